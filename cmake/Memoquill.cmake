@@ -1,0 +1,22 @@
+# mq_folder_library(<target> <dependencies...>)
+# Builds every .cpp/.h of the calling folder into one static library, so that a
+# new unit needs no edit of any build file.
+function(mq_folder_library target)
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.inc)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARGN})
+endfunction()
+
+# The libraries that exist so far, in link order (dependants first).
+function(mq_existing_libraries out)
+  set(result)
+  foreach(lib mq_app mq_online mq_sync mq_widgets mq_store mq_platform mq_common)
+    if(TARGET ${lib})
+      list(APPEND result ${lib})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()

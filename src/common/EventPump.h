@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+namespace mq {
+
+// Lets the GUI handle its pending events in the middle of long work on the GUI
+// thread. Tests replace it to act "while the pump runs" (a new pick, a close).
+// Code that pumps must expect that anything may have changed when it returns.
+void ProcessMessages();
+void SetProcessMessagesHook(std::function<void()> hook);
+
+// Marks a piece of work as running so that a pump inside it cannot start it again.
+class ReentryGuard {
+public:
+    explicit ReentryGuard(bool& running) : running_(running), entered_(!running) { if (entered_) running_ = true; }
+    ~ReentryGuard() { if (entered_) running_ = false; }
+    // False when the work was already running: the caller returns at once.
+    bool entered() const { return entered_; }
+    ReentryGuard(const ReentryGuard&) = delete;
+    ReentryGuard& operator=(const ReentryGuard&) = delete;
+
+private:
+    bool& running_;
+    bool entered_;
+};
+
+} // namespace mq

@@ -1,0 +1,198 @@
+#include "common/Arith.h"
+#include "common/Days.h"
+#include "common/EventPump.h"
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+#include "common/LeFields.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "common/Random.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace mq;
+
+TEST(Days, DayNumbersCountFromTheLastDaysOf1899)
+{
+    EXPECT_EQ(DayNumber(QDate(2000, 1, 1)), 36526);
+    EXPECT_EQ(DayNumber(QDate(1899, 12, 30)), 0);
+    EXPECT_EQ(DateOfDay(36526), QDate(2000, 1, 1));
+    EXPECT_EQ(DayNumber(QDate(2026, 12, 12)), 46368);
+}
+
+TEST(Days, TodayIsTheWholePartOfTheClock)
+{
+    ScopedClock clock(36526.99);
+    EXPECT_EQ(Today(), 36526);
+    clock.set(36527.0);
+    EXPECT_EQ(Today(), 36527);
+    EXPECT_DOUBLE_EQ(Now(), 36527.0);
+}
+
+TEST(Days, DateTimeRoundTripsThroughLocalTime)
+{
+    const QDateTime t(QDate(2024, 2, 29), QTime(18, 0));
+    EXPECT_DOUBLE_EQ(ToDateTime(t), DayNumber(QDate(2024, 2, 29)) + 0.75);
+    EXPECT_EQ(FromDateTime(ToDateTime(t)), t);
+}
+
+TEST(Arith, RoundGoesHalfToEven)
+{
+    const struct { double in; std::int64_t out; } cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {7.0, 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Round(c.in), c.out) << c.in;
+    EXPECT_EQ(Trunc(-2.7), -2);
+}
+
+TEST(Arith, ThirtyTwoBitValuesWrapAround)
+{
+    EXPECT_EQ(Add32(INT32_MAX, 1), INT32_MIN);
+    EXPECT_EQ(Sub32(INT32_MIN, 1), INT32_MAX);
+    EXPECT_EQ(Mul32(65536, 65536), 0);
+    EXPECT_EQ(Mul32(100000, 30000), -1294967296);
+    EXPECT_EQ(Wrap32(0x1'0000'0005LL), 5);
+}
+
+TEST(RandomDraws, ScriptedDrawsComeInOrderAndRecordTheirRanges)
+{
+    {
+        ScriptedRandom script({0, 1, 2});
+        EXPECT_EQ(Random(1), 0);
+        EXPECT_EQ(Random(2), 1);
+        EXPECT_EQ(Random(3), 2);
+        EXPECT_EQ(script.ranges(), (std::vector<int>{1, 2, 3}));
+        EXPECT_THROW(Random(5), std::logic_error);
+    }
+    {
+        ScriptedRandom script({4});
+        EXPECT_THROW(Random(4), std::logic_error) << "a draw out of range is a broken script";
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const int v = Random(7);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 7);
+    }
+    EXPECT_EQ(Random(0), 0);
+}
+
+TEST(LeFields, ReaderReadsLittleEndianAndRefusesToRunPastTheEnd)
+{
+    const QByteArray b = mqtest::Hex("02 AA  78 56 34 12  FF  41 00 0C 01");
+    LeReader r(b);
+    EXPECT_EQ(r.u16(), 0xAA02);
+    EXPECT_EQ(r.u32(), 0x12345678u);
+    EXPECT_EQ(r.i16(), static_cast<std::int16_t>(0x41FF));
+    EXPECT_EQ(r.remaining(), 3);
+    EXPECT_THROW(r.u32(), EReadPastEnd);
+    EXPECT_EQ(r.pos(), 8) << "a refused read consumes nothing";
+    EXPECT_EQ(r.u8(), 0x00);
+    EXPECT_THROW(r.utf16(2), EReadPastEnd);
+    EXPECT_EQ(r.utf16(1), QString(QChar(0x010C)));
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_THROW(r.skip(-1), EReadPastEnd);
+}
+
+TEST(LeFields, WriterProducesTheSameBytesTheReaderTakes)
+{
+    LeWriter w;
+    w.u16(0xAA02).i32(-2).u64(0x0102030405060708ULL).utf16(QStringLiteral("Čx")).fill(3, '-').u8(7);
+    EXPECT_EQ(w.data(), mqtest::Hex("02AA FEFFFFFF 0807060504030201 0C01 7800 2D2D2D 07"));
+    LeReader r(w.data());
+    EXPECT_EQ(r.u16(), 0xAA02);
+    EXPECT_EQ(r.i32(), -2);
+    EXPECT_EQ(r.u64(), 0x0102030405060708ULL);
+    EXPECT_EQ(r.utf16(2), QStringLiteral("Čx"));
+}
+
+TEST(Paths, ReadingFindsAnyLetterCaseAndWritingUsesTheCanonicalSpelling)
+{
+    mqtest::TempWorkDir work;
+    work.write(QStringLiteral("Data/Vcl/v001.vcb"), "x");
+
+    EXPECT_EQ(ResolvePath(QStringLiteral("DATA/VCL/V001.VCB")), work.file(QStringLiteral("Data/Vcl/v001.vcb")));
+    EXPECT_EQ(ResolvePath(QStringLiteral("\\DATA\\VCL\\V002.VCB")), work.file(QStringLiteral("Data/Vcl/V002.VCB")))
+        << "a new file in an existing folder keeps its own spelling";
+    EXPECT_EQ(ResolvePath(QStringLiteral("DATA/BackUpPc/a")), work.file(QStringLiteral("Data/BackUpPc/a")));
+
+    const QString made = EnsureDir(QStringLiteral("DATA/DatabaseBackUp/V001"));
+    EXPECT_EQ(made, work.file(QStringLiteral("Data/DatabaseBackUp/V001")));
+    EXPECT_TRUE(QDir(made).exists());
+    EXPECT_FALSE(QDir(work.file(QStringLiteral("DATA"))).exists()) << "no second folder differing only in case";
+}
+
+TEST(Paths, ListingsAreSortedWithoutRegardToCase)
+{
+    mqtest::TempWorkDir work;
+    for (const char* n : {"v003.VCB", "V001.VCB", "V002.vcb", "V010.TRE", "Vx.VCB", "notes.txt"})
+        work.write(QString::fromLatin1(n), "");
+    EXPECT_EQ(ListFiles(work.path(), QStringLiteral("V???.VCB")),
+              (QStringList{QStringLiteral("V001.VCB"), QStringLiteral("V002.vcb"), QStringLiteral("v003.VCB")}));
+    EXPECT_EQ(ListFiles(work.path(), QStringLiteral("*.tre")), QStringList{QStringLiteral("V010.TRE")});
+}
+
+TEST(Paths, WildcardsMatchLikeTheFileDialogs)
+{
+    const struct { const char* name; const char* pattern; bool match; } cases[] = {
+        {"V001.VCB", "V???.VCB", true}, {"V1000.VCB", "V???.VCB", false}, {"v001.vcb", "V???.VCB", true},
+        {"a.b.c", "*.c", true}, {"abc", "a*c*", true}, {"ab", "a*c", false}, {"", "*", true}, {"x", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WildcardMatch(QString::fromLatin1(c.name), QString::fromLatin1(c.pattern)), c.match) << c.name << " " << c.pattern;
+}
+
+TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
+{
+    mqtest::TempWorkDir work;
+    const QString path = work.file(QStringLiteral("settings.dat"));
+    WriteFileAtomic(path, "old contents");
+    SetWriteFailureAfter(4);
+    EXPECT_THROW(WriteFileAtomic(path, "new contents that do not fit"), EInOutError);
+    SetWriteFailureAfter(-1);
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("old contents"));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.dat")}) << "no temporary left behind";
+    WriteFileAtomic(path, "new");
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("new"));
+    EXPECT_THROW(ReadWholeFile(work.file(QStringLiteral("missing"))), EInOutError);
+    EXPECT_THROW(WriteFileAtomic(work.file(QStringLiteral("no/such/folder/f")), "x"), EInOutError);
+}
+
+TEST(Messages, TestsAnswerQuestionsAndSeeWhatWasAsked)
+{
+    PreparedAnswers answers({IdYes});
+    EXPECT_EQ(MessageBox(QStringLiteral("Delete?"), QStringLiteral("Info"), Buttons::YesNo), IdYes);
+    EXPECT_EQ(MessageBox(QStringLiteral("Done"), QStringLiteral("Info")), IdOk);
+    EXPECT_THROW(MessageBox(QStringLiteral("Again?"), QStringLiteral("Info"), Buttons::YesNo), std::logic_error);
+    ASSERT_EQ(answers.asked().size(), 3u);
+    EXPECT_EQ(answers.asked()[0].text, QStringLiteral("Delete?"));
+    EXPECT_EQ(answers.asked()[1].buttons, Buttons::Ok);
+}
+
+TEST(Messages, WithoutAHandlerQuestionsTakeTheCarefulAnswer)
+{
+    SetMessageHandler({});
+    EXPECT_EQ(MessageBox(QStringLiteral("Overwrite?"), QString(), Buttons::YesNo), IdNo);
+    EXPECT_EQ(MessageBox(QStringLiteral("Save?"), QString(), Buttons::YesNoCancel), IdCancel);
+}
+
+TEST(EventPump, AGuardKeepsWorkFromRunningInsideItself)
+{
+    bool running = false;
+    int depth = 0, maxDepth = 0;
+    std::function<void()> work = [&] {
+        ReentryGuard guard(running);
+        if (!guard.entered())
+            return;
+        maxDepth = std::max(maxDepth, ++depth);
+        ProcessMessages();
+        --depth;
+    };
+    SetProcessMessagesHook(work);
+    work();
+    SetProcessMessagesHook({});
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_FALSE(running);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace mqtest {
+
+// A fresh, empty working folder for the lifetime of the object; the program's
+// paths resolve under it. The previous working folder comes back afterwards.
+class TempWorkDir {
+public:
+    TempWorkDir();
+    ~TempWorkDir();
+    TempWorkDir(const TempWorkDir&) = delete;
+    TempWorkDir& operator=(const TempWorkDir&) = delete;
+
+    QString path() const { return dir_.path(); }
+    // Absolute path of a file below the folder.
+    QString file(const QString& relative) const;
+    void write(const QString& relative, const QByteArray& bytes) const;
+    QByteArray read(const QString& relative) const;
+    bool exists(const QString& relative) const;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// A file of tests/fixtures.
+QString FixturePath(const QString& relative);
+QByteArray ReadFixture(const QString& relative);
+
+// Bytes from a hex text ("02 AA ff"), white space ignored; for hand-written fixtures.
+QByteArray Hex(const char* text);
+
+} // namespace mqtest
