@@ -118,12 +118,13 @@ struct IniDocument {
             sections.push_back({section, {}});
             s = &sections.back();
         }
-        const QString line = key + QLatin1Char('=') + value;
         const int i = KeyLine(*s, key);
-        if (i < 0)
-            s->lines.append(line);
-        else
-            s->lines[i] = line;
+        if (i < 0) {
+            s->lines.append(key + QLatin1Char('=') + value);
+            return;
+        }
+        QString& line = s->lines[i]; // the key keeps the spelling it has in the file
+        line = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
     }
 
     QByteArray Serialize() const

@@ -202,7 +202,8 @@ private:
             for (std::uint16_t variant : LockVariants())
                 xcb_ungrab_key(conn_, keycode, root_, r.mods | variant);
         }
-        xcb_flush(conn_);
+        // Once unregistered the keys are free for any other program at once.
+        free(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
     }
 
     void Drain()

@@ -1,9 +1,8 @@
 #include "platform/HotKeys.h"
+#include "support/Xvfb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 // The XKB header names a field "explicit", which C++ reserves.
@@ -33,27 +32,19 @@ class XvfbHotKeys : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            return;
-        server_ = new QProcess;
-        server_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server_->waitForReadyRead(10000))
-            return;
-        display_ = QStringLiteral(":") + QString::fromLatin1(server_->readLine().trimmed());
-        Run(QStringLiteral("setxkbmap"), {QStringLiteral("-display"), display_, QStringLiteral("us,ru")});
+        server_ = new mqtest::XvfbServer;
+        display_ = server_->display();
+    
+        if (!display_.isEmpty()) {
+            EXPECT_TRUE(server_->run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us,ru")}));
+        }
     }
 
     static void TearDownTestSuite()
     {
         mq::SetHotKeyDisplay(QString());
-        if (server_) {
-            server_->terminate();
-            server_->waitForFinished(5000);
-            delete server_;
-            server_ = nullptr;
-        }
+        delete server_;
+        server_ = nullptr;
     }
 
     void SetUp() override
@@ -63,15 +54,7 @@ protected:
         mq::SetHotKeyDisplay(display_);
     }
 
-    static bool Run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        process.setProcessEnvironment(env);
-        process.start(program, arguments);
-        return process.waitForFinished(10000) && process.exitCode() == 0;
-    }
+    static bool Run(const QString& program, const QStringList& arguments) { return server_->run(program, arguments); }
 
     static void Key(const QString& keys) { ASSERT_TRUE(Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys})); }
 
@@ -92,10 +75,15 @@ protected:
         free(use);
         free(xcb_request_check(conn, xcb_xkb_latch_lock_state_checked(conn, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1,
                                                                       std::uint8_t(group), 0, 0, 0)));
+        xcb_xkb_get_state_reply_t* state =
+            xcb_xkb_get_state_reply(conn, xcb_xkb_get_state(conn, XCB_XKB_ID_USE_CORE_KBD), nullptr);
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->lockedGroup, group); // the keyboard really has the second group
+        free(state);
         xcb_disconnect(conn);
     }
 
-    static inline QProcess* server_ = nullptr;
+    static inline mqtest::XvfbServer* server_ = nullptr;
     static inline QString display_;
 };
 
@@ -144,9 +132,13 @@ TEST_F(XvfbHotKeys, TakenCombinationIsRefused)
     ASSERT_TRUE(mq::UnregisterHotKey(&first, q));
     xcb_connection_t* other = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
-    free(xcb_request_check(other, xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_CONTROL, 24,
-                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+    xcb_generic_error_t* error = xcb_request_check(
+        other, xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_CONTROL, 24, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    EXPECT_EQ(error, nullptr);
+    free(error);
     EXPECT_FALSE(mq::RegisterHotKey(&second, q, mq::MOD_CONTROL, 'Q'));
+    // Released, and the release seen by the server, before we try again.
+    free(xcb_request_check(other, xcb_ungrab_key_checked(other, 24, root, XCB_MOD_MASK_CONTROL)));
     xcb_disconnect(other);
     EXPECT_TRUE(mq::RegisterHotKey(&second, q, mq::MOD_CONTROL, 'Q'));
     mq::UnregisterHotKey(&second, q);
