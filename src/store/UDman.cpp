@@ -115,25 +115,73 @@ HeaderRead ReadHeaderFields(mq::LeReader& in, TVcbHeader& h)
 // read and keeps what could be read; one cut in its fixed fields is dropped.
 enum class RecordRead { Complete, TextsCut, FieldsCut };
 
-RecordRead ReadRecord(mq::LeReader& in, bool format2, TVocabulary& card)
+// Little-endian fields of a block whose length the caller has checked as a
+// whole; the card records are read through it at full speed.
+class CheckedBlock {
+public:
+    explicit CheckedBlock(const char* p) : p_(reinterpret_cast<const unsigned char*>(p)) {}
+    std::uint8_t u8() { return *p_++; }
+    std::uint16_t u16()
+    {
+        const auto v = static_cast<std::uint16_t>(p_[0] | (p_[1] << 8));
+        p_ += 2;
+        return v;
+    }
+    std::int32_t i32()
+    {
+        const std::uint32_t v = std::uint32_t(p_[0]) | (std::uint32_t(p_[1]) << 8) | (std::uint32_t(p_[2]) << 16)
+                                | (std::uint32_t(p_[3]) << 24);
+        p_ += 4;
+        return static_cast<std::int32_t>(v);
+    }
+
+private:
+    const unsigned char* p_;
+};
+
+// The counterpart for writing a record head into a buffer of the right size.
+class BlockWriter {
+public:
+    explicit BlockWriter(char* p) : p_(p) {}
+    void u8(std::uint8_t v) { *p_++ = static_cast<char>(v); }
+    void u16(std::uint16_t v)
+    {
+        u8(static_cast<std::uint8_t>(v & 0xFF));
+        u8(static_cast<std::uint8_t>(v >> 8));
+    }
+    void i32(std::int32_t v)
+    {
+        const auto u = static_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            u8(static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF));
+    }
+
+private:
+    char* p_;
+};
+
+RecordRead ReadRecord(mq::LeReader& in, const char* data, bool format2, TVocabulary& card)
 {
-    if (!in.canRead(format2 ? kRecordFixedBytes2 : kRecordFixedBytes1))
+    const int fixedBytes = format2 ? kRecordFixedBytes2 : kRecordFixedBytes1;
+    if (!in.canRead(fixedBytes))
         return RecordRead::FieldsCut;
-    card.QuestionByteLength = in.u16();
-    card.AnswerByteLength = in.u16();
-    card.DueDay = in.i32();
+    CheckedBlock f(data + in.pos());
+    in.skip(fixedBytes);
+    card.QuestionByteLength = f.u16();
+    card.AnswerByteLength = f.u16();
+    card.DueDay = f.i32();
     for (auto& b : card.BranchPath)
-        b = in.u8();
-    card.KnowledgeLevel = in.i32();
-    card.TimesTested = in.u16();
-    card.LastTestDay = in.i32();
-    card.LearningState = in.u8();
-    card.SyncState = in.u8();
-    card.CardId = in.i32();
+        b = f.u8();
+    card.KnowledgeLevel = f.i32();
+    card.TimesTested = f.u16();
+    card.LastTestDay = f.i32();
+    card.LearningState = f.u8();
+    card.SyncState = f.u8();
+    card.CardId = f.i32();
     if (format2) {
-        card.QuestionLanguage = in.u16();
-        card.AnswerLanguage = in.u16();
-        in.skip(8);
+        card.QuestionLanguage = f.u16();
+        card.AnswerLanguage = f.u16();
+        // Two 32-bit zeros follow; nobody reads them.
     } else {
         card.QuestionLanguage = kLanguageUnset;
         card.AnswerLanguage = kLanguageUnset;
@@ -153,6 +201,25 @@ RecordRead ReadRecord(mq::LeReader& in, bool format2, TVocabulary& card)
     if (!readText(card.AnswerByteLength, card.Answer))
         return RecordRead::TextsCut;
     return RecordRead::Complete;
+}
+
+// How many records follow `from`, walking the markers and lengths: only a
+// hint for reserving the table, so the cards are not moved while it grows.
+std::size_t CountRecords(const QByteArray& bytes, qsizetype from, bool format2)
+{
+    const qsizetype fixedBytes = 2 + (format2 ? kRecordFixedBytes2 : kRecordFixedBytes1);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    std::size_t n = 0;
+    qsizetype pos = from;
+    while (pos + fixedBytes <= bytes.size()) {
+        if ((p[pos] | (p[pos + 1] << 8)) != kVcbRecordMarker) {
+            pos += 2;
+            continue;
+        }
+        pos += fixedBytes + (p[pos + 2] | (p[pos + 3] << 8)) + (p[pos + 4] | (p[pos + 5] << 8));
+        ++n;
+    }
+    return n;
 }
 
 } // namespace
@@ -245,22 +312,27 @@ QByteArray TDMan::SaveToBytes()
         if (c.Answer.isEmpty())
             c.Answer = QStringLiteral(" ");
 
-        out.u16(kVcbRecordMarker);
-        out.u16(static_cast<std::uint16_t>(2 * c.Question.size()));
-        out.u16(static_cast<std::uint16_t>(2 * c.Answer.size()));
-        out.i32(c.DueDay);
+        // The record head goes out in one piece; appending field by field
+        // costs more than everything else of a save.
+        char head[2 + kRecordFixedBytes2];
+        BlockWriter h(head);
+        h.u16(kVcbRecordMarker);
+        h.u16(static_cast<std::uint16_t>(2 * c.Question.size()));
+        h.u16(static_cast<std::uint16_t>(2 * c.Answer.size()));
+        h.i32(c.DueDay);
         for (auto b : c.BranchPath)
-            out.u8(b);
-        out.i32(c.KnowledgeLevel);
-        out.u16(static_cast<std::uint16_t>(c.TimesTested & 0xFFFF));
-        out.i32(c.LastTestDay);
-        out.u8(c.LearningState);
-        out.u8(c.SyncState);
-        out.i32(c.CardId);
-        out.u16(c.QuestionLanguage);
-        out.u16(c.AnswerLanguage);
-        out.u32(0);
-        out.u32(0);
+            h.u8(b);
+        h.i32(c.KnowledgeLevel);
+        h.u16(static_cast<std::uint16_t>(c.TimesTested & 0xFFFF));
+        h.i32(c.LastTestDay);
+        h.u8(c.LearningState);
+        h.u8(c.SyncState);
+        h.i32(c.CardId);
+        h.u16(c.QuestionLanguage);
+        h.u16(c.AnswerLanguage);
+        h.i32(0);
+        h.i32(0);
+        out.bytes(head, sizeof head);
         out.utf16(c.Question);
         out.utf16(c.Answer);
     }
@@ -319,15 +391,19 @@ void TDMan::LoadFromBytes(const QByteArray& bytes)
     // Ids of cards whose texts changed on the phone: a state-4 record names
     // the id, and the cards with that id that follow it carry the mark.
     std::unordered_set<std::int32_t> textChangedIds;
-    CardTable.reserve(static_cast<std::size_t>(in.remaining() / (2 + kRecordFixedBytes1)));
+    CardTable.reserve(CountRecords(bytes, in.pos(), format2));
+    // The card is read in place at the end of the table; marker records and a
+    // record cut in its fixed fields are taken off again.
     while (in.canRead(2)) {
         if (in.u16() != kVcbRecordMarker)
             continue;
-        TVocabulary card;
-        const RecordRead result = ReadRecord(in, format2, card);
-        if (result == RecordRead::FieldsCut)
+        TVocabulary& card = CardTable.emplace_back();
+        const RecordRead result = ReadRecord(in, bytes.constData(), format2, card);
+        if (result == RecordRead::FieldsCut) {
+            CardTable.pop_back();
             break;
-        card.Index = static_cast<std::int32_t>(CardTable.size());
+        }
+        card.Index = static_cast<std::int32_t>(CardTable.size() - 1);
         if (card.CardId > HighestCardId)
             HighestCardId = card.CardId;
         switch (card.LearningState) {
@@ -341,10 +417,10 @@ void TDMan::LoadFromBytes(const QByteArray& bytes)
             card.TextsChanged = (card.SyncState == 2 || card.SyncState == 3) ? 1 : 0;
             break;
         }
-        if (textChangedIds.count(card.CardId) != 0)
+        if (!textChangedIds.empty() && textChangedIds.count(card.CardId) != 0)
             card.TextsChanged = 1;
-        if (card.LearningState != 4 && card.LearningState != 5)
-            CardTable.push_back(std::move(card));
+        if (card.LearningState == 4 || card.LearningState == 5)
+            CardTable.pop_back();
         if (result == RecordRead::TextsCut)
             break;
     }
