@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -14,6 +15,14 @@ const QByteArray kMagic = QByteArrayLiteral("pocketLex v1.0PC");
 constexpr qsizetype kSmallestFile = 26;
 constexpr int kMaxGroups = 255;
 constexpr unsigned char kUnknownWeight = 255;
+// How much of a word the sort-key leads hold.
+constexpr qsizetype kLeadWeights = 15;
+constexpr qsizetype kLeadUnits = 7;
+
+std::u16string_view Units(const QString& s)
+{
+    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
+}
 
 bool IsBlank(QChar c) { return c.unicode() <= u' '; }
 
@@ -169,6 +178,7 @@ int TDicLoad::LoadFromBytes(const QByteArray& bytes)
 void TDicLoad::Clear()
 {
     items_.clear();
+    leads_.clear();
     collationOn_ = false;
     lastSearchExact_ = false;
     alphabet_.clear();
@@ -210,31 +220,63 @@ bool TDicLoad::SetCollation(const QString& alphabet, const unsigned char* groups
 
 QByteArray TDicLoad::CollationKey(const QString& word) const
 {
-    if (!collationOn_)
-        return {};
-    QByteArray key(word.size(), Qt::Uninitialized);
-    for (qsizetype k = 0; k < word.size(); ++k)
-        key[k] = static_cast<char>(weightOf_[word[k].unicode()]);
+    QByteArray key;
+    FillKey(word, key);
     return key;
 }
 
-int TDicLoad::Compare(const QString& word, const QByteArray& key, const TDicLoadItem& item, bool exact) const
+void TDicLoad::FillKey(const QString& word, QByteArray& key) const
 {
+    if (!collationOn_) {
+        key.clear();
+        return;
+    }
+    key.resize(word.size());
+    char* out = key.data();
+    for (QChar c : word)
+        *out++ = static_cast<char>(weightOf_[c.unicode()]);
+}
+
+TDicLoad::LeadValue TDicLoad::Lead(const QString& word, const QByteArray& key) const
+{
+    // The first fifteen weights (or seven code units without a collation), high
+    // first, zero-padded, then the length up to one past them. Different leads
+    // order two words as their full keys do; equal leads of a short word mean
+    // equal keys; otherwise the full comparison decides.
+    LeadValue lead = 0;
     if (collationOn_) {
-        const qsizetype common = std::min(key.size(), item.Key.size());
-        const int c = std::memcmp(key.constData(), item.Key.constData(), static_cast<std::size_t>(common));
+        for (qsizetype k = 0; k < kLeadWeights; ++k)
+            lead = (lead << 8) | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
+        return (lead << 8) | static_cast<unsigned>(std::min<qsizetype>(key.size(), kLeadWeights + 1));
+    }
+    for (qsizetype k = 0; k < kLeadUnits; ++k)
+        lead = (lead << 16) | (k < word.size() ? word[k].unicode() : 0u);
+    return (lead << 16) | static_cast<unsigned>(std::min<qsizetype>(word.size(), kLeadUnits + 1));
+}
+
+int TDicLoad::Compare(const Probe& probe, int index, bool exact) const
+{
+    const LeadValue lead = leads_[static_cast<std::size_t>(index)];
+    if (probe.lead != lead)
+        return probe.lead < lead ? -1 : 1;
+    if (collationOn_ ? !exact && probe.key.size() <= kLeadWeights : probe.word.size() <= kLeadUnits)
+        return 0;
+    const TDicLoadItem& item = items_[static_cast<std::size_t>(index)];
+    if (collationOn_) {
+        const qsizetype common = std::min(probe.key.size(), item.Key.size());
+        const int c = std::memcmp(probe.key.constData(), item.Key.constData(), static_cast<std::size_t>(common));
         if (c != 0)
             return c < 0 ? -1 : 1;
-        if (key.size() != item.Key.size())
-            return key.size() < item.Key.size() ? -1 : 1;
+        if (probe.key.size() != item.Key.size())
+            return probe.key.size() < item.Key.size() ? -1 : 1;
         if (!exact)
             return 0;
     }
-    const int c = QStringView(word).compare(QStringView(item.Word), Qt::CaseSensitive);
+    const int c = Units(probe.word).compare(Units(item.Word));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-int TDicLoad::Search(const QString& word, const QByteArray& key, bool exact)
+int TDicLoad::Search(const Probe& probe, bool exact)
 {
     // Bisection that probes in the same order as the dictionaries were always
     // searched, but also weighs the last remaining item, so the last headword is
@@ -246,7 +288,7 @@ int TDicLoad::Search(const QString& word, const QByteArray& key, bool exact)
     int hi = Count() - 1;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        const int c = Compare(word, key, items_[static_cast<std::size_t>(mid)], exact);
+        const int c = Compare(probe, mid, exact);
         if (c == 0) {
             lastSearchExact_ = true;
             return mid;
@@ -256,7 +298,7 @@ int TDicLoad::Search(const QString& word, const QByteArray& key, bool exact)
         else
             lo = mid + 1;
     }
-    const int c = Compare(word, key, items_[static_cast<std::size_t>(lo)], exact);
+    const int c = Compare(probe, lo, exact);
     if (c == 0)
         lastSearchExact_ = true;
     // Every item before lo sorts before the word; an item after lo would have
@@ -264,7 +306,11 @@ int TDicLoad::Search(const QString& word, const QByteArray& key, bool exact)
     return c <= 0 ? lo : -1;
 }
 
-int TDicLoad::Find(const QString& word) { return Search(word, CollationKey(word), false); }
+int TDicLoad::Find(const QString& word)
+{
+    FillKey(word, findKey_);
+    return Search(Probe{word, findKey_, Lead(word, findKey_)}, false);
+}
 
 QString TDicLoad::GetWord(int index) const
 {
@@ -283,23 +329,27 @@ QString TDicLoad::GetTranslation(int index) const
 void TDicLoad::AddWord(const QString& word, const QString& translation)
 {
     QByteArray key = CollationKey(word);
+    const Probe probe{word, key, Lead(word, key)};
     // A file sorted already brings every word after the last one: append it
     // without a search.
     int pos = -1;
-    if (items_.empty() || Compare(word, key, items_.back(), true) > 0)
+    if (items_.empty() || Compare(probe, Count() - 1, true) > 0)
         lastSearchExact_ = false;
     else
-        pos = Search(word, key, true);
+        pos = Search(probe, true);
 
     if (lastSearchExact_) {
         Merge(items_[static_cast<std::size_t>(pos)], translation);
         return;
     }
     TDicLoadItem item{word, translation, std::move(key)};
-    if (pos < 0)
+    if (pos < 0) {
         items_.push_back(std::move(item));
-    else
+        leads_.push_back(probe.lead);
+    } else {
         items_.insert(items_.begin() + pos, std::move(item));
+        leads_.insert(leads_.begin() + pos, probe.lead);
+    }
 }
 
 void TDicLoad::Merge(TDicLoadItem& item, const QString& translation)

@@ -64,13 +64,28 @@ public:
     QByteArray CollationKey(const QString& word) const;
 
 private:
+    // A word being looked for, with its sort key and the key's leading part.
+    using LeadValue = unsigned __int128;
+    struct Probe {
+        const QString& word;
+        const QByteArray& key;
+        LeadValue lead;
+    };
+
     void Clear();
     bool SetCollation(const QString& alphabet, const unsigned char* groups);
-    int Compare(const QString& word, const QByteArray& key, const TDicLoadItem& item, bool exact) const;
-    int Search(const QString& word, const QByteArray& key, bool exact);
+    void FillKey(const QString& word, QByteArray& key) const;
+    LeadValue Lead(const QString& word, const QByteArray& key) const;
+    int Compare(const Probe& probe, int index, bool exact) const;
+    int Search(const Probe& probe, bool exact);
     void Merge(TDicLoadItem& item, const QString& translation);
 
     std::vector<TDicLoadItem> items_;
+    // The leading part of every item's sort key, side by side, so that a search
+    // mostly decides without visiting the items themselves.
+    std::vector<LeadValue> leads_;
+    // Reused by every look-up, which then allocates nothing.
+    QByteArray findKey_;
     bool collationOn_ = false;
     bool lastSearchExact_ = false;
     QString alphabet_;

@@ -146,19 +146,33 @@ TEST(DicCollation, SharedGroupAndUnknownCharacters)
 
 TEST(DicSearch, FindsEveryHeadwordAndThePlaceOfOthers)
 {
-    const struct { Entries entries; std::vector<std::pair<const char*, int>> finds; } cases[] = {
-        {{{"cat", "1"}, {"dog", "2"}, {"fox", "3"}},
+    const QString a15(15, 'a'), a16(16, 'a');
+    const struct {
+        QString alphabet;
+        QByteArray groups;
+        Entries entries;
+        std::vector<std::pair<QString, int>> finds;
+    } cases[] = {
+        {{}, {}, {{"cat", "1"}, {"dog", "2"}, {"fox", "3"}},
          {{"cat", 0}, {"dog", 1}, {"fox", 2}, {"ant", 0}, {"cow", 1}, {"emu", 2}, {"zebra", -1}}},
-        {{{"cat", "1"}, {"dog", "2"}, {"fox", "3"}, {"hen", "4"}},
+        {{}, {}, {{"cat", "1"}, {"dog", "2"}, {"fox", "3"}, {"hen", "4"}},
          {{"cat", 0}, {"dog", 1}, {"fox", 2}, {"hen", 3}, {"goat", 3}, {"ant", 0}, {"yak", -1}}},
-        {{{"owl", "1"}}, {{"owl", 0}, {"ant", 0}, {"yak", -1}}},
-        {{}, {{"owl", -1}}},
+        {{}, {}, {{"owl", "1"}}, {{"owl", 0}, {"ant", 0}, {"yak", -1}}},
+        {{}, {}, {}, {{"owl", -1}}},
+        // Long words that agree in their first letters.
+        {{}, {}, {{"internationalization", "1"}, {"internal", "2"}, {"internationalisation", "3"}, {"international", "4"}},
+         {{"internal", 0}, {"international", 1}, {"internationalisation", 2}, {"internationalization", 3},
+          {"internat", 1}, {"internationalism", 3}, {"internationalizations", -1}}},
+        // Under a collation (a before b): a16 < a17 < a16+b < a15+b.
+        {"ab", mqtest::Hex("00 01"), {{a15 + "b", "1"}, {a16 + "b", "2"}, {a16 + "a", "3"}, {a16, "4"}},
+         {{a16, 0}, {a16 + "a", 1}, {a16 + "b", 2}, {a15 + "b", 3}, {a16 + "aa", 2}, {a15, 0}, {"b", -1}}},
     };
     for (const auto& c : cases) {
-        TDicLoad d = Loaded(DicFile({}, {}, c.entries));
+        TDicLoad d = Loaded(DicFile(c.alphabet, c.groups, c.entries));
+        ASSERT_EQ(d.Count(), static_cast<int>(c.entries.size()));
         for (const auto& [word, pos] : c.finds) {
-            EXPECT_EQ(d.Find(word), pos) << word << " among " << c.entries.size();
-            EXPECT_EQ(d.LastSearchExact(), pos >= 0 && d.GetWord(pos) == word) << word;
+            EXPECT_EQ(d.Find(word), pos) << word.toStdString() << " among " << c.entries.size();
+            EXPECT_EQ(d.LastSearchExact(), pos >= 0 && d.GetWord(pos) == word) << word.toStdString();
         }
     }
 }
