@@ -1,7 +1,7 @@
 // Loading a large sorted dictionary and looking words up in it. The load is
 // measured beside the bare work of reading the file and decoding its strings;
 // it should stay within five times of that. A look-up should take well under a
-// microsecond.
+// microsecond: the time of BM_Find divided by its 100,000 look-ups.
 #include "store/dicload.h"
 
 #include <QFile>
@@ -25,6 +25,7 @@ const QString kAlphabet = QString::fromUtf16(u"a\u00e1bc\u010dde\u00e9\u011bfghi
 struct Generated {
     QTemporaryDir dir;
     QString path;
+    QString shuffledPath;
     std::vector<QString> words;
 };
 
@@ -79,21 +80,30 @@ const Generated& Dictionary()
         words.erase(std::unique(words.begin(), words.end()), words.end());
         words.resize(kEntries);
 
-        QByteArray file("pocketLex v1.0PC");
-        for (const char* h : {"Generated", "", "", "1"})
-            PutString(file, QString::fromLatin1(h));
-        PutString(file, kAlphabet);
-        file.append(reinterpret_cast<const char*>(groups.data()), static_cast<qsizetype>(groups.size()));
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            PutString(file, words[i]);
-            // Most translations are plain lists; some hold phrases and are quoted.
-            PutString(file, i % 4 == 0 ? QStringLiteral("\"to ") + words[i] + QStringLiteral("\",") + words[i].toUpper()
-                                       : words[i].toUpper() + QStringLiteral(",x") + words[i]);
-        }
-        made.path = made.dir.filePath(QStringLiteral("bench.dic"));
-        QFile out(made.path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
-            std::abort();
+        auto write = [&](const QString& path, const std::vector<std::size_t>& order) {
+            QByteArray file("pocketLex v1.0PC");
+            for (const char* h : {"Generated", "", "", "1"})
+                PutString(file, QString::fromLatin1(h));
+            PutString(file, kAlphabet);
+            file.append(reinterpret_cast<const char*>(groups.data()), static_cast<qsizetype>(groups.size()));
+            for (std::size_t i : order) {
+                PutString(file, words[i]);
+                // Most translations are plain lists; some hold phrases and are quoted.
+                PutString(file, i % 4 == 0 ? QStringLiteral("\"to ") + words[i] + QStringLiteral("\",") + words[i].toUpper()
+                                           : words[i].toUpper() + QStringLiteral(",x") + words[i]);
+            }
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+                std::abort();
+        };
+        std::vector<std::size_t> order(words.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        made.path = made.dir.filePath(QStringLiteral("sorted.dic"));
+        write(made.path, order);
+        std::shuffle(order.begin(), order.end(), rng);
+        made.shuffledPath = made.dir.filePath(QStringLiteral("shuffled.dic"));
+        write(made.shuffledPath, order);
         made.words = std::move(words);
         return made;
     }();
@@ -130,14 +140,15 @@ void BM_Load(benchmark::State& state)
 {
     const Generated& g = Dictionary();
     for (auto _ : state) {
-        TDicLoad d(g.path);
+        TDicLoad d(state.range(0) == 0 ? g.path : g.shuffledPath);
         if (d.Count() != kEntries)
             std::abort();
         benchmark::DoNotOptimize(d.Count());
     }
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+// 0: the file in order; 1: the same entries shuffled.
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Find(benchmark::State& state)
 {
@@ -160,9 +171,6 @@ void BM_Find(benchmark::State& state)
         benchmark::DoNotOptimize(hits);
     }
     state.SetItemsProcessed(state.iterations() * kFinds);
-    state.counters["ns_per_find"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFinds * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond);
 

@@ -109,28 +109,38 @@ QStringList ReadCommaText(const QString& text)
     return items;
 }
 
+namespace {
+
+void AppendCommaItem(QString& out, const QString& item)
+{
+    const bool quote =
+        std::any_of(item.cbegin(), item.cend(), [](QChar c) { return IsBlank(c) || c == u',' || c == u'"'; });
+    if (!quote) {
+        out += item;
+        return;
+    }
+    out += u'"';
+    for (QChar c : item) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+const QString kLoneEmptyItem = QStringLiteral("\"\"");
+
+} // namespace
+
 QString WriteCommaText(const QStringList& items)
 {
     if (items.size() == 1 && items.first().isEmpty())
-        return QStringLiteral("\"\"");
+        return kLoneEmptyItem;
     QString out;
     for (qsizetype k = 0; k < items.size(); ++k) {
-        const QString& item = items[k];
         if (k > 0)
             out += u',';
-        const bool quote = std::any_of(item.cbegin(), item.cend(),
-                                       [](QChar c) { return IsBlank(c) || c == u',' || c == u'"'; });
-        if (!quote) {
-            out += item;
-            continue;
-        }
-        out += u'"';
-        for (QChar c : item) {
-            if (c == u'"')
-                out += u'"';
-            out += c;
-        }
-        out += u'"';
+        AppendCommaItem(out, items[k]);
     }
     return out;
 }
@@ -165,13 +175,31 @@ int TDicLoad::LoadFromBytes(const QByteArray& bytes)
         in.skip(alphabet.size());
     }
 
-    QString word;
-    QString translations;
+    std::vector<Entry> entries;
     while (in.remaining() > 4) {
-        if (!in.read(word) || !in.read(translations))
+        Entry e;
+        if (!in.read(e.word) || !in.read(e.translations))
             break;
-        AddWord(word, NormalisedCommaText(translations));
+        e.translations = NormalisedCommaText(e.translations);
+        FillKey(e.word, e.key);
+        e.lead = Lead(e.word, e.key);
+        entries.push_back(std::move(e));
     }
+    // Dictionaries are made in order and then go straight in, each entry after
+    // the last. Any other order is sorted first rather than inserted entry by
+    // entry; equal headwords keep their order so that their translations merge
+    // as they come, and the result is the same as adding them one by one.
+    auto before = [this](const Entry& a, const Entry& b) {
+        if (a.lead != b.lead)
+            return a.lead < b.lead;
+        return CompareBeyondLeads(a.word, a.key, b.word, b.key, true) < 0;
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::stable_sort(entries.begin(), entries.end(), before);
+    items_.reserve(entries.size());
+    leads_.reserve(entries.size());
+    for (Entry& e : entries)
+        Insert(e.word, e.translations, std::move(e.key), e.lead);
     return Count();
 }
 
@@ -186,6 +214,8 @@ void TDicLoad::Clear()
     groupCount_ = 0;
     weightOf_.clear();
     headerTexts_.clear();
+    mergedValid_ = false;
+    mergedSeen_.clear();
 }
 
 bool TDicLoad::SetCollation(const QString& alphabet, const unsigned char* groups)
@@ -262,17 +292,23 @@ int TDicLoad::Compare(const Probe& probe, int index, bool exact) const
     if (collationOn_ ? !exact && probe.key.size() <= kLeadWeights : probe.word.size() <= kLeadUnits)
         return 0;
     const TDicLoadItem& item = items_[static_cast<std::size_t>(index)];
+    return CompareBeyondLeads(probe.word, probe.key, item.Word, item.Key, exact);
+}
+
+int TDicLoad::CompareBeyondLeads(const QString& wordA, const QByteArray& keyA, const QString& wordB,
+                                 const QByteArray& keyB, bool exact) const
+{
     if (collationOn_) {
-        const qsizetype common = std::min(probe.key.size(), item.Key.size());
-        const int c = std::memcmp(probe.key.constData(), item.Key.constData(), static_cast<std::size_t>(common));
+        const qsizetype common = std::min(keyA.size(), keyB.size());
+        const int c = std::memcmp(keyA.constData(), keyB.constData(), static_cast<std::size_t>(common));
         if (c != 0)
             return c < 0 ? -1 : 1;
-        if (probe.key.size() != item.Key.size())
-            return probe.key.size() < item.Key.size() ? -1 : 1;
+        if (keyA.size() != keyB.size())
+            return keyA.size() < keyB.size() ? -1 : 1;
         if (!exact)
             return 0;
     }
-    const int c = Units(probe.word).compare(Units(item.Word));
+    const int c = Units(wordA).compare(Units(wordB));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -329,9 +365,14 @@ QString TDicLoad::GetTranslation(int index) const
 void TDicLoad::AddWord(const QString& word, const QString& translation)
 {
     QByteArray key = CollationKey(word);
-    const Probe probe{word, key, Lead(word, key)};
-    // A file sorted already brings every word after the last one: append it
-    // without a search.
+    const LeadValue lead = Lead(word, key);
+    Insert(word, translation, std::move(key), lead);
+}
+
+void TDicLoad::Insert(const QString& word, const QString& translation, QByteArray key, LeadValue lead)
+{
+    const Probe probe{word, key, lead};
+    // A word after the last one is appended without a search.
     int pos = -1;
     if (items_.empty() || Compare(probe, Count() - 1, true) > 0)
         lastSearchExact_ = false;
@@ -345,24 +386,39 @@ void TDicLoad::AddWord(const QString& word, const QString& translation)
     TDicLoadItem item{word, translation, std::move(key)};
     if (pos < 0) {
         items_.push_back(std::move(item));
-        leads_.push_back(probe.lead);
+        leads_.push_back(lead);
     } else {
         items_.insert(items_.begin() + pos, std::move(item));
-        leads_.insert(leads_.begin() + pos, probe.lead);
+        leads_.insert(leads_.begin() + pos, lead);
     }
 }
 
 void TDicLoad::Merge(TDicLoadItem& item, const QString& translation)
 {
-    // Each translation of the new entry joins the list unless it is there.
-    QStringList list = ReadCommaText(item.Translations);
-    const qsizetype before = list.size();
-    for (const QString& t : ReadCommaText(translation)) {
-        if (!list.contains(t))
-            list << t;
-    }
-    if (list.size() != before)
+    // Each translation of the new entry joins the list unless it is there; the
+    // list is kept in its written form.
+    if (!mergedValid_ || mergedWord_ != item.Word) {
+        const QStringList list = ReadCommaText(item.Translations);
+        mergedSeen_ = QSet<QString>(list.begin(), list.end());
+        mergedCount_ = list.size();
+        mergedWord_ = item.Word;
+        mergedValid_ = true;
         item.Translations = WriteCommaText(list);
+    }
+    for (const QString& t : ReadCommaText(translation)) {
+        if (mergedSeen_.contains(t))
+            continue;
+        mergedSeen_.insert(t);
+        if (mergedCount_ == 0) {
+            item.Translations = WriteCommaText({t});
+        } else {
+            if (item.Translations == kLoneEmptyItem)
+                item.Translations.clear();
+            item.Translations += u',';
+            AppendCommaItem(item.Translations, t);
+        }
+        ++mergedCount_;
+    }
 }
 
 std::optional<TDictionaryFiles> DictionaryFilesFor(int sourceLanguage, int targetLanguage)

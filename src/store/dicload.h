@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -64,11 +65,18 @@ public:
     QByteArray CollationKey(const QString& word) const;
 
 private:
-    // A word being looked for, with its sort key and the key's leading part.
     using LeadValue = unsigned __int128;
+    // A word being looked for, with its sort key and the key's leading part.
     struct Probe {
         const QString& word;
         const QByteArray& key;
+        LeadValue lead;
+    };
+    // An entry of a file being loaded.
+    struct Entry {
+        QString word;
+        QString translations;
+        QByteArray key;
         LeadValue lead;
     };
 
@@ -77,7 +85,10 @@ private:
     void FillKey(const QString& word, QByteArray& key) const;
     LeadValue Lead(const QString& word, const QByteArray& key) const;
     int Compare(const Probe& probe, int index, bool exact) const;
+    int CompareBeyondLeads(const QString& wordA, const QByteArray& keyA, const QString& wordB,
+                           const QByteArray& keyB, bool exact) const;
     int Search(const Probe& probe, bool exact);
+    void Insert(const QString& word, const QString& translation, QByteArray key, LeadValue lead);
     void Merge(TDicLoadItem& item, const QString& translation);
 
     std::vector<TDicLoadItem> items_;
@@ -94,6 +105,12 @@ private:
     // Weight of every UTF-16 code unit, 255 for those outside the alphabet.
     std::vector<unsigned char> weightOf_;
     QStringList headerTexts_;
+    // The translations of the item merged into last, so that a run of entries
+    // of one headword merges in time linear in their length.
+    bool mergedValid_ = false;
+    QString mergedWord_;
+    QSet<QString> mergedSeen_;
+    qsizetype mergedCount_ = 0;
 };
 
 // The two files of a database's language pair: Dict/<name>.dic (question

@@ -199,6 +199,26 @@ TEST(DicEntries, RepeatedHeadwordsMergeTheirTranslationsOnce)
     EXPECT_EQ(d.Count(), 3);
 }
 
+TEST(DicEntries, MergedListsStayInTheirWrittenForm)
+{
+    const struct { const char* first; const char* second; const char* merged; } cases[] = {
+        {"x,y", "y,z", "x,y,z"},
+        {"x", "x y", "x,y"},
+        {"", "x", "x"},
+        {"x", "", "x"},
+        {"\"\"", "x", ",x"},
+        {"x", "\"\"", "x,"},
+        {"x", "\"a,b\"", "x,\"a,b\""},
+    };
+    for (const auto& c : cases) {
+        // Merged as the file brings them, and again with another word between.
+        const TDicLoad d = Loaded(DicFile({}, {}, {{"w", c.first}, {"w", c.second}}));
+        EXPECT_EQ(d.GetTranslation(0), c.merged) << c.first << " + " << c.second;
+        const TDicLoad apart = Loaded(DicFile({}, {}, {{"w", c.first}, {"v", "1"}, {"w", c.second}}));
+        EXPECT_EQ(apart.GetTranslation(1), c.merged) << c.first << " + " << c.second;
+    }
+}
+
 TEST(DicEntries, TranslationsAreNormalisedAsCommaLists)
 {
     const TDicLoad d = Loaded(DicFile({}, {}, {{"go", "to go, to walk"}, {"run", "\"to run\" ,  \"to \"\"dash\"\"\""}}));
