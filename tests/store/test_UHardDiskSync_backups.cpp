@@ -223,6 +223,17 @@ TEST_F(HardDiskSyncRestore, PutsTheCopyInPlaceAfterBackingUpThePresentState)
     EXPECT_TRUE(sync.IsRestorePoint(kNoonStamp));
 }
 
+TEST_F(HardDiskSyncRestore, CopyOfThisPeriodIsTakenBeforeTheBackupReplacesIt)
+{
+    w.write(kBackups + "556422.vcb", "cards-noon");
+    w.write(kBackups + "556422.tre", "tree-noon");
+    sync.RestoreBackup(QStringLiteral("V001"), QStringLiteral("556422"));
+    EXPECT_EQ(w.read("DATA/VCL/V001.VCB"), "cards-noon");
+    EXPECT_EQ(w.read("DATA/VCL/V001.TRE"), "tree-noon");
+    EXPECT_EQ(w.read(kBackups + "556422.vcb"), "cards-now");
+    EXPECT_EQ(w.read(kBackups + "556422.tre"), "tree-now");
+}
+
 TEST_F(HardDiskSyncRestore, ReplacesFilesSpeltInAnotherCase)
 {
     QFile::rename(w.file("DATA/VCL/V001.VCB"), w.file("DATA/VCL/v001.vcb"));
