@@ -19,6 +19,9 @@
 #include "app/uHledaniSlovicek.h"
 #include "online/UDMSocket.h"
 #include "store/FormStrom.h"
+#include "store/UDman.h"
+#include "store/UHardDiskSync.h"
+#include "store/uloc.h"
 #include "store/UNastaveniZkouseni_NEW.h"
 #include "sync/uvclSynchronizace.h"
 #include "widgets/UCernaBublina.h"
@@ -99,5 +102,9 @@ void FreeProgramForms()
     Free(FPomocneKomponenty);
     Free(ParentForScaleBy);
     Free(FMain);
+    // The program-wide objects outlive the forms that made them.
+    Free(DMan);
+    Free(HardDiskSync);
+    Free(Loc);
     ResetEditorGlobals();
 }

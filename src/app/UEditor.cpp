@@ -9,6 +9,8 @@
 #include "common/Paths.h"
 #include "platform/HotKeys.h"
 #include "store/FormStrom.h"
+#include "store/UDman.h"
+#include "store/UHardDiskSync.h"
 #include "store/uloc.h"
 
 #include <QAction>
@@ -39,7 +41,6 @@ quint8 EditFromTest = 0;
 quint8 DatabaseChosenFlag = 0;
 QString AccountEmail;
 QString AccountPassword;
-QString HelpText;
 std::function<void(const QString& path)> SaveDatabaseDriver;
 
 void ResetEditorGlobals()
@@ -54,7 +55,6 @@ void ResetEditorGlobals()
     DatabaseChosenFlag = 0;
     AccountEmail.clear();
     AccountPassword.clear();
-    HelpText.clear();
 }
 
 namespace {
@@ -249,7 +249,9 @@ void TFEditor::FormCreate()
     //    then the keyboard layouts file "Keybords.key" is loaded, a failure ignored.
     // 6. Awaiting its class: the dictionary pop-up's search text and flags are cleared.
     EditedCardIndex = -1;
-    // 7. Awaiting their classes: Loc = new TLoc; HardDiskSync = new THardDiskSync.
+    // 7
+    Loc = new TLoc();
+    HardDiskSync = new THardDiskSync();
     FMain->HelpBar(QString());
     // 8
     LoadAccount(AccountEmail, AccountPassword);
@@ -267,9 +269,10 @@ void TFEditor::FormCreate()
     CheckAnswerCaption = UiTexts::CheckTheAnswer;
     ShowAnswerCaption = UiTexts::ShowTheAnswer;
     Closing = 0;
-    // 13. Awaiting their classes: PaintEngine = new TPaint(""), DMan = new TDMan(""),
-    //     Zkouseni = new TZkouseni(""); the engine takes this form as host, resets its
-    //     registration and registers the 35 controls (Anketa "OPINION POLL" ... PrazdnaVetev).
+    // 13. Awaiting their classes: PaintEngine = new TPaint(""); Zkouseni = new TZkouseni("");
+    //     the engine takes this form as host, resets its registration and registers the
+    //     35 controls (Anketa "OPINION POLL" ... PrazdnaVetev).
+    DMan = new TDMan(QString());
     // 14
     DateTimePicker1->setDateTime(QDateTime::currentDateTime());
     PocetOpak->setText(QStringLiteral("0"));
@@ -409,10 +412,10 @@ bool TFEditor::event(QEvent* event)
 void TFEditor::FormActivate()
 {
     if (Screen == 0 && LDatabaze->topLevelItemCount() == 0)
-        HelpText = UiTexts::StartByCreatingNewDatabase;
+        Loc->HelpText = UiTexts::StartByCreatingNewDatabase;
     else
-        HelpText.clear();
-    FMain->HelpBar(HelpText);
+        Loc->HelpText.clear();
+    FMain->HelpBar(Loc->HelpText);
 }
 
 void TFEditor::resizeEvent(QResizeEvent* event)
@@ -512,8 +515,8 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         item->setEnabled(false);
     StatusBar1->hide();
     prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
-    HelpText = LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
-    FMain->HelpBar(HelpText);
+    Loc->HelpText = LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
+    FMain->HelpBar(Loc->HelpText);
     PlaceStartBoard();
 }
 

@@ -179,8 +179,6 @@ extern quint8 EditFromTest;       // 0 card list, 1 self-graded test, 2 written 
 extern quint8 DatabaseChosenFlag; // 1 once a database was created, opened or merged
 extern QString AccountEmail;
 extern QString AccountPassword;
-// The help text the database list shows in the help bar.
-extern QString HelpText;
 
 // Saves the open database (.VCB then .TRE) to the given base path: the folder
 // tree's save driver, installed here by the unit that holds it.
