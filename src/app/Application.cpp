@@ -25,7 +25,7 @@ namespace {
 
 int ShowQtMessageBox(const mq::MessageRequest& request)
 {
-    QMessageBox box;
+    QMessageBox box(QApplication::activeWindow());
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(text);

@@ -10,9 +10,9 @@
 #include "widgets/ALabel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TFMain* FMain = nullptr;
 bool UseGlobalHotKeys = true;
@@ -63,9 +64,6 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("FMain"));
     resize(646, 732);
     setMinimumSize(530, 400);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, mq::ColorToQColor(2697513));
-    setPalette(palette);
     setFont(QFont(QStringLiteral("Tahoma")));
 
     StatusBar1 = new QStatusBar(this);
@@ -79,7 +77,13 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     }
     setStatusBar(StatusBar1);
 
+    // The form's colour fills its client area; menus and the status bar keep
+    // the desktop's own look.
     auto* central = new QWidget(this);
+    QPalette palette = central->palette();
+    palette.setColor(QPalette::Window, mq::ColorToQColor(2697513));
+    central->setPalette(palette);
+    central->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -91,11 +95,9 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     work->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QFrame(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* line = new QHBoxLayout(Panel1);
-    line->setContentsMargins(4, 2, 4, 2);
+    Panel1->setFixedHeight(22);
     HelpLabel = new TALabel(Panel1);
     HelpLabel->setObjectName(QStringLiteral("HelpLabel"));
-    HelpLabel->setMinimumHeight(18);
     ReklamniLink = new TALabel(Panel1);
     ReklamniLink->setObjectName(QStringLiteral("ReklamniLink"));
     ReklamniLink->hide();
@@ -103,14 +105,18 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     LabelFriend->setObjectName(QStringLiteral("LabelFriend"));
     LabelFriend->setCursor(Qt::PointingHandCursor);
     LabelFriend->installEventFilter(this);
-    line->addWidget(HelpLabel, 1);
-    line->addWidget(ReklamniLink);
-    line->addWidget(LabelFriend);
     column->addWidget(PanelNavigacni);
     column->addWidget(WorkArea, 1);
     column->addWidget(Panel1);
     setCentralWidget(central);
 
+    // The bottom line sits on the window's dark colour: its texts are light.
+    mq::TFont light = HelpLabel->Font();
+    light.Color = mq::clWhite;
+    HelpLabel->setFont(light);
+    QPalette lightText = LabelFriend->palette();
+    lightText.setColor(QPalette::WindowText, Qt::white);
+    LabelFriend->setPalette(lightText);
     HelpLabel->OnAddress = OpenAddress;
     ReklamniLink->OnAddress = OpenAddress;
     SimulacePrubehu = new QTimer(this);
@@ -347,13 +353,15 @@ void TFMain::VychoziStavConfReklama()
 void TFMain::ReklamniLinkUmisteni()
 {
     const int width = ReklamniLink->FitWidth();
-    ReklamniLink->setFixedWidth(width);
-    ReklamniLink->move(Panel1->width() - 50 - width + 22, ReklamniLink->y());
+    ReklamniLink->setGeometry(centralWidget()->width() - 50 - width + 22, 2, width, 18);
 }
 
 void TFMain::ResizeFriendOfMemoquill()
 {
     LabelFriend->adjustSize();
+    const int width = LabelFriend->width();
+    LabelFriend->move(centralWidget()->width() - 50 - width + 22, 2);
+    HelpLabel->setGeometry(4, 2, std::max(0, LabelFriend->x() - 8), 18);
 }
 
 void TFMain::PrekryvaciPanelResize()
