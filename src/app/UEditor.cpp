@@ -137,6 +137,11 @@ TFEditor::TFEditor(QWidget* parent) : TForm(parent)
     Pejmenovat1 = MakeAction(DatabaseMenu, "Pejmenovat1");
     Smazat1 = MakeAction(DatabaseMenu, "Smazat1");
     backUpDatabaze = MakeAction(DatabaseMenu, "backUpDatabaze");
+    // The database commands are not in the program yet: shown, not offered.
+    for (QWidget* button : {ButOpen, ButNew, ButReNam, ButDel})
+        button->setEnabled(false);
+    for (QAction* item : {Otevt1, Vytvoit1, Pejmenovat1, Smazat1, backUpDatabaze})
+        item->setEnabled(false);
     pisteRediteli = Make<QLabel>(this, "pisteRediteli");
     PrazdnaVetev = Make<QLabel>(this, "PrazdnaVetev");
 
