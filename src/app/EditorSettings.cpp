@@ -108,6 +108,8 @@ struct IniDocument {
             return false;
         const QString& line = s->lines[i];
         value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2); // a quoted value is read without its quotes
         return true;
     }
 
@@ -222,13 +224,21 @@ void ReadFontIni(const QString& path, TEditorFonts& fonts)
         const QString section = QString::fromLatin1(kFontSections[i]);
         mq::TFont& font = fonts[i];
         QString value;
+        // Numbers as the profile readers take them: decimal, or hexadecimal after
+        // "$" or "0x"; anything else leaves the value as it is.
         const auto number = [&](const char* key, auto& field) {
+            if (!doc.Value(section, QString::fromLatin1(key), value))
+                return;
             bool ok = false;
-            if (doc.Value(section, QString::fromLatin1(key), value)) {
-                const int n = value.toInt(&ok);
-                if (ok)
-                    field = n;
-            }
+            qint64 n = 0;
+            if (value.startsWith(QLatin1Char('$')))
+                n = value.mid(1).toLongLong(&ok, 16);
+            else if (value.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+                n = value.mid(2).toLongLong(&ok, 16);
+            else
+                n = value.toLongLong(&ok, 10);
+            if (ok && n >= INT32_MIN && n <= UINT32_MAX)
+                field = static_cast<std::int32_t>(static_cast<std::uint32_t>(n));
         };
         if (doc.Value(section, QStringLiteral("Name"), value))
             font.Name = value;

@@ -102,7 +102,8 @@ TEST(FontFile, ReadingTakesWhatIsThereAndWritingKeepsTheRest)
     TempWorkDir dir;
     dir.write(QStringLiteral("Font.ini"), "[Other]\r\nKeep=1\r\n"
                                           "[ZKOUSENI]\r\nname=DejaVu Sans\r\nstyle=5\r\nColor=16711680\r\n"
-                                          "[seznamy]\r\nSize=11\r\n");
+                                          "[seznamy]\r\nSize=11\r\nColor=$FF\r\nName=\"Liberation Serif\"\r\n"
+                                          "[editace]\r\nSize=big\r\nStyle=99999999999\r\n");
     TEditorFonts fonts;
     ReadFontIni(dir.file(QStringLiteral("Font.ini")), fonts);
     EXPECT_EQ(fonts[2].Name, QStringLiteral("DejaVu Sans"));
@@ -110,7 +111,9 @@ TEST(FontFile, ReadingTakesWhatIsThereAndWritingKeepsTheRest)
     EXPECT_EQ(fonts[2].Color, 0xFF0000);
     EXPECT_EQ(fonts[2].Size, mq::TFont{}.Size); // missing: as the new font had it
     EXPECT_EQ(fonts[0].Size, 11);
-    EXPECT_EQ(fonts[1], mq::TFont{});
+    EXPECT_EQ(fonts[0].Color, 0xFF);
+    EXPECT_EQ(fonts[0].Name, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(fonts[1], mq::TFont{}); // values that are no numbers are passed over
     const QFont qfont = fonts[2].toQFont();
     EXPECT_TRUE(qfont.bold());
     EXPECT_TRUE(qfont.underline());
@@ -118,7 +121,9 @@ TEST(FontFile, ReadingTakesWhatIsThereAndWritingKeepsTheRest)
 
     WriteFontIni(dir.file(QStringLiteral("Font.ini")), fonts);
     const QByteArray written = dir.read(QStringLiteral("Font.ini"));
-    EXPECT_TRUE(written.startsWith("[Other]\r\nKeep=1\r\n[ZKOUSENI]\r\nname=DejaVu Sans\r\nstyle=5\r\n")) << written.constData();
+    EXPECT_TRUE(written.startsWith("[Other]\r\nKeep=1\r\n[ZKOUSENI]\r\nname=DejaVu Sans\r\nstyle=5\r\nColor=16711680\r\n"
+                                   "CharSet=1\r\nSize=8\r\n"))
+        << written.constData();
     TEditorFonts again;
     ReadFontIni(dir.file(QStringLiteral("Font.ini")), again);
     EXPECT_EQ(again, fonts);

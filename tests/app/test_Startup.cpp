@@ -2,6 +2,8 @@
 #include "app/ProgramForms.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
 #include "common/LeFields.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
@@ -259,6 +261,24 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
         }
         SaveDatabaseDriver = nullptr;
     }
+}
+
+TEST_F(Startup, AFailedSaveStillClosesTheWindowButStopsExit)
+{
+    Start();
+    mq::SetWriteFailureAfter(0); // the disk is full
+    FMain->close();
+    EXPECT_FALSE(FMain->isVisible());
+    EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+    EXPECT_FALSE(dir().exists(QStringLiteral("Font.ini")));
+
+    // Exit reports the failure and the program stays, so nothing is lost unseen.
+    FMain->show();
+    mq::PreparedAnswers answers({mq::IdYes});
+    EXPECT_THROW(FMain->Konec1Click(), EInOutError);
+    mq::SetWriteFailureAfter(-1);
+    FMain->close(); // the window's own round of saves still runs
+    EXPECT_TRUE(dir().exists(QStringLiteral("settings.dat")));
 }
 
 class TabKey : public Startup {
