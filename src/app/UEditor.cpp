@@ -372,7 +372,10 @@ void TFEditor::SetUpCardList()
 
 bool TFEditor::TabOverload(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Tab)
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab) // Shift+Tab is the Tab key too
         return false;
     if (watched != MAnglicky || QApplication::focusWidget() != MAnglicky)
         return false;
