@@ -199,3 +199,32 @@ TEST_F(LabelFixture, MixedLineTakesTheLargerFontsHeight)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LabelFixture, DrawsPlainAndLinkTextButNeverTheAddress)
+{
+    label.setColor(mq::clWhite);
+    label.setCaption(QStringLiteral("ab [cd]xxxx] ef"));
+    label.resize(W({"ab cd ef xxxx"}), lh);
+    const QImage image = label.grab().toImage();
+    const auto columns = [&](int from, int to, auto&& test) {
+        for (int x = from; x < to; ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (test(image.pixelColor(x, y)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    const auto blue = [](QColor c) { return c.blue() > 150 && c.red() < 100 && c.green() < 100; };
+    const auto dark = [](QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; };
+    const auto notWhite = [](QColor c) { return c != QColor(Qt::white); };
+    EXPECT_TRUE(columns(0, W({"ab"}), dark));
+    EXPECT_FALSE(columns(0, W({"ab"}), blue));
+    EXPECT_TRUE(columns(W({"ab "}), W({"ab cd"}), blue));
+    EXPECT_TRUE(columns(W({"ab cd "}), W({"ab cd ef"}), dark));
+    EXPECT_FALSE(columns(W({"ab cd ef"}) + 1, image.width(), notWhite)); // no address drawn
+}
+
+} // namespace
