@@ -6,6 +6,7 @@
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
+#include "store/FormStrom.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 
@@ -410,6 +411,10 @@ void TFMain::FormResize()
 void TFMain::FormActivate()
 {
     update();
+    if (FEditor)
+        FEditor->update();
+    if (Fstrom)
+        Fstrom->update();
     // Awaiting card editing: with the card-list refill flag set, the list is
     // cleared and refilled for the current folder here.
 }
