@@ -343,6 +343,8 @@ QByteArray TDMan::SaveToBytes()
 
 void TDMan::LoadFromFile(const QString& path)
 {
+    // The table is emptied before the file is opened: a file that cannot be
+    // read leaves an empty store, never a mix of two databases.
     LanguagesUnset = 0;
     CardTable.clear();
     HighestCardId = 0;
