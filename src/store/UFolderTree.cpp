@@ -248,6 +248,10 @@ int TFolderTree::AppendBranch(int parent, const QString& name)
     n.Data = static_cast<int>(BranchTable.size());
     const int at = parent < 0 ? Count() : SubtreeEnd(parent);
     MaxBranchId = mq::Add32(MaxBranchId, 1);
+    // A user's folder must never look temporary: removing the sync folders
+    // would take it and its cards along.
+    while (MaxBranchId == kSyncBranchId1 || MaxBranchId == kSyncBranchId2)
+        MaxBranchId = mq::Add32(MaxBranchId, 1);
     BranchTable.push_back(TBranchRecord{MaxBranchId, 0, 0});
     Nodes_.insert(Nodes_.begin() + at, n);
     Changed();
@@ -349,20 +353,21 @@ int TFolderTree::MoveOntoBranch(int dragged, int target, TDMan& store)
     }
 
     MoveUndo undo(Nodes_, store);
+    int at = -1;
     try {
         for (TVocabulary& c : store.CardTable) {
             const auto it = newPathOf.find(PathKey(c.BranchPath));
             if (it != newPathOf.end())
                 c.BranchPath = it->second;
         }
-        const int at = MoveBlock(dragged, target, -1);
+        at = MoveBlock(dragged, target, -1);
         store.CloseSiblingGap(oldPath);
-        Changed();
-        return at;
     } catch (...) {
         undo.Restore();
         throw;
     }
+    Changed();
+    return at;
 }
 
 int TFolderTree::MoveToPosition(int node, int newParent, int before, TDMan& store)
@@ -384,18 +389,19 @@ int TFolderTree::MoveToPosition(int node, int newParent, int before, TDMan& stor
 
     const TBranchPath oldPath = PathOf(node);
     MoveUndo undo(Nodes_, store);
+    int at = -1;
     try {
-        const int at = MoveBlock(node, newParent, before);
+        at = MoveBlock(node, newParent, before);
         const TBranchPath newPath = PathOf(at);
         if (newPath == oldPath)
-            return at;
+            return at; // back where it was: nothing changed
         store.MoveBranchWords(oldPath, newPath, Nodes_[static_cast<std::size_t>(at)].Level);
-        Changed();
-        return at;
     } catch (...) {
         undo.Restore();
         throw;
     }
+    Changed();
+    return at;
 }
 
 void TFolderTree::RemoveSyncBranches(TDMan& store)

@@ -88,6 +88,7 @@ public:
     // --- editing. Refusals are told in an "Info" message box and change nothing.
     // A new last top-level branch; the node's absolute index, -1 when refused.
     // An empty name gives "new"; a name is kept to its first 31 characters.
+    // New branches get MaxBranchId + 1, stepping over the two synchronisation ids.
     int NewRootBranch(const QString& name = QString());
     // A new last sub-branch of `parent`; -1 when refused.
     int NewSubBranch(int parent, const QString& name = QString());

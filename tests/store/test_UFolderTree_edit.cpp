@@ -108,6 +108,13 @@ TEST(FolderTree, NewBranchesTakeTheNextIdAndTheDefaultName)
     EXPECT_EQ(tree.Node(2).Data, 3) << "a node points at its own table entry";
     EXPECT_EQ(notices, 4u);
     EXPECT_EQ(tree.Generation(), 4u);
+
+    // After a tree that held a synchronisation folder was opened, the next id
+    // would be a reserved one.
+    tree.MaxBranchId = kSyncBranchId1 - 1;
+    tree.NewRootBranch();
+    EXPECT_EQ(tree.Record(4).Id, 2000000002);
+    EXPECT_FALSE(tree.IsSyncBranch(4));
 }
 
 TEST(FolderTree, LimitsRefuseWithTheirMessageAndChangeNothing)
