@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <utility>
 
 namespace {
@@ -429,4 +430,62 @@ TEST(FolderTree, NullStartsTheCountersOfANewDatabase)
     EXPECT_EQ(store.Forecast[17], 3);
     EXPECT_EQ(tree.NewRootBranch(), 0);
     EXPECT_EQ(tree.Record(0).Id, 1);
+}
+
+// Whatever the tree goes through, every card stays with the branch it was
+// filed under: after each step, the card named after a branch id holds the
+// path of the node with that id.
+TEST(FolderTree, CardsFollowTheirBranchThroughAnyRunOfChanges)
+{
+    std::mt19937 rng(1212);
+    TFolderTree tree;
+    TDMan store;
+    mq::PreparedAnswers answers; // limits may be met; they only refuse
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto fileCardUnder = [&](int node) {
+        store.AddWord(CardIn(tree.PathOf(node), QString::number(tree.Record(node).Id)));
+    };
+    for (int i = 0; i < 6; ++i)
+        fileCardUnder(tree.NewRootBranch());
+    int moves = 0, deepest = 0;
+
+    for (int step = 0; step < 400; ++step) {
+        const int n = tree.Count();
+        // Mostly growth and moves; a delete takes a whole subtree.
+        const int roll = pick(20);
+        const int op = n < 4 || roll < 8 ? 0 : roll < 9 ? 1 : roll < 14 ? 2 : 3;
+        if (op == 0) {
+            const int parent = pick(n + 1) - 1;
+            const int node = parent < 0 ? tree.NewRootBranch() : tree.NewSubBranch(parent);
+            if (node >= 0)
+                fileCardUnder(node);
+        } else if (op == 1) {
+            tree.Delete(pick(n), store);
+        } else if (op == 2) {
+            moves += tree.MoveOntoBranch(pick(n), pick(n), store) >= 0;
+        } else {
+            const int node = pick(n);
+            const int parent = pick(n + 1) - 1;
+            const std::vector<int> children = tree.Children(parent);
+            const int slot = pick(static_cast<int>(children.size()) + 1);
+            const int before = slot < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(slot)] : -1;
+            moves += tree.MoveToPosition(node, parent, before, store) >= 0;
+        }
+        for (const TTreeNode& t : tree.Nodes())
+            deepest = std::max(deepest, t.Level);
+
+        std::size_t filed = 0;
+        for (int i = 0; i < tree.Count(); ++i) {
+            const TBranchPath path = PathOfCard(store, QString::number(tree.Record(i).Id));
+            if (path == kGone)
+                continue;
+            ++filed;
+            ASSERT_EQ(path, tree.PathOf(i)) << "step " << step << " op " << op << " node " << i;
+        }
+        ASSERT_EQ(filed, store.CardTable.size()) << "step " << step << ": cards of deleted branches stay behind";
+    }
+    // The run must have been a real one.
+    EXPECT_GT(moves, 100);
+    EXPECT_GE(deepest, 4);
+    EXPECT_GT(tree.Count(), 10);
 }
