@@ -230,11 +230,11 @@ void TFolderTree::Changed()
 bool TFolderTree::CheckRoomFor(int parent, int height) const
 {
     if (parent >= 0 && Node(parent).Level + height > kMaxBranchLevel) {
-        Refuse(UiTexts::FolderDepthLimit);
+        Refuse(UiTexts::MaxDepthReached);
         return false;
     }
     if (ChildCount(parent) >= kMaxBranchChildren) {
-        Refuse(UiTexts::FolderCountLimit);
+        Refuse(UiTexts::MaxSubfoldersReached);
         return false;
     }
     return true;
@@ -379,11 +379,11 @@ int TFolderTree::MoveToPosition(int node, int newParent, int before, TDMan& stor
         return -1;
     const bool sameFolder = Parent(node) == newParent;
     if (newParent >= 0 && Node(newParent).Level + SubtreeHeight(node) > kMaxBranchLevel) {
-        Refuse(UiTexts::FolderDepthLimit);
+        Refuse(UiTexts::MaxDepthReached);
         return -1;
     }
     if (!sameFolder && ChildCount(newParent) >= kMaxBranchChildren) {
-        Refuse(UiTexts::FolderCountLimit);
+        Refuse(UiTexts::MaxSubfoldersReached);
         return -1;
     }
 
