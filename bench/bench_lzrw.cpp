@@ -99,15 +99,22 @@ void Collect(const std::uint8_t* b, int n, void* user)
     out->insert(out->end(), b, b + n);
 }
 
-std::vector<std::uint8_t> CompressBytes(const std::vector<std::uint8_t>& in)
+// `out` is reused between runs, so that page faults of a fresh vector are not
+// counted as the codec's time.
+void CompressInto(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out)
 {
-    std::vector<std::uint8_t> out;
-    out.reserve(in.size());
+    out.clear();
     LZRW1UniComp w;
     w.SetBuffer(4096, &out);
     w.SetOutputProc(Collect);
     w.WriteBuffer(in.data(), static_cast<int>(in.size()));
     w.Flush();
+}
+
+std::vector<std::uint8_t> CompressBytes(const std::vector<std::uint8_t>& in)
+{
+    std::vector<std::uint8_t> out;
+    CompressInto(in, out);
     return out;
 }
 
@@ -147,10 +154,11 @@ void BM_Memcpy(benchmark::State& state)
 
 void BM_LzrwCompressRaw(benchmark::State& state, const std::vector<std::uint8_t>* in)
 {
-    std::size_t packed = 0;
+    std::vector<std::uint8_t> out;
+    out.reserve(in->size());
     for (auto _ : state)
-        packed = CompressBytes(*in).size();
-    Report(state, in->size(), packed);
+        CompressInto(*in, out);
+    Report(state, in->size(), out.size());
 }
 
 void BM_LzrwDecompressRaw(benchmark::State& state, const std::vector<std::uint8_t>* in)
@@ -174,9 +182,10 @@ void BM_LzrwCompressTyped(benchmark::State& state)
 {
     const Data& d = TheData();
     std::size_t packed = 0;
+    std::vector<std::uint8_t> out;
+    out.reserve(d.mixed.size());
     for (auto _ : state) {
-        std::vector<std::uint8_t> out;
-        out.reserve(d.mixed.size());
+        out.clear();
         LZRW1UniComp w;
         w.SetBuffer(4096, &out);
         w.SetOutputProc(Collect);

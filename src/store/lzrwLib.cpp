@@ -33,18 +33,132 @@ int FirstDifference(std::uint64_t x)
         return std::countl_zero(x) / 8;
 }
 
+// A bit in the fourth byte of a word as loaded, so that FirstDifference of
+// (x | kBeyondThird) says whether the first three bytes agree.
+constexpr std::uint64_t kBeyondThird = std::endian::native == std::endian::little ? 1ull << 24 : 1ull << 32;
+
+// Length of the match of q and w when their first eight bytes agree.
 int MatchLength(const std::uint8_t* q, const std::uint8_t* w, int maxLen)
 {
-    std::uint64_t x = Load64(q) ^ Load64(w);
-    if (x != 0)
-        return std::min(FirstDifference(x), maxLen);
-    x = Load64(q + 8) ^ Load64(w + 8);
+    const std::uint64_t x = Load64(q + 8) ^ Load64(w + 8);
     if (x != 0)
         return std::min(8 + FirstDifference(x), maxLen);
     int n = 16;
     while (n < maxLen && q[n] == w[n])
         ++n;
     return std::min(n, maxLen);
+}
+
+// One pre-stage step: consumes the head byte q[0] of the `count` queued bytes
+// and appends its coded bytes at e. Works on locals so that the bulk loop
+// keeps its state in registers.
+inline std::uint8_t* PreStep(const std::uint8_t* q, int count, int& state, int& run, std::uint8_t* e)
+{
+    const std::uint8_t c = q[0];
+    switch (state) {
+    case 0:
+        if (count >= 4 && q[1] == c && q[2] == c && q[3] == c) {
+            *e++ = kEscape;
+            run = -1;
+            state = 1;
+        } else if (count >= 6 && c != 0 && c != kWide && q[1] == 0 && q[2] != 0 && q[3] == 0 && q[4] != 0 && q[5] == 0) {
+            *e++ = kWide;
+            *e++ = c;
+            state = 3;
+        } else if (c == kEscape || c == kWide) {
+            *e++ = kEscape;
+            *e++ = static_cast<std::uint8_t>(c - kEscape);
+        } else {
+            *e++ = c;
+        }
+        return e;
+    case 1:
+        ++run;
+        if (count < 2 || q[1] != c || run >= 255) {
+            *e++ = static_cast<std::uint8_t>(run);
+            *e++ = c;
+            state = 0;
+        }
+        return e;
+    case 3:
+        // The head is the high byte of a unit whose low byte went out alone:
+        // it is implied. Stay wide only while the next unit has a zero high byte.
+        state = 2;
+        if (count >= 5 && q[1] == q[2] && q[2] == q[3] && q[3] == q[4]) {
+            *e++ = kWide;
+            *e++ = kEscape;
+            run = -2;
+            state = 1;
+        } else if (count < 3 || q[2] != 0) {
+            *e++ = kWide;
+            state = 0;
+        }
+        return e;
+    default: // 2: the head is the low byte of a unit
+        state = 3;
+        if (c == kWide) {
+            *e++ = kWide;
+            *e++ = kEscape;
+            *e++ = 1;
+            state = 0;
+        } else {
+            *e++ = c;
+        }
+        return e;
+    }
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// Marks (in its top bit) the first zero byte of v; bytes after it may be marked too.
+std::uint64_t ZeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+
+// Normal mode: bytes other than 30 and 31 stand for themselves; copies them
+// eight at a time up to the first 30 or 31 (what is written past it is overwritten later).
+void CopyPlain(const std::uint8_t* win, int& rd, int wr, std::uint8_t* out, int& n, int count)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (rd + 8 <= wr && n + 8 <= count) {
+            const std::uint64_t v = Load64(win + rd);
+            const std::uint64_t special = ZeroBytes((v & ~kOnes) ^ (kOnes * kEscape));
+            std::memcpy(out + n, &v, 8);
+            if (special != 0) {
+                const int k = std::countr_zero(special) / 8;
+                rd += k;
+                n += k;
+                return;
+            }
+            rd += 8;
+            n += 8;
+        }
+    }
+}
+
+// Wide mode: each byte other than 31 is a unit with a zero high byte; widens
+// eight at a time up to the first 31 (what is written past it is overwritten later).
+void Widen(const std::uint8_t* win, int& rd, int wr, std::uint8_t* out, int& n, int count)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (rd + 8 <= wr && n + 16 <= count) {
+            const std::uint64_t v = Load64(win + rd);
+            for (int half = 0; half < 2; ++half) {
+                std::uint64_t x = (v >> (32 * half)) & 0xFFFFFFFFull;
+                x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+                x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+                std::memcpy(out + n + 8 * half, &x, 8);
+            }
+            const std::uint64_t end = ZeroBytes(v ^ (kOnes * kWide));
+            if (end != 0) {
+                const int k = std::countr_zero(end) / 8;
+                rd += k;
+                n += 2 * k;
+                return;
+            }
+            rd += 8;
+            n += 16;
+        }
+    }
 }
 
 } // namespace
@@ -156,9 +270,42 @@ void LZRW1UniComp::WriteBuffer(const void* bytes, int count)
     while (t < count) {
         const int end = std::min(count, t + kChunk);
         MakeRoom(3 * (end - t));
-        for (; t < end; ++t)
-            PreStep(p + t - kQueued, kPreLookahead);
-        LzRun();
+        std::uint8_t* e = hist_.data() + tail_;
+        int state = preState_;
+        int run = run_;
+        while (t < end) {
+            // Outside wide text most bytes stand for themselves: no escape, no
+            // run starting, no wide text starting.
+            if (state == 0) {
+                const std::uint8_t* q = p + t - kQueued;
+                while (t < end && q[1] != q[0] && q[1] != 0 && static_cast<unsigned>(q[0] - kEscape) > 1u) {
+                    *e++ = q[0];
+                    ++t;
+                    ++q;
+                }
+            }
+            // Inside wide text a unit is two steps: its zero high byte (implied,
+            // nothing out) and the next low byte (out as itself). Taken at once
+            // when neither step does anything else (the high byte starts no run
+            // of zeros, the low byte is no 31, the next high byte is zero).
+            if (state == 3) {
+                const std::uint8_t* q = p + t - kQueued;
+                while (t + 1 < end && q[2] == 0 && q[1] != kWide && (q[1] | q[3] | q[4]) != 0) {
+                    *e++ = q[1];
+                    t += 2;
+                    q += 2;
+                }
+            }
+            if (t == end)
+                break;
+            const std::uint8_t* q = p + t - kQueued;
+            e = PreStep(q, kPreLookahead, state, run, e);
+            ++t;
+        }
+        preState_ = state;
+        run_ = run;
+        tail_ = static_cast<int>(e - hist_.data());
+        LzRun(false);
     }
     std::memcpy(pq_.data(), p + count - kQueued, kQueued);
     pqHead_ = 0;
@@ -175,67 +322,10 @@ void LZRW1UniComp::Feed(std::uint8_t value)
     if (pqCount_ < kPreLookahead)
         return;
     MakeRoom(3);
-    PreStep(pq_.data() + pqHead_, pqCount_);
+    PreOne();
     ++pqHead_;
     --pqCount_;
-    LzRun();
-}
-
-// One pre-stage step: consumes the head byte q[0] of the `count` queued bytes.
-void LZRW1UniComp::PreStep(const std::uint8_t* q, int count)
-{
-    const std::uint8_t c = q[0];
-    switch (preState_) {
-    case 0:
-        if (count >= 4 && q[1] == c && q[2] == c && q[3] == c) {
-            Emit(kEscape);
-            run_ = -1;
-            preState_ = 1;
-        } else if (count >= 6 && c != 0 && c != kWide && q[1] == 0 && q[2] != 0 && q[3] == 0 && q[4] != 0 && q[5] == 0) {
-            Emit(kWide);
-            Emit(c);
-            preState_ = 3;
-        } else if (c == kEscape || c == kWide) {
-            Emit(kEscape);
-            Emit(static_cast<std::uint8_t>(c - kEscape));
-        } else {
-            Emit(c);
-        }
-        return;
-    case 1:
-        ++run_;
-        if (count < 2 || q[1] != c || run_ >= 255) {
-            Emit(static_cast<std::uint8_t>(run_));
-            Emit(c);
-            preState_ = 0;
-        }
-        return;
-    case 3:
-        // The head is the high byte of a unit whose low byte went out alone:
-        // it is implied. Stay wide only while the next unit has a zero high byte.
-        preState_ = 2;
-        if (count >= 5 && q[1] == q[2] && q[2] == q[3] && q[3] == q[4]) {
-            Emit(kWide);
-            Emit(kEscape);
-            run_ = -2;
-            preState_ = 1;
-        } else if (count < 3 || q[2] != 0) {
-            Emit(kWide);
-            preState_ = 0;
-        }
-        return;
-    default: // 2: the head is the low byte of a unit
-        preState_ = 3;
-        if (c == kWide) {
-            Emit(kWide);
-            Emit(kEscape);
-            Emit(1);
-            preState_ = 0;
-        } else {
-            Emit(c);
-        }
-        return;
-    }
+    LzRun(false);
 }
 
 // Keeps room for `bytes` more pre-stage bytes, dropping history older than the window.
@@ -250,50 +340,76 @@ void LZRW1UniComp::MakeRoom(int bytes)
     tail_ -= keep;
 }
 
-void LZRW1UniComp::LzRun()
+void LZRW1UniComp::PreOne()
 {
-    while (tail_ - head_ >= kLzLookahead)
-        LzStep(kLzLookahead);
+    std::uint8_t* e = hist_.data() + tail_;
+    e = PreStep(pq_.data() + pqHead_, pqCount_, preState_, run_, e);
+    tail_ = static_cast<int>(e - hist_.data());
 }
 
-// One LZ item from the `avail` queued bytes at head_.
-void LZRW1UniComp::LzStep(int avail)
+// LZ steps while 16 bytes wait (each step sees exactly 16, as when bytes came
+// one at a time); with `drain` the rest too, with what is left as lookahead.
+void LZRW1UniComp::LzRun(bool drain)
 {
-    const std::uint8_t* q = hist_.data() + head_;
-    if (avail >= 3) {
-        const std::int64_t p = base_ + head_;
-        const unsigned h = ((unsigned{q[0]} << 8) ^ (unsigned{q[1]} << 4) ^ q[2]) >> 4;
-        const std::int64_t candidate = table_[h];
-        table_[h] = p;
-        const std::int64_t d = p - candidate - 1;
-        if (d >= 2 && d < kWindow) {
-            const int maxLen = static_cast<int>(std::min<std::int64_t>({d + 1, kMaxCopy, avail}));
-            const int len = MatchLength(q, q - (d + 1), maxLen);
-            if (len >= 3) {
-                control_ = static_cast<std::uint16_t>(control_ | (1u << items_));
-                AddItem(static_cast<std::uint8_t>(((d & 15) << 4) | (len - 3)), static_cast<std::uint8_t>(d >> 4));
-                head_ += len;
-                return;
+    if (tail_ - head_ < (drain ? 1 : kLzLookahead))
+        return;
+    const std::uint8_t* const hist = hist_.data();
+    std::uint32_t* const table = table_.data();
+    const std::int64_t base = base_;
+    const int tail = tail_;
+    int head = head_;
+    std::uint8_t group[2 + 32];
+    int glen = groupLen_;
+    std::memcpy(group, group_.data(), static_cast<std::size_t>(glen));
+    unsigned control = control_;
+    int items = items_;
+    for (;;) {
+        int avail = tail - head;
+        if (avail >= kLzLookahead)
+            avail = kLzLookahead;
+        else if (!drain || avail == 0)
+            break;
+        const std::uint8_t* q = hist + head;
+        if (avail >= 3) {
+            // Positions are kept modulo 2^32: only distances below the window
+            // count, and those come out right whatever wrapped.
+            const auto p = static_cast<std::uint32_t>(base + head);
+            const unsigned h = ((unsigned{q[0]} << 8) ^ (unsigned{q[1]} << 4) ^ q[2]) >> 4;
+            const std::uint32_t d = p - table[h] - 1;
+            table[h] = p;
+            // A literal is decided by one cheap test, so that the processor
+            // can run on into the next item without waiting for the length.
+            if (d >= 2 && d < kWindow) {
+                const std::uint8_t* w = q - (d + 1);
+                const std::uint64_t x = Load64(q) ^ Load64(w);
+                if (FirstDifference(x | kBeyondThird) >= 3) {
+                    const int maxLen = std::min(static_cast<int>(d) + 1, std::min(kMaxCopy, avail));
+                    const int len = x != 0 ? std::min(FirstDifference(x), maxLen) : MatchLength(q, w, maxLen);
+                    control |= 1u << items;
+                    group[glen++] = static_cast<std::uint8_t>(((d & 15) << 4) | (len - 3));
+                    group[glen++] = static_cast<std::uint8_t>(d >> 4);
+                    head += len;
+                    goto itemDone;
+                }
             }
         }
+        group[glen++] = q[0];
+        ++head;
+    itemDone:
+        if (++items == 16) {
+            group[0] = static_cast<std::uint8_t>(control >> 8);
+            group[1] = static_cast<std::uint8_t>(control);
+            Out(group, glen);
+            glen = 2;
+            control = 0;
+            items = 0;
+        }
     }
-    AddLiteral(q[0]);
-    ++head_;
-}
-
-void LZRW1UniComp::AddLiteral(std::uint8_t value)
-{
-    group_[static_cast<std::size_t>(groupLen_++)] = value;
-    if (++items_ == 16)
-        WriteGroup();
-}
-
-void LZRW1UniComp::AddItem(std::uint8_t b0, std::uint8_t b1)
-{
-    group_[static_cast<std::size_t>(groupLen_++)] = b0;
-    group_[static_cast<std::size_t>(groupLen_++)] = b1;
-    if (++items_ == 16)
-        WriteGroup();
+    head_ = head;
+    std::memcpy(group_.data(), group, static_cast<std::size_t>(glen));
+    groupLen_ = glen;
+    control_ = static_cast<std::uint16_t>(control);
+    items_ = items;
 }
 
 void LZRW1UniComp::WriteGroup()
@@ -328,15 +444,16 @@ void LZRW1UniComp::Flush()
     if (!raw_) {
         for (; pqCount_ > 0; ++pqHead_, --pqCount_) {
             MakeRoom(3);
-            PreStep(pq_.data() + pqHead_, pqCount_);
+            PreOne();
         }
         pqHead_ = 0;
-        LzRun();
-        while (tail_ > head_)
-            LzStep(tail_ - head_);
+        LzRun(true);
         // The end marker: a copy of length code 15 at distance code 0.
         control_ = static_cast<std::uint16_t>(control_ | (1u << items_));
-        AddItem(0x0F, 0x00);
+        group_[static_cast<std::size_t>(groupLen_++)] = 0x0F;
+        group_[static_cast<std::size_t>(groupLen_++)] = 0x00;
+        if (++items_ == 16)
+            WriteGroup();
     }
     if (items_ > 0)
         WriteGroup();
@@ -483,7 +600,64 @@ bool LZRW1UniDeComp::Fill()
         int wr = wr_;
         std::int64_t pos = pos_;
         const int limit = static_cast<int>(win_.size()) - kMaxCopy - kSlack;
+        const int groupLimit = static_cast<int>(win_.size()) - 16 * kMaxCopy - kSlack;
         while (left >= 4 && wr <= limit) {
+            if (item_ == 16 && left >= 64 && wr <= groupLimit) {
+                // A whole group at hand: literals go over in runs, 16 bytes at
+                // a time (a group is at most 34 bytes, so reading 16 past any
+                // item stays inside the 64 at hand).
+                const unsigned control = (unsigned{in[0]} << 8) | in[1];
+                in += 2;
+                left -= 2;
+                segmentBegun_ = true;
+                int i = 0;
+                bool stop = false;
+                while (i < 16) {
+                    const int literals = std::countr_zero((control >> i) | (1u << (16 - i)));
+                    if (literals > 0) {
+                        std::memcpy(win + wr, in, 16);
+                        wr += literals;
+                        in += literals;
+                        left -= literals;
+                        pos += literals;
+                        i += literals;
+                        continue;
+                    }
+                    const int b0 = in[0];
+                    const int b1 = in[1];
+                    in += 2;
+                    left -= 2;
+                    ++i;
+                    if (b0 == 0x0F && b1 == 0) {
+                        markerSeen_ = true;
+                        stop = true;
+                        break;
+                    }
+                    const int len = (b0 & 15) + 3;
+                    const int dist = ((b0 >> 4) | (b1 << 4)) + 1;
+                    if (dist > pos) {
+                        inputDone_ = true;
+                        left = 0;
+                        stop = true;
+                        break;
+                    }
+                    std::uint8_t* w = win + wr;
+                    if (dist >= 8) {
+                        for (int k = 0; k < len; k += 8)
+                            std::memcpy(w + k, w + k - dist, 8);
+                    } else {
+                        for (int k = 0; k < len; ++k)
+                            w[k] = w[k - dist];
+                    }
+                    wr += len;
+                    pos += len;
+                }
+                control_ = static_cast<std::uint16_t>(control);
+                item_ = i;
+                if (stop)
+                    break;
+                continue;
+            }
             if (item_ == 16) {
                 control_ = static_cast<std::uint16_t>((in[0] << 8) | in[1]);
                 in += 2;
@@ -645,6 +819,12 @@ int LZRW1UniDeComp::ReadBuffer(void* buffer, int count)
         const int wr = wr_;
         int state = preState_;
         while (n < count && rd < wr) {
+            if (state == 0)
+                CopyPlain(win, rd, wr, out, n, count);
+            else if (state == 3)
+                Widen(win, rd, wr, out, n, count);
+            if (n == count || rd == wr)
+                break;
             const std::uint8_t b = win[rd];
             if (state == 0) {
                 if (b != kEscape && b != kWide) {

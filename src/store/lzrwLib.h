@@ -51,13 +51,9 @@ public:
 
 private:
     void Feed(std::uint8_t value);
-    void PreStep(const std::uint8_t* q, int count);
-    void Emit(std::uint8_t value) { hist_[tail_++] = value; }
+    void PreOne();
     void MakeRoom(int bytes);
-    void LzRun();
-    void LzStep(int avail);
-    void AddLiteral(std::uint8_t value);
-    void AddItem(std::uint8_t b0, std::uint8_t b1);
+    void LzRun(bool drain);
     void WriteGroup();
     void Out(const std::uint8_t* bytes, int count);
 
@@ -78,7 +74,7 @@ private:
     int head_ = 0;
     int tail_ = 0;
     std::int64_t base_ = 0;
-    std::vector<std::int64_t> table_;
+    std::vector<std::uint32_t> table_;
 
     // The group being built.
     std::array<std::uint8_t, 2 + 32> group_{};
