@@ -838,6 +838,13 @@ int LZRW1UniDeComp::ReadBuffer(void* buffer, int count)
                 } else if (win[rd + 1] < 2) {
                     out[n++] = static_cast<std::uint8_t>(kEscape + win[rd + 1]);
                     rd += 2;
+                } else if (win[rd + 1] <= 14 && count - n >= 16) {
+                    // A short run: sixteen bytes written, the run's length kept.
+                    const std::uint64_t v = kOnes * win[rd + 2];
+                    std::memcpy(out + n, &v, 8);
+                    std::memcpy(out + n + 8, &v, 8);
+                    n += win[rd + 1] + 2;
+                    rd += 3;
                 } else {
                     runValue_ = win[rd + 2];
                     runCount_ = win[rd + 1] + 2;
