@@ -607,8 +607,9 @@ bool LZRW1UniDeComp::Fill()
                 // a time (a group is at most 34 bytes, so reading 16 past any
                 // item stays inside the 64 at hand).
                 const unsigned control = (unsigned{in[0]} << 8) | in[1];
+                const std::uint8_t* const inEnd = in + left;
+                const std::int64_t segmentStart = wr - pos; // where position 0 lies in win
                 in += 2;
-                left -= 2;
                 segmentBegun_ = true;
                 int i = 0;
                 bool stop = false;
@@ -618,15 +619,12 @@ bool LZRW1UniDeComp::Fill()
                         std::memcpy(win + wr, in, 16);
                         wr += literals;
                         in += literals;
-                        left -= literals;
-                        pos += literals;
                         i += literals;
                         continue;
                     }
                     const int b0 = in[0];
                     const int b1 = in[1];
                     in += 2;
-                    left -= 2;
                     ++i;
                     if (b0 == 0x0F && b1 == 0) {
                         markerSeen_ = true;
@@ -635,14 +633,17 @@ bool LZRW1UniDeComp::Fill()
                     }
                     const int len = (b0 & 15) + 3;
                     const int dist = ((b0 >> 4) | (b1 << 4)) + 1;
-                    if (dist > pos) {
+                    if (dist > wr - segmentStart) {
                         inputDone_ = true;
-                        left = 0;
                         stop = true;
                         break;
                     }
                     std::uint8_t* w = win + wr;
-                    if (dist >= 8) {
+                    if (dist >= 16) {
+                        std::memcpy(w, w - dist, 16);
+                        if (len > 16)
+                            std::memcpy(w + 16, w + 16 - dist, 2);
+                    } else if (dist >= 8) {
                         for (int k = 0; k < len; k += 8)
                             std::memcpy(w + k, w + k - dist, 8);
                     } else {
@@ -650,8 +651,9 @@ bool LZRW1UniDeComp::Fill()
                             w[k] = w[k - dist];
                     }
                     wr += len;
-                    pos += len;
                 }
+                left = inputDone_ ? 0 : static_cast<int>(inEnd - in);
+                pos = wr - segmentStart;
                 control_ = static_cast<std::uint16_t>(control);
                 item_ = i;
                 if (stop)

@@ -219,6 +219,21 @@ TEST(LzrwRoundTrip, ByteWritesAndBufferWritesCodeAlike)
     EXPECT_EQ(DecodeAll(bulk, 7, static_cast<int>(data.size()) + 10), data);
 }
 
+TEST(LzrwRoundTrip, AFlushInsideAWideUnitLeavesBothSidesInStep)
+{
+    // Wide mode starts on "A\0B\0C\0"; the flush comes after the low byte of D.
+    const QByteArray first = Hex("41 00 42 00 43 00 44");
+    const QByteArray second = Hex("00 45 00 46 00");
+    const QByteArray stream = Encode([&](LZRW1UniComp& w) {
+        w.WriteBuffer(first.constData(), 7);
+        w.Flush();
+        for (char c : second)
+            w.WriteByte(static_cast<std::uint8_t>(c));
+        w.Flush();
+    });
+    EXPECT_EQ(DecodeAll(stream, 2, 100), first + second);
+}
+
 TEST(LzrwReader, LongStringsAreCutButReadToTheirEnd)
 {
     const QByteArray stream = Encode([](LZRW1UniComp& w) {
