@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kWindow = 4096;
@@ -109,56 +113,56 @@ inline std::uint8_t* PreStep(const std::uint8_t* q, int count, int& state, int& 
 }
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-
-// Marks (in its top bit) the first zero byte of v; bytes after it may be marked too.
-std::uint64_t ZeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
 
 // Normal mode: bytes other than 30 and 31 stand for themselves; copies them
-// eight at a time up to the first 30 or 31 (what is written past it is overwritten later).
-void CopyPlain(const std::uint8_t* win, int& rd, int wr, std::uint8_t* out, int& n, int count)
+// sixteen at a time up to the first 30 or 31 (what is written past it is
+// overwritten later). Without SSE2 the caller's byte loop does it all.
+void CopyPlain([[maybe_unused]] const std::uint8_t* win, [[maybe_unused]] int& rd, [[maybe_unused]] int wr,
+               [[maybe_unused]] std::uint8_t* out, [[maybe_unused]] int& n, [[maybe_unused]] int count)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        while (rd + 8 <= wr && n + 8 <= count) {
-            const std::uint64_t v = Load64(win + rd);
-            const std::uint64_t special = ZeroBytes((v & ~kOnes) ^ (kOnes * kEscape));
-            std::memcpy(out + n, &v, 8);
-            if (special != 0) {
-                const int k = std::countr_zero(special) / 8;
-                rd += k;
-                n += k;
-                return;
-            }
-            rd += 8;
-            n += 8;
+#if defined(__SSE2__)
+    const __m128i escape = _mm_set1_epi8(kEscape);
+    const __m128i wide = _mm_set1_epi8(kWide);
+    while (rd + 16 <= wr && n + 16 <= count) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(win + rd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), v);
+        const int special = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, escape), _mm_cmpeq_epi8(v, wide)));
+        if (special != 0) {
+            const int k = std::countr_zero(static_cast<unsigned>(special));
+            rd += k;
+            n += k;
+            return;
         }
+        rd += 16;
+        n += 16;
     }
+#endif
 }
 
 // Wide mode: each byte other than 31 is a unit with a zero high byte; widens
-// eight at a time up to the first 31 (what is written past it is overwritten later).
-void Widen(const std::uint8_t* win, int& rd, int wr, std::uint8_t* out, int& n, int count)
+// sixteen at a time up to the first 31 (what is written past it is
+// overwritten later).
+void Widen([[maybe_unused]] const std::uint8_t* win, [[maybe_unused]] int& rd, [[maybe_unused]] int wr,
+           [[maybe_unused]] std::uint8_t* out, [[maybe_unused]] int& n, [[maybe_unused]] int count)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        while (rd + 8 <= wr && n + 16 <= count) {
-            const std::uint64_t v = Load64(win + rd);
-            for (int half = 0; half < 2; ++half) {
-                std::uint64_t x = (v >> (32 * half)) & 0xFFFFFFFFull;
-                x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
-                x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
-                std::memcpy(out + n + 8 * half, &x, 8);
-            }
-            const std::uint64_t end = ZeroBytes(v ^ (kOnes * kWide));
-            if (end != 0) {
-                const int k = std::countr_zero(end) / 8;
-                rd += k;
-                n += 2 * k;
-                return;
-            }
-            rd += 8;
-            n += 16;
+#if defined(__SSE2__)
+    const __m128i wide = _mm_set1_epi8(kWide);
+    const __m128i zero = _mm_setzero_si128();
+    while (rd + 16 <= wr && n + 32 <= count) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(win + rd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 16), _mm_unpackhi_epi8(v, zero));
+        const int end = _mm_movemask_epi8(_mm_cmpeq_epi8(v, wide));
+        if (end != 0) {
+            const int k = std::countr_zero(static_cast<unsigned>(end));
+            rd += k;
+            n += 2 * k;
+            return;
         }
+        rd += 16;
+        n += 32;
     }
+#endif
 }
 
 } // namespace
