@@ -728,7 +728,7 @@ int LZRW1UniDeComp::LzByte()
     return win_[static_cast<std::size_t>(rd_++)];
 }
 
-int LZRW1UniDeComp::GetByte()
+int LZRW1UniDeComp::NextByte()
 {
     if (raw_) {
         const int b = InputByte();

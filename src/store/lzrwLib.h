@@ -103,7 +103,27 @@ public:
 
     // The next decoded byte; -1 at the end of the input (or at a copy reaching
     // before the start of its segment, which counts as the end).
-    int GetByte();
+    int GetByte()
+    {
+        // Most bytes are plain bytes or wide units already decoded by the LZ stage.
+        if (!raw_ && rd_ < wr_) {
+            const std::uint8_t b = win_[static_cast<std::size_t>(rd_)];
+            if (preState_ == 0 && b != 30 && b != 31) {
+                ++rd_;
+                return b;
+            }
+            if (preState_ == 3 && b != 31) {
+                ++rd_;
+                preState_ = 2;
+                return b;
+            }
+        }
+        if (preState_ == 2 && !raw_) {
+            preState_ = 3;
+            return 0;
+        }
+        return NextByte();
+    }
     // Up to count bytes; returns how many were read.
     int ReadBuffer(void* buffer, int count);
     std::uint8_t ReadByte();
@@ -123,6 +143,7 @@ public:
     bool InputEnded() const { return ended_; }
 
 private:
+    int NextByte();
     int InputByte();
     int LzByte();
     bool Fill();
