@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 TDMan* DMan = nullptr;
@@ -228,6 +229,12 @@ std::size_t CountRecords(const QByteArray& bytes, qsizetype from, bool format2)
 
 TDMan::TDMan(const QString& ownerText) : OwnerText(ownerText) {}
 
+std::uint64_t TDMan::Generation::Next()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void TDMan::CheckIndex(int index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= CardTable.size())
@@ -343,6 +350,7 @@ QByteArray TDMan::SaveToBytes()
 
 void TDMan::LoadFromFile(const QString& path)
 {
+    TableChanged();
     LanguagesUnset = 0;
     CardTable.clear();
     HighestCardId = 0;
@@ -351,6 +359,7 @@ void TDMan::LoadFromFile(const QString& path)
 
 void TDMan::LoadFromBytes(const QByteArray& bytes)
 {
+    TableChanged();
     LanguagesUnset = 0;
     CardTable.clear();
     HighestCardId = 0;
@@ -477,6 +486,7 @@ void TDMan::UpdateWord(const TVocabulary& card)
 
 void TDMan::DeleteWord(int index)
 {
+    TableChanged();
     CheckIndex(index);
     CardTable.erase(CardTable.begin() + index);
     RenumberFrom(static_cast<std::size_t>(index));
@@ -484,18 +494,21 @@ void TDMan::DeleteWord(int index)
 
 void TDMan::RemoveWordAt(int index)
 {
+    TableChanged();
     CheckIndex(index);
     CardTable.erase(CardTable.begin() + index);
 }
 
 void TDMan::DeleteBranchWords(const TBranchPath& path, int lastLevel)
 {
+    TableChanged();
     std::erase_if(CardTable, [&](const TVocabulary& c) { return PathPrefixMatch(path, c.BranchPath, lastLevel); });
     RenumberFrom(0);
 }
 
 void TDMan::DeleteSelectedWords(const TCardListItems& items, int count)
 {
+    TableChanged();
     const int n = std::min(count, items.ItemCount());
     std::vector<bool> doomed(CardTable.size(), false);
     for (int i = 0; i < n; ++i) {
@@ -556,6 +569,7 @@ int TDMan::PathLevel(const TBranchPath& path)
 
 void TDMan::MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath)
 {
+    TableChanged();
     for (auto& c : CardTable) {
         if (c.BranchPath == oldPath)
             c.BranchPath = newPath;
@@ -564,6 +578,7 @@ void TDMan::MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath)
 
 void TDMan::MoveBranchWords(const TBranchPath& source, const TBranchPath& target, int targetLevel)
 {
+    TableChanged();
     const int S = PathLevel(source);
     const int L = targetLevel;
     if (S < 0 || L < 0 || L > 7)
@@ -606,6 +621,7 @@ void TDMan::MoveBranchWords(const TBranchPath& source, const TBranchPath& target
 
 void TDMan::CloseSiblingGap(const TBranchPath& deletedPath)
 {
+    TableChanged();
     const int S = PathLevel(deletedPath);
     if (S < 0)
         return;
