@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // ---------------------------------------------------------------- folder tests
@@ -15,6 +17,7 @@ struct FolderCase {
     std::vector<TBranchPath> picked;
     std::uint8_t includeSubBranches;
     const char* expected;
+    friend void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FolderMatching : public EngineTest, public ::testing::WithParamInterface<FolderCase> {};
@@ -55,6 +58,7 @@ struct ModeCase {
     std::int32_t intervalIndex;
     const char* expected;
     std::uint8_t cardsFound;
+    friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TestModes : public EngineTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -130,6 +134,7 @@ struct CapCase {
     std::uint8_t capAt400;
     int expectedLength;
     std::uint8_t expectedCapReached;
+    friend void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Cap400 : public EngineTest, public ::testing::WithParamInterface<CapCase> {};
@@ -173,6 +178,7 @@ TEST_F(EngineTest, CapCountsQueueEntriesNotCards)
 struct OrderCase {
     std::vector<int> draws; // one per card: Random(1), Random(2), ...
     const char* expected;
+    friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.expected; }
 };
 
 class RandomInsertion : public EngineTest, public ::testing::WithParamInterface<OrderCase> {};
@@ -259,6 +265,7 @@ TEST_F(EngineTest, DailyPracticeInRandomOrderDrawsOnlyForTakenCards)
 struct PumpCase {
     int stopAtPump; // 0 = never
     int expectedLength;
+    friend void PrintTo(const PumpCase& c, std::ostream* os) { *os << "stop at pump " << c.stopAtPump; }
 };
 
 class PumpInterruption : public EngineTest, public ::testing::WithParamInterface<PumpCase> {};
@@ -300,6 +307,7 @@ TEST_F(EngineTest, RandomBuildStoppedByThePumpKeepsItsOrder)
 struct PumpChange {
     const char* name;
     std::function<void(TDMan& store, TZkouseni& engine)> change;
+    friend void PrintTo(const PumpChange& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChangeDuringPump : public EngineTest, public ::testing::WithParamInterface<PumpChange> {};
@@ -467,6 +475,7 @@ struct TableChange {
     const char* name;
     std::function<void(TDMan&)> change;
     bool queueKept;
+    friend void PrintTo(const TableChange& c, std::ostream* os) { *os << c.name; }
 };
 
 class QueueAndTable : public EngineTest, public ::testing::WithParamInterface<TableChange> {};
