@@ -7,7 +7,7 @@
 #include "store/uloc.h"
 
 #include <algorithm>
-#include <iterator>
+#include <bit>
 
 std::uint8_t TestSelectionChanged = 0;
 std::uint8_t TestBuildRunning = 0;
@@ -19,12 +19,82 @@ constexpr std::size_t kTestCap = 400;
 constexpr std::int32_t kNoLevelLimit = 33000;
 constexpr int kPumpEvery = 5;
 
-// Collects the entries of a build. In random order each entry is inserted at
-// Random(n + 1) of the n entries before it. Done on an array that is quadratic;
-// here the draws are kept and the final order is worked out at the end: walking
-// the entries from the last to the first, each takes the draw-th of the places
-// that the later entries left free (an insertion never changes the order of the
-// entries already in). Same draws, same order, in n log n.
+// The free places of an array, 64 to a word, with a Fenwick tree over the
+// words' counts: small enough to stay in the cache for any queue.
+class FreePlaces {
+public:
+    explicit FreePlaces(std::size_t n) : bits_((n + 63) / 64, ~std::uint64_t{0})
+    {
+        if (n % 64 != 0)
+            bits_.back() = (std::uint64_t{1} << (n % 64)) - 1;
+        // Over a power-of-two number of words (the missing ones have nothing
+        // free), so that the search needs no bounds check.
+        while (words_ < bits_.size())
+            words_ *= 2;
+        tree_.assign(words_ + 1, 0);
+        for (std::size_t i = 1; i <= words_; ++i) {
+            if (i <= bits_.size())
+                tree_[i] += static_cast<std::uint32_t>(std::popcount(bits_[i - 1]));
+            const std::size_t up = i + (i & (~i + 1));
+            if (up <= words_)
+                tree_[up] += tree_[i];
+        }
+    }
+
+    // Takes the free place with `rank` free places before it, and returns it.
+    std::size_t Take(std::uint32_t rank)
+    {
+        // The word that holds it. The steps are taken by multiplying with 0 or
+        // 1: a branch here would be mispredicted half the time.
+        std::uint32_t wanted = rank + 1;
+        std::size_t word = 0;
+        for (std::size_t step = words_ / 2; step > 0; step /= 2) {
+            const std::uint32_t free = tree_[word + step];
+            const std::uint32_t right = free < wanted ? 1u : 0u;
+            word += step * right;
+            wanted -= free * right;
+        }
+        // Its bit within the word.
+        std::uint64_t w = bits_[word];
+        std::uint32_t r = wanted - 1;
+        std::size_t bit = 0;
+        for (unsigned width = 32; width > 0; width /= 2) {
+            const auto low = static_cast<std::uint32_t>(std::popcount(w & ((std::uint64_t{1} << width) - 1)));
+            const std::uint32_t up = r >= low ? 1u : 0u;
+            r -= low * up;
+            w >>= width * up;
+            bit += width * up;
+        }
+        bits_[word] &= ~(std::uint64_t{1} << bit);
+        for (std::size_t i = word + 1; i <= words_; i += i & (~i + 1))
+            --tree_[i];
+        return word * 64 + bit;
+    }
+
+private:
+    std::vector<std::uint64_t> bits_;
+    std::size_t words_ = 1;
+    std::vector<std::uint32_t> tree_;
+};
+
+// Entry k was inserted at position draws[k] of the k entries before it. Its
+// final place: walking from the last entry to the first, each takes the
+// draws[k]-th of the places that the later entries left free (an insertion
+// never changes the order of the entries already in). Returns order[place] = k.
+// The same order as inserting into an array, in n log n instead of n squared.
+std::vector<std::uint32_t> OrderFromInsertionDraws(const std::vector<std::uint32_t>& draws)
+{
+    FreePlaces free(draws.size());
+    std::vector<std::uint32_t> order(draws.size(), 0);
+    for (std::size_t k = draws.size(); k-- > 0;)
+        order[free.Take(draws[k])] = static_cast<std::uint32_t>(k);
+    return order;
+}
+
+// Collects the entries of a build, copying each card while the scan has it at
+// hand. In random order each entry is inserted at Random(n + 1) of the n entries
+// before it: the draws are made as the entries come and the order is worked out
+// at the end; only the order array is shuffled, no card is moved.
 class QueueBuilder {
 public:
     explicit QueueBuilder(bool random) : random_(random) {}
@@ -33,55 +103,31 @@ public:
 
     void Add(const TVocabulary& card, std::size_t index)
     {
-        if (random_)
-            draws_.push_back(mq::Random(static_cast<int>(entries_.size()) + 1));
-        entries_.push_back({card, static_cast<std::int32_t>(index), 0});
+        if (random_) {
+            // A position past the end appends.
+            const auto n = static_cast<std::uint32_t>(entries_.size());
+            draws_.push_back(std::min(static_cast<std::uint32_t>(mq::Random(static_cast<int>(n) + 1)), n));
+        }
+        entries_.emplace_back(card, static_cast<std::int32_t>(index), std::uint8_t{0});
     }
 
     TTestQueue Finish()
     {
-        if (!random_)
-            return TTestQueue(std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()));
-        const std::vector<std::size_t> order = PlaceByDraws();
-        TTestQueue q;
-        for (std::size_t k : order)
-            q.push_back(std::move(entries_[k]));
-        return q;
+        std::vector<std::uint32_t> order;
+        if (random_) {
+            order = OrderFromInsertionDraws(draws_);
+        } else {
+            order.resize(entries_.size());
+            for (std::size_t k = 0; k < order.size(); ++k)
+                order[k] = static_cast<std::uint32_t>(k);
+        }
+        return TTestQueue(std::move(entries_), std::move(order));
     }
 
 private:
-    // order[place] = the entry that ends there.
-    std::vector<std::size_t> PlaceByDraws() const
-    {
-        const std::size_t n = entries_.size();
-        // A Fenwick tree over the places, counting the free ones.
-        std::vector<std::uint32_t> tree(n + 1, 0);
-        for (std::size_t i = 1; i <= n; ++i)
-            tree[i] = static_cast<std::uint32_t>(i & (~i + 1));
-        std::size_t top = 1;
-        while (top * 2 <= n)
-            top *= 2;
-        std::vector<std::size_t> order(n, 0);
-        for (std::size_t k = n; k-- > 0;) {
-            // The smallest place with draws_[k] + 1 free places up to it.
-            std::uint32_t wanted = static_cast<std::uint32_t>(draws_[k]) + 1;
-            std::size_t pos = 0;
-            for (std::size_t step = top; step > 0; step /= 2) {
-                if (pos + step <= n && tree[pos + step] < wanted) {
-                    pos += step;
-                    wanted -= tree[pos];
-                }
-            }
-            order[pos] = k;
-            for (std::size_t i = pos + 1; i <= n; i += i & (~i + 1))
-                --tree[i];
-        }
-        return order;
-    }
-
     bool random_;
-    std::vector<TVygenerovaneSlovicko> entries_;
-    std::vector<int> draws_;
+    std::deque<TVygenerovaneSlovicko> entries_;
+    std::vector<std::uint32_t> draws_;
 };
 
 // With sub-branches the card lies in the picked branch or below it: the leading
@@ -144,7 +190,8 @@ std::int32_t DueAfterGrade1(const TVocabulary& c, std::int64_t today)
     if (today >= D) {
         due = mq::Round(static_cast<double>(X) / 35000) + today + 1;
     } else {
-        // Graded early: a third of the way from the planned day towards the new one.
+        // Graded early: two thirds of the old interval counted from today, one
+        // third of the new due day.
         const std::int64_t T = mq::Round(static_cast<double>(X) / 35000 + static_cast<double>(today) + 1);
         due = mq::Round((2.0 * static_cast<double>(D + today - P) + static_cast<double>(T)) / 3);
     }
@@ -201,6 +248,34 @@ int RepeatPosition(std::int32_t repeatIndex)
 bool ValidGrade(int grade) { return grade >= 1 && grade <= 3; }
 
 } // namespace
+
+// ---------------------------------------------------------------- the queue's array
+
+void TTestQueue::clear()
+{
+    entries_.clear();
+    order_.clear();
+    head_ = 0;
+}
+
+void TTestQueue::pop_front()
+{
+    entries_[order_[head_]] = value_type{}; // let go of the card's texts now
+    ++head_;
+    if (head_ == order_.size())
+        clear();
+    else if (head_ > 64 && head_ > order_.size() / 2) {
+        order_.erase(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
+}
+
+void TTestQueue::insert(std::size_t position, value_type entry)
+{
+    const auto at = static_cast<std::ptrdiff_t>(head_ + std::min(position, size()));
+    order_.insert(order_.begin() + at, static_cast<std::uint32_t>(entries_.size()));
+    entries_.push_back(std::move(entry));
+}
 
 TZkouseni::TZkouseni(const QString& name) : Name(name) {}
 
@@ -449,7 +524,7 @@ void TZkouseni::DeleteFront()
         generation_ = DMan->TableGeneration();
     }
     // Its copies go with it; the cards behind it in the table moved up by one.
-    std::erase_if(queue_, [index](const TVygenerovaneSlovicko& e) { return e.index == index; });
+    queue_.erase_if([index](const TVygenerovaneSlovicko& e) { return e.index == index; });
     for (auto& e : queue_) {
         if (e.index > index) {
             --e.index;
@@ -546,13 +621,8 @@ void TZkouseni::ReinsertFront(int position)
 {
     if (!Current())
         return;
-    TVygenerovaneSlovicko copy = queue_.front();
     // Never before the card being asked: the copy would take its place.
-    const std::size_t at = static_cast<std::size_t>(std::max(position, 1));
-    if (at >= queue_.size())
-        queue_.push_back(std::move(copy));
-    else
-        queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(at), std::move(copy));
+    queue_.insert(static_cast<std::size_t>(std::max(position, 1)), queue_.front());
 }
 
 bool TZkouseni::PreviewGrade(int grade, TFrontSummary& summary)

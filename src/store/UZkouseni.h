@@ -9,9 +9,11 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 // One queue entry: a full copy of a card, the card's position in the card table,
@@ -24,7 +26,75 @@ struct TVygenerovaneSlovicko {
 
 // Element 0 is the front, the card being asked. A card may stand in it more
 // than once (the copies put back after "not known").
-using TTestQueue = std::deque<TVygenerovaneSlovicko>;
+// The entries stay where they were put; the queue's order is an array of their
+// places. A random build then only orders small numbers, and dropping the front
+// or putting a copy back moves no card.
+class TTestQueue {
+public:
+    using value_type = TVygenerovaneSlovicko;
+
+    template <class Queue, class Value> class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TVygenerovaneSlovicko;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Value*;
+        using reference = Value&;
+        Iterator() = default;
+        Iterator(Queue* queue, std::size_t i) : queue_(queue), i_(i) {}
+        reference operator*() const { return (*queue_)[i_]; }
+        pointer operator->() const { return &(*queue_)[i_]; }
+        Iterator& operator++() { ++i_; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++i_; return old; }
+        bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+    private:
+        Queue* queue_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    using iterator = Iterator<TTestQueue, value_type>;
+    using const_iterator = Iterator<const TTestQueue, const value_type>;
+
+    TTestQueue() = default;
+    // The entries, and their order: order[k] is the entry at position k.
+    TTestQueue(std::deque<value_type>&& entries, std::vector<std::uint32_t>&& order)
+        : entries_(std::move(entries)), order_(std::move(order)) {}
+
+    bool empty() const { return head_ == order_.size(); }
+    std::size_t size() const { return order_.size() - head_; }
+    value_type& operator[](std::size_t i) { return entries_[order_[head_ + i]]; }
+    const value_type& operator[](std::size_t i) const { return entries_[order_[head_ + i]]; }
+    value_type& front() { return (*this)[0]; }
+    const value_type& front() const { return (*this)[0]; }
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, size()); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+    void clear();
+    void pop_front();
+    // Inserts before element `position`; at or past the end it appends.
+    void insert(std::size_t position, value_type entry);
+    void push_back(value_type entry) { insert(size(), std::move(entry)); }
+    // Removes the entries for which pred is true, keeping the order of the rest.
+    template <class Pred> void erase_if(Pred pred)
+    {
+        std::size_t kept = head_;
+        for (std::size_t i = head_; i < order_.size(); ++i) {
+            value_type& e = entries_[order_[i]];
+            if (pred(static_cast<const value_type&>(e)))
+                e = value_type{};
+            else
+                order_[kept++] = order_[i];
+        }
+        order_.resize(kept);
+    }
+
+private:
+    std::deque<value_type> entries_; // grows without moving a card
+    std::vector<std::uint32_t> order_;
+    std::size_t head_ = 0; // positions before it are dropped
+};
 
 // Kinds of run.
 constexpr std::int32_t kModeNewCards = 1;     // states 0 and 1

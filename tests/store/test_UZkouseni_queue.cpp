@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 
 namespace {
 
@@ -208,6 +209,50 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{{0, 1, 1, 0, 3, 2, 6}, "D A F C E B G"},
         // [A] [B A] [B A C] [B D A C] [B D A C E] [F B D A C E]
         OrderCase{{0, 0, 2, 1, 4, 0}, "F B D A C E"}));
+
+struct LongDrawsCase {
+    const char* name;
+    int cards;
+    std::function<int(int n, std::mt19937& rng)> draw;
+    friend void PrintTo(const LongDrawsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RandomInsertionLong : public EngineTest, public ::testing::WithParamInterface<LongDrawsCase> {};
+
+// The queue is not built by inserting into an array; over many cards (several
+// words of free places) its order must still be exactly that of doing so.
+TEST_P(RandomInsertionLong, MatchesInsertingIntoAnArray)
+{
+    for (int i = 0; i < GetParam().cards; ++i)
+        Add({QString::number(i), Path({1})});
+    std::mt19937 rng(7);
+    std::vector<int> draws;
+    mq::SetRandomSource([&](int n) {
+        draws.push_back(GetParam().draw(n, rng));
+        return draws.back();
+    });
+    std::uint8_t cap = 0;
+    engine.StartTest(kModeAllCards, 0, 1, 0, 0, {Path({1})}, 0, 0, cap);
+    mq::SetRandomSource({});
+    std::vector<int> expected;
+    for (std::size_t k = 0; k < draws.size(); ++k)
+        expected.insert(expected.begin() + draws[k], static_cast<int>(k));
+    std::vector<int> got;
+    for (const auto& e : engine.Queue())
+        got.push_back(e.index);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(draws.size(), static_cast<std::size_t>(GetParam().cards));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, RandomInsertionLong,
+    ::testing::Values(
+        LongDrawsCase{"Uniform", 1000, [](int n, std::mt19937& rng) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }},
+        LongDrawsCase{"AlwaysFront", 130, [](int, std::mt19937&) { return 0; }},
+        LongDrawsCase{"AlwaysEnd", 130, [](int n, std::mt19937&) { return n - 1; }},
+        LongDrawsCase{"NearTheEnd", 257, [](int n, std::mt19937& rng) { return std::max(0, n - 1 - static_cast<int>(rng() % 3)); }},
+        LongDrawsCase{"ExactlyOneWord", 64, [](int n, std::mt19937& rng) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, TableOrderDrawsNothing)
 {
@@ -438,6 +483,36 @@ TEST_F(EngineTest, DeleteFrontLeavesEntriesBeforeTheCardAlone)
     EXPECT_EQ(Labels(), "B A");
     EXPECT_EQ(engine.Queue()[0].index, 1);
     EXPECT_EQ(engine.Queue()[1].index, 0);
+}
+
+// A long run of drops, copies put back and a deletion, against a plain list.
+TEST_F(EngineTest, LongRunKeepsTheQueueInOrder)
+{
+    for (int i = 0; i < 150; ++i)
+        Add({QString::number(i), Path({1})});
+    QueueAllInOrder();
+    std::vector<int> model;
+    for (int i = 0; i < 150; ++i)
+        model.push_back(i);
+    for (int step = 0; step < 120; ++step) {
+        if (step % 3 == 0) {
+            engine.ReinsertFront(step % 7 + 1);
+            model.insert(model.begin() + std::min<std::size_t>(step % 7 + 1, model.size()), model.front());
+        }
+        engine.DropFront();
+        model.erase(model.begin());
+    }
+    // Delete the front card (its copies go too; later cards move up).
+    const int gone = model.front();
+    engine.DeleteFront();
+    std::erase(model, gone);
+    for (int& i : model)
+        i -= i > gone ? 1 : 0;
+    std::vector<int> got;
+    for (const auto& e : engine.Queue())
+        got.push_back(e.index);
+    EXPECT_EQ(got, model);
+    EXPECT_EQ(store.CardTable.size(), 149u);
 }
 
 TEST_F(EngineTest, EditedTextsReachTheCopiesToo)
