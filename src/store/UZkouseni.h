@@ -19,6 +19,10 @@
 // One queue entry: a full copy of a card, the card's position in the card table,
 // and whether it still has to come back until it is known.
 struct TVygenerovaneSlovicko {
+    TVygenerovaneSlovicko() = default;
+    TVygenerovaneSlovicko(const TVocabulary& copy, std::int32_t at, std::uint8_t flag)
+        : card(copy), index(at), repeatUntilKnown(flag) {}
+
     TVocabulary card;
     std::int32_t index = 0;
     std::uint8_t repeatUntilKnown = 0; // lives only in the queue, never in the card
