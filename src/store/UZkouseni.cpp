@@ -454,6 +454,8 @@ bool TZkouseni::FrontSummary(TFrontSummary& s)
 
 std::int32_t TZkouseni::FrontIndex() { return Current() ? queue_.front().index : -1; }
 
+const TVocabulary* TZkouseni::FrontCard() { return Current() ? &queue_.front().card : nullptr; }
+
 void TZkouseni::WriteBackFront()
 {
     if (!Current())

@@ -174,6 +174,9 @@ public:
     bool FrontSummary(TFrontSummary& summary);
     // -1 when the queue is empty.
     std::int32_t FrontIndex();
+    // The copy of the card being asked, for the drill to show; null when the
+    // queue is empty. Valid until the queue changes.
+    const TVocabulary* FrontCard();
     // Copies the front card over its card in the table (memory only).
     void WriteBackFront();
     // WriteBackFront, then the next card comes to the front.

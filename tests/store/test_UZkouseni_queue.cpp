@@ -442,9 +442,13 @@ TEST_F(EngineTest, FrontSummaryAndDropFront)
     EXPECT_EQ((std::vector<int>{due, tested, last, level, length}),
               (std::vector<int>{kToday - 2, 4, kToday - 9, 21000, 2}));
     EXPECT_EQ(engine.FrontIndex(), 0);
+    ASSERT_NE(engine.FrontCard(), nullptr);
+    EXPECT_EQ(engine.FrontCard()->Question, "A");
     engine.DropFront();
     EXPECT_EQ(engine.FrontIndex(), 1);
-    EXPECT_EQ(Labels(), "B");
+    EXPECT_EQ(engine.FrontCard()->Question, "B");
+    engine.DropFront();
+    EXPECT_EQ(engine.FrontCard(), nullptr);
 }
 
 TEST_F(EngineTest, DeleteFrontRemovesItsCopiesAndReindexesTheRest)
