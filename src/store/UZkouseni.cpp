@@ -370,7 +370,8 @@ void TZkouseni::GenerateTest(const std::vector<TBranchPath>& paths, std::uint8_t
     if (!guard.entered())
         return;
     buildCancelled_ = false;
-    const std::int32_t limit = Options.mode == kModeBelowLevel ? (Options.intervalIndex + 1) * 3000 : kNoLevelLimit;
+    const std::int64_t limit =
+        Options.mode == kModeBelowLevel ? (static_cast<std::int64_t>(Options.intervalIndex) + 1) * 3000 : kNoLevelLimit;
     Discard();
     AdoptTable();
     if (DMan == nullptr)
