@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_set>
 
@@ -275,6 +276,12 @@ RecordRead ReadRecord(CardFileSource& src, bool format2, TVocabulary& card)
 
 TDMan::TDMan(const QString& ownerText) : OwnerText(ownerText) {}
 
+std::uint64_t TDMan::Generation::Next()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void TDMan::CheckIndex(int index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= CardTable.size())
@@ -477,6 +484,7 @@ void Decode(TDMan& s, CardFileSource& src)
 
 void TDMan::LoadFromFile(const QString& path)
 {
+    TableChanged();
     // The table is emptied before the file is opened: a file that cannot be
     // read leaves an empty store, never a mix of two databases.
     LanguagesUnset = 0;
@@ -492,6 +500,7 @@ void TDMan::LoadFromFile(const QString& path)
 
 void TDMan::LoadFromBytes(const QByteArray& bytes)
 {
+    TableChanged();
     CardFileSource src(bytes);
     Decode(*this, src);
 }
@@ -550,6 +559,7 @@ void TDMan::UpdateWord(const TVocabulary& card)
 
 void TDMan::DeleteWord(int index)
 {
+    TableChanged();
     CheckIndex(index);
     CardTable.erase(CardTable.begin() + index);
     RenumberFrom(static_cast<std::size_t>(index));
@@ -557,18 +567,21 @@ void TDMan::DeleteWord(int index)
 
 void TDMan::RemoveWordAt(int index)
 {
+    TableChanged();
     CheckIndex(index);
     CardTable.erase(CardTable.begin() + index);
 }
 
 void TDMan::DeleteBranchWords(const TBranchPath& path, int lastLevel)
 {
+    TableChanged();
     std::erase_if(CardTable, [&](const TVocabulary& c) { return PathPrefixMatch(path, c.BranchPath, lastLevel); });
     RenumberFrom(0);
 }
 
 void TDMan::DeleteSelectedWords(const TCardListItems& items, int count)
 {
+    TableChanged();
     const int n = std::min(count, items.ItemCount());
     std::vector<bool> doomed(CardTable.size(), false);
     for (int i = 0; i < n; ++i) {
@@ -629,6 +642,7 @@ int TDMan::PathLevel(const TBranchPath& path)
 
 void TDMan::MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath)
 {
+    TableChanged();
     for (auto& c : CardTable) {
         if (c.BranchPath == oldPath)
             c.BranchPath = newPath;
@@ -637,6 +651,7 @@ void TDMan::MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath)
 
 void TDMan::MoveBranchWords(const TBranchPath& source, const TBranchPath& target, int targetLevel)
 {
+    TableChanged();
     const int S = PathLevel(source);
     const int L = targetLevel;
     if (S < 0 || L < 0 || L > 7)
@@ -679,6 +694,7 @@ void TDMan::MoveBranchWords(const TBranchPath& source, const TBranchPath& target
 
 void TDMan::CloseSiblingGap(const TBranchPath& deletedPath)
 {
+    TableChanged();
     const int S = PathLevel(deletedPath);
     if (S < 0)
         return;
