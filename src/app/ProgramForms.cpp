@@ -21,6 +21,8 @@
 #include "store/FormStrom.h"
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "store/UNastaveniZkouseni_NEW.h"
 #include "sync/uvclSynchronizace.h"
@@ -103,8 +105,10 @@ void FreeProgramForms()
     Free(ParentForScaleBy);
     Free(FMain);
     // The program-wide objects outlive the forms that made them.
+    Free(Zkouseni);
     Free(DMan);
     Free(HardDiskSync);
     Free(Loc);
+    Free(Reklama);
     ResetEditorGlobals();
 }

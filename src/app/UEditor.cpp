@@ -11,6 +11,8 @@
 #include "store/FormStrom.h"
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
 #include "store/uloc.h"
 
 #include <QAction>
@@ -34,14 +36,11 @@ TFEditor* FEditor = nullptr;
 TEditorSettings EditorSettings;
 TTestOptions TestOptions;
 TEditorFonts EditorFonts;
-quint8 DatabaseOpen = 0;
-QString DatabasePath;
 int EditedRow = 0;
 quint8 EditFromTest = 0;
 quint8 DatabaseChosenFlag = 0;
 QString AccountEmail;
 QString AccountPassword;
-std::function<void(const QString& path)> SaveDatabaseDriver;
 
 void ResetEditorGlobals()
 {
@@ -265,8 +264,12 @@ void TFEditor::FormCreate()
     // 9
     Localise();
     Label4->setText(QStringLiteral("     ") + UiTexts::DownloadMore + QStringLiteral("     "));
-    // Awaiting its class: LabelFriend of the main window shows Reklama's friend text.
-    // 10. Awaiting their classes: Reklama's start counter + 1; Communication = new TCommunication.
+    // The friend line keeps its own caption while the state store has no text for it.
+    if (!Reklama->Text1.isEmpty())
+        FMain->LabelFriend->setText(Reklama->Text1);
+    // 10
+    ++Reklama->Counter1;
+    // Awaiting its class: Communication = new TCommunication.
     // 11
     Application.Title = UiTexts::MemoquillPC;
     Application.HintHidePause = 30000;
@@ -274,10 +277,11 @@ void TFEditor::FormCreate()
     CheckAnswerCaption = UiTexts::CheckTheAnswer;
     ShowAnswerCaption = UiTexts::ShowTheAnswer;
     Closing = 0;
-    // 13. Awaiting their classes: PaintEngine = new TPaint(""); Zkouseni = new TZkouseni("");
-    //     the engine takes this form as host, resets its registration and registers the
-    //     35 controls (Anketa "OPINION POLL" ... PrazdnaVetev).
+    // 13. Awaiting its class: PaintEngine = new TPaint(""), which takes this form as host,
+    //     resets its registration and registers the 35 controls (Anketa "OPINION POLL" ...
+    //     PrazdnaVetev).
     DMan = new TDMan(QString());
+    Zkouseni = new TZkouseni(QString());
     // 14
     DateTimePicker1->setDateTime(QDateTime::currentDateTime());
     PocetOpak->setText(QStringLiteral("0"));
@@ -466,8 +470,8 @@ void TFEditor::FormClose()
     // to save yet; the main window's close guards the same way.
     if (Screen == 7)
         return;
-    if (DatabaseOpen == 1 && SaveDatabaseDriver)
-        SaveDatabaseDriver(DatabasePath);
+    if (DatabaseOpen == 1)
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
     UlozNastaveni();
 }
 

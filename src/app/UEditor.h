@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/EditorSettings.h"
+#include "store/UFolderTree.h"
 #include "widgets/Forms.h"
 
 #include <QString>
-#include <functional>
 
 class QAction;
 class QDateTimeEdit;
@@ -172,17 +172,11 @@ extern TEditorSettings EditorSettings;
 extern TTestOptions TestOptions;
 extern TEditorFonts EditorFonts;
 
-extern quint8 DatabaseOpen;       // 1 while a database is open
-extern QString DatabasePath;      // the open database's folder and base name
 extern int EditedRow;             // card-list row of the card being edited
 extern quint8 EditFromTest;       // 0 card list, 1 self-graded test, 2 written test
 extern quint8 DatabaseChosenFlag; // 1 once a database was created, opened or merged
 extern QString AccountEmail;
 extern QString AccountPassword;
-
-// Saves the open database (.VCB then .TRE) to the given base path: the folder
-// tree's save driver, installed here by the unit that holds it.
-extern std::function<void(const QString& path)> SaveDatabaseDriver;
 
 // Forgets everything a run has set (tests start the program again).
 void ResetEditorGlobals();

@@ -6,7 +6,10 @@
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
+#include "common/Paths.h"
 #include "store/FormStrom.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 
@@ -21,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -246,8 +250,15 @@ void TFMain::BuildOverlay()
 
 void TFMain::FormCreate()
 {
-    // 1. Awaiting its class: Reklama = new TReklama; a Load that fails or raises
-    //    is followed by VychoziStavConfReklama.
+    // 1. A state store that cannot be read is not reported: the defaults take its place.
+    Reklama = new TReklama(mq::WorkDir());
+    bool loaded = false;
+    try {
+        loaded = Reklama->Load();
+    } catch (const std::exception&) {
+    }
+    if (!loaded)
+        VychoziStavConfReklama();
     // 2. Grabbing a key takes it from every other program, so nothing is grabbed
     //    while the user has switched the global keys off.
     UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
@@ -345,10 +356,8 @@ void TFMain::WMHotKey(int id)
 
 void TFMain::VychoziStavConfReklama()
 {
-    // Awaiting its class: every field of Reklama zero or empty but the two built-in
-    // advertisements, frequency 50, run counter 1, welcome board 1, start counter 1,
-    // client number Random(2000000000), the download-closes-catalogue flag 1 and the
-    // catalogue window at 10, 10, screen height - 100 x 1024.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    Reklama->SetDefaults(screen ? screen->size().height() : 768);
 }
 
 void TFMain::ReklamniLinkUmisteni()
@@ -442,8 +451,14 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
         OpenAddress(kWebSite + QStringLiteral("/download"));
-    // Awaiting its class: LabelFriend opens Reklama's text 2 on a click and shows
-    // its text 3 in the help bar while the mouse is over it.
+    if (watched == LabelFriend) {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: OpenAddress(Reklama->Text2); break;
+        case QEvent::Enter: HelpBar(Reklama->Text3); break;
+        case QEvent::Leave: HelpBar(Loc->HelpText); break;
+        default: break;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -457,14 +472,16 @@ void TFMain::closeEvent(QCloseEvent* event)
 
 void TFMain::FormClose()
 {
-    // Awaiting its class: the tree form's test-selection flag := 1 and its test timer off.
+    // A test build still running stops at its next look. Awaiting its form: the
+    // tree's test timer is stopped here.
+    TestSelectionChanged = 1;
     mq::ProcessMessages();
     // Each save is on its own, so that one failure does not stop the others
     // and the window always closes.
     if (FEditor->Screen != 7) {
         try {
-            if (DatabaseOpen == 1 && SaveDatabaseDriver)
-                SaveDatabaseDriver(DatabasePath);
+            if (DatabaseOpen == 1)
+                Fstrom->KliknutiNaUlozStrom2(DatabasePath);
         } catch (const std::exception&) {
         }
         // Awaiting its form: the catalogue window's placement goes into Reklama
@@ -474,8 +491,12 @@ void TFMain::FormClose()
         } catch (const std::exception&) {
         }
     }
-    // Awaiting their classes: the keyboard layouts file "Keybords.key" is written,
-    // Reklama saved and the speech engine freed, each on its own.
+    // Awaiting its class: the keyboard layouts file "Keybords.key" is written here.
+    try {
+        Reklama->Save();
+    } catch (const std::exception&) {
+    }
+    // Awaiting its class: the speech engine is freed here.
 }
 
 void TFMain::Konec1Click()
@@ -483,8 +504,8 @@ void TFMain::Konec1Click()
     const QString question = DatabaseOpen == 1 ? UiTexts::ExitConfirmWithDatabase : UiTexts::ExitConfirm;
     if (mq::MessageBox(question, Application.Title, mq::Buttons::YesNo, mq::Icon::Question) != mq::IdYes)
         return;
-    if (DatabaseOpen == 1 && SaveDatabaseDriver)
-        SaveDatabaseDriver(DatabasePath);
+    if (DatabaseOpen == 1)
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
     FEditor->UlozNastaveni();
     terminating_ = true;
     QCoreApplication::exit(0);
@@ -492,7 +513,7 @@ void TFMain::Konec1Click()
 
 void TFMain::Uloz1Click()
 {
-    if (DatabaseOpen == 1 && SaveDatabaseDriver)
-        SaveDatabaseDriver(DatabasePath);
+    if (DatabaseOpen == 1)
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
     mq::MessageBox(UiTexts::DatabaseWasSaved, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
 }

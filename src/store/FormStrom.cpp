@@ -1,6 +1,7 @@
 #include "store/FormStrom.h"
 
 #include "app/UEditor.h"
+#include "store/UDman.h"
 
 #include <QTreeWidget>
 #include <exception>
@@ -29,4 +30,9 @@ void TFstrom::FormCreate()
     // Awaiting their classes: the captions of the tree form's labels and menus,
     // TPaint.RegisterForm for this form, and the welcome board StartTabule when
     // Reklama's welcome flag is 1.
+}
+
+void TFstrom::KliknutiNaUlozStrom2(const QString& basePath)
+{
+    ::KliknutiNaUlozStrom2(Tree, *DMan, basePath);
 }

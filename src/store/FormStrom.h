@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/UFolderTree.h"
 #include "widgets/Forms.h"
 
 class QTreeWidget;
@@ -11,6 +12,10 @@ class TFstrom : public TForm {
 public:
     explicit TFstrom(QWidget* parent = nullptr);
     void FormCreate() override;
+    // Saves the open database: cards to basePath + ".VCB", then the tree to ".TRE".
+    void KliknutiNaUlozStrom2(const QString& basePath);
+
+    TFolderTree Tree; // the open database's folders, which the tree views mirror
 
     QTreeWidget* Tree_View1; // "Database content"
     QTreeWidget* TreeView1;  // "Folders for studying"

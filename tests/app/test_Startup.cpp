@@ -7,6 +7,7 @@
 #include "common/LeFields.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
+#include "store/UReklama.h"
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
 #include "widgets/ALabel.h"
@@ -65,11 +66,7 @@ protected:
         dir_ = std::make_unique<TempWorkDir>();
     }
 
-    void TearDown() override
-    {
-        Stop();
-        SaveDatabaseDriver = nullptr;
-    }
+    void TearDown() override { Stop(); }
 
     void Start()
     {
@@ -212,26 +209,27 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
         Path path;
         int screen;
         quint8 databaseOpen;
-        int databaseSaves;
+        bool databaseSaved;
         bool settingsSaved;
+        bool stateSaved;
         const char* question;
     } cases[] = {
-        {"close with a database", CloseWindow, 0, 1, 1, true, nullptr},
-        {"close without one", CloseWindow, 0, 0, 0, true, nullptr},
-        {"close on the sync review", CloseWindow, 7, 1, 0, false, nullptr},
-        {"work form closes", CloseWorkForm, 0, 1, 1, true, nullptr},
-        {"work form on the sync review", CloseWorkForm, 7, 1, 0, false, nullptr},
-        {"exit with a database", ExitYes, 0, 1, 1, true,
+        {"close with a database", CloseWindow, 0, 1, true, true, true, nullptr},
+        {"close without one", CloseWindow, 0, 0, false, true, true, nullptr},
+        {"close on the sync review", CloseWindow, 7, 1, false, false, true, nullptr},
+        {"work form closes", CloseWorkForm, 0, 1, true, true, false, nullptr},
+        {"work form on the sync review", CloseWorkForm, 7, 1, false, false, false, nullptr},
+        {"exit with a database", ExitYes, 0, 1, true, true, false,
          "Do you really want to exit the application? \rThe database will be saved automatically."},
-        {"exit without one", ExitYes, 0, 0, 0, true, "Do you really want to exit the application?"},
-        {"exit refused", ExitNo, 0, 0, 0, false, "Do you really want to exit the application?"},
+        {"exit without one", ExitYes, 0, 0, false, true, false, "Do you really want to exit the application?"},
+        {"exit refused", ExitNo, 0, 1, false, false, false,
+         "Do you really want to exit the application? \rThe database will be saved automatically."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
+        dir().write(QStringLiteral("DATA/VCL/keep"), QByteArray());
         Start();
-        QStringList saves;
-        SaveDatabaseDriver = [&](const QString& path) { saves << path; };
         DatabaseOpen = c.databaseOpen;
         DatabasePath = dir().file(QStringLiteral("DATA/VCL/V001"));
         FEditor->Screen = c.screen;
@@ -242,12 +240,11 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
         case ExitYes: answers.push(mq::IdYes); FMain->Konec1Click(); break;
         case ExitNo: answers.push(mq::IdNo); FMain->Konec1Click(); break;
         }
-        EXPECT_EQ(saves.size(), c.databaseSaves);
-        if (!saves.isEmpty()) {
-            EXPECT_EQ(saves.first(), DatabasePath);
-        }
+        EXPECT_EQ(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")), c.databaseSaved);
+        EXPECT_EQ(dir().exists(QStringLiteral("DATA/VCL/V001.TRE")), c.databaseSaved);
         EXPECT_EQ(dir().exists(QStringLiteral("settings.dat")), c.settingsSaved);
         EXPECT_EQ(dir().exists(QStringLiteral("Font.ini")), c.settingsSaved);
+        EXPECT_EQ(dir().exists(QStringLiteral("reklama.ini")), c.stateSaved);
         if (c.question) {
             ASSERT_EQ(answers.asked().size(), 1u);
             EXPECT_EQ(answers.asked()[0].text, QString::fromUtf8(c.question));
@@ -257,10 +254,20 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
             QFile::remove(dir().file(QStringLiteral("settings.dat")));
             FMain->close();
             EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
-            EXPECT_EQ(saves.size(), c.databaseSaves);
+            EXPECT_FALSE(dir().exists(QStringLiteral("reklama.ini")));
         }
-        SaveDatabaseDriver = nullptr;
     }
+}
+
+TEST_F(Startup, StateStoreCountsTheStartsFromRunToRun)
+{
+    Start();
+    EXPECT_EQ(Reklama->Counter1, 2u); // the defaults' 1, and this start
+    EXPECT_EQ(Reklama->WelcomeBoard, 1);
+    FMain->close();
+    Stop();
+    Start();
+    EXPECT_EQ(Reklama->Counter1, 3u);
 }
 
 TEST_F(Startup, AFailedSaveStillClosesTheWindowButStopsExit)
