@@ -217,9 +217,13 @@ TEditorFonts DefaultEditorFonts()
 void ReadFontIni(const QString& path, TEditorFonts& fonts)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    IniDocument doc = IniDocument::Parse(file.readAll());
+    if (file.open(QIODevice::ReadOnly))
+        ParseFontIni(file.readAll(), fonts);
+}
+
+void ParseFontIni(const QByteArray& bytes, TEditorFonts& fonts)
+{
+    IniDocument doc = IniDocument::Parse(bytes);
     for (size_t i = 0; i < fonts.size(); ++i) {
         const QString section = QString::fromLatin1(kFontSections[i]);
         mq::TFont& font = fonts[i];
@@ -253,11 +257,17 @@ void ReadFontIni(const QString& path, TEditorFonts& fonts)
 
 void WriteFontIni(const QString& path, const TEditorFonts& fonts)
 {
-    IniDocument doc;
+    QByteArray old;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        doc = IniDocument::Parse(file.readAll());
+        old = file.readAll();
     file.close();
+    mq::WriteFileAtomic(path, FontIniBytes(old, fonts));
+}
+
+QByteArray FontIniBytes(const QByteArray& old, const TEditorFonts& fonts)
+{
+    IniDocument doc = IniDocument::Parse(old);
     for (size_t i = 0; i < fonts.size(); ++i) {
         const QString section = QString::fromLatin1(kFontSections[i]);
         const mq::TFont& font = fonts[i];
@@ -267,5 +277,5 @@ void WriteFontIni(const QString& path, const TEditorFonts& fonts)
         doc.Set(section, QStringLiteral("Size"), QString::number(font.Size));
         doc.Set(section, QStringLiteral("Style"), QString::number(font.Style));
     }
-    mq::WriteFileAtomic(path, doc.Serialize());
+    return doc.Serialize();
 }

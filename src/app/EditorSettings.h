@@ -82,6 +82,9 @@ TEditorFonts DefaultEditorFonts();
 
 // Reads the fonts' keys; a missing file, section or key leaves that value as it is.
 void ReadFontIni(const QString& path, TEditorFonts& fonts);
+void ParseFontIni(const QByteArray& bytes, TEditorFonts& fonts);
 // Writes the four sections, keys in the order Name, CharSet, Color, Size, Style,
 // lines ending CR LF; other sections and keys of an existing file stay.
 void WriteFontIni(const QString& path, const TEditorFonts& fonts);
+// The file's new bytes from its old ones.
+QByteArray FontIniBytes(const QByteArray& old, const TEditorFonts& fonts);
