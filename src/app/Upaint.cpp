@@ -80,6 +80,11 @@ void DockClient(QWidget* child, QWidget* parent)
 {
     if (!child || !parent)
         return;
+    // Already inside, perhaps in a framed box of its own: leave it there.
+    if (parent->isAncestorOf(child) && child->parentWidget() != parent) {
+        child->show();
+        return;
+    }
     QLayout* layout = parent->layout();
     if (!layout) {
         layout = new QVBoxLayout(parent);
