@@ -46,9 +46,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() == QEvent::Enter && label && label->property("speaker").toBool()) {
+            if (owner_->hooks().SpeakerHover)
+                owner_->hooks().SpeakerHover(label, label->property("speakable").toBool());
+            return false;
+        }
         if (event->type() != QEvent::MouseButtonRelease)
             return false;
-        auto* label = qobject_cast<QLabel*>(watched);
         auto* mouse = static_cast<QMouseEvent*>(event);
         const auto& hooks = owner_->hooks();
         if (label && label->property("speaker").toBool()) {

@@ -94,7 +94,8 @@ public:
     // What the neighbouring parts answer: the keyboard code shown for a language
     // ("[EN]"), whether a voice speaks it, the work form's screen and sub-mode,
     // whether question and answer are exchanged in a running test, the speech
-    // menus of the two sides, and the speaker and language click handlers.
+    // menus of the two sides, and the handlers of the speaker (click, mouse over)
+    // and of the language labels.
     struct Hooks {
         std::function<QString(int)> KeyboardCode;
         std::function<bool(int)> HasVoice;
@@ -104,6 +105,7 @@ public:
         QMenu* QuestionMenu = nullptr;
         QMenu* AnswerMenu = nullptr;
         std::function<void(QLabel* speaker, bool enabled)> SpeakerClicked;
+        std::function<void(QLabel* speaker, bool enabled)> SpeakerHover;
         std::function<void(int side)> LanguageClicked;
         QLabel* DownloadLabel = nullptr;   // Label4
         QWidget* DownloadImage = nullptr;  // Image2

@@ -5,9 +5,11 @@
 
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -214,6 +216,29 @@ TEST_F(BoxHost, SideLanguageSetsSpeakerAndMenus)
     exchanged = true;
     boxes.SetSideLanguage(3, QStringLiteral("Portuguese"), 0);
     EXPECT_EQ(q->Speaker->property("speechMenu").value<QMenu*>(), &answerMenu);
+}
+
+TEST_F(BoxHost, HeaderClicksReachTheWorkForm)
+{
+    std::vector<std::pair<QLabel*, bool>> spoken;
+    std::vector<int> languageMenus;
+    boxes.hooks().HasVoice = [](int) { return true; };
+    boxes.hooks().SpeakerClicked = [&](QLabel* l, bool enabled) { spoken.emplace_back(l, enabled); };
+    boxes.hooks().LanguageClicked = [&](int side) { languageMenus.push_back(side); };
+    boxes.SetSideLanguage(2, QStringLiteral("French"), 1);
+    const TBoxRecord* a = boxes.Find(answer);
+    const auto click = [](QWidget* w) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &release);
+    };
+    click(a->Speaker);
+    click(a->LanguageName);
+    click(boxes.Find(question)->Speaker);
+    ASSERT_EQ(spoken.size(), 2u);
+    EXPECT_EQ(spoken[0], (std::pair<QLabel*, bool>{a->Speaker, true}));
+    EXPECT_FALSE(spoken[1].second);  // the question side has no language yet
+    EXPECT_EQ(languageMenus, std::vector<int>{1});
 }
 
 TEST_F(BoxHost, SpeakerPictureComesFromTheSkin)
