@@ -189,6 +189,16 @@ TEST_F(BoxHost, TreeBoxFitsTheDownloadCaption)
     EXPECT_FALSE(download->isVisibleTo(&host));
 }
 
+TEST_F(BoxHost, UnreadablePictureGivesAPlainFrame)
+{
+    dir.write(QStringLiteral("images/border/programdesign-10_tree.png"), QByteArray("\x89PNG broken", 12));
+    boxes.LayOutPlainBoxes();
+    const QImage frame = boxes.Find(tree)->FrameImage->pixmap().toImage();
+    ASSERT_EQ(frame.size(), QSize(300, 200));
+    EXPECT_EQ(frame.pixelColor(150, 100), QColor(Qt::white));
+    EXPECT_EQ(frame.pixelColor(0, 0), QColor(0x50, 0x4A, 0x4B));
+}
+
 TEST_F(BoxHost, SideLanguageSetsSpeakerAndMenus)
 {
     QMenu questionMenu, answerMenu;
