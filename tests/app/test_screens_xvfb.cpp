@@ -208,6 +208,10 @@ TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QString::fromLatin1(kChildVariable), out);
+    // The keyboard library under Qt's X11 window system copies a string that
+    // is not terminated (with its length): not a fault, but strict checks stop it.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=XvfbScreensChild.*")});
