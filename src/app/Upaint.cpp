@@ -563,6 +563,9 @@ void TPaint::SetupSlides()
             sets_[set].Images.append(image);
         }
     }
+    // The ground is drawn again only when the host changed its size.
+    if (!background_->pixmap().isNull() && background_->size() == central->size())
+        return;
     background_->setGeometry(central->rect());
     QImage picture = LoadSkinPicture(QStringLiteral("images/border/backGround.png"));
     QImage scaled(central->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -1003,8 +1006,7 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
 
 void TPaint::Relayout()
 {
-    if (background_ && parts_.Central && background_->size() != parts_.Central->size())
-        SetupSlides();
+    SetupSlides();
     switch (LayoutMode) {
     case 1: LayoutStartBoard(); break;
     case 2: ExpandSlide(selectedSlide_, selectedArgument_); break;

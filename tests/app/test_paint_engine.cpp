@@ -301,6 +301,7 @@ TEST_F(Board, OpenDatabaseExpandsOneSlide)
     central.resize(1000, 800);
     paint.Relayout();
     EXPECT_EQ(slide(1, 2)->geometry(), QRect(50, 234, 900, 524));
+    EXPECT_EQ(central.findChild<QLabel*>(QStringLiteral("backGround"))->pixmap().size(), QSize(1000, 800));
 }
 
 TEST_F(Board, StartButtonsShowTheDueState)
