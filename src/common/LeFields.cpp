@@ -2,6 +2,9 @@
 
 #include "common/Exceptions.h"
 
+#include <bit>
+#include <cstring>
+
 namespace mq {
 
 void LeReader::need(qsizetype n) const
@@ -107,7 +110,10 @@ LeWriter& LeWriter::u64(std::uint64_t v)
 
 LeWriter& LeWriter::utf16(const QString& text)
 {
-    bytes_.append(ToUtf16Le(text));
+    if constexpr (std::endian::native == std::endian::little)
+        bytes_.append(reinterpret_cast<const char*>(text.constData()), text.size() * 2);
+    else
+        bytes_.append(ToUtf16Le(text));
     return *this;
 }
 
@@ -122,9 +128,15 @@ QString FromUtf16Le(const char* data, qsizetype units)
 {
     QString s(units, Qt::Uninitialized);
     auto* out = s.data();
-    const auto* in = reinterpret_cast<const unsigned char*>(data);
-    for (qsizetype i = 0; i < units; ++i)
-        out[i] = QChar(static_cast<char16_t>(in[2 * i] | (in[2 * i + 1] << 8)));
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's units are already in memory order.
+        if (units > 0)
+            std::memcpy(out, data, static_cast<std::size_t>(units) * 2);
+    } else {
+        const auto* in = reinterpret_cast<const unsigned char*>(data);
+        for (qsizetype i = 0; i < units; ++i)
+            out[i] = QChar(static_cast<char16_t>(in[2 * i] | (in[2 * i + 1] << 8)));
+    }
     return s;
 }
 

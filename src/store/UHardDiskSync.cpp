@@ -1,0 +1,447 @@
+#include "store/UHardDiskSync.h"
+
+#include "common/Arith.h"
+#include "common/Days.h"
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+#include "common/LeFields.h"
+#include "common/Paths.h"
+#include "store/uloc.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
+#include <vector>
+
+THardDiskSync* HardDiskSync = nullptr;
+
+namespace {
+
+const QString kVclDir = QStringLiteral("DATA/VCL");
+const QString kBackupDir = QStringLiteral("DATA/DatabaseBackUp");
+const QString kPcDir = QStringLiteral("DATA/BackUpPc");
+const QString kMobilDir = QStringLiteral("DATA/BackUpMobil");
+
+// Absolute paths are resolved from the root, relative ones under the working
+// folder; either way an existing entry is found whatever its letter case.
+QString OnDisk(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(p))
+        return mq::ResolveIn(QStringLiteral("/"), p);
+    return mq::ResolvePath(p);
+}
+
+QString Join(const QString& dir, const QString& name) { return mq::ResolveIn(dir, name); }
+
+// A database name becomes a folder and file name under DATA/DatabaseBackUp, so
+// it must not lead anywhere else.
+void CheckDatabaseName(const QString& db)
+{
+    if (db.isEmpty() || db.contains(QLatin1Char('/')) || db.contains(QLatin1Char('\\')) || db == QLatin1String(".")
+        || db == QLatin1String(".."))
+        throw Exception(UiTexts::NotADatabaseName.arg(db));
+}
+
+void RemoveFile(const QString& path)
+{
+    if (!QFile::remove(path) && QFileInfo::exists(path))
+        throw EInOutError(UiTexts::CannotDeleteFile.arg(QDir::toNativeSeparators(path)));
+}
+
+// Renames over an existing file in one step, so the target is never missing.
+void ReplaceFile(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw EInOutError(UiTexts::CannotReplaceFile.arg(QDir::toNativeSeparators(to), QDir::toNativeSeparators(from)));
+}
+
+// The stamp a backup file is named by: the decimal number before the first
+// dot. Names that are not a stamp (someone else's files) give nothing.
+std::optional<std::int32_t> StampOfName(const QString& name)
+{
+    const QString base = name.section(QLatin1Char('.'), 0, 0);
+    if (base.isEmpty() || base.size() > 9)
+        return std::nullopt;
+    for (const QChar c : base) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    return base.toInt();
+}
+
+QString StampText(std::int32_t stamp) { return QString::number(stamp); }
+
+// The files of each backup stamp of a folder, .vcb and .tre alike, by stamp.
+std::map<std::int32_t, QStringList> BackupFiles(const QString& dir)
+{
+    std::map<std::int32_t, QStringList> files;
+    for (const QString& wildcard : {QStringLiteral("*.vcb"), QStringLiteral("*.tre")}) {
+        for (const QString& name : mq::ListFiles(dir, wildcard)) {
+            if (const auto stamp = StampOfName(name))
+                files[*stamp] << name;
+        }
+    }
+    return files;
+}
+
+// The date and the two-hour period of a stamp, worked out in whole numbers so
+// that a period never shows as a minute before its hour.
+QString StampCaption(std::int32_t stamp)
+{
+    std::int32_t day = stamp / 12;
+    std::int32_t period = stamp % 12;
+    if (period < 0) {
+        period += 12;
+        day -= 1;
+    }
+    const QDate date = mq::DateOfDay(day);
+    const QTime time(period * 2, 0);
+    return date.toString(UiTexts::BackupDateFormat) + QStringLiteral(" - ") + time.toString(UiTexts::BackupTimeFormat);
+}
+
+// The phone's files are the databases' own: V or N, three digits, .VCB or .TRE.
+bool IsPackageName(const QString& name)
+{
+    if (name.size() != kPackageNameSize)
+        return false;
+    const QChar first = name[0].toUpper();
+    if (first != QLatin1Char('V') && first != QLatin1Char('N'))
+        return false;
+    for (int i = 1; i <= 3; ++i) {
+        if (name[i] < QLatin1Char('0') || name[i] > QLatin1Char('9'))
+            return false;
+    }
+    const QString ext = name.mid(4).toUpper();
+    return ext == QLatin1String(".VCB") || ext == QLatin1String(".TRE");
+}
+
+// A name as the error message can show it: bytes that are no printable
+// character become '?'.
+QString ShownName(const QByteArray& raw)
+{
+    QString shown;
+    for (const char c : raw) {
+        const auto u = static_cast<unsigned char>(c);
+        shown.append(u >= 0x20 && u < 0x7F ? QChar(u) : QLatin1Char('?'));
+    }
+    return shown;
+}
+
+bool IsEightBit(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x100; });
+}
+
+void AppendEntry(mq::LeWriter& w, const QString& name, const QByteArray& bytes, const QString& path)
+{
+    if (static_cast<quint64>(bytes.size()) > std::numeric_limits<std::uint32_t>::max())
+        throw EInOutError(UiTexts::FileTooLargeToSend.arg(QDir::toNativeSeparators(path)));
+    w.u8(kPackageEntryMarker);
+    w.bytes(name.toLatin1().left(kPackageNameSize));
+    w.u32(static_cast<std::uint32_t>(bytes.size()));
+    w.bytes(bytes);
+}
+
+} // namespace
+
+THardDiskSync::THardDiskSync(const QString& text) : Text(text) {}
+
+std::int32_t THardDiskSync::CurrentStamp() { return mq::Wrap32(mq::Trunc(mq::Now() * 12)); }
+
+QStringList THardDiskSync::GetFileList(const QString& mask, bool files, bool fullPath, bool folders)
+{
+    QString m = mask;
+    m.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype cut = m.lastIndexOf(QLatin1Char('/'));
+    const QString folder = cut >= 0 ? m.left(cut + 1) : QString();
+    QString wildcard = m.mid(cut + 1);
+    if (wildcard == QLatin1String("*.*"))
+        wildcard = QStringLiteral("*");
+    const QString dir = folder.isEmpty() ? mq::WorkDir() : OnDisk(folder);
+
+    QStringList names;
+    if (files)
+        names << mq::ListFiles(dir, wildcard);
+    if (folders)
+        names << mq::ListDirs(dir, wildcard);
+    mq::SortNames(names);
+    if (fullPath) {
+        const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+        for (QString& n : names)
+            n.prepend(prefix);
+    }
+    FileList = names;
+    return names;
+}
+
+void THardDiskSync::MakeBackup(const QString& db, bool force)
+{
+    CheckDatabaseName(db);
+    const QString dir = mq::EnsureDir(kBackupDir + QLatin1Char('/') + db);
+    const std::int32_t stamp = CurrentStamp();
+    const QString vcbCopy = Join(dir, StampText(stamp) + QStringLiteral(".vcb"));
+    if (!force && QFileInfo::exists(vcbCopy))
+        return;
+
+    const QByteArray vcb = mq::ReadWholeFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".VCB")));
+    const QByteArray tre = mq::ReadWholeFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".TRE")));
+    // The .vcb tells that a period's copy exists, so it is written last: a copy
+    // cut short by a failure is made again by the next backup.
+    mq::WriteFileAtomic(Join(dir, StampText(stamp) + QStringLiteral(".tre")), tre);
+    mq::WriteFileAtomic(vcbCopy, vcb);
+    AddRestorePoint(db, stamp);
+    // The new copy counts among the ten kept, whatever the clock did since the
+    // older ones were made.
+    Prune(db, stamp);
+}
+
+void THardDiskSync::PruneBackups(const QString& db)
+{
+    CheckDatabaseName(db);
+    const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
+    const auto files = BackupFiles(dir);
+    int seen = 0;
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (++seen <= kBackupsKept)
+            continue;
+        for (const QString& name : it->second)
+            RemoveFile(Join(dir, name));
+    }
+}
+
+void THardDiskSync::Prune(const QString& db, std::int32_t keep)
+{
+    const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
+    const auto files = BackupFiles(dir);
+    int kept = files.count(keep) ? 1 : 0;
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (it->first == keep)
+            continue;
+        if (kept < kBackupsKept) {
+            ++kept;
+            continue;
+        }
+        for (const QString& name : it->second)
+            RemoveFile(Join(dir, name));
+    }
+}
+
+void THardDiskSync::LoadRestorePoints(const QString& db)
+{
+    CheckDatabaseName(db);
+    const QString path = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db + QStringLiteral(".obn"));
+    if (!QFileInfo::exists(path)) {
+        RestorePoints.fill(-1);
+        WriteRestorePoints(db);
+        return;
+    }
+    const QByteArray bytes = mq::ReadWholeFile(path);
+    mq::LeReader r(bytes);
+    // A file cut short keeps the slots it holds; the others are empty.
+    for (std::int32_t& slot : RestorePoints)
+        slot = r.canRead(4) ? r.i32() : -1;
+}
+
+void THardDiskSync::AddRestorePoint(const QString& db, std::int32_t stamp)
+{
+    // Another database's slots may be in memory: start from this one's own.
+    LoadRestorePoints(db);
+    if (RestorePoints[0] != stamp) {
+        std::copy_backward(RestorePoints.begin(), RestorePoints.end() - 1, RestorePoints.end());
+        RestorePoints[0] = stamp;
+    }
+    WriteRestorePoints(db);
+}
+
+void THardDiskSync::WriteRestorePoints(const QString& db)
+{
+    const QString dir = mq::EnsureDir(kBackupDir);
+    mq::LeWriter w(kRestorePointFileSize);
+    for (const std::int32_t slot : RestorePoints)
+        w.i32(slot);
+    mq::WriteFileAtomic(Join(dir, db + QStringLiteral(".obn")), w.data());
+}
+
+bool THardDiskSync::IsRestorePoint(std::int32_t stamp) const
+{
+    return std::find(RestorePoints.begin(), RestorePoints.end(), stamp) != RestorePoints.end();
+}
+
+QStringList THardDiskSync::ListBackups(const QString& db, QStringList& fileNames, QStringList& kinds)
+{
+    LoadRestorePoints(db);
+    const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
+    std::vector<std::pair<std::int32_t, QString>> backups;
+    for (const QString& name : mq::ListFiles(dir, QStringLiteral("*.vcb"))) {
+        if (const auto stamp = StampOfName(name))
+            backups.emplace_back(*stamp, name);
+    }
+    // By stamp as a number: a name-ordered listing would put a seven-digit
+    // stamp before the six-digit ones.
+    std::stable_sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    QStringList captions;
+    fileNames.clear();
+    kinds.clear();
+    for (const auto& [stamp, name] : backups) {
+        kinds << (IsRestorePoint(stamp) ? UiTexts::BackupBeforeRestore : UiTexts::StandardRestorePoint);
+        captions << StampCaption(stamp);
+        fileNames << name;
+    }
+    FileList = fileNames;
+    return captions;
+}
+
+void THardDiskSync::RestoreBackup(const QString& db, const QString& stamp)
+{
+    CheckDatabaseName(db);
+    const auto number = StampOfName(stamp.trimmed());
+    if (!number || stamp.contains(QLatin1Char('.')))
+        throw Exception(UiTexts::NoSuchBackupPoint.arg(stamp));
+    const QString name = StampText(*number);
+    const QString backupDir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
+    const QByteArray vcb = mq::ReadWholeFile(Join(backupDir, name + QStringLiteral(".vcb")));
+    const QByteArray tre = mq::ReadWholeFile(Join(backupDir, name + QStringLiteral(".tre")));
+
+    const QString vclDir = mq::EnsureDir(kVclDir);
+    const QString vcbStaged = Join(vclDir, name + QStringLiteral(".vcb"));
+    const QString treStaged = Join(vclDir, name + QStringLiteral(".tre"));
+    try {
+        mq::WriteFileAtomic(vcbStaged, vcb);
+        mq::WriteFileAtomic(treStaged, tre);
+        // The present state is saved before anything of it is replaced.
+        MakeBackup(db, true);
+        const QString vcbPath = Join(vclDir, db + QStringLiteral(".VCB"));
+        const QString trePath = Join(vclDir, db + QStringLiteral(".TRE"));
+        const QByteArray oldTre = mq::ReadWholeFile(trePath);
+        ReplaceFile(treStaged, trePath);
+        try {
+            ReplaceFile(vcbStaged, vcbPath);
+        } catch (const Exception&) {
+            // Cards and folders must belong together: the old tree goes back.
+            mq::WriteFileAtomic(trePath, oldTre);
+            throw;
+        }
+    } catch (const Exception&) {
+        QFile::remove(vcbStaged);
+        QFile::remove(treStaged);
+        throw;
+    }
+}
+
+void THardDiskSync::DeleteAllBackups(const QString& db)
+{
+    CheckDatabaseName(db);
+    const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
+    if (QFileInfo(dir).isDir())
+        DeleteAllFiles(dir);
+    const QString obn = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db + QStringLiteral(".obn"));
+    if (QFileInfo::exists(obn))
+        RemoveFile(obn);
+}
+
+void THardDiskSync::PcSnapshot()
+{
+    const QString pcDir = mq::EnsureDir(kPcDir);
+    DeleteAllFiles(pcDir);
+    const QString vclDir = mq::ResolvePath(kVclDir);
+    for (const QString& name : mq::ListFiles(vclDir))
+        mq::WriteFileAtomic(Join(pcDir, name), mq::ReadWholeFile(Join(vclDir, name)));
+    for (const QString& name : mq::ListFiles(vclDir, QStringLiteral("*.VCB")))
+        MakeBackup(name.chopped(4), false);
+}
+
+void THardDiskSync::DeleteAllFiles(const QString& folder)
+{
+    const QString dir = OnDisk(folder);
+    for (const QString& name : mq::ListFiles(dir))
+        RemoveFile(Join(dir, name));
+}
+
+void THardDiskSync::Pack(qint64& length, QByteArray& buffer)
+{
+    const QString vclDir = mq::ResolvePath(kVclDir);
+    QStringList databases;
+    for (const QString& name : mq::ListFiles(vclDir, QStringLiteral("V???.VCB"))) {
+        // The phone reads names of 8-bit characters.
+        if (IsEightBit(name))
+            databases << name;
+    }
+    const qsizetype files = databases.size() * 2;
+    if (files > kPackageMaxFiles)
+        throw Exception(UiTexts::SyncPackageTooManyFiles.arg(files));
+
+    mq::LeWriter w;
+    w.u8(static_cast<std::uint8_t>(files));
+    for (const QString& name : databases) {
+        // The program's own spelling, whatever the disk says.
+        const QString vcbName = name.toUpper();
+        const QString treName = vcbName.left(vcbName.size() - 3) + QStringLiteral("TRE");
+        const QString vcbPath = Join(vclDir, name);
+        const QString trePath = Join(vclDir, treName);
+        AppendEntry(w, vcbName, mq::ReadWholeFile(vcbPath), vcbPath);
+        AppendEntry(w, treName, mq::ReadWholeFile(trePath), trePath);
+    }
+    w.u8(kPackageEndMarker);
+    buffer = w.take();
+    // The transport takes a length of 0 for "nothing to send".
+    length = files > 0 ? buffer.size() : 0;
+}
+
+void THardDiskSync::SetBuffer(const QByteArray& bytes, qsizetype length)
+{
+    Buffer = bytes.left(std::clamp<qsizetype>(length, 0, bytes.size()));
+}
+
+void THardDiskSync::SetBuffer(const char* bytes, qsizetype length)
+{
+    Buffer = length > 0 && bytes ? QByteArray(bytes, length) : QByteArray();
+}
+
+void THardDiskSync::Unpack()
+{
+    struct Entry {
+        QString name;
+        qsizetype offset;
+        qsizetype length;
+    };
+    // Everything is checked before the first file is written, so a damaged
+    // package leaves no half of itself behind.
+    std::vector<Entry> entries;
+    mq::LeReader r(Buffer);
+    if (r.atEnd())
+        return;
+    const int count = r.u8();
+    while (static_cast<int>(entries.size()) < count && !r.atEnd()) {
+        if (static_cast<std::uint8_t>(Buffer[r.pos()]) != kPackageEntryMarker)
+            break;
+        r.skip(1);
+        if (!r.canRead(kPackageNameSize + 4))
+            throw Exception(UiTexts::SyncPackageCut);
+        const QByteArray raw = r.bytes(kPackageNameSize);
+        const QString name = QString::fromLatin1(raw);
+        if (!IsPackageName(name))
+            throw Exception(UiTexts::SyncPackageBadName.arg(ShownName(raw)));
+        const std::uint32_t length = r.u32();
+        if (!r.canRead(static_cast<qsizetype>(length)))
+            throw Exception(UiTexts::SyncPackageCut);
+        entries.push_back({name.toUpper(), r.pos(), static_cast<qsizetype>(length)});
+        r.skip(static_cast<qsizetype>(length));
+    }
+    if (entries.empty())
+        return;
+
+    const QString dir = mq::EnsureDir(kMobilDir);
+    for (const Entry& e : entries)
+        mq::WriteFileAtomic(Join(dir, e.name), Buffer.mid(e.offset, e.length));
+}

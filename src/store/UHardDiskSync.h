@@ -1,0 +1,109 @@
+#pragma once
+
+// The backup store and the sync package. Every database (DATA/VCL/<db>.VCB and
+// .TRE) gets timed copies in DATA/DatabaseBackUp/<db>/, named by the two-hour
+// period they were made in, with up to four restore points kept in
+// DATA/DatabaseBackUp/<db>.obn. The same object takes a snapshot of all
+// databases before a phone's package is unpacked, and packs and unpacks the
+// database files that travel to and from the phone.
+// QtCore only: the backup dialog and the Bluetooth transport sit on top of it.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+// The sync package: a count byte, then per file 0x7E, an 8-character name, a
+// u32 length (little-endian) and the file's bytes, and 0x7F after the last one.
+constexpr std::uint8_t kPackageEntryMarker = 0x7E;
+constexpr std::uint8_t kPackageEndMarker = 0x7F;
+constexpr int kPackageNameSize = 8;
+constexpr int kPackageMaxFiles = 255;
+
+// A database keeps this many timed copies.
+constexpr int kBackupsKept = 10;
+constexpr int kRestorePointSlots = 4;
+constexpr int kRestorePointFileSize = kRestorePointSlots * 4;
+
+class THardDiskSync {
+public:
+    // An empty object: no restore points read yet (all slots 0), no package.
+    explicit THardDiskSync(const QString& text = QString());
+
+    QString Text;                         // kept, not used
+    // Newest first. Filled from a database's .obn by LoadRestorePoints and by
+    // every backup made.
+    std::array<std::int32_t, kRestorePointSlots> RestorePoints{};
+    QStringList FileList;                 // the names of the last listing
+    QByteArray Buffer;                    // the package held for Unpack
+
+    // The backup stamp of this moment: the number of two-hour periods since the
+    // date origin.
+    static std::int32_t CurrentStamp();
+
+    // The names in the mask's folder that match its last component (files and/or
+    // folders), sorted; with fullPath the folder is put in front of each. The
+    // mask is absolute or relative to the working folder; "*.*" matches every
+    // name, dotted or not.
+    QStringList GetFileList(const QString& mask, bool files, bool fullPath, bool folders);
+
+    // Copies DATA/VCL/<db>.VCB and .TRE to DATA/DatabaseBackUp/<db>/<stamp>.vcb
+    // and .tre, unless this period's copy exists and force is not set; the new
+    // stamp becomes the newest restore point and the oldest copies beyond ten
+    // are deleted. EInOutError when a file cannot be read or written.
+    void MakeBackup(const QString& db, bool force);
+    // Deletes the copies of every stamp but the ten newest.
+    void PruneBackups(const QString& db);
+
+    // Reads <db>.obn into the slots; a missing file is created with four -1.
+    void LoadRestorePoints(const QString& db);
+    // Loads <db>.obn, makes the stamp the newest slot (unless it is already)
+    // and writes the file.
+    void AddRestorePoint(const QString& db, std::int32_t stamp);
+    bool IsRestorePoint(std::int32_t stamp) const;
+
+    // One caption (date " - " time of the stamp) per backup of the database,
+    // oldest first; fileNames gets the backups' .vcb names and kinds tells a
+    // restore point from an ordinary copy, in the same order.
+    QStringList ListBackups(const QString& db, QStringList& fileNames, QStringList& kinds);
+
+    // Replaces the database by the copy of `stamp` (decimal text). The present
+    // state is backed up first (forced); only then are the copies renamed over
+    // the database's files. On any failure the database stays as it was.
+    void RestoreBackup(const QString& db, const QString& stamp);
+
+    // Deletes every file of DATA/DatabaseBackUp/<db>/ and <db>.obn.
+    void DeleteAllBackups(const QString& db);
+
+    // Before a phone's package is unpacked: DATA/BackUpPc/ becomes a copy of
+    // DATA/VCL/, and each database gets its backup of this period.
+    void PcSnapshot();
+
+    // Deletes every file (not the folders) of the folder, absolute or relative
+    // to the working folder.
+    void DeleteAllFiles(const QString& folder);
+
+    // Builds the package of every DATA/VCL/V???.VCB database (its .VCB, then
+    // its .TRE) into `buffer`. `length` is the package's size, 0 when there is
+    // no database (the buffer then holds the count 0 and the end marker).
+    // Raises when there are more files than the count byte can tell.
+    void Pack(qint64& length, QByteArray& buffer);
+
+    // Holds a received package for Unpack: the first `length` bytes.
+    void SetBuffer(const QByteArray& bytes, qsizetype length);
+    void SetBuffer(const char* bytes, qsizetype length);
+
+    // Writes the files of the held package into DATA/BackUpMobil/. The whole
+    // package is checked first: a name that is not a database file's, or an
+    // entry that does not fit, raises and writes nothing.
+    void Unpack();
+
+private:
+    void WriteRestorePoints(const QString& db);
+    void Prune(const QString& db, std::int32_t keep);
+};
+
+// The editor's backup store, created at start; the Bluetooth transport makes its own.
+extern THardDiskSync* HardDiskSync;

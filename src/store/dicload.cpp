@@ -1,0 +1,432 @@
+#include "store/dicload.h"
+
+#include "common/FileIo.h"
+#include "common/Paths.h"
+#include "store/uloc.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+const QByteArray kMagic = QByteArrayLiteral("pocketLex v1.0PC");
+// The magic and five empty strings of the header.
+constexpr qsizetype kSmallestFile = 26;
+constexpr int kMaxGroups = 255;
+constexpr unsigned char kUnknownWeight = 255;
+// How much of a word the sort-key leads hold.
+constexpr qsizetype kLeadWeights = 15;
+constexpr qsizetype kLeadUnits = 7;
+
+std::u16string_view Units(const QString& s)
+{
+    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
+}
+
+bool IsBlank(QChar c) { return c.unicode() <= u' '; }
+
+// Strings of the file: a byte count, high byte first, then that many bytes of UTF-8.
+class StringReader {
+public:
+    explicit StringReader(const QByteArray& bytes) : data_(bytes.constData()), size_(bytes.size()) {}
+
+    qsizetype remaining() const { return size_ - pos_; }
+    void skip(qsizetype n) { pos_ += n; }
+    const unsigned char* here() const { return reinterpret_cast<const unsigned char*>(data_ + pos_); }
+
+    // False, reading nothing, when the count or the text runs past the end.
+    bool read(QString& out)
+    {
+        if (remaining() < 2)
+            return false;
+        const qsizetype count = (qsizetype(here()[0]) << 8) | here()[1];
+        if (remaining() - 2 < count)
+            return false;
+        out = QString::fromUtf8(data_ + pos_ + 2, count);
+        pos_ += 2 + count;
+        return true;
+    }
+
+private:
+    const char* data_;
+    qsizetype size_;
+    qsizetype pos_ = 0;
+};
+
+// Most translations hold no blank and no quote; reading such a list and writing
+// it back gives the same text, so the work can be skipped.
+QString NormalisedCommaText(const QString& text)
+{
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return IsBlank(c) || c == u'"'; });
+    return plain ? text : WriteCommaText(ReadCommaText(text));
+}
+
+} // namespace
+
+QStringList ReadCommaText(const QString& text)
+{
+    QStringList items;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && IsBlank(text[i]))
+            ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        QString item;
+        if (text[i] == u'"') {
+            ++i;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        item += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i++];
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && !IsBlank(text[i]) && text[i] != u',')
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        items << item;
+        skipBlanks();
+        if (i < n && text[i] == u',') {
+            ++i;
+            skipBlanks();
+            // A comma at the end still separates: an empty last item follows it.
+            if (i == n)
+                items << QString();
+        }
+    }
+    return items;
+}
+
+namespace {
+
+void AppendCommaItem(QString& out, const QString& item)
+{
+    const bool quote =
+        std::any_of(item.cbegin(), item.cend(), [](QChar c) { return IsBlank(c) || c == u',' || c == u'"'; });
+    if (!quote) {
+        out += item;
+        return;
+    }
+    out += u'"';
+    for (QChar c : item) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+const QString kLoneEmptyItem = QStringLiteral("\"\"");
+
+} // namespace
+
+QString WriteCommaText(const QStringList& items)
+{
+    if (items.size() == 1 && items.first().isEmpty())
+        return kLoneEmptyItem;
+    QString out;
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        if (k > 0)
+            out += u',';
+        AppendCommaItem(out, items[k]);
+    }
+    return out;
+}
+
+TDicLoad::TDicLoad(const QString& fileName) { LoadFromFile(fileName); }
+
+int TDicLoad::LoadFromFile(const QString& fileName) { return LoadFromBytes(mq::ReadWholeFile(fileName)); }
+
+int TDicLoad::LoadFromBytes(const QByteArray& bytes)
+{
+    if (bytes.size() < kSmallestFile || !bytes.startsWith(kMagic))
+        return -1;
+    Clear();
+    StringReader in(bytes);
+    in.skip(kMagic.size());
+
+    // A damaged file ends the load where the damage starts, keeping what was read.
+    QStringList header;
+    for (int k = 0; k < 4; ++k) {
+        QString text;
+        if (!in.read(text))
+            return Count();
+        header << text;
+    }
+    headerTexts_ = header;
+    QString alphabet;
+    if (!in.read(alphabet))
+        return Count();
+    if (!alphabet.isEmpty()) {
+        if (in.remaining() < alphabet.size() || !SetCollation(alphabet, in.here()))
+            return Count();
+        in.skip(alphabet.size());
+    }
+
+    std::vector<Entry> entries;
+    while (in.remaining() > 4) {
+        Entry e;
+        if (!in.read(e.word) || !in.read(e.translations))
+            break;
+        e.translations = NormalisedCommaText(e.translations);
+        FillKey(e.word, e.key);
+        e.lead = Lead(e.word, e.key);
+        entries.push_back(std::move(e));
+    }
+    // Dictionaries are made in order and then go straight in, each entry after
+    // the last. Any other order is sorted first rather than inserted entry by
+    // entry; equal headwords keep their order so that their translations merge
+    // as they come, and the result is the same as adding them one by one.
+    auto before = [this](const Entry& a, const Entry& b) {
+        if (a.lead != b.lead)
+            return a.lead < b.lead;
+        return CompareBeyondLeads(a.word, a.key, b.word, b.key, true) < 0;
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::stable_sort(entries.begin(), entries.end(), before);
+    items_.reserve(entries.size());
+    leads_.reserve(entries.size());
+    for (Entry& e : entries)
+        Insert(e.word, e.translations, std::move(e.key), e.lead);
+    return Count();
+}
+
+void TDicLoad::Clear()
+{
+    items_.clear();
+    leads_.clear();
+    collationOn_ = false;
+    lastSearchExact_ = false;
+    alphabet_.clear();
+    weights_.clear();
+    groupCount_ = 0;
+    weightOf_.clear();
+    headerTexts_.clear();
+    mergedValid_ = false;
+    mergedSeen_.clear();
+}
+
+bool TDicLoad::SetCollation(const QString& alphabet, const unsigned char* groups)
+{
+    // Gather the characters of each group number in the alphabet's order; the
+    // groups that hold any, taken by ascending number, get weights 0, 1, 2...
+    QString byGroup[256];
+    for (qsizetype k = 0; k < alphabet.size(); ++k)
+        byGroup[groups[k]] += alphabet[k];
+    const auto used = std::count_if(std::begin(byGroup), std::end(byGroup), [](const QString& g) { return !g.isEmpty(); });
+    if (used > kMaxGroups)
+        return false;
+
+    weightOf_.assign(0x10000, kUnknownWeight);
+    unsigned char weight = 0;
+    for (const QString& group : byGroup) {
+        if (group.isEmpty())
+            continue;
+        alphabet_ += group;
+        weights_.append(group.size(), static_cast<char>(weight));
+        // A character listed twice keeps the weight of its first place.
+        for (QChar c : group) {
+            if (weightOf_[c.unicode()] == kUnknownWeight)
+                weightOf_[c.unicode()] = weight;
+        }
+        ++weight;
+    }
+    groupCount_ = weight;
+    collationOn_ = true;
+    return true;
+}
+
+QByteArray TDicLoad::CollationKey(const QString& word) const
+{
+    QByteArray key;
+    FillKey(word, key);
+    return key;
+}
+
+void TDicLoad::FillKey(const QString& word, QByteArray& key) const
+{
+    if (!collationOn_) {
+        key.clear();
+        return;
+    }
+    key.resize(word.size());
+    char* out = key.data();
+    for (QChar c : word)
+        *out++ = static_cast<char>(weightOf_[c.unicode()]);
+}
+
+TDicLoad::LeadValue TDicLoad::Lead(const QString& word, const QByteArray& key) const
+{
+    // The first fifteen weights (or seven code units without a collation), high
+    // first, zero-padded, then the length up to one past them. Different leads
+    // order two words as their full keys do; equal leads of a short word mean
+    // equal keys; otherwise the full comparison decides.
+    LeadValue lead = 0;
+    if (collationOn_) {
+        for (qsizetype k = 0; k < kLeadWeights; ++k)
+            lead = (lead << 8) | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
+        return (lead << 8) | static_cast<unsigned>(std::min<qsizetype>(key.size(), kLeadWeights + 1));
+    }
+    for (qsizetype k = 0; k < kLeadUnits; ++k)
+        lead = (lead << 16) | (k < word.size() ? word[k].unicode() : 0u);
+    return (lead << 16) | static_cast<unsigned>(std::min<qsizetype>(word.size(), kLeadUnits + 1));
+}
+
+int TDicLoad::Compare(const Probe& probe, int index, bool exact) const
+{
+    const LeadValue lead = leads_[static_cast<std::size_t>(index)];
+    if (probe.lead != lead)
+        return probe.lead < lead ? -1 : 1;
+    if (collationOn_ ? !exact && probe.key.size() <= kLeadWeights : probe.word.size() <= kLeadUnits)
+        return 0;
+    const TDicLoadItem& item = items_[static_cast<std::size_t>(index)];
+    return CompareBeyondLeads(probe.word, probe.key, item.Word, item.Key, exact);
+}
+
+int TDicLoad::CompareBeyondLeads(const QString& wordA, const QByteArray& keyA, const QString& wordB,
+                                 const QByteArray& keyB, bool exact) const
+{
+    if (collationOn_) {
+        const qsizetype common = std::min(keyA.size(), keyB.size());
+        const int c = std::memcmp(keyA.constData(), keyB.constData(), static_cast<std::size_t>(common));
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        if (keyA.size() != keyB.size())
+            return keyA.size() < keyB.size() ? -1 : 1;
+        if (!exact)
+            return 0;
+    }
+    const int c = Units(wordA).compare(Units(wordB));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int TDicLoad::Search(const Probe& probe, bool exact)
+{
+    // Bisection that probes in the same order as the dictionaries were always
+    // searched, but also weighs the last remaining item, so the last headword is
+    // found and a word between two items gets the position of the second.
+    lastSearchExact_ = false;
+    if (items_.empty())
+        return -1;
+    int lo = 0;
+    int hi = Count() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int c = Compare(probe, mid, exact);
+        if (c == 0) {
+            lastSearchExact_ = true;
+            return mid;
+        }
+        if (c < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    const int c = Compare(probe, lo, exact);
+    if (c == 0)
+        lastSearchExact_ = true;
+    // Every item before lo sorts before the word; an item after lo would have
+    // lowered hi, so a word after item lo sorts after them all.
+    return c <= 0 ? lo : -1;
+}
+
+int TDicLoad::Find(const QString& word)
+{
+    FillKey(word, findKey_);
+    return Search(Probe{word, findKey_, Lead(word, findKey_)}, false);
+}
+
+QString TDicLoad::GetWord(int index) const
+{
+    if (index < 0 || index >= Count())
+        return {};
+    return items_[static_cast<std::size_t>(index)].Word;
+}
+
+QString TDicLoad::GetTranslation(int index) const
+{
+    if (index < 0 || index >= Count())
+        return {};
+    return items_[static_cast<std::size_t>(index)].Translations;
+}
+
+void TDicLoad::AddWord(const QString& word, const QString& translation)
+{
+    QByteArray key = CollationKey(word);
+    const LeadValue lead = Lead(word, key);
+    Insert(word, translation, std::move(key), lead);
+}
+
+void TDicLoad::Insert(const QString& word, const QString& translation, QByteArray key, LeadValue lead)
+{
+    const Probe probe{word, key, lead};
+    // A word after the last one is appended without a search.
+    int pos = -1;
+    if (items_.empty() || Compare(probe, Count() - 1, true) > 0)
+        lastSearchExact_ = false;
+    else
+        pos = Search(probe, true);
+
+    if (lastSearchExact_) {
+        Merge(items_[static_cast<std::size_t>(pos)], translation);
+        return;
+    }
+    TDicLoadItem item{word, translation, std::move(key)};
+    if (pos < 0) {
+        items_.push_back(std::move(item));
+        leads_.push_back(lead);
+    } else {
+        items_.insert(items_.begin() + pos, std::move(item));
+        leads_.insert(leads_.begin() + pos, lead);
+    }
+}
+
+void TDicLoad::Merge(TDicLoadItem& item, const QString& translation)
+{
+    // Each translation of the new entry joins the list unless it is there; the
+    // list is kept in its written form.
+    if (!mergedValid_ || mergedWord_ != item.Word) {
+        const QStringList list = ReadCommaText(item.Translations);
+        mergedSeen_ = QSet<QString>(list.begin(), list.end());
+        mergedCount_ = list.size();
+        mergedWord_ = item.Word;
+        mergedValid_ = true;
+        item.Translations = WriteCommaText(list);
+    }
+    for (const QString& t : ReadCommaText(translation)) {
+        if (mergedSeen_.contains(t))
+            continue;
+        mergedSeen_.insert(t);
+        if (mergedCount_ == 0) {
+            item.Translations = WriteCommaText({t});
+        } else {
+            if (item.Translations == kLoneEmptyItem)
+                item.Translations.clear();
+            item.Translations += u',';
+            AppendCommaItem(item.Translations, t);
+        }
+        ++mergedCount_;
+    }
+}
+
+std::optional<TDictionaryFiles> DictionaryFilesFor(int sourceLanguage, int targetLanguage)
+{
+    const QString name = DictionaryName(sourceLanguage, targetLanguage);
+    if (name.isEmpty())
+        return std::nullopt;
+    const QString base = QStringLiteral("Dict/") + name;
+    return TDictionaryFiles{mq::ResolvePath(base + QStringLiteral(".dic")),
+                            mq::ResolvePath(base + QStringLiteral("_rev.dic"))};
+}

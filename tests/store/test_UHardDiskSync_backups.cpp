@@ -1,0 +1,375 @@
+// Timed backups, restore points, the listing of backups, restoring and the
+// snapshot before a phone's package arrives.
+#include "common/Days.h"
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+#include "common/Paths.h"
+#include "store/UHardDiskSync.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using mqtest::Hex;
+using mqtest::TempWorkDir;
+
+namespace {
+
+// 12 December 2026, 12:00: day 46368, two-hour period 6, stamp 46368 * 12 + 6.
+constexpr double kNoon = 46368.5;
+constexpr std::int32_t kNoonStamp = 556422;
+
+// A moment inside the two-hour period `stamp`.
+double InPeriod(std::int32_t stamp) { return (stamp + 0.5) / 12.0; }
+
+void WriteDatabase(const TempWorkDir& w, const QString& db, const QByteArray& vcb, const QByteArray& tre)
+{
+    w.write(QStringLiteral("DATA/VCL/") + db + QStringLiteral(".VCB"), vcb);
+    w.write(QStringLiteral("DATA/VCL/") + db + QStringLiteral(".TRE"), tre);
+}
+
+QStringList FilesIn(const TempWorkDir& w, const QString& relative)
+{
+    return QDir(w.file(relative)).entryList(QDir::Files, QDir::Name);
+}
+
+const QString kBackups = QStringLiteral("DATA/DatabaseBackUp/V001/");
+
+TEST(HardDiskSyncBackup, OneCopyPerTwoHoursUnlessForced)
+{
+    TempWorkDir w;
+    mq::ScopedClock clock(kNoon);
+    WriteDatabase(w, QStringLiteral("V001"), "cards-1", "tree-1");
+    THardDiskSync sync;
+
+    sync.MakeBackup(QStringLiteral("V001"), false);
+    EXPECT_EQ(FilesIn(w, kBackups), (QStringList{"556422.tre", "556422.vcb"}));
+    EXPECT_EQ(w.read(kBackups + "556422.vcb"), "cards-1");
+    EXPECT_EQ(w.read(kBackups + "556422.tre"), "tree-1");
+    const QByteArray oneSlot = Hex("86 7D 08 00  FF FF FF FF  FF FF FF FF  FF FF FF FF");
+    EXPECT_EQ(w.read("DATA/DatabaseBackUp/V001.obn"), oneSlot);
+
+    // 13:55, still the same period: the first copy stays.
+    WriteDatabase(w, QStringLiteral("V001"), "cards-2", "tree-2");
+    clock.set(46368.58);
+    sync.MakeBackup(QStringLiteral("V001"), false);
+    EXPECT_EQ(w.read(kBackups + "556422.vcb"), "cards-1");
+
+    sync.MakeBackup(QStringLiteral("V001"), true);
+    EXPECT_EQ(FilesIn(w, kBackups), (QStringList{"556422.tre", "556422.vcb"}));
+    EXPECT_EQ(w.read(kBackups + "556422.vcb"), "cards-2");
+    EXPECT_EQ(w.read(kBackups + "556422.tre"), "tree-2");
+    EXPECT_EQ(w.read("DATA/DatabaseBackUp/V001.obn"), oneSlot);
+}
+
+TEST(HardDiskSyncBackup, FindsTheDatabaseInAnyLetterCase)
+{
+    TempWorkDir w;
+    mq::ScopedClock clock(kNoon);
+    w.write("data/vcl/v001.vcb", "cards");
+    w.write("data/vcl/V001.Tre", "tree");
+    THardDiskSync sync;
+    sync.MakeBackup(QStringLiteral("V001"), false);
+    EXPECT_EQ(w.read("data/DatabaseBackUp/V001/556422.vcb"), "cards");
+    EXPECT_EQ(w.read("data/DatabaseBackUp/V001/556422.tre"), "tree");
+    EXPECT_FALSE(w.exists("DATA"));
+}
+
+TEST(HardDiskSyncBackup, MissingTreeFileRaisesAndLeavesNoCopyOrRestorePoint)
+{
+    TempWorkDir w;
+    mq::ScopedClock clock(kNoon);
+    w.write("DATA/VCL/V001.VCB", "cards");
+    THardDiskSync sync;
+    EXPECT_THROW(sync.MakeBackup(QStringLiteral("V001"), false), EInOutError);
+    EXPECT_TRUE(FilesIn(w, kBackups).isEmpty());
+    EXPECT_FALSE(w.exists("DATA/DatabaseBackUp/V001.obn"));
+}
+
+TEST(HardDiskSyncBackup, KeepsTheTenNewestCountingTheNewOne)
+{
+    TempWorkDir w;
+    WriteDatabase(w, QStringLiteral("V001"), "cards", "tree");
+    w.write(kBackups + "notes.txt", "mine");
+    mq::ScopedClock clock(kNoon);
+    THardDiskSync sync;
+    for (std::int32_t stamp = kNoonStamp; stamp < kNoonStamp + 11; ++stamp) {
+        clock.set(InPeriod(stamp));
+        sync.MakeBackup(QStringLiteral("V001"), false);
+    }
+    QStringList expected{"notes.txt"};
+    for (std::int32_t stamp = kNoonStamp + 1; stamp <= kNoonStamp + 10; ++stamp)
+        expected << QString::number(stamp) + ".tre" << QString::number(stamp) + ".vcb";
+    expected.sort();
+    EXPECT_EQ(FilesIn(w, kBackups), expected);
+
+    // The clock went back: the new copy is still kept, the oldest other goes.
+    clock.set(InPeriod(kNoonStamp - 100));
+    sync.MakeBackup(QStringLiteral("V001"), false);
+    EXPECT_TRUE(w.exists(kBackups + "556322.vcb"));
+    EXPECT_FALSE(w.exists(kBackups + "556423.vcb"));
+    EXPECT_FALSE(w.exists(kBackups + "556423.tre"));
+    EXPECT_EQ(FilesIn(w, kBackups).size(), 21);
+
+    // Pruning on its own keeps the ten newest stamps, an unpaired file counting
+    // as its stamp.
+    w.write(kBackups + "556433.tre", "tree");
+    sync.PruneBackups(QStringLiteral("V001"));
+    EXPECT_FALSE(w.exists(kBackups + "556322.vcb"));
+    EXPECT_FALSE(w.exists(kBackups + "556322.tre"));
+    EXPECT_TRUE(w.exists(kBackups + "556424.vcb"));
+    EXPECT_EQ(FilesIn(w, kBackups).size(), 20);
+}
+
+TEST(HardDiskSyncRestorePoints, NewestFirstAndFourKept)
+{
+    TempWorkDir w;
+    THardDiskSync sync;
+    struct Step {
+        std::int32_t stamp;
+        const char* obn;
+    } steps[] = {
+        {10, "0A000000 FFFFFFFF FFFFFFFF FFFFFFFF"},
+        {10, "0A000000 FFFFFFFF FFFFFFFF FFFFFFFF"}, // already the newest
+        {11, "0B000000 0A000000 FFFFFFFF FFFFFFFF"},
+        {12, "0C000000 0B000000 0A000000 FFFFFFFF"},
+        {10, "0A000000 0C000000 0B000000 0A000000"}, // only the newest slot is compared
+        {0x01020304, "04030201 0A000000 0C000000 0B000000"},
+    };
+    for (const Step& s : steps) {
+        sync.AddRestorePoint(QStringLiteral("V001"), s.stamp);
+        EXPECT_EQ(w.read("DATA/DatabaseBackUp/V001.obn"), Hex(s.obn)) << s.stamp;
+    }
+    EXPECT_TRUE(sync.IsRestorePoint(11));
+    EXPECT_FALSE(sync.IsRestorePoint(13));
+}
+
+TEST(HardDiskSyncRestorePoints, EachDatabaseKeepsItsOwnSlots)
+{
+    TempWorkDir w;
+    w.write("DATA/DatabaseBackUp/V002.obn", Hex("07000000 FFFFFFFF FFFFFFFF FFFFFFFF"));
+    THardDiskSync sync;
+    QStringList names, kinds;
+    sync.ListBackups(QStringLiteral("V002"), names, kinds);
+    EXPECT_TRUE(sync.IsRestorePoint(7));
+
+    sync.AddRestorePoint(QStringLiteral("V001"), 5);
+    EXPECT_EQ(w.read("DATA/DatabaseBackUp/V001.obn"), Hex("05000000 FFFFFFFF FFFFFFFF FFFFFFFF"));
+    EXPECT_FALSE(sync.IsRestorePoint(7));
+    EXPECT_EQ(w.read("DATA/DatabaseBackUp/V002.obn"), Hex("07000000 FFFFFFFF FFFFFFFF FFFFFFFF"));
+}
+
+TEST(HardDiskSyncList, MissingRestorePointFileIsCreatedEmpty)
+{
+    TempWorkDir w;
+    THardDiskSync sync;
+    QStringList names{"stale"}, kinds{"stale"};
+    EXPECT_TRUE(sync.ListBackups(QStringLiteral("V009"), names, kinds).isEmpty());
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_TRUE(kinds.isEmpty());
+    EXPECT_EQ(w.read("DATA/DatabaseBackUp/V009.obn"), QByteArray(16, char(0xFF)));
+}
+
+TEST(HardDiskSyncList, OrderedByStampWithKindsAndCaptions)
+{
+    TempWorkDir w;
+    for (const char* name : {"556422.vcb", "556410.vcb", "99999.vcb", "556416.VCB", "556423.vcb", "556422.tre", "readme.vcb"})
+        w.write(kBackups + name, "x");
+    // Restore points 556422 and 556416 (0x87D80).
+    w.write("DATA/DatabaseBackUp/V001.obn", Hex("867D0800 807D0800 FFFFFFFF FFFFFFFF"));
+    THardDiskSync sync;
+    QStringList names, kinds;
+    const QStringList captions = sync.ListBackups(QStringLiteral("V001"), names, kinds);
+
+    const QString before = QStringLiteral("Záloha před obnovou");
+    const QString standard = QStringLiteral("Standartní bod obnovy");
+    EXPECT_EQ(names, (QStringList{"99999.vcb", "556410.vcb", "556416.VCB", "556422.vcb", "556423.vcb"}));
+    EXPECT_EQ(kinds, (QStringList{standard, standard, before, before, standard}));
+    EXPECT_EQ(captions, (QStringList{"24.10.1922 - 06:00", "11.12.2026 - 12:00", "12.12.2026 - 00:00", "12.12.2026 - 12:00",
+                                     "12.12.2026 - 14:00"}));
+    EXPECT_EQ(sync.FileList, names);
+}
+
+class HardDiskSyncRestore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteDatabase(w, QStringLiteral("V001"), "cards-now", "tree-now");
+        w.write(kBackups + "556400.vcb", "cards-old");
+        w.write(kBackups + "556400.tre", "tree-old");
+    }
+    void ExpectUnchanged()
+    {
+        EXPECT_EQ(w.read("DATA/VCL/V001.VCB"), "cards-now");
+        EXPECT_EQ(w.read("DATA/VCL/V001.TRE"), "tree-now");
+        EXPECT_EQ(FilesIn(w, "DATA/VCL"), (QStringList{"V001.TRE", "V001.VCB"}));
+    }
+
+    TempWorkDir w;
+    mq::ScopedClock clock{kNoon};
+    THardDiskSync sync;
+};
+
+TEST_F(HardDiskSyncRestore, PutsTheCopyInPlaceAfterBackingUpThePresentState)
+{
+    sync.RestoreBackup(QStringLiteral("V001"), QStringLiteral("556400"));
+    EXPECT_EQ(FilesIn(w, "DATA/VCL"), (QStringList{"V001.TRE", "V001.VCB"}));
+    EXPECT_EQ(w.read("DATA/VCL/V001.VCB"), "cards-old");
+    EXPECT_EQ(w.read("DATA/VCL/V001.TRE"), "tree-old");
+    EXPECT_EQ(w.read(kBackups + "556422.vcb"), "cards-now");
+    EXPECT_EQ(w.read(kBackups + "556422.tre"), "tree-now");
+    EXPECT_EQ(w.read(kBackups + "556400.vcb"), "cards-old");
+    EXPECT_TRUE(sync.IsRestorePoint(kNoonStamp));
+}
+
+TEST_F(HardDiskSyncRestore, CopyOfThisPeriodIsTakenBeforeTheBackupReplacesIt)
+{
+    w.write(kBackups + "556422.vcb", "cards-noon");
+    w.write(kBackups + "556422.tre", "tree-noon");
+    sync.RestoreBackup(QStringLiteral("V001"), QStringLiteral("556422"));
+    EXPECT_EQ(w.read("DATA/VCL/V001.VCB"), "cards-noon");
+    EXPECT_EQ(w.read("DATA/VCL/V001.TRE"), "tree-noon");
+    EXPECT_EQ(w.read(kBackups + "556422.vcb"), "cards-now");
+    EXPECT_EQ(w.read(kBackups + "556422.tre"), "tree-now");
+}
+
+TEST_F(HardDiskSyncRestore, ReplacesFilesSpeltInAnotherCase)
+{
+    QFile::rename(w.file("DATA/VCL/V001.VCB"), w.file("DATA/VCL/v001.vcb"));
+    sync.RestoreBackup(QStringLiteral("V001"), QStringLiteral("556400"));
+    EXPECT_EQ(FilesIn(w, "DATA/VCL"), (QStringList{"V001.TRE", "v001.vcb"}));
+    EXPECT_EQ(w.read("DATA/VCL/v001.vcb"), "cards-old");
+}
+
+TEST_F(HardDiskSyncRestore, UnknownBackupPointChangesNothing)
+{
+    for (const char* stamp : {"556399", "abc", "", "556400.x", "../556400"}) {
+        EXPECT_ANY_THROW(sync.RestoreBackup(QStringLiteral("V001"), QString::fromLatin1(stamp))) << stamp;
+        ExpectUnchanged();
+    }
+    EXPECT_FALSE(w.exists(kBackups + "556422.vcb"));
+}
+
+TEST(HardDiskSyncRestoreFailure, AFailedWriteAnywhereKeepsTheDatabase)
+{
+    // Bytes a restore writes: the two staged copies (9 + 8), the backup of the
+    // present state (8 + 9), the new restore point file (16) and its update (16).
+    constexpr qint64 kAll = 66;
+    mq::ScopedClock clock(kNoon);
+    for (qint64 budget = 0; budget <= kAll; ++budget) {
+        TempWorkDir w;
+        WriteDatabase(w, QStringLiteral("V001"), "cards-now", "tree-now");
+        w.write(kBackups + "556400.vcb", "cards-old");
+        w.write(kBackups + "556400.tre", "tree-old");
+        THardDiskSync sync;
+        mq::SetWriteFailureAfter(budget);
+        bool failed = false;
+        try {
+            sync.RestoreBackup(QStringLiteral("V001"), QStringLiteral("556400"));
+        } catch (const EInOutError&) {
+            failed = true;
+        }
+        mq::SetWriteFailureAfter(-1);
+        EXPECT_EQ(failed, budget < kAll) << budget;
+        EXPECT_EQ(w.read("DATA/VCL/V001.VCB"), failed ? "cards-now" : "cards-old") << budget;
+        EXPECT_EQ(w.read("DATA/VCL/V001.TRE"), failed ? "tree-now" : "tree-old") << budget;
+        EXPECT_EQ(FilesIn(w, "DATA/VCL"), (QStringList{"V001.TRE", "V001.VCB"})) << budget;
+    }
+}
+
+TEST(HardDiskSyncFiles, DeleteAllBackupsTouchesNoOtherDatabase)
+{
+    TempWorkDir w;
+    for (const char* f : {"DATA/DatabaseBackUp/V001/556400.vcb", "DATA/DatabaseBackUp/V001/556400.tre",
+                          "DATA/DatabaseBackUp/V001/other", "DATA/DatabaseBackUp/V001.obn",
+                          "DATA/DatabaseBackUp/V002/556400.vcb", "DATA/DatabaseBackUp/V002.obn"})
+        w.write(f, "x");
+    THardDiskSync sync;
+    sync.DeleteAllBackups(QStringLiteral("v001"));
+    EXPECT_TRUE(FilesIn(w, "DATA/DatabaseBackUp/V001").isEmpty());
+    EXPECT_EQ(FilesIn(w, "DATA/DatabaseBackUp"), (QStringList{"V002.obn"}));
+    EXPECT_TRUE(w.exists("DATA/DatabaseBackUp/V002/556400.vcb"));
+    // Nothing to delete is no error.
+    sync.DeleteAllBackups(QStringLiteral("V003"));
+}
+
+TEST(HardDiskSyncFiles, DatabaseNamesCannotLeaveTheBackupFolder)
+{
+    TempWorkDir w;
+    w.write("DATA/keep", "x");
+    THardDiskSync sync;
+    for (const char* db : {"", "..", "../DATA", "a/b", "a\\b"}) {
+        EXPECT_THROW(sync.MakeBackup(QString::fromLatin1(db), true), Exception) << db;
+        EXPECT_THROW(sync.DeleteAllBackups(QString::fromLatin1(db)), Exception) << db;
+    }
+    EXPECT_TRUE(w.exists("DATA/keep"));
+}
+
+TEST(HardDiskSyncFiles, DeleteAllFilesKeepsSubfolders)
+{
+    struct Case {
+        const char* name;
+        bool absolute;
+        const char* folder;
+    } cases[] = {
+        {"relative, other case, backslashes", false, "data\\BACKUPMOBIL\\"},
+        {"absolute", true, "/Data/BackUpMobil"},
+    };
+    for (const Case& c : cases) {
+        TempWorkDir w;
+        for (const char* f : {"Data/BackUpMobil/V001.VCB", "Data/BackUpMobil/noext", "Data/BackUpMobil/sub/V002.VCB", "Data/other"})
+            w.write(f, "x");
+        THardDiskSync sync;
+        sync.DeleteAllFiles(c.absolute ? w.path() + QString::fromLatin1(c.folder) : QString::fromLatin1(c.folder));
+        EXPECT_TRUE(FilesIn(w, "Data/BackUpMobil").isEmpty()) << c.name;
+        EXPECT_TRUE(w.exists("Data/BackUpMobil/sub/V002.VCB")) << c.name;
+        EXPECT_TRUE(w.exists("Data/other")) << c.name;
+    }
+}
+
+TEST(HardDiskSyncFiles, SnapshotCopiesEveryDatabaseFileAndBacksUpEachDatabase)
+{
+    TempWorkDir w;
+    mq::ScopedClock clock(kNoon);
+    WriteDatabase(w, QStringLiteral("V001"), "c1", "t1");
+    WriteDatabase(w, QStringLiteral("V002"), "c2", "t2");
+    w.write("DATA/VCL/notes.txt", "n");
+    w.write("DATA/BackUpPc/V009.VCB", "old");
+    w.write("DATA/DatabaseBackUp/V002/556422.vcb", "earlier today");
+    w.write("DATA/DatabaseBackUp/V002/556422.tre", "earlier today");
+    THardDiskSync sync;
+    sync.PcSnapshot();
+    EXPECT_EQ(FilesIn(w, "DATA/BackUpPc"), (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "notes.txt"}));
+    EXPECT_EQ(w.read("DATA/BackUpPc/V002.TRE"), "t2");
+    EXPECT_EQ(w.read("DATA/DatabaseBackUp/V001/556422.vcb"), "c1");
+    EXPECT_EQ(w.read("DATA/DatabaseBackUp/V002/556422.vcb"), "earlier today");
+}
+
+TEST(HardDiskSyncFiles, FileListByMaskAndKind)
+{
+    TempWorkDir w;
+    for (const char* f : {"DATA/VCL/V001.VCB", "DATA/VCL/v002.vcb", "DATA/VCL/V001.TRE", "DATA/VCL/readme", "DATA/VCL/Sub/x"})
+        w.write(f, "x");
+    const QString full = w.path() + QStringLiteral("/DATA/VCL/");
+    struct Case {
+        const char* mask;
+        bool files, fullPath, folders;
+        QStringList expected;
+    } cases[] = {
+        {"DATA/VCL/V???.VCB", true, false, false, {"V001.VCB", "v002.vcb"}},
+        {"data\\vcl\\*.*", true, false, false, {"readme", "V001.TRE", "V001.VCB", "v002.vcb"}},
+        {"DATA/VCL/*", false, false, true, {"Sub"}},
+        {"DATA/VCL/*", true, false, true, {"readme", "Sub", "V001.TRE", "V001.VCB", "v002.vcb"}},
+        {"DATA/VCL/V001.*", true, true, false, {full + "V001.TRE", full + "V001.VCB"}},
+        {"DATA/NONE/*", true, false, true, {}},
+    };
+    THardDiskSync sync;
+    for (const Case& c : cases) {
+        EXPECT_EQ(sync.GetFileList(QString::fromLatin1(c.mask), c.files, c.fullPath, c.folders), c.expected) << c.mask;
+        EXPECT_EQ(sync.FileList, c.expected) << c.mask;
+    }
+    EXPECT_EQ(sync.GetFileList(full + "V002.VCB", true, false, false), (QStringList{"v002.vcb"}));
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+#include "store/dicload.h"
+
+#include "common/Exceptions.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<std::pair<QString, QString>>;
+
+void PutString(QByteArray& out, const QByteArray& utf8)
+{
+    out.append(static_cast<char>(utf8.size() >> 8));
+    out.append(static_cast<char>(utf8.size() & 0xFF));
+    out.append(utf8);
+}
+
+// A dictionary file: the magic, four header texts, the alphabet, one group byte
+// per alphabet character, then headword and translations of each entry.
+QByteArray DicFile(const QString& alphabet, const QByteArray& groups, const Entries& entries)
+{
+    QByteArray out("pocketLex v1.0PC");
+    for (const char* h : {"title", "", "", "v1"})
+        PutString(out, h);
+    PutString(out, alphabet.toUtf8());
+    out.append(groups);
+    for (const auto& [word, translations] : entries) {
+        PutString(out, word.toUtf8());
+        PutString(out, translations.toUtf8());
+    }
+    return out;
+}
+
+TDicLoad Loaded(const QByteArray& bytes)
+{
+    TDicLoad d;
+    d.LoadFromBytes(bytes);
+    return d;
+}
+
+QStringList Words(const TDicLoad& d)
+{
+    QStringList words;
+    for (int i = 0; i < d.Count(); ++i)
+        words << d.GetWord(i);
+    return words;
+}
+
+} // namespace
+
+TEST(DicFormat, HandWrittenFileWithUtf8AndHighByteFirstCounts)
+{
+    const QByteArray file = QByteArray("pocketLex v1.0PC") +
+                            mqtest::Hex("00 01 41  00 00  00 00  00 00  00 00"
+                                        "00 06 6B 6F C4 8D 6B 61  00 03 63 61 74"
+                                        "00 03 70 65 73  00 03 64 6F 67");
+    TDicLoad d;
+    EXPECT_EQ(d.LoadFromBytes(file), 2);
+    EXPECT_EQ(d.HeaderTexts(), QStringList({"A", "", "", ""}));
+    EXPECT_FALSE(d.CollationOn());
+    EXPECT_EQ(d.GetWord(0), QString::fromUtf16(u"ko\u010dka"));
+    EXPECT_EQ(d.GetTranslation(0), "cat");
+    EXPECT_EQ(d.GetWord(1), "pes");
+    EXPECT_EQ(d.GetTranslation(1), "dog");
+}
+
+TEST(DicFormat, ShortOrForeignFilesGiveMinusOneAndKeepTheDictionary)
+{
+    TDicLoad d;
+    ASSERT_EQ(d.LoadFromBytes(DicFile({}, {}, {{"a", "b"}})), 1);
+    const QByteArray smallest = DicFile({}, {}, {}).mid(0, 16) + QByteArray(10, '\0');
+    ASSERT_EQ(smallest.size(), 26);
+
+    QByteArray wrongMagic = DicFile({}, {}, {{"x", "y"}});
+    wrongMagic[15] = 'c';
+    EXPECT_EQ(d.LoadFromBytes(smallest.left(25)), -1);
+    EXPECT_EQ(d.LoadFromBytes(wrongMagic), -1);
+    EXPECT_EQ(d.LoadFromBytes(QByteArray()), -1);
+    EXPECT_EQ(Words(d), QStringList({"a"}));
+    EXPECT_EQ(d.LoadFromBytes(smallest), 0);
+}
+
+TEST(DicFormat, DamageEndsTheLoadKeepingTheEntriesBefore)
+{
+    const QByteArray good = DicFile({}, {}, {{"b", "1"}, {"a", "2"}});
+    const struct { const char* what; QByteArray tail; int count; } cases[] = {
+        {"headword runs past the end", mqtest::Hex("00 FF 61 62 63"), 2},
+        {"translations run past the end", mqtest::Hex("00 01 63 00 09 61"), 2},
+        {"only a count left", mqtest::Hex("00 01 63 00"), 2},
+        // More than four bytes left: an entry; four or fewer: the end of the file.
+        {"five bytes make an entry", mqtest::Hex("00 01 63 00 00"), 3},
+        {"four bytes end the file", mqtest::Hex("00 00 00 00"), 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Loaded(good + c.tail).Count(), c.count) << c.what;
+
+    // A header text or the group bytes cut short leave an empty dictionary.
+    QByteArray cutHeader("pocketLex v1.0PC");
+    cutHeader += mqtest::Hex("00 02 41 42  00 00  00 00  00 40 41 42 43 44");
+    EXPECT_EQ(Loaded(cutHeader).Count(), 0);
+    EXPECT_EQ(Loaded(DicFile("abcdefgh", mqtest::Hex("00 01 02"), {})).Count(), 0);
+}
+
+TEST(DicCollation, GroupsTakeWeightsInAscendingNumber)
+{
+    const struct { QString alphabet; QByteArray groups; QString sorted; QByteArray weights; int count; } cases[] = {
+        {"abc", mqtest::Hex("00 00 01"), "abc", mqtest::Hex("00 00 01"), 2},
+        // Unused group numbers leave no gaps in the weights.
+        {"cab", mqtest::Hex("07 02 07"), "acb", mqtest::Hex("00 01 01"), 2},
+        // A character listed twice keeps the weight of its first place.
+        {"aba", mqtest::Hex("01 00 02"), "baa", mqtest::Hex("00 01 02"), 3},
+    };
+    for (const auto& c : cases) {
+        const TDicLoad d = Loaded(DicFile(c.alphabet, c.groups, {}));
+        EXPECT_TRUE(d.CollationOn());
+        EXPECT_EQ(d.Alphabet(), c.sorted) << c.alphabet.toStdString();
+        EXPECT_EQ(d.Weights(), c.weights) << c.alphabet.toStdString();
+        EXPECT_EQ(d.GroupCount(), c.count) << c.alphabet.toStdString();
+    }
+    const TDicLoad twice = Loaded(DicFile("aba", mqtest::Hex("01 00 02"), {}));
+    EXPECT_EQ(twice.CollationKey("ab"), mqtest::Hex("01 00"));
+}
+
+TEST(DicCollation, SharedGroupAndUnknownCharacters)
+{
+    // a and b share the lowest weight, c comes after, anything else weighs 255.
+    TDicLoad d = Loaded(DicFile("abc", mqtest::Hex("00 00 01"),
+                                {{"x", "1"}, {"c", "2"}, {"bc", "3"}, {"ac", "4"}, {"cx", "5"}, {"ca", "6"}}));
+    EXPECT_EQ(d.CollationKey("bxc"), mqtest::Hex("00 FF 01"));
+    // Keys: ac and bc 00 01 (exact order by code unit), c 01, ca 01 00, cx 01 FF, x FF.
+    EXPECT_EQ(Words(d), QStringList({"ac", "bc", "c", "ca", "cx", "x"}));
+    for (const char* word : {"ac", "bc"}) {
+        const int found = d.Find(word);
+        EXPECT_TRUE(found == 0 || found == 1) << word;
+        EXPECT_TRUE(d.LastSearchExact()) << word;
+    }
+    // "aa" weighs 00 00, below every headword; "xa" weighs FF 00, after "x".
+    EXPECT_EQ(d.Find("aa"), 0);
+    EXPECT_FALSE(d.LastSearchExact());
+    EXPECT_EQ(d.Find("xa"), -1);
+}
+
+TEST(DicSearch, FindsEveryHeadwordAndThePlaceOfOthers)
+{
+    const QString a15(15, 'a'), a16(16, 'a');
+    const struct {
+        QString alphabet;
+        QByteArray groups;
+        Entries entries;
+        std::vector<std::pair<QString, int>> finds;
+    } cases[] = {
+        {{}, {}, {{"cat", "1"}, {"dog", "2"}, {"fox", "3"}},
+         {{"cat", 0}, {"dog", 1}, {"fox", 2}, {"ant", 0}, {"cow", 1}, {"emu", 2}, {"zebra", -1}}},
+        {{}, {}, {{"cat", "1"}, {"dog", "2"}, {"fox", "3"}, {"hen", "4"}},
+         {{"cat", 0}, {"dog", 1}, {"fox", 2}, {"hen", 3}, {"goat", 3}, {"ant", 0}, {"yak", -1}}},
+        {{}, {}, {{"owl", "1"}}, {{"owl", 0}, {"ant", 0}, {"yak", -1}}},
+        {{}, {}, {}, {{"owl", -1}}},
+        // Long words that agree in their first letters.
+        {{}, {}, {{"internationalization", "1"}, {"internal", "2"}, {"internationalisation", "3"}, {"international", "4"}},
+         {{"internal", 0}, {"international", 1}, {"internationalisation", 2}, {"internationalization", 3},
+          {"internat", 1}, {"internationalism", 3}, {"internationalizations", -1}}},
+        // Under a collation (a before b): a16 < a17 < a16+b < a15+b.
+        {"ab", mqtest::Hex("00 01"), {{a15 + "b", "1"}, {a16 + "b", "2"}, {a16 + "a", "3"}, {a16, "4"}},
+         {{a16, 0}, {a16 + "a", 1}, {a16 + "b", 2}, {a15 + "b", 3}, {a16 + "aa", 2}, {a15, 0}, {"b", -1}}},
+    };
+    for (const auto& c : cases) {
+        TDicLoad d = Loaded(DicFile(c.alphabet, c.groups, c.entries));
+        ASSERT_EQ(d.Count(), static_cast<int>(c.entries.size()));
+        for (const auto& [word, pos] : c.finds) {
+            EXPECT_EQ(d.Find(word), pos) << word.toStdString() << " among " << c.entries.size();
+            EXPECT_EQ(d.LastSearchExact(), pos >= 0 && d.GetWord(pos) == word) << word.toStdString();
+        }
+    }
+}
+
+TEST(DicSearch, EntriesInAnyOrderEndSorted)
+{
+    // A word between the last two probes used to be appended after every item.
+    const TDicLoad d = Loaded(DicFile({}, {}, {{"e", ""}, {"a", ""}, {"c", ""}, {"d", ""}, {"b", ""}, {"f", ""}}));
+    EXPECT_EQ(Words(d), QStringList({"a", "b", "c", "d", "e", "f"}));
+}
+
+TEST(DicEntries, RepeatedHeadwordsMergeTheirTranslationsOnce)
+{
+    TDicLoad d = Loaded(DicFile({}, {},
+                                {{"cat", QString::fromUtf16(u"ko\u010dka")},
+                                 {"cat", "kocour"},
+                                 {"dog", "pes"},
+                                 {"cat", QString::fromUtf16(u"ko\u010dka,\"divok\u00e1 ko\u010dka\"")},
+                                 {"Cat", "Kater"}}));
+    EXPECT_EQ(Words(d), QStringList({"Cat", "cat", "dog"}));
+    EXPECT_EQ(d.GetTranslation(1), QString::fromUtf16(u"ko\u010dka,kocour,\"divok\u00e1 ko\u010dka\""));
+    d.AddWord("dog", "pes");
+    EXPECT_EQ(d.GetTranslation(2), "pes");
+    EXPECT_EQ(d.Count(), 3);
+}
+
+TEST(DicEntries, MergedListsStayInTheirWrittenForm)
+{
+    const struct { const char* first; const char* second; const char* merged; } cases[] = {
+        {"x,y", "y,z", "x,y,z"},
+        {"x", "x y", "x,y"},
+        {"", "x", "x"},
+        {"x", "", "x"},
+        {"\"\"", "x", ",x"},
+        {"x", "\"\"", "x,"},
+        {"x", "\"a,b\"", "x,\"a,b\""},
+    };
+    for (const auto& c : cases) {
+        // Merged as the file brings them, and again with another word between.
+        const TDicLoad d = Loaded(DicFile({}, {}, {{"w", c.first}, {"w", c.second}}));
+        EXPECT_EQ(d.GetTranslation(0), c.merged) << c.first << " + " << c.second;
+        const TDicLoad apart = Loaded(DicFile({}, {}, {{"w", c.first}, {"v", "1"}, {"w", c.second}}));
+        EXPECT_EQ(apart.GetTranslation(1), c.merged) << c.first << " + " << c.second;
+    }
+}
+
+TEST(DicEntries, TranslationsAreNormalisedAsCommaLists)
+{
+    const TDicLoad d = Loaded(DicFile({}, {}, {{"go", "to go, to walk"}, {"run", "\"to run\" ,  \"to \"\"dash\"\"\""}}));
+    EXPECT_EQ(d.GetTranslation(0), "to,go,to,walk");
+    EXPECT_EQ(d.GetTranslation(1), "\"to run\",\"to \"\"dash\"\"\"");
+}
+
+TEST(DicEntries, OutOfRangeIndexesGiveEmptyTexts)
+{
+    const TDicLoad d = Loaded(DicFile({}, {}, {{"a", "b"}}));
+    for (int index : {-1, 1, 1000}) {
+        EXPECT_TRUE(d.GetWord(index).isEmpty()) << index;
+        EXPECT_TRUE(d.GetTranslation(index).isEmpty()) << index;
+    }
+}
+
+TEST(DicEntries, MoreThan255WeightGroupsEndTheLoad)
+{
+    QString alphabet;
+    QByteArray groups;
+    for (int k = 0; k < 256; ++k) {
+        alphabet += QChar(0x100 + k);
+        groups += static_cast<char>(k);
+    }
+    const Entries entries = {{"a", "b"}};
+    const TDicLoad tooMany = Loaded(DicFile(alphabet, groups, entries));
+    EXPECT_EQ(tooMany.Count(), 0);
+    EXPECT_FALSE(tooMany.CollationOn());
+    groups[255] = 0;
+    const TDicLoad most = Loaded(DicFile(alphabet, groups, entries));
+    EXPECT_EQ(most.Count(), 1);
+    EXPECT_EQ(most.GroupCount(), 255);
+    EXPECT_EQ(most.CollationKey(QString(QChar(0x1FF))), mqtest::Hex("00"));
+    EXPECT_EQ(most.CollationKey(QString(QChar(0x1FE))), mqtest::Hex("FE"));
+}
+
+TEST(CommaText, ReadingAndWritingFollowTheCommaRules)
+{
+    const struct { QString text; QStringList items; QString written; } cases[] = {
+        {"a,b", {"a", "b"}, "a,b"},
+        {" a , b ", {"a", "b"}, "a,b"},
+        {"a b\tc", {"a", "b", "c"}, "a,b,c"},
+        {"\"a b\",c", {"a b", "c"}, "\"a b\",c"},
+        {"\"x,y\"", {"x,y"}, "\"x,y\""},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}, "\"say \"\"hi\"\"\""},
+        {"ab\"c", {"ab\"c"}, "\"ab\"\"c\""},
+        {"\"ab\"cd", {"ab", "cd"}, "ab,cd"},
+        {"\"open", {"open"}, "open"},
+        {"", {}, ""},
+        {"\"\"", {""}, "\"\""},
+        {"a,", {"a", ""}, "a,"},
+        {"a, ", {"a", ""}, "a,"},
+        {",a", {"", "a"}, ",a"},
+        {"a,,b", {"a", "", "b"}, "a,,b"},
+        {",", {"", ""}, ","},
+        {QString::fromUtf16(u"\"x\u0001\""), {QString::fromUtf16(u"x\u0001")}, QString::fromUtf16(u"\"x\u0001\"")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadCommaText(c.text), c.items) << c.text.toStdString();
+        EXPECT_EQ(WriteCommaText(c.items), c.written) << c.text.toStdString();
+        EXPECT_EQ(ReadCommaText(c.written), c.items) << c.text.toStdString();
+    }
+}
+
+TEST(DicFiles, PairFilesAreFoundInAnyCaseAndMissingOnesRaise)
+{
+    mqtest::TempWorkDir work;
+    work.write("dict/english-czech.DIC", DicFile({}, {}, {{"cat", QString::fromUtf16(u"ko\u010dka")}}));
+    const auto files = DictionaryFilesFor(0, 8);
+    ASSERT_TRUE(files.has_value());
+    EXPECT_EQ(files->Forward, work.file("dict/english-czech.DIC"));
+    EXPECT_EQ(TDicLoad(files->Forward).Count(), 1);
+    EXPECT_EQ(files->Reverse, work.file("dict/English-Czech_rev.dic"));
+    EXPECT_THROW(TDicLoad{files->Reverse}, EInOutError);
+
+    EXPECT_FALSE(DictionaryFilesFor(8, 8).has_value());
+    EXPECT_FALSE(DictionaryFilesFor(5, 0).has_value());
+}
