@@ -281,22 +281,22 @@ QRect LearningBar(QSize slide, int barHeight)
 QString DayText(int days)
 {
     switch (days) {
-    case 0: return UiTexts::PaintDayNow;
-    case 1: return UiTexts::PaintDayTomorrow;
-    case 2: return UiTexts::PaintDay2;
-    case 3: return UiTexts::PaintDay3;
-    case 4: return UiTexts::PaintDay4;
-    case 5: return UiTexts::PaintDay5;
-    default: return UiTexts::PaintDayIn + QString::number(days) + UiTexts::PaintDays;
+    case 0: return UiTexts::DueNow;
+    case 1: return UiTexts::DueTomorrow;
+    case 2: return UiTexts::DueIn2Days;
+    case 3: return UiTexts::DueIn3Days;
+    case 4: return UiTexts::DueIn4Days;
+    case 5: return UiTexts::DueIn5Days;
+    default: return UiTexts::DueInPrefix + QString::number(days) + UiTexts::DueInDaysSuffix;
     }
 }
 
 QString GradeCaption(int button, int intervalDays, int mainWindowWidth)
 {
     if (button == 3)
-        return UiTexts::PaintRepeatNow;
+        return UiTexts::RepeatNow;
     const QString day = DayText(intervalDays);
-    return mainWindowWidth >= 771 ? UiTexts::PaintToDailyTraining + day : day;
+    return mainWindowWidth >= 771 ? UiTexts::ToDailyTrainingPrefix + day : day;
 }
 
 QString StartButtonFile(int button, int state)
