@@ -74,6 +74,14 @@ Files& TheFiles()
     return f;
 }
 
+// Freeing a store belongs to closing its database, not to loading the next.
+void FreeOutsideTiming(benchmark::State& state, std::unique_ptr<TDMan>& store)
+{
+    state.PauseTiming();
+    store.reset();
+    state.ResumeTiming();
+}
+
 void BM_FloorReadBytes(benchmark::State& state)
 {
     Files& f = TheFiles();
@@ -92,10 +100,20 @@ void BM_Load(benchmark::State& state)
         auto s = std::make_unique<TDMan>();
         s->LoadFromFile(f.path);
         benchmark::DoNotOptimize(s->CardTable.data());
-        // Freeing the store belongs to closing the database, not to loading.
-        state.PauseTiming();
-        s.reset();
-        state.ResumeTiming();
+        FreeOutsideTiming(state, s);
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes.size());
+}
+
+// Decoding alone, the file's bytes already in memory.
+void BM_LoadFromBytes(benchmark::State& state)
+{
+    Files& f = TheFiles();
+    for (auto _ : state) {
+        auto s = std::make_unique<TDMan>();
+        s->LoadFromBytes(f.bytes);
+        benchmark::DoNotOptimize(s->CardTable.data());
+        FreeOutsideTiming(state, s);
     }
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
@@ -170,6 +188,7 @@ void BM_DeleteSelectedWords(benchmark::State& state)
 
 BENCHMARK(BM_FloorReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorWriteBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToBytes)->Unit(benchmark::kMillisecond);

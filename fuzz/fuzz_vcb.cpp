@@ -17,10 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Exception&) {
         return 0;
     }
+    // Marker records never reach the table; other unknown states wait for the
+    // save to turn them into 0.
     for (std::size_t i = 0; i < store.CardTable.size(); ++i) {
         const TVocabulary& c = store.CardTable[i];
-        if (c.Index != static_cast<std::int32_t>(i) || c.LearningState >= 4 || c.Question.size() > kMaxCardTextUnits + 1
-            || c.Answer.size() > kMaxCardTextUnits + 1 || c.CardId > store.HighestCardId)
+        const bool sound = c.Index == static_cast<std::int32_t>(i) && c.LearningState != 4 && c.LearningState != 5
+                           && c.Question.size() <= kMaxCardTextUnits + 1 && c.Answer.size() <= kMaxCardTextUnits + 1
+                           && c.CardId <= store.HighestCardId;
+        if (!sound)
             std::abort();
     }
     const QByteArray saved = store.SaveToBytes();

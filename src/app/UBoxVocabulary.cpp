@@ -115,7 +115,7 @@ Box PlainControl(int style, int containerWidth, int containerHeight)
 QString DownloadCaption(int boxWidth, const std::function<int(const QString&)>& textWidth)
 {
     const QString blanks(5, QLatin1Char(' '));
-    const QString tries[] = {blanks + UiTexts::BoxDownloadMore + blanks, UiTexts::BoxDownloadShort, UiTexts::BoxDownloadDots};
+    const QString tries[] = {blanks + UiTexts::DownloadMore + blanks, UiTexts::BoxDownloadShort, UiTexts::BoxDownloadDots};
     for (const QString& t : tries)
         if (textWidth(t) <= boxWidth)
             return t;

@@ -686,7 +686,7 @@ void TPaint::LayoutStartBoard()
 {
     LayoutMode = 1;
     if (parts_.LZ_VsechnyDatabaze)
-        parts_.LZ_VsechnyDatabaze->setText(UiTexts::PaintAllDatabases);
+        parts_.LZ_VsechnyDatabaze->setText(UiTexts::MyFlashcardsDatabases);
     if (parts_.CardListMenu)
         parts_.CardListMenu->setEnabled(false);
     if (parts_.DropProbeTimer)

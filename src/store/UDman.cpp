@@ -10,8 +10,11 @@
 #include "store/uloc.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <unordered_set>
 
 TDMan* DMan = nullptr;
@@ -63,19 +66,80 @@ void CutLongText(QString& text)
 
 std::uint16_t SaturatedIncrement(std::uint16_t v) { return v == 0xFFFF ? v : static_cast<std::uint16_t>(v + 1); }
 
+// The bytes of a card file: all in memory, or read from the file a piece at a
+// time so that each piece is decoded while it is still in the processor's
+// cache (a file of 100,000 cards is decoded in about the time it takes to
+// copy it). Spans handed out are checked against what is there.
+class CardFileSource {
+public:
+    explicit CardFileSource(const QByteArray& bytes) : begin_(bytes.constData()), end_(begin_ + bytes.size()) {}
+    CardFileSource(QIODevice& device, const QString& path) : device_(&device), path_(path) {}
+
+    // True when n bytes are at data(); false when the file ends before.
+    bool ensure(qsizetype n) { return available() >= n || (device_ != nullptr && refill(n)); }
+    const char* data() const { return begin_; }
+    qsizetype available() const { return end_ - begin_; }
+    void consume(qsizetype n) { begin_ += n; }
+
+private:
+    static constexpr qsizetype kPieceBytes = 256 * 1024;
+
+    bool refill(qsizetype n)
+    {
+        const qsizetype keep = available();
+        const auto size = static_cast<std::size_t>(std::max(n, kPieceBytes));
+        if (buffer_.size() < size) {
+            std::vector<char> bigger(size);
+            if (keep > 0)
+                std::memcpy(bigger.data(), begin_, static_cast<std::size_t>(keep));
+            buffer_.swap(bigger);
+        } else if (keep > 0) {
+            std::memmove(buffer_.data(), begin_, static_cast<std::size_t>(keep));
+        }
+        qsizetype filled = keep;
+        while (filled < n) {
+            const qint64 got = device_->read(buffer_.data() + filled, static_cast<qint64>(buffer_.size()) - filled);
+            if (got < 0)
+                throw EInOutError(
+                    QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path_), device_->errorString()));
+            if (got == 0)
+                break;
+            filled += got;
+        }
+        begin_ = buffer_.data();
+        end_ = begin_ + filled;
+        return filled >= n;
+    }
+
+    const char* begin_ = nullptr;
+    const char* end_ = nullptr;
+    QIODevice* device_ = nullptr;
+    QString path_;
+    std::vector<char> buffer_;
+};
+
 // How far a header could be read; the fields not reached keep their values.
 enum class HeaderRead { IdentityCut, MiddleCut, TailCut, Complete };
 
+constexpr int kIdentityBytes = 17 + 1 + kNameAreaBytes + 2;   // id .. new-database flag
+constexpr int kMiddleBytes = 2 + 2 + 1 + kFillerBytes;         // the same 86 bytes in format 1
+constexpr int kTailBytes = 4 * 4 + 2 * 365;                    // stamp .. forecast
+static_assert(kMiddleBytes == kFormat1MiddleBytes);
+static_assert(2 + kIdentityBytes + kMiddleBytes + kTailBytes == kVcbHeaderSize);
+
 // Reads the header fields in file order into `h`, block by block.
-HeaderRead ReadHeaderFields(mq::LeReader& in, TVcbHeader& h)
+HeaderRead ReadHeaderFields(CardFileSource& src, TVcbHeader& h)
 {
-    if (!in.canRead(2))
+    if (!src.ensure(2))
         DatabaseError();
-    h.Magic = in.u16();
+    h.Magic = mq::LeReader(src.data(), 2).u16();
     if (h.Magic != kVcbMagicFormat2 && h.Magic != kVcbMagicFormat1)
         DatabaseError();
-    if (!in.canRead(17 + 1 + kNameAreaBytes + 2))
+    src.consume(2);
+
+    if (!src.ensure(kIdentityBytes))
         return HeaderRead::IdentityCut;
+    mq::LeReader in(src.data(), kIdentityBytes);
     for (auto& b : h.DatabaseId)
         b = in.u8();
     // The name area is always 40 bytes: a length beyond it or an odd length
@@ -86,28 +150,31 @@ HeaderRead ReadHeaderFields(mq::LeReader& in, TVcbHeader& h)
     in.seek(nameStart + kNameAreaBytes);
     in.skip(1); // reserved
     h.NewDatabase = in.u8();
+    src.consume(kIdentityBytes);
+
+    if (!src.ensure(kMiddleBytes))
+        return HeaderRead::MiddleCut;
     if (h.Magic == kVcbMagicFormat2) {
-        if (!in.canRead(2 + 2 + 1 + kFillerBytes))
-            return HeaderRead::MiddleCut;
-        h.Language1 = in.u16();
-        h.Language2 = in.u16();
-        h.LanguagePairFlag = in.u8() != 0 ? 1 : 0;
-        in.skip(kFillerBytes);
+        mq::LeReader middle(src.data(), kMiddleBytes);
+        h.Language1 = middle.u16();
+        h.Language2 = middle.u16();
+        h.LanguagePairFlag = middle.u8() != 0 ? 1 : 0;
     } else {
-        if (!in.canRead(kFormat1MiddleBytes))
-            return HeaderRead::MiddleCut;
-        in.skip(kFormat1MiddleBytes);
         h.Language1 = kLanguageUnset;
         h.Language2 = kLanguageUnset;
     }
-    if (!in.canRead(4 * 4 + 2 * 365))
+    src.consume(kMiddleBytes);
+
+    if (!src.ensure(kTailBytes))
         return HeaderRead::TailCut;
-    h.Stamp = in.u32();
-    h.HighestCardId = in.i32();
-    h.LastSyncCardId = in.i32();
-    h.ForecastDay = in.i32();
+    mq::LeReader tail(src.data(), kTailBytes);
+    h.Stamp = tail.u32();
+    h.HighestCardId = tail.i32();
+    h.LastSyncCardId = tail.i32();
+    h.ForecastDay = tail.i32();
     for (auto& f : h.Forecast)
-        f = in.u16();
+        f = tail.u16();
+    src.consume(kTailBytes);
     return HeaderRead::Complete;
 }
 
@@ -160,13 +227,13 @@ private:
     char* p_;
 };
 
-RecordRead ReadRecord(mq::LeReader& in, const char* data, bool format2, TVocabulary& card)
+RecordRead ReadRecord(CardFileSource& src, bool format2, TVocabulary& card)
 {
     const int fixedBytes = format2 ? kRecordFixedBytes2 : kRecordFixedBytes1;
-    if (!in.canRead(fixedBytes))
+    if (!src.ensure(fixedBytes))
         return RecordRead::FieldsCut;
-    CheckedBlock f(data + in.pos());
-    in.skip(fixedBytes);
+    CheckedBlock f(src.data());
+    src.consume(fixedBytes);
     card.QuestionByteLength = f.u16();
     card.AnswerByteLength = f.u16();
     card.DueDay = f.i32();
@@ -188,11 +255,11 @@ RecordRead ReadRecord(mq::LeReader& in, const char* data, bool format2, TVocabul
     }
     // Exactly the declared bytes are consumed; an odd last byte belongs to no
     // unit and is dropped, so the next record is still found.
-    auto readText = [&in](std::uint16_t byteLength, QString& text) {
+    auto readText = [&src](std::uint16_t byteLength, QString& text) {
         const qsizetype want = byteLength;
-        const qsizetype have = std::min<qsizetype>(want, in.remaining());
-        text = in.utf16(have / 2);
-        in.skip(have - (have / 2) * 2);
+        const qsizetype have = src.ensure(want) ? want : src.available();
+        text = mq::FromUtf16Le(src.data(), have / 2);
+        src.consume(have);
         CutLongText(text);
         return have == want;
     };
@@ -203,30 +270,17 @@ RecordRead ReadRecord(mq::LeReader& in, const char* data, bool format2, TVocabul
     return RecordRead::Complete;
 }
 
-// How many records follow `from`, walking the markers and lengths: only a
-// hint for reserving the table, so the cards are not moved while it grows.
-std::size_t CountRecords(const QByteArray& bytes, qsizetype from, bool format2)
-{
-    const qsizetype fixedBytes = 2 + (format2 ? kRecordFixedBytes2 : kRecordFixedBytes1);
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    std::size_t n = 0;
-    qsizetype pos = from;
-    while (pos + fixedBytes <= bytes.size()) {
-        if ((p[pos] | (p[pos + 1] << 8)) != kVcbRecordMarker) {
-            pos += 2;
-            continue;
-        }
-        pos += fixedBytes + (p[pos + 2] | (p[pos + 3] << 8)) + (p[pos + 4] | (p[pos + 5] << 8));
-        ++n;
-    }
-    return n;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the store
 
 TDMan::TDMan(const QString& ownerText) : OwnerText(ownerText) {}
+
+std::uint64_t TDMan::Generation::Next()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 void TDMan::CheckIndex(int index) const
 {
@@ -341,71 +395,71 @@ QByteArray TDMan::SaveToBytes()
 
 // ---------------------------------------------------------------- loading
 
-void TDMan::LoadFromFile(const QString& path)
+namespace {
+
+[[noreturn]] void CannotRead(const QString& path, const QString& reason)
 {
-    LanguagesUnset = 0;
-    CardTable.clear();
-    HighestCardId = 0;
-    LoadFromBytes(mq::ReadWholeFile(OnDisk(path)));
+    throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
-void TDMan::LoadFromBytes(const QByteArray& bytes)
+// Replaces the store's header and cards with those of the source.
+void Decode(TDMan& s, CardFileSource& src)
 {
-    LanguagesUnset = 0;
-    CardTable.clear();
-    HighestCardId = 0;
+    s.LanguagesUnset = 0;
+    s.CardTable.clear();
+    s.HighestCardId = 0;
 
-    mq::LeReader in(bytes);
     TVcbHeader h;
-    h.DatabaseId = DatabaseId;
-    h.Name = Name;
-    h.NewDatabase = NewDatabase;
-    h.Language1 = Language1;
-    h.Language2 = Language2;
-    h.LanguagePairFlag = LanguagePairFlag;
-    h.Stamp = Stamp;
-    h.HighestCardId = HighestCardId;
-    h.LastSyncCardId = LastSyncCardId;
-    h.ForecastDay = ForecastDay;
-    h.Forecast = Forecast;
-    const HeaderRead header = ReadHeaderFields(in, h);
-    DatabaseId = h.DatabaseId;
-    Name = h.Name;
-    NewDatabase = h.NewDatabase;
-    Language1 = h.Language1;
-    Language2 = h.Language2;
-    LanguagePairFlag = h.LanguagePairFlag;
-    Stamp = h.Stamp;
-    HighestCardId = h.HighestCardId;
-    LastSyncCardId = h.LastSyncCardId;
-    ForecastDay = h.ForecastDay;
-    Forecast = h.Forecast;
+    h.DatabaseId = s.DatabaseId;
+    h.Name = s.Name;
+    h.NewDatabase = s.NewDatabase;
+    h.Language1 = s.Language1;
+    h.Language2 = s.Language2;
+    h.LanguagePairFlag = s.LanguagePairFlag;
+    h.Stamp = s.Stamp;
+    h.HighestCardId = s.HighestCardId;
+    h.LastSyncCardId = s.LastSyncCardId;
+    h.ForecastDay = s.ForecastDay;
+    h.Forecast = s.Forecast;
+    const HeaderRead header = ReadHeaderFields(src, h);
+    s.DatabaseId = h.DatabaseId;
+    s.Name = h.Name;
+    s.NewDatabase = h.NewDatabase;
+    s.Language1 = h.Language1;
+    s.Language2 = h.Language2;
+    s.LanguagePairFlag = h.LanguagePairFlag;
+    s.Stamp = h.Stamp;
+    s.HighestCardId = h.HighestCardId;
+    s.LastSyncCardId = h.LastSyncCardId;
+    s.ForecastDay = h.ForecastDay;
+    s.Forecast = h.Forecast;
     const bool format2 = h.Magic == kVcbMagicFormat2;
     // Format 1 has no languages; format 2 may say "not set" for either.
     const bool middleRead = header == HeaderRead::TailCut || header == HeaderRead::Complete;
     if (middleRead && (!format2 || h.Language1 == kLanguageUnset || h.Language2 == kLanguageUnset))
-        LanguagesUnset = 1;
+        s.LanguagesUnset = 1;
     if (header != HeaderRead::Complete)
         return;
 
     // Ids of cards whose texts changed on the phone: a state-4 record names
     // the id, and the cards with that id that follow it carry the mark.
     std::unordered_set<std::int32_t> textChangedIds;
-    CardTable.reserve(CountRecords(bytes, in.pos(), format2));
     // The card is read in place at the end of the table; marker records and a
     // record cut in its fixed fields are taken off again.
-    while (in.canRead(2)) {
-        if (in.u16() != kVcbRecordMarker)
+    while (src.ensure(2)) {
+        const std::uint16_t marker = CheckedBlock(src.data()).u16();
+        src.consume(2);
+        if (marker != kVcbRecordMarker)
             continue;
-        TVocabulary& card = CardTable.emplace_back();
-        const RecordRead result = ReadRecord(in, bytes.constData(), format2, card);
+        TVocabulary& card = s.CardTable.emplace_back();
+        const RecordRead result = ReadRecord(src, format2, card);
         if (result == RecordRead::FieldsCut) {
-            CardTable.pop_back();
+            s.CardTable.pop_back();
             break;
         }
-        card.Index = static_cast<std::int32_t>(CardTable.size() - 1);
-        if (card.CardId > HighestCardId)
-            HighestCardId = card.CardId;
+        card.Index = static_cast<std::int32_t>(s.CardTable.size() - 1);
+        if (card.CardId > s.HighestCardId)
+            s.HighestCardId = card.CardId;
         switch (card.LearningState) {
         case 4:
             textChangedIds.insert(card.CardId);
@@ -420,18 +474,46 @@ void TDMan::LoadFromBytes(const QByteArray& bytes)
         if (!textChangedIds.empty() && textChangedIds.count(card.CardId) != 0)
             card.TextsChanged = 1;
         if (card.LearningState == 4 || card.LearningState == 5)
-            CardTable.pop_back();
+            s.CardTable.pop_back();
         if (result == RecordRead::TextsCut)
             break;
     }
 }
 
+} // namespace
+
+void TDMan::LoadFromFile(const QString& path)
+{
+    TableChanged();
+    // The table is emptied before the file is opened: a file that cannot be
+    // read leaves an empty store, never a mix of two databases.
+    LanguagesUnset = 0;
+    CardTable.clear();
+    HighestCardId = 0;
+    const QString onDisk = OnDisk(path);
+    QFile file(onDisk);
+    if (!file.open(QIODevice::ReadOnly))
+        CannotRead(onDisk, file.errorString());
+    CardFileSource src(file, onDisk);
+    Decode(*this, src);
+}
+
+void TDMan::LoadFromBytes(const QByteArray& bytes)
+{
+    TableChanged();
+    CardFileSource src(bytes);
+    Decode(*this, src);
+}
+
 TVcbHeader TDMan::ReadHeader(const QString& path)
 {
-    const QByteArray bytes = mq::ReadWholeFile(OnDisk(path));
-    mq::LeReader in(bytes);
+    const QString onDisk = OnDisk(path);
+    QFile file(onDisk);
+    if (!file.open(QIODevice::ReadOnly))
+        CannotRead(onDisk, file.errorString());
+    CardFileSource src(file, onDisk);
     TVcbHeader h;
-    if (ReadHeaderFields(in, h) != HeaderRead::Complete)
+    if (ReadHeaderFields(src, h) != HeaderRead::Complete)
         DatabaseError();
     return h;
 }
@@ -477,6 +559,7 @@ void TDMan::UpdateWord(const TVocabulary& card)
 
 void TDMan::DeleteWord(int index)
 {
+    TableChanged();
     CheckIndex(index);
     CardTable.erase(CardTable.begin() + index);
     RenumberFrom(static_cast<std::size_t>(index));
@@ -484,18 +567,21 @@ void TDMan::DeleteWord(int index)
 
 void TDMan::RemoveWordAt(int index)
 {
+    TableChanged();
     CheckIndex(index);
     CardTable.erase(CardTable.begin() + index);
 }
 
 void TDMan::DeleteBranchWords(const TBranchPath& path, int lastLevel)
 {
+    TableChanged();
     std::erase_if(CardTable, [&](const TVocabulary& c) { return PathPrefixMatch(path, c.BranchPath, lastLevel); });
     RenumberFrom(0);
 }
 
 void TDMan::DeleteSelectedWords(const TCardListItems& items, int count)
 {
+    TableChanged();
     const int n = std::min(count, items.ItemCount());
     std::vector<bool> doomed(CardTable.size(), false);
     for (int i = 0; i < n; ++i) {
@@ -556,6 +642,7 @@ int TDMan::PathLevel(const TBranchPath& path)
 
 void TDMan::MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath)
 {
+    TableChanged();
     for (auto& c : CardTable) {
         if (c.BranchPath == oldPath)
             c.BranchPath = newPath;
@@ -564,6 +651,7 @@ void TDMan::MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath)
 
 void TDMan::MoveBranchWords(const TBranchPath& source, const TBranchPath& target, int targetLevel)
 {
+    TableChanged();
     const int S = PathLevel(source);
     const int L = targetLevel;
     if (S < 0 || L < 0 || L > 7)
@@ -606,6 +694,7 @@ void TDMan::MoveBranchWords(const TBranchPath& source, const TBranchPath& target
 
 void TDMan::CloseSiblingGap(const TBranchPath& deletedPath)
 {
+    TableChanged();
     const int S = PathLevel(deletedPath);
     if (S < 0)
         return;

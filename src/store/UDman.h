@@ -176,7 +176,26 @@ public:
     static QString LineBreaksToPilcrow(const QString& text);
     static QString PilcrowToLineBreaks(const QString& text);
 
+    // --- copies held elsewhere
+    // Changes whenever the card table is replaced (a load), loses cards or has
+    // cards re-addressed to other folders, and is unique across every store ever
+    // made. Whoever keeps copies of cards with their positions (the test queue)
+    // compares it to know that those positions and copies are still good.
+    std::uint64_t TableGeneration() const { return generation_.value; }
+    // For code that rewrites CardTable directly in such a way.
+    void TableChanged() { generation_.renew(); }
+
 private:
+    // A copied or assigned store is another table: it never shares a generation.
+    struct Generation {
+        std::uint64_t value = Next();
+        Generation() = default;
+        Generation(const Generation&) {}
+        Generation& operator=(const Generation&) { renew(); return *this; }
+        void renew() { value = Next(); }
+        static std::uint64_t Next();
+    };
+    Generation generation_;
     void CheckIndex(int index) const;
     void RenumberFrom(std::size_t first);
 };

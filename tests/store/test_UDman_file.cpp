@@ -497,3 +497,62 @@ TEST(CardFile, ReadHeaderGivesTheHeaderAlone)
     dir.write(QStringLiteral("V002.VCB"), bytes.left(500));
     EXPECT_THROW(TDMan::ReadHeader(dir.file(QStringLiteral("V002.VCB"))), Exception);
 }
+
+namespace {
+
+void ExpectSameStores(const TDMan& a, const TDMan& b, qsizetype cut)
+{
+    EXPECT_EQ(a.Name, b.Name) << cut;
+    EXPECT_EQ(a.Stamp, b.Stamp) << cut;
+    EXPECT_EQ(a.HighestCardId, b.HighestCardId) << cut;
+    ASSERT_EQ(a.CardTable.size(), b.CardTable.size()) << cut;
+    for (std::size_t i = 0; i < a.CardTable.size(); ++i) {
+        const TVocabulary& x = a.CardTable[i];
+        const TVocabulary& y = b.CardTable[i];
+        const bool same = x.Question == y.Question && x.Answer == y.Answer && x.CardId == y.CardId
+                          && x.BranchPath == y.BranchPath && x.DueDay == y.DueDay && x.TextsChanged == y.TextsChanged
+                          && x.Index == y.Index;
+        EXPECT_TRUE(same) << "card " << i << " after a cut at " << cut;
+    }
+}
+
+} // namespace
+
+TEST(CardFile, ALargeFileReadFromDiskIsReadAsFromMemory)
+{
+    // Records of every size, some far beyond the text limit, stray bytes and a
+    // state-4 marker, over much more than one piece of the disk reader.
+    mq::LeWriter w;
+    w.bytes(HexFixture(QStringLiteral("vcb/format2_small.hex")).left(894));
+    for (int i = 0; i < 3000; ++i) {
+        const int units = (i % 97 == 0) ? 30000 + i : i % 70;
+        QString q(units, QChar(char16_t(0x100 + i % 300)));
+        const int state = i % 500 == 7 ? 4 : i % 4;
+        w.u16(0xF8FF).u16(static_cast<std::uint16_t>(2 * units + (i % 3 == 0 ? 1 : 0))).u16(6).i32(i);
+        w.u8(static_cast<std::uint8_t>(1 + i % 9)).fill(7, 0).i32(0).u16(0).i32(0);
+        w.u8(static_cast<std::uint8_t>(state)).u8(static_cast<std::uint8_t>(i % 5)).i32(i % 1000).u16(0).u16(0).fill(8, 0);
+        w.utf16(q);
+        if (i % 3 == 0)
+            w.u8(0x5A); // the odd byte of the declared length
+        w.utf16(QStringLiteral("ans"));
+        if (i % 11 == 0)
+            w.u16(0x1234);
+    }
+    const QByteArray bytes = w.take();
+    ASSERT_GT(bytes.size(), 4 * 256 * 1024);
+
+    TempWorkDir dir;
+    for (qsizetype cut : {bytes.size(), qsizetype(256 * 1024), qsizetype(256 * 1024 + 1), bytes.size() / 2 + 3,
+                          bytes.size() - 1}) {
+        dir.write(QStringLiteral("V001.VCB"), bytes.left(cut));
+        TDMan fromDisk;
+        fromDisk.LoadFromFile(dir.file(QStringLiteral("V001.VCB")));
+        TDMan fromMemory;
+        fromMemory.LoadFromBytes(bytes.left(cut));
+        ExpectSameStores(fromDisk, fromMemory, cut);
+        if (cut == bytes.size()) {
+            EXPECT_EQ(fromMemory.CardTable.size(), 3000u - 6u);
+            EXPECT_EQ(fromMemory.CardTable[0].Question.size(), kMaxCardTextUnits + 1);
+        }
+    }
+}

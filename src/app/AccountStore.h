@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// What persists between runs outside the settings files: the community
+// account's e-mail and password ("account.dat", readable by the user only) and
+// the switch of the global hot keys ("hotkeys.dat"), both in the working folder.
+
+// Missing or unreadable: both empty.
+void LoadAccount(QString& email, QString& password);
+// Raises EInOutError when the file cannot be written.
+void SaveAccount(const QString& email, const QString& password);
+
+// On unless the user switched the keys off.
+bool LoadGlobalHotKeysSwitch();
+void SaveGlobalHotKeysSwitch(bool on);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+// What the program keeps about itself as an application: the title shown for
+// it, how long hints stay up and whether they are shown.
+struct TApplication {
+    QString Title;
+    int HintHidePause = 2500; // milliseconds
+    bool ShowHint = true;
+};
+extern TApplication Application;
+
+// The application object: an exception that leaves an event handler is shown
+// in a message box and the program goes on.
+class TApplicationObject : public QApplication {
+public:
+    TApplicationObject(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Message boxes of the program (mq::MessageBox) as Qt message boxes; a '\r' in
+// a text breaks the line.
+void InstallQtMessageBoxes();

@@ -1,0 +1,114 @@
+#include "app/ProgramForms.h"
+
+#include "app/UAForm.h"
+#include "app/UCentralni.h"
+#include "app/UDialogAnoNe.h"
+#include "app/UDialogOk.h"
+#include "app/UDialog_NavratNaDatabazi.h"
+#include "app/UEditor.h"
+#include "app/UForm4.h"
+#include "app/UFormEdit.h"
+#include "app/UMain.h"
+#include "app/UNavigacni.h"
+#include "app/UNavigacni_New.h"
+#include "app/UParentForScaleBy.h"
+#include "app/UPomocneKomponenty.h"
+#include "app/URightClick_Sipka.h"
+#include "app/USmoothButtonForm.h"
+#include "app/USmoothButton_editace.h"
+#include "app/uHledaniSlovicek.h"
+#include "online/UDMSocket.h"
+#include "store/FormStrom.h"
+#include "store/UDman.h"
+#include "store/UHardDiskSync.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+#include "store/UNastaveniZkouseni_NEW.h"
+#include "sync/uvclSynchronizace.h"
+#include "widgets/UCernaBublina.h"
+
+#include <QLayout>
+
+namespace {
+
+template <class T> void Free(T*& form)
+{
+    delete form;
+    form = nullptr;
+}
+
+} // namespace
+
+void CreateProgramForms()
+{
+    CreateForm(FMain);
+    CreateForm(ParentForScaleBy);
+    CreateForm(FPomocneKomponenty);
+    CreateForm(FormEdit);
+    // The work form fills the main window's work area.
+    FEditor = new TFEditor(FMain->WorkArea);
+    FMain->WorkArea->layout()->addWidget(FEditor);
+    FEditor->show();
+    FEditor->FormCreate();
+    CreateForm(Fstrom);
+    CreateForm(FNavigacni);
+    CreateForm(Dialog_NavratNaDatabazi);
+    CreateForm(DMSocket);
+    CreateForm(FDialogAnoNe);
+    CreateForm(FdialogOk);
+    CreateForm(VCLSynchronizace);
+    CreateForm(FCentralni);
+    CreateForm(Form4);
+    CreateForm(Navigacni_New);
+    CreateForm(SmoothButtonForm);
+    CreateForm(FRightClick_Sipka);
+    CreateForm(FSmoothButton_editace);
+    CreateForm(AForm);
+    CreateForm(NastaveniZkouseni_NEW);
+    CreateForm(HledaniPolozek);
+    CreateForm(BalloonDailyTraining);
+    CreateForm(BalloonStudy);
+    CreateForm(BalloonKey1);
+    CreateForm(BalloonKey2);
+    CreateForm(BalloonKey3);
+    CreateForm(BalloonFirstTime);
+}
+
+void FreeProgramForms()
+{
+    Free(BalloonFirstTime);
+    Free(BalloonKey3);
+    Free(BalloonKey2);
+    Free(BalloonKey1);
+    Free(BalloonStudy);
+    Free(BalloonDailyTraining);
+    Free(HledaniPolozek);
+    Free(NastaveniZkouseni_NEW);
+    Free(AForm);
+    Free(FSmoothButton_editace);
+    Free(FRightClick_Sipka);
+    Free(SmoothButtonForm);
+    Free(Navigacni_New);
+    Free(Form4);
+    Free(FCentralni);
+    Free(VCLSynchronizace);
+    Free(FdialogOk);
+    Free(FDialogAnoNe);
+    Free(DMSocket);
+    Free(Dialog_NavratNaDatabazi);
+    Free(FNavigacni);
+    Free(Fstrom);
+    Free(FEditor);
+    Free(FormEdit);
+    Free(FPomocneKomponenty);
+    Free(ParentForScaleBy);
+    Free(FMain);
+    // The program-wide objects outlive the forms that made them.
+    Free(Zkouseni);
+    Free(DMan);
+    Free(HardDiskSync);
+    Free(Loc);
+    Free(Reklama);
+    ResetEditorGlobals();
+}

@@ -1,0 +1,3 @@
+#include "app/UAForm.h"
+
+TAForm* AForm = nullptr;

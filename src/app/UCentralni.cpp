@@ -1,0 +1,3 @@
+#include "app/UCentralni.h"
+
+TFCentralni* FCentralni = nullptr;

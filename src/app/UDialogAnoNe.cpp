@@ -1,0 +1,3 @@
+#include "app/UDialogAnoNe.h"
+
+TFDialogAnoNe* FDialogAnoNe = nullptr;

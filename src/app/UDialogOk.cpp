@@ -1,0 +1,3 @@
+#include "app/UDialogOk.h"
+
+TFdialogOk* FdialogOk = nullptr;

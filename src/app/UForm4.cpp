@@ -1,0 +1,17 @@
+#include "app/UForm4.h"
+
+#include "app/UEditor.h"
+#include "common/EventPump.h"
+#include "common/Paths.h"
+
+#include <QTreeWidget>
+
+TForm4* Form4 = nullptr;
+
+void TForm4::FormCreate()
+{
+    FEditor->LDatabaze->clear();
+    mq::ProcessMessages();
+    // The list is kept sorted by caption, letter case aside.
+    FEditor->prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
+}

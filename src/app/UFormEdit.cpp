@@ -1,0 +1,3 @@
+#include "app/UFormEdit.h"
+
+TFormEdit* FormEdit = nullptr;

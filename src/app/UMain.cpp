@@ -1,0 +1,519 @@
+#include "app/UMain.h"
+
+#include "app/AccountStore.h"
+#include "app/Application.h"
+#include "app/UEditor.h"
+#include "common/EventPump.h"
+#include "common/Messages.h"
+#include "platform/HotKeys.h"
+#include "common/Paths.h"
+#include "store/FormStrom.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+#include "widgets/ALabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TFMain* FMain = nullptr;
+bool UseGlobalHotKeys = true;
+
+namespace {
+
+// The maker's web site; its pages are outside the program.
+const QString kWebSite = QStringLiteral("https://memoquill.example");
+
+QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+
+QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption)
+{
+    QMenu* menu = parent->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+} // namespace
+
+void OpenAddress(const QString& address)
+{
+    const QUrl url(address.trimmed());
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
+}
+
+TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FMain"));
+    resize(646, 732);
+    setMinimumSize(530, 400);
+    setFont(QFont(QStringLiteral("Tahoma")));
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    const int widths[4] = {80, 90, 90, 150};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setFixedWidth(widths[i]);
+        StatusPanels[i]->setAlignment(i < 3 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+        StatusBar1->addWidget(StatusPanels[i]);
+    }
+    setStatusBar(StatusBar1);
+
+    // The form's colour fills its client area; menus and the status bar keep
+    // the desktop's own look.
+    auto* central = new QWidget(this);
+    QPalette palette = central->palette();
+    palette.setColor(QPalette::Window, mq::ColorToQColor(2697513));
+    central->setPalette(palette);
+    central->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PanelNavigacni = new QFrame(central);
+    PanelNavigacni->setObjectName(QStringLiteral("PanelNavigacni"));
+    WorkArea = new QWidget(central);
+    WorkArea->setObjectName(QStringLiteral("WorkArea"));
+    auto* work = new QVBoxLayout(WorkArea);
+    work->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(22);
+    HelpLabel = new TALabel(Panel1);
+    HelpLabel->setObjectName(QStringLiteral("HelpLabel"));
+    ReklamniLink = new TALabel(Panel1);
+    ReklamniLink->setObjectName(QStringLiteral("ReklamniLink"));
+    ReklamniLink->hide();
+    LabelFriend = new QLabel(Panel1);
+    LabelFriend->setObjectName(QStringLiteral("LabelFriend"));
+    LabelFriend->setCursor(Qt::PointingHandCursor);
+    LabelFriend->installEventFilter(this);
+    column->addWidget(PanelNavigacni);
+    column->addWidget(WorkArea, 1);
+    column->addWidget(Panel1);
+    setCentralWidget(central);
+
+    // The bottom line sits on the window's dark colour: its texts are light.
+    mq::TFont light = HelpLabel->Font();
+    light.Color = mq::clWhite;
+    HelpLabel->setFont(light);
+    QPalette lightText = LabelFriend->palette();
+    lightText.setColor(QPalette::WindowText, Qt::white);
+    LabelFriend->setPalette(lightText);
+    HelpLabel->OnAddress = OpenAddress;
+    ReklamniLink->OnAddress = OpenAddress;
+    SimulacePrubehu = new QTimer(this);
+    SimulacePrubehu->setInterval(1700);
+    BuildMenus();
+    BuildOverlay();
+}
+
+TFMain::~TFMain()
+{
+    mq::UnregisterHotKey(this, HotKey1);
+    mq::UnregisterHotKey(this, HotKey2);
+}
+
+void TFMain::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    Databaze1 = bar->addMenu(UiTexts::MenuDatabase);
+    Databaze1->setObjectName(QStringLiteral("Databaze1"));
+    Uloz1 = Item(Databaze1, "Uloz1", UiTexts::MenuSaveChanges, QKeySequence(QStringLiteral("Ctrl+S")));
+    Navratkulozene1 = Item(Databaze1, "Navratkulozene1", QString());
+    Info1 = Item(Databaze1, "Info1", QString());
+    Importy = SubMenu(Databaze1, "Importy", QString());
+    Supermemo1 = Item(Importy, "Supermemo1", QStringLiteral("SuperMemo"));
+    Zavritdatabazi1 = Item(Databaze1, "Zavritdatabazi1", UiTexts::MenuCloseDatabase);
+    Konec1 = Item(Databaze1, "Konec1", UiTexts::MenuExitTheApplication);
+
+    Editace1 = bar->addMenu(UiTexts::MenuEdit);
+    Editace1->setObjectName(QStringLiteral("Editace1"));
+    Zobrazseznamdatabaze1 = Item(Editace1, "Zobrazseznamdatabaze1", UiTexts::MenuManageTheDatabase,
+                                 QKeySequence(QStringLiteral("Ctrl+T")));
+    Pridejhlavnivetev1 = Item(Editace1, "Pridejhlavnivetev1", UiTexts::MenuNewRootFolder,
+                              QKeySequence(QStringLiteral("Ctrl+R")));
+    Pridejvetev1 = Item(Editace1, "Pridejvetev1", UiTexts::MenuNewSubfolder, QKeySequence(QStringLiteral("Ctrl+W")));
+    PrejmenujVetev1 = Item(Editace1, "PrejmenujVetev1", UiTexts::MenuRenameFolder, QKeySequence(QStringLiteral("F2")));
+    OdstranVetev1 = Item(Editace1, "OdstranVetev1", UiTexts::MenuDeleteFolder);
+    Editujslovicko1 = Item(Editace1, "Editujslovicko1", UiTexts::MenuEditFlashcard, QKeySequence(QStringLiteral("Ctrl+E")));
+    Smazslovicko1 = Item(Editace1, "Smazslovicko1", UiTexts::MenuDeleteFlashcard, QKeySequence(QStringLiteral("Ctrl+D")));
+    PridejSlovicko1 = Item(Editace1, "PridejSlovicko1", UiTexts::MenuNewFlashcard, QKeySequence(QStringLiteral("Ctrl+Q")));
+    Vyjmout1 = Item(Editace1, "Vyjmout1", UiTexts::MenuCut);
+    Kopirujdoschranky1 = Item(Editace1, "Kopirujdoschranky1", UiTexts::MenuCopy);
+    Vlozzeschranky1 = Item(Editace1, "Vlozzeschranky1", UiTexts::MenuPaste);
+    MenuSdiletDatabazi = Item(Editace1, "MenuSdiletDatabazi", UiTexts::MenuShareWithOthersTo + UiTexts::WebSiteName);
+    MenuStahnoutDatabaze = Item(Editace1, "MenuStahnoutDatabaze",
+                                UiTexts::MenuDownloadFlashcardsFrom + UiTexts::WebSiteName);
+    MenuImport = Item(Editace1, "MenuImport", UiTexts::MenuImportFromElsewhere);
+
+    ProcvicovaniZnalosti1 = bar->addMenu(UiTexts::MenuImproveMyKnowledge);
+    ProcvicovaniZnalosti1->setObjectName(QStringLiteral("ProcvicovaniZnalosti1"));
+    Denniprocviceni1 = Item(ProcvicovaniZnalosti1, "Denniprocviceni1", UiTexts::MenuDailyTrainingWholeDatabase,
+                            QKeySequence(QStringLiteral("Ctrl+I")));
+    DleVetve = SubMenu(ProcvicovaniZnalosti1, "DleVetve", UiTexts::MenuStudyFromSelectedFolders);
+    Uceninovych1 = Item(DleVetve, "Uceninovych1", UiTexts::StudyNew, QKeySequence(QStringLiteral("Ctrl+P")));
+    Procvicovaniklasicke1 = Item(DleVetve, "Procvicovaniklasicke1", UiTexts::StudyStudiedBefore,
+                                 QKeySequence(QStringLiteral("Ctrl+L")));
+    Procvicenidleznalosti1 = Item(DleVetve, "Procvicenidleznalosti1", UiTexts::MenuStudyWorstKnowledge,
+                                  QKeySequence(QStringLiteral("Ctrl+O")));
+
+    Synchronizace = bar->addMenu(UiTexts::MenuSynchronize);
+    Synchronizace->setObjectName(QStringLiteral("Synchronizace"));
+    SynchronizaceBluetooth1 = Item(Synchronizace, "SynchronizaceBluetooth1", UiTexts::MenuBluetoothSynchronize,
+                                   QKeySequence(QStringLiteral("Ctrl+B")));
+    internet1 = Item(Synchronizace, "internet1", UiTexts::MenuInternet);
+    aktualizovatreklamu1 = Item(Synchronizace, "aktualizovatreklamu1", UiTexts::MenuUpdateAdvertisement);
+
+    // The Settings menu offers the items of the pop-up menu that the navigation
+    // bar's settings icon opens.
+    Konfigurace1 = bar->addMenu(UiTexts::MenuSettings);
+    Konfigurace1->setObjectName(QStringLiteral("Konfigurace1"));
+    PopupMenu1 = Konfigurace1;
+    nastaveni1 = Item(PopupMenu1, "nastaveni1", UiTexts::MenuLocalSettings);
+    Registraceuivatele1 = Item(PopupMenu1, "Registraceuivatele1", UiTexts::MenuRegistrationOrLogin);
+    vlastnostiDatabaze = Item(PopupMenu1, "vlastnostiDatabaze", UiTexts::MenuDatabaseProperties);
+    Info2 = Item(PopupMenu1, "Info2", UiTexts::MenuAboutMemoquill);
+    Hledej = Item(PopupMenu1, "Hledej", UiTexts::MenuSearch, QKeySequence(QStringLiteral("Ctrl+F")));
+
+    Napoveda1 = bar->addMenu(UiTexts::MenuHelp);
+    Napoveda1->setObjectName(QStringLiteral("Napoveda1"));
+    Informaceodennmprocvien1 = Item(Napoveda1, "Informaceodennmprocvien1", UiTexts::MenuInfoDailyTraining);
+
+    for (QAction* hidden : {Navratkulozene1, Info1, Importy->menuAction(), Pridejhlavnivetev1, Vyjmout1,
+                            Kopirujdoschranky1, Vlozzeschranky1, internet1, Hledej})
+        hidden->setVisible(false);
+    // Commands whose work is not in the program yet stay visible and disabled.
+    for (QAction* waiting : {Navratkulozene1, Supermemo1, Zavritdatabazi1, Zobrazseznamdatabaze1, Pridejhlavnivetev1,
+                             Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
+                             PridejSlovicko1, MenuSdiletDatabazi, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
+                             Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1, SynchronizaceBluetooth1,
+                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1, nastaveni1,
+                             Registraceuivatele1, vlastnostiDatabaze, Info2, Hledej})
+        waiting->setEnabled(false);
+
+    connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
+    connect(Konec1, &QAction::triggered, this, [this] { Konec1Click(); });
+}
+
+void TFMain::BuildOverlay()
+{
+    PrekryvaciPanel = new QFrame(centralWidget());
+    PrekryvaciPanel->setObjectName(QStringLiteral("PrekryvaciPanel"));
+    PrekryvaciPanel->setAutoFillBackground(true);
+    // The panel's caption sits in its middle, behind the other controls.
+    OverlayCaption = new QLabel(UiTexts::OverlayWaitCaption, PrekryvaciPanel);
+    OverlayCaption->setAlignment(Qt::AlignCenter);
+    Image1 = new QLabel(PrekryvaciPanel);
+    Image1->resize(100, 100);
+    Label1 = new QLabel(PrekryvaciPanel);
+    BluetoothOperace = new QLabel(PrekryvaciPanel);
+    ICOKrizek = new QLabel(QStringLiteral("X"), PrekryvaciPanel);
+    ICOKrizek->resize(20, 20);
+    Label2 = new QLabel(PrekryvaciPanel);
+    Label2->setCursor(Qt::PointingHandCursor);
+    Label2->installEventFilter(this);
+    ProgressBar1 = new QProgressBar(PrekryvaciPanel);
+    ProgressBar1->resize(300, 20);
+    ProgressBar1->hide();
+    zavrit = new QPushButton(PrekryvaciPanel);
+    zavrit->hide();
+    Memo1 = new QPlainTextEdit(PrekryvaciPanel);
+    Memo1->setReadOnly(true);
+    Memo1->resize(300, 60);
+    diagnostika = new QLabel(PrekryvaciPanel);
+    diagnostika->hide();
+    PrekryvaciPanel->hide();
+}
+
+void TFMain::FormCreate()
+{
+    // 1. A state store that cannot be read is not reported: the defaults take its place.
+    Reklama = new TReklama(mq::WorkDir());
+    bool loaded = false;
+    try {
+        loaded = Reklama->Load();
+    } catch (const std::exception&) {
+    }
+    if (!loaded)
+        VychoziStavConfReklama();
+    // 2. Grabbing a key takes it from every other program, so nothing is grabbed
+    //    while the user has switched the global keys off.
+    UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
+    if (UseGlobalHotKeys) {
+        HotKey1 = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
+        HotKey2 = mq::GlobalAddAtom(QStringLiteral("Hotkey2"));
+        mq::RegisterHotKey(this, HotKey1, mq::MOD_CONTROL, 81);
+        mq::RegisterHotKey(this, HotKey2, mq::MOD_CONTROL, 68);
+    }
+    // 3
+    NavigationAlignment = 0;
+    BluetoothObrazovka(0, 0);
+    // 4
+    Label1->setText(UiTexts::BluetoothSynchronization);
+    Memo1->setPlainText(UiTexts::WaitingForPhoneToConnect + QLatin1Char('\n') + UiTexts::ClickSynchronizeWithPc);
+    Label2->setText(UiTexts::DownloadMobileEdition);
+    zavrit->setText(UiTexts::BtnClose);
+    LabelFriend->setText(UiTexts::FriendOfMemoquill);
+    ResizeFriendOfMemoquill();
+}
+
+void TFMain::HelpBar(const QString& text)
+{
+    HelpLabel->setCaption(text + QLatin1Char(' '));
+}
+
+void TFMain::BluetoothObrazovka(quint8 show, quint8 busy)
+{
+    // Awaiting its form: with the slide form in use, TFCentralni is shown for
+    // show 0 and hidden for show 1.
+    zavrit->hide();
+    OverlayBusy = 0;
+    OverlayCaption->setText(show == 0 ? UiTexts::PleaseWait : QString());
+    if (busy == 1) {
+        for (QMenu* menu : {Databaze1, Editace1, ProcvicovaniZnalosti1, Synchronizace, Konfigurace1})
+            menu->menuAction()->setEnabled(false);
+    } else {
+        for (QMenu* menu : {Databaze1, Synchronizace, Konfigurace1})
+            menu->menuAction()->setEnabled(true);
+        for (QMenu* menu : {Editace1, ProcvicovaniZnalosti1})
+            menu->menuAction()->setEnabled(false);
+    }
+    for (QWidget* control : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label1),
+                             static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(BluetoothOperace),
+                             static_cast<QWidget*>(ICOKrizek)})
+        control->setVisible(show == 1);
+    mq::ProcessMessages();
+    PrekryvaciPanel->setVisible(show == 1);
+    Memo1->setVisible(show == 1);
+    Label2->setVisible(show == 1);
+    if (show == 1) {
+        PrekryvaciPanel->raise();
+        VychoziTextDleProcentBluetooth();
+    }
+    mq::ProcessMessages();
+}
+
+void TFMain::VychoziTextDleProcentBluetooth()
+{
+    const bool atZero = ProgressBar1->value() <= 0;
+    Memo1->setVisible(atZero);
+    Label2->setVisible(atZero);
+    ProgressBar1->setVisible(!atZero);
+    BluetoothOperace->setVisible(!atZero);
+}
+
+void TFMain::ZahlaviManualniSynchronizace(quint8)
+{
+    // Awaiting its form: the navigation bar's own progress bar and image are
+    // shown (with ProgressBar1's position) or hidden here.
+}
+
+bool TFMain::event(QEvent* event)
+{
+    if (event->type() == mq::HotKeyEvent::type()) {
+        WMHotKey(static_cast<mq::HotKeyEvent*>(event)->id());
+        return true;
+    }
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TFMain::WMHotKey(int id)
+{
+    // Both keys act only on the layouts that the layout engine sets: Ctrl+Q in
+    // the card list and card editing (modes 4 and 5), Ctrl+D everywhere but the
+    // start board (mode 1).
+    // Awaiting its class: with TPaint.LayoutMode 4 or 5, Hotkey1 brings the window
+    // forward, hides THledaniPolozek and runs PridejSlovicko1Click; with a mode
+    // other than 1, Hotkey2 brings the application forward and starts the
+    // dictionary search (TNavigacni_New.StartHledani), focusing the pop-up.
+    (void)id;
+}
+
+void TFMain::VychoziStavConfReklama()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    Reklama->SetDefaults(screen ? screen->size().height() : 768);
+}
+
+void TFMain::ReklamniLinkUmisteni()
+{
+    const int width = ReklamniLink->FitWidth();
+    ReklamniLink->setGeometry(centralWidget()->width() - 50 - width + 22, 2, width, 18);
+}
+
+void TFMain::ResizeFriendOfMemoquill()
+{
+    LabelFriend->adjustSize();
+    const int width = LabelFriend->width();
+    LabelFriend->move(centralWidget()->width() - 50 - width + 22, 2);
+    HelpLabel->setGeometry(4, 2, std::max(0, LabelFriend->x() - 8), 18);
+}
+
+void TFMain::PrekryvaciPanelResize()
+{
+    const int W = centralWidget()->width();
+    const int H = centralWidget()->height();
+    const int h = qRound(H / 2.0);
+    const int progressWidth = ProgressBar1->width();
+    const int progressHeight = ProgressBar1->height();
+    const int progressLeft = (W - progressWidth) / 2;
+    OverlayCaption->setGeometry(PrekryvaciPanel->rect());
+    Image1->move((W - Image1->width()) / 2 - 10, h - Image1->height());
+    Label1->move(progressLeft, h);
+    ProgressBar1->move(progressLeft, h + 73);
+    BluetoothOperace->move(progressLeft, h + 77 + progressHeight + 16);
+    ICOKrizek->move(PrekryvaciPanel->width() - ICOKrizek->width() - 26, 7);
+    zavrit->move((W - zavrit->width()) / 2, h + 77 + progressHeight + 16 + BluetoothOperace->height() + 15);
+    Memo1->move(progressLeft, h + 73);
+    Label2->move(progressLeft, Memo1->y() + Memo1->height());
+}
+
+void TFMain::resizeEvent(QResizeEvent* event)
+{
+    if (event->size().width() < 300) {
+        resize(302, event->size().height());
+        return;
+    }
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFMain::FormResize()
+{
+    if (isMinimized())
+        return;
+    // Awaiting its class: the maximised and normal states select the layout
+    // engine's large or small metrics and align the navigation form.
+    PrekryvaciPanel->setGeometry(centralWidget()->rect());
+    PrekryvaciPanelResize();
+    ReklamniLinkUmisteni();
+    ResizeFriendOfMemoquill();
+    if (!isMaximized())
+        normalBounds_ = QRect(pos(), size());
+}
+
+void TFMain::FormActivate()
+{
+    update();
+    if (FEditor)
+        FEditor->update();
+    if (Fstrom)
+        Fstrom->update();
+    // Awaiting card editing: with the card-list refill flag set, the list is
+    // cleared and refilled for the current folder here.
+}
+
+void TFMain::ApplyPlacement(int left, int top, int width, int height, bool maximized)
+{
+    move(left, top);
+    resize(width, height);
+    normalBounds_ = QRect(left, top, width, height);
+    setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+void TFMain::RecordPlacement(TEditorSettings& settings) const
+{
+    const bool maximized = isMaximized();
+    settings.Maximized = maximized ? 1 : 0;
+    const QRect bounds = maximized ? normalBounds_ : QRect(pos(), size());
+    settings.WindowLeft = bounds.left();
+    settings.WindowTop = bounds.top();
+    settings.WindowWidth = bounds.width();
+    settings.WindowHeight = bounds.height();
+}
+
+bool TFMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
+        OpenAddress(kWebSite + QStringLiteral("/download"));
+    if (watched == LabelFriend) {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: OpenAddress(Reklama->Text2); break;
+        case QEvent::Enter: HelpBar(Reklama->Text3); break;
+        case QEvent::Leave: HelpBar(Loc->HelpText); break;
+        default: break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFMain::closeEvent(QCloseEvent* event)
+{
+    // Exit ends the program without this round of saves.
+    if (!terminating_)
+        FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TFMain::FormClose()
+{
+    // A test build still running stops at its next look. Awaiting its form: the
+    // tree's test timer is stopped here.
+    TestSelectionChanged = 1;
+    mq::ProcessMessages();
+    // Each save is on its own, so that one failure does not stop the others
+    // and the window always closes.
+    if (FEditor->Screen != 7) {
+        try {
+            if (DatabaseOpen == 1)
+                Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+        } catch (const std::exception&) {
+        }
+        // Awaiting its form: the catalogue window's placement goes into Reklama
+        // when that window was created in this run.
+        try {
+            FEditor->UlozNastaveni();
+        } catch (const std::exception&) {
+        }
+    }
+    // Awaiting its class: the keyboard layouts file "Keybords.key" is written here.
+    try {
+        Reklama->Save();
+    } catch (const std::exception&) {
+    }
+    // Awaiting its class: the speech engine is freed here.
+}
+
+void TFMain::Konec1Click()
+{
+    const QString question = DatabaseOpen == 1 ? UiTexts::ExitConfirmWithDatabase : UiTexts::ExitConfirm;
+    if (mq::MessageBox(question, Application.Title, mq::Buttons::YesNo, mq::Icon::Question) != mq::IdYes)
+        return;
+    if (DatabaseOpen == 1)
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    FEditor->UlozNastaveni();
+    terminating_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TFMain::Uloz1Click()
+{
+    if (DatabaseOpen == 1)
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    mq::MessageBox(UiTexts::DatabaseWasSaved, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+}

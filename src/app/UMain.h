@@ -1,0 +1,138 @@
+#pragma once
+
+#include "app/EditorSettings.h"
+
+#include <QMainWindow>
+#include <QRect>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class TALabel;
+
+// The main window: menus, status bar, the help bar and link line at the
+// bottom, and the overlay that covers the window during waits. The work form
+// and the other forms are docked into its work area.
+class TFMain : public QMainWindow {
+public:
+    explicit TFMain(QWidget* parent = nullptr);
+    ~TFMain() override;
+
+    void FormCreate();
+
+    void HelpBar(const QString& text);
+    void BluetoothObrazovka(quint8 show, quint8 busy);
+    void VychoziTextDleProcentBluetooth();
+    void ZahlaviManualniSynchronizace(quint8 show);
+    void WMHotKey(int id);
+    void VychoziStavConfReklama();
+    void ReklamniLinkUmisteni();
+    void ResizeFriendOfMemoquill();
+    void PrekryvaciPanelResize();
+    void FormActivate();
+    void FormResize();
+    void FormClose();
+    void Konec1Click();
+    void Uloz1Click();
+
+    // The window's placement as the settings store it: outer position, size.
+    void ApplyPlacement(int left, int top, int width, int height, bool maximized);
+    // Writes the placement into the settings: the current bounds, or while
+    // maximised the last normal bounds seen on a resize.
+    void RecordPlacement(TEditorSettings& settings) const;
+
+    // Where the docked forms go.
+    QWidget* WorkArea;
+    QLabel* StatusPanels[4];
+    QStatusBar* StatusBar1;
+    QFrame* PanelNavigacni;
+    QFrame* Panel1;
+    QLabel* LabelFriend;
+    TALabel* ReklamniLink;
+    TALabel* HelpLabel;
+    QFrame* PrekryvaciPanel;
+    QLabel* OverlayCaption;
+    QLabel* Image1;
+    QLabel* Label1;
+    QLabel* BluetoothOperace;
+    QLabel* ICOKrizek;
+    QLabel* Label2;
+    QProgressBar* ProgressBar1;
+    QPushButton* zavrit;
+    QPlainTextEdit* Memo1;
+    QLabel* diagnostika;
+    QTimer* SimulacePrubehu;
+
+    QMenu* Databaze1;
+    QAction* Uloz1;
+    QAction* Navratkulozene1;
+    QAction* Info1;
+    QMenu* Importy;
+    QAction* Supermemo1;
+    QAction* Zavritdatabazi1;
+    QAction* Konec1;
+    QMenu* Editace1;
+    QAction* Zobrazseznamdatabaze1;
+    QAction* Pridejhlavnivetev1;
+    QAction* Pridejvetev1;
+    QAction* PrejmenujVetev1;
+    QAction* OdstranVetev1;
+    QAction* Editujslovicko1;
+    QAction* Smazslovicko1;
+    QAction* PridejSlovicko1;
+    QAction* Vyjmout1;
+    QAction* Kopirujdoschranky1;
+    QAction* Vlozzeschranky1;
+    QAction* MenuSdiletDatabazi;
+    QAction* MenuStahnoutDatabaze;
+    QAction* MenuImport;
+    QMenu* ProcvicovaniZnalosti1;
+    QAction* Denniprocviceni1;
+    QMenu* DleVetve;
+    QAction* Uceninovych1;
+    QAction* Procvicovaniklasicke1;
+    QAction* Procvicenidleznalosti1;
+    QMenu* Synchronizace;
+    QAction* SynchronizaceBluetooth1;
+    QAction* internet1;
+    QAction* aktualizovatreklamu1;
+    QMenu* Konfigurace1;
+    QMenu* Napoveda1;
+    QAction* Informaceodennmprocvien1;
+    QMenu* PopupMenu1;
+    QAction* nastaveni1;
+    QAction* Registraceuivatele1;
+    QAction* vlastnostiDatabaze;
+    QAction* Info2;
+    QAction* Hledej;
+
+    int HotKey1 = 0; // atoms of the two global hot keys
+    int HotKey2 = 0;
+    quint8 NavigationAlignment = 0;
+    quint8 OverlayBusy = 0;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildOverlay();
+    bool terminating_ = false;
+    QRect normalBounds_; // last bounds seen while not maximised
+};
+
+extern TFMain* FMain;
+
+// The switch of the global hot keys (Ctrl+Q new card, Ctrl+D dictionary).
+extern bool UseGlobalHotKeys;
+
+// Opens an address of a link: web addresses only, in the user's browser.
+void OpenAddress(const QString& address);

@@ -1,0 +1,3 @@
+#include "app/UNavigacni.h"
+
+TFNavigacni* FNavigacni = nullptr;

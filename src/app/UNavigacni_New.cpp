@@ -1,0 +1,3 @@
+#include "app/UNavigacni_New.h"
+
+TNavigacni_New* Navigacni_New = nullptr;

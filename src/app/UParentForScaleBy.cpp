@@ -1,0 +1,3 @@
+#include "app/UParentForScaleBy.h"
+
+TParentForScaleBy* ParentForScaleBy = nullptr;

@@ -1,0 +1,3 @@
+#include "app/UPomocneKomponenty.h"
+
+TFPomocneKomponenty* FPomocneKomponenty = nullptr;

@@ -1,0 +1,3 @@
+#include "app/URightClick_Sipka.h"
+
+TFRightClick_Sipka* FRightClick_Sipka = nullptr;

@@ -1,0 +1,3 @@
+#include "app/USmoothButtonForm.h"
+
+TSmoothButtonForm* SmoothButtonForm = nullptr;

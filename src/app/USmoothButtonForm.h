@@ -1,0 +1,11 @@
+#pragma once
+
+#include "widgets/Forms.h"
+
+// Created empty and hidden at start; its window is built where its work is.
+class TSmoothButtonForm : public TForm {
+public:
+    using TForm::TForm;
+};
+
+extern TSmoothButtonForm* SmoothButtonForm;

@@ -1,0 +1,3 @@
+#include "app/USmoothButton_editace.h"
+
+TFSmoothButton_editace* FSmoothButton_editace = nullptr;

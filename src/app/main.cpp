@@ -1,0 +1,17 @@
+#include "app/Application.h"
+#include "app/ProgramForms.h"
+#include "app/UMain.h"
+#include "common/Random.h"
+
+int main(int argc, char** argv)
+{
+    TApplicationObject app(argc, argv);
+    Application.Title = QStringLiteral("Memoquill");
+    InstallQtMessageBoxes();
+    mq::Randomize();
+    CreateProgramForms();
+    FMain->show();
+    const int result = app.exec();
+    FreeProgramForms();
+    return result;
+}

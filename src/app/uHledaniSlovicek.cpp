@@ -1,0 +1,3 @@
+#include "app/uHledaniSlovicek.h"
+
+THledaniPolozek* HledaniPolozek = nullptr;

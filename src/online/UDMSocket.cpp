@@ -1,0 +1,3 @@
+#include "online/UDMSocket.h"
+
+TDMSocket* DMSocket = nullptr;

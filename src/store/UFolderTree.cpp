@@ -1,0 +1,565 @@
+#include "store/UFolderTree.h"
+
+#include "common/Arith.h"
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+#include "common/LeFields.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "store/uloc.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+std::uint8_t DatabaseOpen = 0;
+QString DatabasePath;
+
+namespace {
+
+constexpr int kDatabaseIdBytes = 17;
+constexpr int kTreFillerBytes = 64;
+constexpr int kTreNameBytes = 2 * kTreNameUnits;
+constexpr int kTreRecordBytes = 7;
+
+// Files are found whatever the letter case of their folders and names, and an
+// existing file is written under its own spelling.
+QString OnDisk(const QString& path)
+{
+    if (QDir::isAbsolutePath(path))
+        return mq::ResolveIn(QStringLiteral("/"), path);
+    return mq::ResolvePath(path);
+}
+
+[[noreturn]] void Damaged() { throw EInOutError(UiTexts::TreeFileDamaged); }
+
+void Refuse(const QString& text) { mq::MessageBox(text, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information); }
+
+QString BranchName(const QString& given)
+{
+    if (given.isEmpty())
+        return UiTexts::NewFolderName;
+    return given.left(kMaxBranchNameLength);
+}
+
+std::uint64_t PathKey(const TBranchPath& p)
+{
+    std::uint64_t k = 0;
+    for (std::uint8_t b : p)
+        k = (k << 8) | b;
+    return k;
+}
+
+// What a move may change, so that a move that fails half-way leaves the tree and
+// the cards as they were.
+class MoveUndo {
+public:
+    MoveUndo(std::vector<TTreeNode>& nodes, TDMan& store) : nodes_(nodes), saved_(nodes), store_(store)
+    {
+        paths_.reserve(store.CardTable.size());
+        for (const TVocabulary& c : store.CardTable)
+            paths_.push_back(c.BranchPath);
+    }
+    void Restore() noexcept
+    {
+        nodes_.swap(saved_);
+        for (std::size_t i = 0; i < paths_.size() && i < store_.CardTable.size(); ++i)
+            store_.CardTable[i].BranchPath = paths_[i];
+    }
+
+private:
+    std::vector<TTreeNode>& nodes_;
+    std::vector<TTreeNode> saved_;
+    TDMan& store_;
+    std::vector<TBranchPath> paths_;
+};
+
+} // namespace
+
+// --- queries
+
+const TTreeNode& TFolderTree::Node(int node) const
+{
+    if (node < 0 || node >= Count())
+        throw Exception(UiTexts::ListIndexOutOfBounds.arg(node));
+    return Nodes_[static_cast<std::size_t>(node)];
+}
+
+const TBranchRecord& TFolderTree::Record(int node) const
+{
+    const int data = Node(node).Data;
+    if (data < 0 || data > BranchTableLastIndex())
+        throw Exception(UiTexts::ListIndexOutOfBounds.arg(data));
+    return BranchTable[static_cast<std::size_t>(data)];
+}
+
+int TFolderTree::Parent(int node) const
+{
+    const int level = Node(node).Level;
+    for (int i = node - 1; i >= 0; --i) {
+        if (Nodes_[static_cast<std::size_t>(i)].Level < level)
+            return i;
+    }
+    return -1;
+}
+
+int TFolderTree::SiblingIndex(int node) const
+{
+    const int level = Node(node).Level;
+    int position = 0;
+    for (int i = node - 1; i >= 0; --i) {
+        const int l = Nodes_[static_cast<std::size_t>(i)].Level;
+        if (l < level)
+            break;
+        if (l == level)
+            ++position;
+    }
+    return position;
+}
+
+std::vector<int> TFolderTree::Children(int parent) const
+{
+    std::vector<int> out;
+    const int from = parent < 0 ? 0 : parent + 1;
+    const int to = parent < 0 ? Count() : SubtreeEnd(parent);
+    const int level = parent < 0 ? 0 : Nodes_[static_cast<std::size_t>(parent)].Level + 1;
+    for (int i = from; i < to; ++i) {
+        if (Nodes_[static_cast<std::size_t>(i)].Level == level)
+            out.push_back(i);
+    }
+    return out;
+}
+
+int TFolderTree::ChildCount(int parent) const { return static_cast<int>(Children(parent).size()); }
+
+int TFolderTree::SubtreeEnd(int node) const
+{
+    const int level = Node(node).Level;
+    int i = node + 1;
+    while (i < Count() && Nodes_[static_cast<std::size_t>(i)].Level > level)
+        ++i;
+    return i;
+}
+
+bool TFolderTree::IsInside(int node, int branch) const { return node >= branch && node < SubtreeEnd(branch); }
+
+int TFolderTree::SubtreeHeight(int node) const
+{
+    const int level = Node(node).Level;
+    int deepest = level;
+    for (int i = node + 1, end = SubtreeEnd(node); i < end; ++i)
+        deepest = std::max(deepest, Nodes_[static_cast<std::size_t>(i)].Level);
+    return 1 + deepest - level;
+}
+
+bool TFolderTree::IsSyncBranch(int node) const
+{
+    const std::int32_t id = Record(node).Id;
+    return id == kSyncBranchId1 || id == kSyncBranchId2;
+}
+
+int TFolderTree::NodeOfPath(const TBranchPath& path) const
+{
+    int node = -1;
+    for (std::uint8_t position : path) {
+        if (position == 0)
+            break;
+        const std::vector<int> children = Children(node);
+        if (position > children.size())
+            return -1;
+        node = children[position - 1u];
+    }
+    return node;
+}
+
+std::vector<TBranchPath> TFolderTree::AllPaths() const
+{
+    std::vector<TBranchPath> out;
+    out.reserve(Nodes_.size());
+    TBranchPath current{};
+    for (const TTreeNode& n : Nodes_) {
+        const auto level = static_cast<std::size_t>(n.Level);
+        // The bytes below the previous node's level were cleared, so a first
+        // sub-branch counts from 0 and a later sibling from its predecessor.
+        current[level] = static_cast<std::uint8_t>(current[level] + 1);
+        for (std::size_t k = level + 1; k < current.size(); ++k)
+            current[k] = 0;
+        out.push_back(current);
+    }
+    return out;
+}
+
+void TFolderTree::rekonstrukceVrstvyZadanehoNodu(int node, TBranchPath& path) const
+{
+    path = {};
+    int want = Node(node).Level;
+    int earlier = 0; // siblings before the branch recorded next, at level `want`
+    for (int i = node - 1; i >= 0 && want >= 0; --i) {
+        const int l = Nodes_[static_cast<std::size_t>(i)].Level;
+        if (l == want) {
+            ++earlier;
+        } else if (l < want) {
+            path[static_cast<std::size_t>(want)] = static_cast<std::uint8_t>(earlier + 1);
+            want = l;
+            earlier = 0;
+        }
+    }
+    path[static_cast<std::size_t>(want)] = static_cast<std::uint8_t>(earlier + 1);
+}
+
+TBranchPath TFolderTree::PathOf(int node) const
+{
+    TBranchPath p;
+    rekonstrukceVrstvyZadanehoNodu(node, p);
+    return p;
+}
+
+// --- editing
+
+void TFolderTree::Changed()
+{
+    ++Generation_;
+    if (OnChanged)
+        OnChanged();
+}
+
+// Whether `parent` (-1: the top level) may take a branch `height` levels high
+// (1 for a branch without sub-branches) as one more sub-branch; a refusal is told.
+bool TFolderTree::CheckRoomFor(int parent, int height) const
+{
+    if (parent >= 0 && Node(parent).Level + height > kMaxBranchLevel) {
+        Refuse(UiTexts::MaxDepthReached);
+        return false;
+    }
+    if (ChildCount(parent) >= kMaxBranchChildren) {
+        Refuse(UiTexts::MaxSubfoldersReached);
+        return false;
+    }
+    return true;
+}
+
+int TFolderTree::AppendBranch(int parent, const QString& name)
+{
+    TTreeNode n;
+    n.Level = parent < 0 ? 0 : Node(parent).Level + 1;
+    n.Name = BranchName(name);
+    n.Data = static_cast<int>(BranchTable.size());
+    const int at = parent < 0 ? Count() : SubtreeEnd(parent);
+    MaxBranchId = mq::Add32(MaxBranchId, 1);
+    // A user's folder must never look temporary: removing the sync folders
+    // would take it and its cards along.
+    while (MaxBranchId == kSyncBranchId1 || MaxBranchId == kSyncBranchId2)
+        MaxBranchId = mq::Add32(MaxBranchId, 1);
+    BranchTable.push_back(TBranchRecord{MaxBranchId, 0, 0});
+    Nodes_.insert(Nodes_.begin() + at, n);
+    Changed();
+    return at;
+}
+
+int TFolderTree::NewRootBranch(const QString& name)
+{
+    if (!CheckRoomFor(-1, 1))
+        return -1;
+    return AppendBranch(-1, name);
+}
+
+int TFolderTree::NewSubBranch(int parent, const QString& name)
+{
+    Node(parent);
+    if (!CheckRoomFor(parent, 1))
+        return -1;
+    return AppendBranch(parent, name);
+}
+
+QString TFolderTree::Rename(int node, const QString& text)
+{
+    Record(node);
+    QString name = text.isEmpty() ? UiTexts::NewFolderName : text;
+    if (name.size() > kMaxBranchNameLength) {
+        Refuse(UiTexts::FolderNameTooLong);
+        name.truncate(kMaxBranchNameLength);
+    } else {
+        BranchTable[static_cast<std::size_t>(Nodes_[static_cast<std::size_t>(node)].Data)].Renamed = 1;
+    }
+    Nodes_[static_cast<std::size_t>(node)].Name = name;
+    Changed();
+    return name;
+}
+
+void TFolderTree::Delete(int node, TDMan& store)
+{
+    const TBranchPath path = PathOf(node);
+    const int level = Nodes_[static_cast<std::size_t>(node)].Level;
+    Nodes_.erase(Nodes_.begin() + node, Nodes_.begin() + SubtreeEnd(node));
+    store.DeleteBranchWords(path, level);
+    store.CloseSiblingGap(path);
+    Changed();
+}
+
+// Moves the subtree of `node` into `newParent` before its child `before` (-1:
+// last); returns the subtree's new absolute index. The caller has checked that
+// neither lies inside the subtree.
+int TFolderTree::MoveBlock(int node, int newParent, int before)
+{
+    const int end = SubtreeEnd(node);
+    const int shift = (newParent < 0 ? 0 : Node(newParent).Level + 1) - Node(node).Level;
+    int at = before >= 0 ? before : (newParent < 0 ? Count() : SubtreeEnd(newParent));
+    std::vector<TTreeNode> block(Nodes_.begin() + node, Nodes_.begin() + end);
+    for (TTreeNode& n : block)
+        n.Level += shift;
+    Nodes_.erase(Nodes_.begin() + node, Nodes_.begin() + end);
+    if (at > node)
+        at -= end - node;
+    Nodes_.insert(Nodes_.begin() + at, block.begin(), block.end());
+    return at;
+}
+
+int TFolderTree::MoveOntoBranch(int dragged, int target, TDMan& store)
+{
+    Node(dragged);
+    Node(target);
+    if (IsInside(target, dragged))
+        return -1;
+    const int draggedParent = Parent(dragged);
+    if (draggedParent == target) {
+        // Already in that folder: it only becomes the last sub-branch.
+        if (Node(target).Level + SubtreeHeight(dragged) > kMaxBranchLevel)
+            return -1;
+    } else if (!CheckRoomFor(target, SubtreeHeight(dragged))) {
+        return -1;
+    }
+
+    // Each node of the dragged branch is copied under the target while the
+    // branch is still in place: a card moves with the node whose path it holds
+    // exactly. The gap the branch leaves is closed afterwards.
+    const std::vector<TBranchPath> paths = AllPaths();
+    const TBranchPath oldPath = paths[static_cast<std::size_t>(dragged)];
+    const auto targetLevel = static_cast<std::size_t>(Node(target).Level);
+    const auto draggedLevel = static_cast<std::size_t>(Node(dragged).Level);
+    TBranchPath copyRoot = paths[static_cast<std::size_t>(target)];
+    copyRoot[targetLevel + 1] = static_cast<std::uint8_t>(ChildCount(target) + 1);
+
+    std::unordered_map<std::uint64_t, TBranchPath> newPathOf;
+    for (int k = dragged, end = SubtreeEnd(dragged); k < end; ++k) {
+        const TBranchPath& source = paths[static_cast<std::size_t>(k)];
+        TBranchPath copy = copyRoot;
+        for (std::size_t j = targetLevel + 2; j < copy.size(); ++j) {
+            const std::size_t from = j - targetLevel - 1 + draggedLevel;
+            copy[j] = from < source.size() ? source[from] : 0;
+        }
+        newPathOf.emplace(PathKey(source), copy);
+    }
+
+    MoveUndo undo(Nodes_, store);
+    int at = -1;
+    try {
+        for (TVocabulary& c : store.CardTable) {
+            const auto it = newPathOf.find(PathKey(c.BranchPath));
+            if (it != newPathOf.end())
+                c.BranchPath = it->second;
+        }
+        at = MoveBlock(dragged, target, -1);
+        store.CloseSiblingGap(oldPath);
+    } catch (...) {
+        undo.Restore();
+        throw;
+    }
+    Changed();
+    return at;
+}
+
+int TFolderTree::MoveToPosition(int node, int newParent, int before, TDMan& store)
+{
+    Node(node);
+    if (newParent >= 0 && IsInside(newParent, node))
+        return -1;
+    if (before >= 0 && (Parent(before) != newParent || IsInside(before, node)))
+        return -1;
+    const bool sameFolder = Parent(node) == newParent;
+    if (newParent >= 0 && Node(newParent).Level + SubtreeHeight(node) > kMaxBranchLevel) {
+        Refuse(UiTexts::MaxDepthReached);
+        return -1;
+    }
+    if (!sameFolder && ChildCount(newParent) >= kMaxBranchChildren) {
+        Refuse(UiTexts::MaxSubfoldersReached);
+        return -1;
+    }
+
+    const TBranchPath oldPath = PathOf(node);
+    MoveUndo undo(Nodes_, store);
+    int at = -1;
+    try {
+        at = MoveBlock(node, newParent, before);
+        const TBranchPath newPath = PathOf(at);
+        if (newPath == oldPath)
+            return at; // back where it was: nothing changed
+        store.MoveBranchWords(oldPath, newPath, Nodes_[static_cast<std::size_t>(at)].Level);
+    } catch (...) {
+        undo.Restore();
+        throw;
+    }
+    Changed();
+    return at;
+}
+
+void TFolderTree::RemoveSyncBranches(TDMan& store)
+{
+    for (int i = 0; i < Count();) {
+        if (IsSyncBranch(i))
+            Delete(i, store); // its sub-branches go with it; the next node is now at i
+        else
+            ++i;
+    }
+    if (Nodes_.empty())
+        AppendBranch(-1, QString());
+}
+
+void TFolderTree::Null(TDMan& store)
+{
+    MaxBranchId = 0;
+    LastSyncBranchId = 0;
+    BranchTable.clear();
+    // The nodes point into the table, so they go with it.
+    Nodes_.clear();
+    store.HighestCardId = 0;
+    store.LastSyncCardId = 0;
+    std::fill_n(store.Forecast.begin(), 17, std::uint16_t(0));
+    Changed();
+}
+
+void TFolderTree::Clear()
+{
+    Nodes_.clear();
+    BranchTable.clear();
+    Changed();
+}
+
+// --- the .TRE file
+
+QByteArray TFolderTree::SaveToBytes(const TDMan& store) const
+{
+    mq::LeWriter out(kTreHeaderSize + Count() * (8 + kTreNameBytes + kTreRecordBytes));
+    out.bytes(reinterpret_cast<const char*>(store.DatabaseId.data()), kDatabaseIdBytes);
+    out.i32(MaxBranchId);
+    out.u32(LastSyncBranchId);
+    out.u8(0x90).fill(kTreFillerBytes - 1, '-');
+
+    std::array<std::int32_t, kMaxBranchLevel + 1> position{};
+    int previous = 0;
+    for (std::size_t i = 0; i < Nodes_.size(); ++i) {
+        const TTreeNode& n = Nodes_[i];
+        for (int k = n.Level; k < previous; ++k)
+            out.i32(kTreClimbMarker);
+        const auto level = static_cast<std::size_t>(n.Level);
+        position[level] = (i == 0 || n.Level > previous) ? 0 : position[level] + 1;
+        previous = n.Level;
+        out.i32(position[level]);
+
+        const QString name = n.Name.left(kTreNameUnits);
+        out.utf16(name).fill(2 * (kTreNameUnits - name.size()), '\0');
+
+        const TBranchRecord& r = BranchTable.at(static_cast<std::size_t>(n.Data));
+        out.i32(r.Id).u8(store.NewDatabase == 1 ? 0 : r.Renamed).u16(r.Value);
+    }
+    return out.take();
+}
+
+std::int32_t TFolderTree::LoadFromBytes(const QByteArray& bytes)
+{
+    mq::LeReader in(bytes);
+    if (!in.canRead(kTreHeaderSize))
+        Damaged();
+    in.skip(kDatabaseIdBytes);
+    const std::int32_t headerMaxId = in.i32();
+    const std::uint32_t lastSync = in.u32();
+    in.skip(kTreFillerBytes);
+
+    std::vector<TTreeNode> nodes;
+    std::vector<TBranchRecord> table;
+    std::array<int, kMaxBranchLevel + 1> inFolder{}; // nodes so far in the folder open at each depth
+    int depth = 0;
+    std::int32_t previousIndex = 0;
+    std::int32_t maxId = MaxBranchId;
+    for (;;) {
+        bool climbed = false;
+        std::int32_t siblingIndex = kTreClimbMarker;
+        while (siblingIndex == kTreClimbMarker && in.canRead(4)) {
+            siblingIndex = in.i32();
+            if (siblingIndex == kTreClimbMarker && depth >= 1) {
+                --depth;
+                climbed = true;
+            }
+        }
+        if (siblingIndex == kTreClimbMarker || !in.canRead(kTreNameBytes))
+            break;
+        TTreeNode n;
+        n.Name = in.utf16(kTreNameUnits);
+        const qsizetype zero = n.Name.indexOf(QChar(u'\0'));
+        if (zero >= 0)
+            n.Name.truncate(zero);
+
+        // A file cut inside the record keeps the fields read before the cut.
+        TBranchRecord r;
+        if (in.canRead(4)) {
+            r.Id = in.i32();
+            if (in.canRead(1)) {
+                r.Renamed = in.u8();
+                if (in.canRead(2))
+                    r.Value = in.u16();
+            }
+        }
+        maxId = std::max(maxId, r.Id);
+
+        if (!climbed && !nodes.empty() && siblingIndex <= previousIndex) {
+            if (++depth > kMaxBranchLevel)
+                Damaged();
+            inFolder[static_cast<std::size_t>(depth)] = 1;
+        } else if (++inFolder[static_cast<std::size_t>(depth)] > kMaxBranchChildren) {
+            Damaged();
+        }
+        n.Level = depth;
+        n.Data = static_cast<int>(table.size());
+        nodes.push_back(std::move(n));
+        table.push_back(r);
+        previousIndex = siblingIndex;
+    }
+
+    Nodes_ = std::move(nodes);
+    BranchTable = std::move(table);
+    MaxBranchId = maxId;
+    LastSyncBranchId = lastSync;
+    Changed();
+    return headerMaxId;
+}
+
+std::int32_t TFolderTree::LoadFromFile(const QString& path) { return LoadFromBytes(mq::ReadWholeFile(OnDisk(path))); }
+
+// --- the database drivers
+
+int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& basePath)
+{
+    tree.Clear();
+    DatabaseOpen = 1;
+    DatabasePath = basePath;
+    try {
+        const std::int32_t headerMaxId = tree.LoadFromFile(basePath + QStringLiteral(".TRE"));
+        store.LoadFromFile(basePath + QStringLiteral(".VCB"));
+        tree.MaxBranchId = std::max(tree.MaxBranchId, headerMaxId);
+    } catch (...) {
+        tree.Clear();
+        store = TDMan();
+        DatabaseOpen = 0;
+        DatabasePath.clear();
+        throw;
+    }
+    return 1;
+}
+
+void KliknutiNaUlozStrom2(TFolderTree& tree, TDMan& store, const QString& basePath)
+{
+    DatabasePath = basePath;
+    store.SaveToFile(basePath + QStringLiteral(".VCB"));
+    mq::WriteFileAtomic(OnDisk(basePath + QStringLiteral(".TRE")), tree.SaveToBytes(store));
+}

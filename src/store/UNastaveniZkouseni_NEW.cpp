@@ -1,0 +1,3 @@
+#include "store/UNastaveniZkouseni_NEW.h"
+
+TNastaveniZkouseni_NEW* NastaveniZkouseni_NEW = nullptr;

@@ -1,0 +1,3 @@
+#include "sync/uvclSynchronizace.h"
+
+TVCLSynchronizace* VCLSynchronizace = nullptr;

@@ -1,0 +1,414 @@
+#include "app/AccountStore.h"
+#include "app/ProgramForms.h"
+#include "app/UEditor.h"
+#include "app/UMain.h"
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+#include "common/LeFields.h"
+#include "common/Messages.h"
+#include "platform/HotKeys.h"
+#include "store/UReklama.h"
+#include "support/TestSupport.h"
+#include "support/Xvfb.h"
+#include "widgets/ALabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+using mqtest::TempWorkDir;
+
+// The 144 bytes of "settings.dat": zero but for the given bytes and 32-bit fields.
+QByteArray SettingsImage(const std::map<int, quint8>& bytes, const std::map<int, qint32>& words = {})
+{
+    QByteArray image(144, '\0');
+    for (const auto& [offset, value] : bytes)
+        image[offset] = char(value);
+    for (const auto& [offset, value] : words) {
+        for (int i = 0; i < 4; ++i)
+            image[offset + i] = char((quint32(value) >> (8 * i)) & 0xFF);
+    }
+    return image;
+}
+
+// What the defaults give, with the confirm-delete byte that applying the
+// settings sets, and the placement 5, 30, 790 x 540.
+QByteArray DefaultImage()
+{
+    return SettingsImage({{3, 2}, {5, 1}, {8, 1}, {26, 1}, {32, 1}, {81, 1}, {82, 1}, {134, 1}, {139, 1}},
+                         {{12, 0xFFFFFF}, {16, 0xFFFFFF}, {20, 0xFFFFFF}, {44, 5}, {48, 30}, {52, 190}, {56, 790},
+                          {60, 540}});
+}
+
+// A card file as far as the list reads it: 19 bytes, the name's byte length, the name.
+QByteArray CardFileHeader(const QString& name)
+{
+    mq::LeWriter out;
+    out.fill(19, 'x').u8(quint8(name.size() * 2)).utf16(name).fill(30, '\0');
+    return out.take();
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mq::SetHotKeyDisplay(QString());
+        dir_ = std::make_unique<TempWorkDir>();
+    }
+
+    void TearDown() override { Stop(); }
+
+    void Start()
+    {
+        CreateProgramForms();
+        FMain->show();
+        QApplication::processEvents();
+    }
+
+    void Stop()
+    {
+        if (FMain)
+            FreeProgramForms();
+    }
+
+    // A fresh working folder, the program not running.
+    void Fresh()
+    {
+        Stop();
+        dir_.reset();
+        dir_ = std::make_unique<TempWorkDir>();
+    }
+
+    TempWorkDir& dir() { return *dir_; }
+
+    std::unique_ptr<TempWorkDir> dir_;
+    mq::PreparedAnswers answers_; // a question nobody expected fails the test
+};
+
+TEST_F(Startup, FirstStartShowsAnEmptyListAndSavesDefaultsAtClose)
+{
+    Start();
+    EXPECT_EQ(FEditor->LDatabaze->topLevelItemCount(), 0);
+    FEditor->FormActivate();
+    EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral("Start by creating a new database "));
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Welcome - Memoquill PC"));
+    EXPECT_EQ(FMain->pos(), QPoint(5, 30));
+    EXPECT_EQ(FMain->size(), QSize(790, 540));
+    EXPECT_TRUE(FMain->StatusBar1->isHidden());
+    EXPECT_EQ(EditorFonts[3].Name, QStringLiteral("Arial Unicode MS"));
+    EXPECT_EQ(EditorFonts[3].Color, mq::clRed);
+    EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat"))); // nothing is written at start
+    EXPECT_TRUE(answers_.asked().empty());
+
+    FMain->close();
+    EXPECT_EQ(dir().read(QStringLiteral("settings.dat")).toHex(' '), DefaultImage().toHex(' '));
+    EXPECT_TRUE(dir().read(QStringLiteral("Font.ini"))
+                    .contains("[zkouseniChyba]\r\nName=Arial Unicode MS\r\nCharSet=1\r\nColor=255\r\nSize=16\r\nStyle=0\r\n"));
+}
+
+TEST_F(Startup, UnreadableSettingsGiveTheDefaultsSilently)
+{
+    QByteArray shortFile = SettingsImage({{2, 1}, {64, 7}}, {{44, 300}}).left(100);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"short", shortFile}, {"empty", QByteArray()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        dir().write(QStringLiteral("settings.dat"), c.bytes);
+        dir().write(QStringLiteral("Font.ini"), "[seznamy]\r\nName=DejaVu Sans\r\n");
+        Start();
+        EXPECT_EQ(EditorSettings.ZStatusB, 0); // named by the defaults
+        EXPECT_EQ(EditorSettings.ImportOptions[0], c.bytes.isEmpty() ? 0 : 7); // not named: as read
+        EXPECT_EQ(FMain->pos(), QPoint(5, 30));
+        EXPECT_EQ(FMain->size(), QSize(790, 540));
+        EXPECT_EQ(EditorFonts[0].Name, QStringLiteral("Arial Unicode MS")); // the font file is dropped too
+        EXPECT_TRUE(answers_.asked().empty());
+    }
+}
+
+TEST_F(Startup, NonsenseSettingsStillGiveAUsableWindow)
+{
+    dir().write(QStringLiteral("settings.dat"), QByteArray(144, char(0xFF)));
+    Start();
+    EXPECT_GE(FMain->width(), 530);
+    EXPECT_GE(FMain->height(), 400);
+}
+
+TEST_F(Startup, StoredPlacementFontsAndColoursComeBack)
+{
+    dir().write(QStringLiteral("settings.dat"),
+                SettingsImage({{2, 1}}, {{12, 0x00FF00}, {44, 100}, {48, 120}, {56, 800}, {60, 600}}));
+    dir().write(QStringLiteral("Font.ini"), "[seznamy]\r\nName=DejaVu Sans\r\nStyle=5\r\nSize=12\r\n");
+    Start();
+    EXPECT_EQ(FMain->pos(), QPoint(100, 120));
+    EXPECT_EQ(FMain->size(), QSize(800, 600));
+    EXPECT_FALSE(FMain->StatusBar1->isHidden());
+    EXPECT_EQ(EditorSettings.EditColor, mq::clWhite); // a chosen colour lasts one run only
+    EXPECT_TRUE(FEditor->LDatabaze->font().bold());
+    EXPECT_TRUE(FEditor->LDatabaze->font().underline());
+    EXPECT_EQ(FEditor->LDatabaze->font().pointSize(), 12);
+
+    FMain->close();
+    const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+    EXPECT_EQ(saved.mid(12, 4).toHex(' '), QByteArray("ff ff ff 00"));
+    EXPECT_EQ(saved.mid(44, 4).toHex(' '), QByteArray("64 00 00 00"));
+    EXPECT_EQ(saved.mid(56, 8).toHex(' '), QByteArray("20 03 00 00 58 02 00 00"));
+}
+
+TEST_F(Startup, MaximisedWindowKeepsItsNormalBounds)
+{
+    dir().write(QStringLiteral("settings.dat"),
+                SettingsImage({{80, 1}}, {{44, 100}, {48, 120}, {56, 800}, {60, 600}}));
+    Start();
+    EXPECT_TRUE(FMain->isMaximized());
+    FMain->close();
+    const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+    EXPECT_EQ(quint8(saved[80]), 1);
+    EXPECT_EQ(saved.mid(44, 20).toHex(' '),
+              QByteArray("64 00 00 00 78 00 00 00 00 00 00 00 20 03 00 00 58 02 00 00"));
+}
+
+TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
+{
+    dir().write(QStringLiteral("Data/Vcl/V001.VCB"), CardFileHeader(QStringLiteral("Zeta")));
+    dir().write(QStringLiteral("Data/Vcl/V002.VCB"), CardFileHeader(QStringLiteral("Alpha")));
+    dir().write(QStringLiteral("Data/Vcl/v003.vcb"), CardFileHeader(QStringLiteral("beta")));
+    dir().write(QStringLiteral("Data/Vcl/V004.VCB"), QByteArray(10, 'x')); // cut short: no name
+    dir().write(QStringLiteral("Data/Vcl/V0005.VCB"), CardFileHeader(QStringLiteral("not a database")));
+    dir().write(QStringLiteral("Data/Vcl/V006.TRE"), CardFileHeader(QStringLiteral("a tree")));
+    Start();
+    QStringList rows;
+    for (int i = 0; i < FEditor->LDatabaze->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = FEditor->LDatabaze->topLevelItem(i);
+        EXPECT_EQ(item->text(1), item->text(0));
+        rows << item->text(0) + QLatin1Char('/') + item->text(2);
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("/V004"), QStringLiteral("Alpha/V002"), QStringLiteral("beta/v003"),
+                                 QStringLiteral("Zeta/V001")}));
+    FEditor->FormActivate();
+    EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral(" "));
+}
+
+TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
+{
+    enum Path { CloseWindow, CloseWorkForm, ExitYes, ExitNo };
+    const struct {
+        const char* name;
+        Path path;
+        int screen;
+        quint8 databaseOpen;
+        bool databaseSaved;
+        bool settingsSaved;
+        bool stateSaved;
+        const char* question;
+    } cases[] = {
+        {"close with a database", CloseWindow, 0, 1, true, true, true, nullptr},
+        {"close without one", CloseWindow, 0, 0, false, true, true, nullptr},
+        {"close on the sync review", CloseWindow, 7, 1, false, false, true, nullptr},
+        {"work form closes", CloseWorkForm, 0, 1, true, true, false, nullptr},
+        {"work form on the sync review", CloseWorkForm, 7, 1, false, false, false, nullptr},
+        {"exit with a database", ExitYes, 0, 1, true, true, false,
+         "Do you really want to exit the application? \rThe database will be saved automatically."},
+        {"exit without one", ExitYes, 0, 0, false, true, false, "Do you really want to exit the application?"},
+        {"exit refused", ExitNo, 0, 1, false, false, false,
+         "Do you really want to exit the application? \rThe database will be saved automatically."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        dir().write(QStringLiteral("DATA/VCL/keep"), QByteArray());
+        Start();
+        DatabaseOpen = c.databaseOpen;
+        DatabasePath = dir().file(QStringLiteral("DATA/VCL/V001"));
+        FEditor->Screen = c.screen;
+        mq::PreparedAnswers answers;
+        switch (c.path) {
+        case CloseWindow: FMain->close(); break;
+        case CloseWorkForm: FEditor->FormClose(); break;
+        case ExitYes: answers.push(mq::IdYes); FMain->Konec1Click(); break;
+        case ExitNo: answers.push(mq::IdNo); FMain->Konec1Click(); break;
+        }
+        EXPECT_EQ(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")), c.databaseSaved);
+        EXPECT_EQ(dir().exists(QStringLiteral("DATA/VCL/V001.TRE")), c.databaseSaved);
+        EXPECT_EQ(dir().exists(QStringLiteral("settings.dat")), c.settingsSaved);
+        EXPECT_EQ(dir().exists(QStringLiteral("Font.ini")), c.settingsSaved);
+        EXPECT_EQ(dir().exists(QStringLiteral("reklama.ini")), c.stateSaved);
+        if (c.question) {
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_EQ(answers.asked()[0].text, QString::fromUtf8(c.question));
+        }
+        if (c.path == ExitYes) {
+            // The program ends without the window's own round of saves.
+            QFile::remove(dir().file(QStringLiteral("settings.dat")));
+            FMain->close();
+            EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+            EXPECT_FALSE(dir().exists(QStringLiteral("reklama.ini")));
+        }
+    }
+}
+
+TEST_F(Startup, StateStoreCountsTheStartsFromRunToRun)
+{
+    Start();
+    EXPECT_EQ(Reklama->Counter1, 2u); // the defaults' 1, and this start
+    EXPECT_EQ(Reklama->WelcomeBoard, 1);
+    FMain->close();
+    Stop();
+    Start();
+    EXPECT_EQ(Reklama->Counter1, 3u);
+}
+
+TEST_F(Startup, AFailedSaveStillClosesTheWindowButStopsExit)
+{
+    Start();
+    mq::SetWriteFailureAfter(0); // the disk is full
+    FMain->close();
+    EXPECT_FALSE(FMain->isVisible());
+    EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+    EXPECT_FALSE(dir().exists(QStringLiteral("Font.ini")));
+
+    // Exit reports the failure and the program stays, so nothing is lost unseen.
+    FMain->show();
+    mq::PreparedAnswers answers({mq::IdYes});
+    EXPECT_THROW(FMain->Konec1Click(), EInOutError);
+    mq::SetWriteFailureAfter(-1);
+    FMain->close(); // the window's own round of saves still runs
+    EXPECT_TRUE(dir().exists(QStringLiteral("settings.dat")));
+}
+
+class TabKey : public Startup {
+protected:
+    void SetUp() override
+    {
+        Startup::SetUp();
+        Start();
+        FMain->activateWindow();
+        QApplication::processEvents();
+        for (const char* index : {"10", "20", "30"})
+            new QTreeWidgetItem(FEditor->ListView1, {QString::fromLatin1(index)});
+        FEditor->ListView1->setCurrentItem(FEditor->ListView1->topLevelItem(0));
+        EditedRow = 0;
+        FEditor->MAnglicky->show();
+        FEditor->MCesky->show();
+    }
+
+    // Tab pressed in a field that has the focus.
+    void Tab(QTextEdit* field)
+    {
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QApplication::sendEvent(field, &press);
+    }
+};
+
+TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
+{
+    FEditor->NastavVzhled(3, 0);
+    Tab(FEditor->MAnglicky);
+    EXPECT_EQ(EditedRow, 1);
+    EXPECT_EQ(FEditor->EditedCardIndex, 20);
+    EXPECT_EQ(FEditor->Screen, 3);
+    Tab(FEditor->MAnglicky);
+    EXPECT_EQ(FEditor->EditedCardIndex, 30);
+    Tab(FEditor->MAnglicky); // the last row: back to the list
+    EXPECT_EQ(EditedRow, 3);
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_FALSE(FEditor->MAnglicky->toPlainText().contains(QLatin1Char('\t')));
+}
+
+TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
+{
+    FEditor->NastavVzhled(3, 0);
+    EditFromTest = 1;
+    Tab(FEditor->MAnglicky);
+    EXPECT_EQ(EditedRow, 0);
+    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_TRUE(FEditor->MAnglicky->toPlainText().isEmpty());
+}
+
+TEST_F(TabKey, InTheQuestionFieldIsAnOrdinaryKey)
+{
+    FEditor->NastavVzhled(3, 0);
+    Tab(FEditor->MCesky);
+    EXPECT_EQ(EditedRow, 0);
+    EXPECT_EQ(FEditor->MCesky->toPlainText(), QStringLiteral("\t"));
+}
+
+TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
+{
+    Start();
+    const auto enabled = [](QMenu* menu) { return menu->menuAction()->isEnabled(); };
+    FMain->BluetoothObrazovka(1, 1);
+    EXPECT_TRUE(FMain->PrekryvaciPanel->isVisible());
+    EXPECT_EQ(FMain->PrekryvaciPanel->geometry(), FMain->centralWidget()->rect());
+    for (QMenu* menu : {FMain->Databaze1, FMain->Editace1, FMain->ProcvicovaniZnalosti1, FMain->Synchronizace,
+                        FMain->Konfigurace1})
+        EXPECT_FALSE(enabled(menu)) << menu->title().toStdString();
+    FMain->BluetoothObrazovka(0, 0);
+    EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+    EXPECT_TRUE(enabled(FMain->Databaze1));
+    EXPECT_TRUE(enabled(FMain->Synchronizace));
+    EXPECT_TRUE(enabled(FMain->Konfigurace1));
+    EXPECT_FALSE(enabled(FMain->Editace1));
+    EXPECT_FALSE(enabled(FMain->ProcvicovaniZnalosti1));
+}
+
+TEST_F(Startup, HelpBarLinksOpenOnlyWebAddresses)
+{
+    Start();
+    FMain->HelpBar(QStringLiteral("Visit [us]3xSeno]"));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral("Visit [us]3xSeno] "));
+    EXPECT_EQ(FMain->HelpLabel->TextWidth(), FMain->HelpLabel->FitWidth()); // the link is measured, not the address
+}
+
+TEST_F(Startup, AccountIsKeptForTheUserAlone)
+{
+    SaveAccount(QStringLiteral("me@example.org"), QStringLiteral("secret"));
+    struct stat status {};
+    ASSERT_EQ(stat(dir().file(QStringLiteral("account.dat")).toLocal8Bit().constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    Start();
+    EXPECT_EQ(AccountEmail, QStringLiteral("me@example.org"));
+    EXPECT_EQ(AccountPassword, QStringLiteral("secret"));
+}
+
+// Under a real X server: the switch decides whether anything is grabbed.
+TEST_F(Startup, GlobalKeysAreGrabbedOnlyWhenSwitchedOn)
+{
+    mqtest::XvfbServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb missing";
+    QObject other;
+    const int probe = mq::GlobalAddAtom(QStringLiteral("StartupProbe"));
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        Fresh();
+        mq::SetHotKeyDisplay(server.display());
+        SaveGlobalHotKeysSwitch(on);
+        Start();
+        // Another window can take Ctrl+Q and Ctrl+D only when the program holds neither.
+        const bool tookQ = mq::RegisterHotKey(&other, probe, mq::MOD_CONTROL, 'Q');
+        mq::UnregisterHotKey(&other, probe);
+        const bool tookD = mq::RegisterHotKey(&other, probe, mq::MOD_CONTROL, 'D');
+        mq::UnregisterHotKey(&other, probe);
+        EXPECT_EQ(tookQ, !on);
+        EXPECT_EQ(tookD, !on);
+        Stop();
+    }
+    mq::SetHotKeyDisplay(QString());
+}
+
+} // namespace

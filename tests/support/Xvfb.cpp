@@ -1,0 +1,47 @@
+#include "Xvfb.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace mqtest {
+
+XvfbServer::XvfbServer()
+{
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return;
+    }
+    server_ = new QProcess;
+    // The server picks a free display and writes its number to us. It must not
+    // reset when its last client leaves: that would drop a keyboard map set by
+    // one client before the next connects.
+    server_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                           QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    while (!server_->canReadLine() && server_->waitForReadyRead(10000)) {
+    }
+    if (server_->canReadLine())
+        display_ = QStringLiteral(":") + QString::fromLatin1(server_->readLine().trimmed());
+}
+
+XvfbServer::~XvfbServer()
+{
+    if (!server_)
+        return;
+    server_->terminate();
+    server_->waitForFinished(5000);
+    delete server_;
+}
+
+bool XvfbServer::run(const QString& program, const QStringList& arguments) const
+{
+    if (display_.isEmpty())
+        return false;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace mqtest
