@@ -760,8 +760,11 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
         parts_.LabelVybranychSlovicek->setText(UiTexts::PaintFlashcardsSelected);
         parts_.LabelVybranychSlovicek->adjustSize();
     }
+    // Without the side-panel form the work form stands in the slide itself.
     if (parts_.SidePanel2)
         DockClient(parts_.WorkForm, parts_.SidePanel2);
+    else if (parts_.WorkForm)
+        PlaceIn(parts_.WorkForm, s3, parts_.WorkForm->geometry());
     if (parts_.StudyPanel1 && parts_.TreeView1)
         DockClient(parts_.TreeView1, parts_.StudyPanel1);
     for (QWidget* w : {parts_.StudyPanel, static_cast<QWidget*>(parts_.StartUceni), static_cast<QWidget*>(parts_.LabelVybranychSlovicek),
@@ -832,6 +835,10 @@ void TPaint::ExpandSlide(int k, int argument)
     if (QWidget* p = parts_.SidePanel)
         p->setGeometry(25, 50, s3.width() - 25 - 25, s3.height() - 50 - 25);
     ShowIf(parts_.SidePanel, manageOpen);
+    if (QWidget* w = parts_.WorkForm; w && !parts_.SidePanel2 && w->parentWidget() == sets_[1].Slides[2].Form) {
+        w->setGeometry(25, 50, s3.width() - 25 - 25, s3.height() - 50 - 25);
+        w->setVisible(manageOpen);
+    }
     QLabel* const yellow[] = {parts_.StartUprava, parts_.StartInternet};
     const int fromRight[] = {77, 227};
     for (int i = 0; i < 2; ++i) {
@@ -895,9 +902,13 @@ void TPaint::SizeCardListSlide()
     QWidget* slide = sets_[1].Slides[2].Form;
     PlaceSlide(1, 2, PaintGeometry::FullSlide(parts_.Central->size(), *metrics_, parked_ != 0));
     const QSize s = slide->size();
+    const QRect panel(25, 50, s.width() - 25 - 25, s.height() - 50 - 25);
     if (QWidget* p = parts_.SidePanel) {
-        PlaceIn(p, slide, QRect(25, 50, s.width() - 25 - 25, s.height() - 50 - 25));
+        PlaceIn(p, slide, panel);
         p->show();
+    } else if (parts_.WorkForm && (LayoutMode == 4 || !parts_.CardEditForm)) {
+        PlaceIn(parts_.WorkForm, slide, panel);
+        parts_.WorkForm->show();
     }
     ShowIf(parts_.StartUprava, false);
     ShowIf(parts_.StartInternet, false);
@@ -907,9 +918,10 @@ void TPaint::SizeCardListSlide()
         parts_.LZ_SpravaDatabaze->show();
     }
     slide->show();
-    if (QWidget* bar = parts_.EditBar; bar && parts_.SidePanel2) {
-        const QSize p = parts_.SidePanel2->size();
-        PlaceIn(bar, parts_.SidePanel2, QRect(0, p.height() - 2 - kBarHeight, p.width() - 1, kBarHeight));
+    QWidget* barHost = parts_.SidePanel2 ? parts_.SidePanel2 : parts_.WorkForm;
+    if (QWidget* bar = parts_.EditBar; bar && barHost) {
+        const QSize p = barHost->size();
+        PlaceIn(bar, barHost, QRect(0, p.height() - 2 - kBarHeight, p.width() - 1, kBarHeight));
     }
     if (BoxVocabulary) {
         BoxVocabulary->LayOutPlainBoxes();
@@ -959,7 +971,7 @@ void TPaint::SizeCardEdit()
         return;
     QWidget* slide = sets_[1].Slides[2].Form;
     const QSize s = slide->size();
-    if (parts_.WorkForm && parts_.WorkForm->parentWidget() == slide)
+    if (parts_.CardEditForm && parts_.WorkForm && parts_.WorkForm->parentWidget() == slide)
         parts_.WorkForm->setGeometry(0, 0, s.width() - 1, s.height() - 70 - 1);
     QWidget* panel = cardEditVisibility_ == 0 ? parts_.SidePanel2 : parts_.WorkPanel2;
     if (panel && parts_.CardEditForm) {
@@ -982,7 +994,8 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     SetupSlides();
     if (parts_.LZ_SpravaDatabaze)
         parts_.LZ_SpravaDatabaze->setText(UiTexts::PaintEditFlashcard);
-    ShowIf(parts_.WorkForm, false);
+    // Without a card-edit form of its own the work form holds the two memos.
+    ShowIf(parts_.WorkForm, !parts_.CardEditForm);
     ShowIf(parts_.LearningBar, false);
     ShowIf(parts_.CardEditForm, true);
     ShowIf(parts_.WorkPanel2, true);
@@ -1018,6 +1031,25 @@ void TPaint::Relayout()
         break;
     default: break;
     }
+}
+
+void TPaint::ReleaseSlides()
+{
+    QWidget* work = parts_.WorkForm;
+    for (TScreen& set : sets_) {
+        for (const TZalozky& slide : set.Slides) {
+            for (QWidget* child : slide.Form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->objectName() == QLatin1String("frameImage"))
+                    continue;
+                child->hide();
+                child->setParent(child == work ? nullptr : work);
+            }
+        }
+        set = TScreen();
+    }
+    background_ = nullptr;
+    parts_.Central = nullptr;
+    LayoutMode = 0;
 }
 
 // --- pictures of the skin ---------------------------------------------------

@@ -25,6 +25,7 @@ QColor ColorFromBgr(quint32 bgr);
 // The house colours of the skin.
 constexpr quint32 kWorkAreaColour = 0x4B4A50;  // behind boxes and bars
 constexpr quint32 kFormColour = 0xFFFFFF;      // slide and box forms
+constexpr quint32 kSkinBackground = 0xF4ECEC;  // the light panels the work form stands on
 
 // Where and how a registered control is placed on its host. Filled field by
 // field by the code that registers the control.
@@ -275,6 +276,9 @@ public:
     void LayoutCardEdit(int editKind, int visibility);
     // Re-applies the current mode after the host was resized.
     void Relayout();
+    // The central host is going: every control standing in a slide returns to
+    // the work form, the work form itself leaves the host, the slides are forgotten.
+    void ReleaseSlides();
     qint32 LayoutMode = 0;
     const TScreen& SlideSet(int set) const { return sets_[set]; }  // 0 list, 1 open database, 2 learning
 

@@ -1,29 +1,29 @@
-// Screenshots of the work area in every layout mode, taken from a real X server
-// (Xvfb) and compared with the geometry the layout engine reports: inside each
-// slide the light panel of the skin shows, in the margins the dark ground.
+// Screenshots of the main window in every layout mode, taken from a real X
+// server (Xvfb) and compared with the geometry the layout engine reports: inside
+// each slide the light panel of the skin shows, in the margins the dark ground.
 //
 // The test starts its own Xvfb and runs this program again on it (a window
 // system cannot be switched inside one process). MQ_SCREENS_DIR keeps the
 // pictures in a folder of one's choice (docs/screens).
-#include "app/UBoxVocabulary.h"
+#include "app/ProgramForms.h"
+#include "app/UCentralni.h"
+#include "app/UEditor.h"
+#include "app/UMain.h"
 #include "app/Upaint.h"
-#include "common/Paths.h"
+#include "common/Messages.h"
+#include "platform/HotKeys.h"
+#include "support/TestSupport.h"
+#include "support/Xvfb.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QListWidget>
+#include <QFileInfo>
 #include <QProcess>
-#include <QPushButton>
 #include <QScreen>
-#include <QSplitter>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QThread>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,139 +46,68 @@ void Settle()
 bool Light(QColor c) { return c.lightness() > 190; }
 bool Dark(QColor c) { return c.lightness() < 110; }
 
-// The work area as the program assembles it, in small: the central host with
-// the controls that the layout modes move.
-struct WorkArea {
-    QWidget central;
-    QWidget* work = new QWidget(&central);
-    QTreeWidget* databases = new QTreeWidget(work);
-    QPushButton* buttons[4];
-    QLabel* captions[4];
-    QLabel* start[4];
-    QWidget* studyPanel = new QWidget(&central);
-    QTreeWidget* studyTree = new QTreeWidget(studyPanel);
-    QWidget* sidePanel = new QWidget(&central);
-    QSplitter* splitter = new QSplitter(sidePanel);
-    QWidget* side1 = new QWidget;
-    QWidget* side2 = new QWidget;
-    QTreeWidget* tree = new QTreeWidget(&central);
-    QTreeWidget* cards = new QTreeWidget(work);
-    QTextEdit* question = new QTextEdit(work);
-    QTextEdit* answer = new QTextEdit(work);
-    QWidget* cardEdit = new QWidget(&central);
-    QTextEdit* editQuestion = new QTextEdit(cardEdit);
-    QTextEdit* editAnswer = new QTextEdit(cardEdit);
-    QLabel* nav[4];
-    TBoxVocabulary boxes;
-    TPaint paint;
-
-    WorkArea()
-    {
-        BoxVocabulary = &boxes;
-        central.setWindowFlags(Qt::FramelessWindowHint);
-        central.setGeometry(0, 0, 1000, 700);
-        const char* names[] = {"Open", "Create new", "Rename", "Delete"};
-        for (int i = 0; i < 4; ++i) {
-            buttons[i] = new QPushButton(QString::fromLatin1(names[i]), &central);
-            captions[i] = new QLabel(&central);
-            start[i] = new QLabel(&central);
-            nav[i] = new QLabel(&central);
-            nav[i]->setGeometry(40 + 46 * i, 8, 40, 40);
-            start[i]->resize(i < 2 ? 66 : 116, 66);
-        }
-        databases->setHeaderHidden(true);
-        new QTreeWidgetItem(databases, {QStringLiteral("German verbs")});
-        tree->setHeaderHidden(true);
-        new QTreeWidgetItem(tree, {QStringLiteral("My flashcards")});
-        question->setText(QStringLiteral("der Hund"));
-        answer->setText(QStringLiteral("the dog"));
-        splitter->addWidget(side1);
-        splitter->addWidget(side2);
-        auto* layout = new QVBoxLayout(sidePanel);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(splitter);
-        TPaintParts& p = paint.Parts();
-        p.Central = &central;
-        p.WorkForm = work;
-        p.LZ_VsechnyDatabaze = captions[0];
-        p.LZ_DenniProcviceni = captions[1];
-        p.LZ_Uceni = captions[2];
-        p.LZ_SpravaDatabaze = captions[3];
-        p.LDatabaze = databases;
-        p.ButOpen = buttons[0];
-        p.ButNew = buttons[1];
-        p.ButReNam = buttons[2];
-        p.ButDel = buttons[3];
-        p.StartDT = start[0];
-        p.StartUceni = start[1];
-        p.StartInternet = start[2];
-        p.StartUprava = start[3];
-        p.StudyPanel = studyPanel;
-        p.TreeView1 = studyTree;
-        p.SidePanel = sidePanel;
-        p.Splitter1 = splitter;
-        p.SidePanel1 = side1;
-        p.SidePanel2 = side2;
-        p.Tree_View1 = tree;
-        p.ListView1 = cards;
-        p.MZKC = question;
-        p.MZKA = answer;
-        p.MCesky = editQuestion;
-        p.MAnglicky = editAnswer;
-        p.CardEditForm = cardEdit;
-        for (int i = 0; i < 4; ++i)
-            p.NavIcons[i] = nav[i];
-        p.DueCount = [] { return 3; };
-        paint.SetHost(work);
-        paint.SetupSlides();
-        // Until a database is open these live in forms of their own.
-        for (QWidget* w : {studyPanel, sidePanel, cardEdit, static_cast<QWidget*>(tree), static_cast<QWidget*>(cards)})
-            w->hide();
+// Copies the committed skin into the working folder, as scripts/run does.
+void CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            CopyTree(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
     }
-    ~WorkArea() { BoxVocabulary = nullptr; }
+}
 
-    void Mode(int mode)
-    {
-        switch (mode) {
-        case 1: paint.LayoutStartBoard(); break;
-        case 2: paint.LayoutOpenDatabase(2); break;
-        case 3: paint.LayoutLearning(true, false); break;
-        case 4: paint.LayoutCardList(false); break;
-        default: paint.LayoutCardEdit(1, 0); break;
-        }
+void EnterMode(TPaint& paint, int mode)
+{
+    switch (mode) {
+    case 1: paint.LayoutStartBoard(); break;
+    case 2: paint.LayoutOpenDatabase(3); break;
+    case 3: paint.LayoutLearning(true, false); break;
+    case 4: paint.LayoutCardList(false); break;
+    default: paint.LayoutCardEdit(1, 0); break;
     }
+}
 
-    // The slides the engine shows, in screen coordinates.
-    QVector<QRect> VisibleSlides() const
-    {
-        QVector<QRect> slides;
-        for (int set = 0; set < 3; ++set)
-            for (const auto& s : paint.SlideSet(set).Slides)
-                if (s.Form->isVisible())
-                    slides.append(QRect(s.Form->mapToGlobal(QPoint(0, 0)), s.Form->size()));
-        return slides;
-    }
-};
+// The slides the engine shows, in screen coordinates.
+QVector<QRect> VisibleSlides(const TPaint& paint)
+{
+    QVector<QRect> slides;
+    for (int set = 0; set < 3; ++set)
+        for (const auto& s : paint.SlideSet(set).Slides)
+            if (s.Form->isVisible())
+                slides.append(QRect(s.Form->mapToGlobal(QPoint(0, 0)), s.Form->size()));
+    return slides;
+}
 
 TEST(XvfbScreensChild, ShootEveryMode)
 {
     const QString out = qEnvironmentVariable(kChildVariable);
     if (out.isEmpty())
         GTEST_SKIP() << "runs inside the Xvfb screenshot test";
-    mq::SetWorkDir(AssetsDir());
-    WorkArea area;
-    area.central.show();
+    mq::SetHotKeyDisplay(QString());
+    mqtest::TempWorkDir dir;
+    CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
+    mq::PreparedAnswers answers;
+    CreateProgramForms();
+    FMain->setGeometry(0, 0, 1000, 700);
+    FMain->show();
+    Settle();
+    TPaint& paint = *FEditor->PaintEngine;
+    ASSERT_EQ(paint.Parts().Central, FCentralni);
     const int expectedSlides[] = {0, 1, 3, 1, 1, 1};
     for (int mode = 1; mode <= 5; ++mode) {
-        area.Mode(mode);
+        EnterMode(paint, mode);
         Settle();
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        ASSERT_TRUE(shot.save(out + QLatin1Char('/') + QLatin1String(kModeNames[mode]) + QStringLiteral(".png")));
-        EXPECT_EQ(area.paint.LayoutMode, mode);
-        const QVector<QRect> slides = area.VisibleSlides();
+        const QString file = out + QLatin1Char('/') + QLatin1String(kModeNames[mode]) + QStringLiteral(".png");
+        ASSERT_TRUE(shot.copy(FMain->frameGeometry()).save(file));
+        EXPECT_EQ(paint.LayoutMode, mode);
+        const QVector<QRect> slides = VisibleSlides(paint);
         ASSERT_EQ(slides.size(), expectedSlides[mode]) << mode;
         for (const QRect& r : slides) {
-            // The panel's top band inside, the ground above and beside it.
+            // The panel inside each slide, the ground above and beside it.
             EXPECT_TRUE(Light(shot.pixelColor(r.left() + 4, r.top() + 30))) << mode;
             EXPECT_TRUE(Light(shot.pixelColor(r.right() - 4, r.bottom() - 4))) << mode;
             EXPECT_TRUE(Dark(shot.pixelColor(r.left() - 6, r.top() + 30))) << mode;
@@ -186,18 +115,21 @@ TEST(XvfbScreensChild, ShootEveryMode)
             EXPECT_TRUE(Dark(shot.pixelColor(r.center().x(), r.top() - 6))) << mode;
         }
     }
+    // Back on the start board the database list stands in its white box.
+    EnterMode(paint, 1);
+    Settle();
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QRect list(FEditor->LDatabaze->mapToGlobal(QPoint(0, 0)), FEditor->LDatabaze->size());
+    EXPECT_TRUE(list.intersects(VisibleSlides(paint).value(0)));
+    EXPECT_EQ(shot.pixelColor(list.center()), QColor(Qt::white));
+    FreeProgramForms();
 }
 
 TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+    mqtest::XvfbServer server;
+    if (server.display().isEmpty())
         GTEST_SKIP() << "Xvfb missing";
-    QProcess server;
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1000x700x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForReadyRead(10000));
-    const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine().trimmed());
-
     QTemporaryDir temp;
     QString out = qEnvironmentVariable("MQ_SCREENS_DIR");
     if (out.isEmpty())
@@ -206,7 +138,7 @@ TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("DISPLAY"), server.display());
     env.insert(QString::fromLatin1(kChildVariable), out);
     // The keyboard library under Qt's X11 window system copies a string that
     // is not terminated (with its length): not a fault, but strict checks stop it.
@@ -217,8 +149,6 @@ TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=XvfbScreensChild.*")});
     const bool finished = child.waitForFinished(60000);
     const QByteArray log = child.readAll();
-    server.terminate();
-    server.waitForFinished(5000);
     ASSERT_TRUE(finished) << log.constData();
     EXPECT_EQ(child.exitCode(), 0) << log.constData();
     for (int mode = 1; mode <= 5; ++mode)
