@@ -578,7 +578,16 @@ void TPaint::SetupSlides()
     background_->lower();
 }
 
-void TPaint::SetMetrics(bool large) { metrics_ = large ? &kLargeMetrics : &kSmallMetrics; }
+void TPaint::SetMetrics(bool large)
+{
+    const PaintMetrics* wanted = large ? &kLargeMetrics : &kSmallMetrics;
+    if (wanted == metrics_)
+        return;
+    metrics_ = wanted;
+    // The host may have been resized before the window told us its state.
+    if (parts_.Central)
+        Relayout();
+}
 
 void TPaint::SetParked(bool parked)
 {

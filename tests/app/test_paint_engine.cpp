@@ -345,6 +345,11 @@ TEST_F(Board, LearningPutsTheMemosInTheWorkForm)
     EXPECT_FALSE(boxes.Find(mzka)->Container->isVisible());
     EXPECT_EQ(learningModes.back(), (std::pair<int, int>{1, 1}));
 
+    paint.SetMetrics(true);  // maximised: the large margins at once
+    EXPECT_EQ(s->geometry(), QRect(80, 82, 840, 546));
+    paint.SetMetrics(false);
+    EXPECT_EQ(s->geometry(), QRect(50, 62, 900, 596));
+
     paint.SetParked(true);
     EXPECT_EQ(s->x(), -15000);
     paint.SetParked(false);
