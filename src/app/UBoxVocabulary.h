@@ -91,7 +91,7 @@ public:
     const QVector<TBoxRecord>& Boxes() const { return boxes_; }
     const TBoxRecord* Find(QWidget* control) const;
 
-    // What the neighbouring parts answer: the keyboard code shown for a language
+    // What the neighbouring units answer: the keyboard code shown for a language
     // ("[EN]"), whether a voice speaks it, the work form's screen and sub-mode,
     // whether question and answer are exchanged in a running test, the speech
     // menus of the two sides, and the handlers of the speaker (click, mouse over)

@@ -18,7 +18,7 @@ TFCentralni::~TFCentralni()
 {
     // The work form and its controls stand in our slides; they go back to
     // their own form before the slides go.
-    if (TPaint* paint = Engine(); paint && paint->Parts().Central == this)
+    if (TPaint* paint = Engine(); paint && paint->Controls().Central == this)
         paint->ReleaseSlides();
 }
 
@@ -30,7 +30,7 @@ void TFCentralni::FormCreate()
         return;
     FMain->WorkArea->layout()->addWidget(this);
     show();
-    paint->Parts().Central = this;
+    paint->Controls().Central = this;
     paint->SetupSlides();
     if (FEditor->Screen == 0)
         paint->LayoutStartBoard();
@@ -39,6 +39,6 @@ void TFCentralni::FormCreate()
 void TFCentralni::resizeEvent(QResizeEvent* event)
 {
     TForm::resizeEvent(event);
-    if (TPaint* paint = Engine(); paint && paint->Parts().Central == this)
+    if (TPaint* paint = Engine(); paint && paint->Controls().Central == this)
         paint->Relayout();
 }

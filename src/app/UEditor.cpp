@@ -464,7 +464,7 @@ void TFEditor::FormResize()
         PlaceStartBoard();
 }
 
-bool TFEditor::SkinInUse() const { return PaintEngine && PaintEngine->Parts().Central; }
+bool TFEditor::SkinInUse() const { return PaintEngine && PaintEngine->Controls().Central; }
 
 void TFEditor::RegisterWithPaintEngine()
 {
@@ -531,7 +531,7 @@ void TFEditor::RegisterWithPaintEngine()
         PaintEngine->Register(r.control, 0, p, 0, 1);
     }
 
-    TPaintParts& parts = PaintEngine->Parts();
+    TPaintControls& parts = PaintEngine->Controls();
     parts.WorkForm = this;
     parts.LDatabaze = LDatabaze;
     parts.ButOpen = ButOpen;

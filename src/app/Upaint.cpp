@@ -178,7 +178,7 @@ QImage Stretch(const QImage& source, int dx, int dy, int rowSplit, int columnSpl
     return out;
 }
 
-FrameSpec FrameFor(int style, int clientHeight)
+FrameChoice FrameFor(int style, int clientHeight)
 {
     switch (style) {
     case 1:
@@ -216,19 +216,19 @@ void PaintPlainFrame(QPainter& p, int style, QSize size)
 
 } // namespace
 
-QImage ComposeFrame(int style, QSize size, const QImage& frame, const QImage& backgroundPiece)
+QImage ComposeFrame(int style, QSize size, const QImage& frame, const QImage& backgroundCut)
 {
     QImage out(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     out.fill(ColorFromBgr(style == 1 ? kFormColour : kWorkAreaColour));
     QPainter p(&out);
-    if (style == 1 && !backgroundPiece.isNull())
-        p.drawImage(0, 0, backgroundPiece);
+    if (style == 1 && !backgroundCut.isNull())
+        p.drawImage(0, 0, backgroundCut);
     if (frame.isNull()) {
         PaintPlainFrame(p, style, size);
         return out;
     }
-    const FrameSpec spec = FrameFor(style, size.height());
-    p.drawImage(0, 0, Stretch(frame, size.width() - frame.width(), size.height() - frame.height(), spec.RowSplit, spec.ColumnSplit));
+    const FrameChoice choice = FrameFor(style, size.height());
+    p.drawImage(0, 0, Stretch(frame, size.width() - frame.width(), size.height() - frame.height(), choice.RowSplit, choice.ColumnSplit));
     return out;
 }
 
@@ -347,8 +347,8 @@ void DrawFrame(int style, QWidget* form, QLabel* image, const QImage& background
     if (!form || !image)
         return;
     const QSize size = form->size();
-    const PaintGeometry::FrameSpec spec = PaintGeometry::FrameFor(style, size.height());
-    const QImage frame = LoadSkinPicture(spec.File);
+    const PaintGeometry::FrameChoice choice = PaintGeometry::FrameFor(style, size.height());
+    const QImage frame = LoadSkinPicture(choice.File);
     image->setGeometry(form->rect());
     image->setPixmap(QPixmap::fromImage(PaintGeometry::ComposeFrame(style, size, frame, background)));
     image->lower();
@@ -480,8 +480,8 @@ void TPaint::ApplyLayout()
         return;
     for (const auto& item : layout_) {
         ApplyItem(item);
-        if (parts_.Screen) {
-            const int screen = parts_.Screen();
+        if (controls_.Screen) {
+            const int screen = controls_.Screen();
             if (screen == 4 || screen == 5)
                 mq::ProcessMessages();
         }
@@ -539,7 +539,7 @@ void TPaint::SetBoardCaption(const QString& text)
 
 void TPaint::SetupSlides()
 {
-    QWidget* central = parts_.Central;
+    QWidget* central = controls_.Central;
     if (!central)
         return;
     if (!background_) {
@@ -585,7 +585,7 @@ void TPaint::SetMetrics(bool large)
         return;
     metrics_ = wanted;
     // The host may have been resized before the window told us its state.
-    if (parts_.Central)
+    if (controls_.Central)
         Relayout();
 }
 
@@ -596,9 +596,9 @@ void TPaint::SetParked(bool parked)
         Relayout();
 }
 
-QImage TPaint::BackgroundPiece(QWidget* form, QSize size) const
+QImage TPaint::BackgroundCut(QWidget* form, QSize size) const
 {
-    if (!background_ || !parts_.Central)
+    if (!background_ || !controls_.Central)
         return QImage();
     const QImage full = background_->pixmap().toImage();
     const int x = parked_ ? metrics_->Left : form->x();
@@ -613,7 +613,7 @@ QImage TPaint::BackgroundUnder(QWidget* widget) const
     QLabel* frame = parent->findChild<QLabel*>(QStringLiteral("frameImage"), Qt::FindDirectChildrenOnly);
     if (frame && !frame->pixmap().isNull())
         return frame->pixmap().toImage().copy(widget->geometry());
-    if (parent == parts_.Central && background_)
+    if (parent == controls_.Central && background_)
         return background_->pixmap().toImage().copy(widget->geometry());
     QImage plain(widget->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     plain.fill(ColorFromBgr(kWorkAreaColour));
@@ -624,7 +624,7 @@ void TPaint::DrawFrame(int style, QWidget* form, QLabel* image)
 {
     if (!form)
         return;
-    ::DrawFrame(style, form, image, style == 1 ? BackgroundPiece(form, form->size()) : QImage());
+    ::DrawFrame(style, form, image, style == 1 ? BackgroundCut(form, form->size()) : QImage());
 }
 
 void TPaint::PlaceSlide(int set, int index, const QRect& rect)
@@ -651,9 +651,9 @@ void TPaint::HideAllSlides()
 
 void TPaint::ClosePictureHint()
 {
-    if (parts_.PictureHint && parts_.PictureHint->isVisible()
-        && !(parts_.AdvertisementRunning && parts_.AdvertisementRunning()))
-        parts_.PictureHint->hide();
+    if (controls_.PictureHint && controls_.PictureHint->isVisible()
+        && !(controls_.AdvertisementRunning && controls_.AdvertisementRunning()))
+        controls_.PictureHint->hide();
 }
 
 void TPaint::Boxes(const QVector<QWidget*>& controls)
@@ -662,13 +662,13 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
         return;
     struct PlainBox { QWidget* control; int style, left, right, top, bottom; };
     const PlainBox plain[] = {
-        {parts_.LDatabaze, 3, 180, 25, 45, 19}, {parts_.TreeView1, 4, 0, 0, 0, 0},
-        {parts_.ListView3, 4, 0, 0, 0, 0},      {parts_.Tree_View1, 5, 0, 0, 0, 0},
-        {parts_.ListView1, 4, 0, 0, 0, 68},
+        {controls_.LDatabaze, 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
+        {controls_.ListView3, 4, 0, 0, 0, 0},      {controls_.Tree_View1, 5, 0, 0, 0, 0},
+        {controls_.ListView1, 4, 0, 0, 0, 68},
     };
     const std::pair<QWidget*, int> memo[] = {
-        {parts_.MCesky, 0}, {parts_.MAnglicky, 1}, {parts_.MZKC, 0},
-        {parts_.MZKA, 1},   {parts_.MPisZKC, 0},  {parts_.MPisZKA, 1},
+        {controls_.MCesky, 0}, {controls_.MAnglicky, 1}, {controls_.MZKC, 0},
+        {controls_.MZKA, 1},   {controls_.MPisZKC, 0},  {controls_.MPisZKA, 1},
     };
     BoxVocabulary->DeactivateAll();
     for (QWidget* c : controls) {
@@ -694,53 +694,53 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
 void TPaint::LayoutStartBoard()
 {
     LayoutMode = 1;
-    if (parts_.LZ_VsechnyDatabaze)
-        parts_.LZ_VsechnyDatabaze->setText(UiTexts::MyFlashcardsDatabases);
-    if (parts_.CardListMenu)
-        parts_.CardListMenu->setEnabled(false);
-    if (parts_.DropProbeTimer)
-        parts_.DropProbeTimer->stop();
+    if (controls_.LZ_VsechnyDatabaze)
+        controls_.LZ_VsechnyDatabaze->setText(UiTexts::MyFlashcardsDatabases);
+    if (controls_.CardListMenu)
+        controls_.CardListMenu->setEnabled(false);
+    if (controls_.DropProbeTimer)
+        controls_.DropProbeTimer->stop();
     SetupSlides();
     ShowSlideSet(1, false);
     ShowSlideSet(2, false);
     QWidget* slide = sets_[0].Slides.value(0).Form;
     if (!slide)
         return;
-    PlaceSlide(0, 0, PaintGeometry::FullSlide(parts_.Central->size(), *metrics_, false));
+    PlaceSlide(0, 0, PaintGeometry::FullSlide(controls_.Central->size(), *metrics_, false));
     const QSize s = slide->size();
-    PlaceIn(parts_.WorkForm, slide, PaintGeometry::StartBoardWorkForm(s));
-    ShowIf(parts_.WorkForm, true);
-    Boxes({parts_.LDatabaze});
+    PlaceIn(controls_.WorkForm, slide, PaintGeometry::StartBoardWorkForm(s));
+    ShowIf(controls_.WorkForm, true);
+    Boxes({controls_.LDatabaze});
     const QVector<QRect> buttons = PaintGeometry::StartBoardButtons(s, 150);
-    QWidget* const order[] = {parts_.ButOpen, parts_.ButNew, parts_.ButReNam, parts_.ButDel};
+    QWidget* const order[] = {controls_.ButOpen, controls_.ButNew, controls_.ButReNam, controls_.ButDel};
     for (int i = 0; i < 4; ++i) {
         PlaceIn(order[i], slide, buttons[i]);
         ShowIf(order[i], true);
     }
-    if (parts_.LZ_VsechnyDatabaze) {
-        parts_.LZ_VsechnyDatabaze->adjustSize();
-        PlaceIn(parts_.LZ_VsechnyDatabaze, slide, QRect(QPoint(26, 11), parts_.LZ_VsechnyDatabaze->size()));
-        parts_.LZ_VsechnyDatabaze->show();
+    if (controls_.LZ_VsechnyDatabaze) {
+        controls_.LZ_VsechnyDatabaze->adjustSize();
+        PlaceIn(controls_.LZ_VsechnyDatabaze, slide, QRect(QPoint(26, 11), controls_.LZ_VsechnyDatabaze->size()));
+        controls_.LZ_VsechnyDatabaze->show();
     }
-    if (QWidget* f = parts_.pisteRediteli) {
+    if (QWidget* f = controls_.pisteRediteli) {
         const QSize fs = f->sizeHint().expandedTo(QSize(1, 1));
         PlaceIn(f, slide, QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
         f->show();
     }
-    if (auto* due = qobject_cast<QLabel*>(parts_.DueCountLabel); due && parts_.DueCount)
-        due->setText(DueCountText(parts_.DueCount()));
+    if (auto* due = qobject_cast<QLabel*>(controls_.DueCountLabel); due && controls_.DueCount)
+        due->setText(DueCountText(controls_.DueCount()));
     slide->show();
-    if (parts_.NavIcons[0])
+    if (controls_.NavIcons[0])
         PaintNavigationIcons(1, 0, true, false);
 }
 
 void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
 {
     ClosePictureHint();
-    if (parts_.DropProbeTimer)
-        parts_.DropProbeTimer->start();
-    if (parts_.CardListMenu)
-        parts_.CardListMenu->setEnabled(true);
+    if (controls_.DropProbeTimer)
+        controls_.DropProbeTimer->start();
+    if (controls_.CardListMenu)
+        controls_.CardListMenu->setEnabled(true);
     LayoutMode = 2;
     SetupSlides();
     ShowSlideSet(0, false);
@@ -750,12 +750,12 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
     QWidget* s1 = sets_[1].Slides[0].Form;
     QWidget* s2 = sets_[1].Slides[1].Form;
     QWidget* s3 = sets_[1].Slides[2].Form;
-    const int due = parts_.DueCount ? parts_.DueCount() : 0;
+    const int due = controls_.DueCount ? controls_.DueCount() : 0;
     struct Caption { QLabel* label; QWidget* slide; int top; QString text; };
     const Caption captions[] = {
-        {parts_.LZ_DenniProcviceni, s1, 15, UiTexts::PaintDailyTraining + QStringLiteral("  (") + QString::number(due) + QLatin1Char(')')},
-        {parts_.LZ_Uceni, s2, 11, UiTexts::PaintStudy},
-        {parts_.LZ_SpravaDatabaze, s3, 15, UiTexts::PaintManageDatabase},
+        {controls_.LZ_DenniProcviceni, s1, 15, UiTexts::PaintDailyTraining + QStringLiteral("  (") + QString::number(due) + QLatin1Char(')')},
+        {controls_.LZ_Uceni, s2, 11, UiTexts::PaintStudy},
+        {controls_.LZ_SpravaDatabaze, s3, 15, UiTexts::PaintManageDatabase},
     };
     for (const auto& c : captions) {
         if (!c.label)
@@ -765,34 +765,34 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
         PlaceIn(c.label, c.slide, QRect(QPoint(26, c.top), c.label->size()));
         c.label->show();
     }
-    if (parts_.LabelVybranychSlovicek) {
-        parts_.LabelVybranychSlovicek->setText(UiTexts::PaintFlashcardsSelected);
-        parts_.LabelVybranychSlovicek->adjustSize();
+    if (controls_.LabelVybranychSlovicek) {
+        controls_.LabelVybranychSlovicek->setText(UiTexts::PaintFlashcardsSelected);
+        controls_.LabelVybranychSlovicek->adjustSize();
     }
     // Without the side-panel form the work form stands in the slide itself.
-    if (parts_.SidePanel2)
-        DockClient(parts_.WorkForm, parts_.SidePanel2);
-    else if (parts_.WorkForm)
-        PlaceIn(parts_.WorkForm, s3, parts_.WorkForm->geometry());
-    if (parts_.StudyPanel1 && parts_.TreeView1)
-        DockClient(parts_.TreeView1, parts_.StudyPanel1);
-    for (QWidget* w : {parts_.StudyPanel, static_cast<QWidget*>(parts_.StartUceni), static_cast<QWidget*>(parts_.LabelVybranychSlovicek),
-                       parts_.PocetVybranychSlovicek, parts_.Label5})
+    if (controls_.SidePanel2)
+        DockClient(controls_.WorkForm, controls_.SidePanel2);
+    else if (controls_.WorkForm)
+        PlaceIn(controls_.WorkForm, s3, controls_.WorkForm->geometry());
+    if (controls_.StudyPanel1 && controls_.TreeView1)
+        DockClient(controls_.TreeView1, controls_.StudyPanel1);
+    for (QWidget* w : {controls_.StudyPanel, static_cast<QWidget*>(controls_.StartUceni), static_cast<QWidget*>(controls_.LabelVybranychSlovicek),
+                       controls_.PocetVybranychSlovicek, controls_.Label5})
         if (w)
             PlaceIn(w, s2, w->geometry());
-    ShowIf(parts_.Label5, false);
-    if (parts_.StartDT)
-        PlaceIn(parts_.StartDT, s1, parts_.StartDT->geometry());
-    if (parts_.SidePanel1 && parts_.Tree_View1)
-        DockClient(parts_.Tree_View1, parts_.SidePanel1);
-    for (QWidget* w : {parts_.SidePanel, static_cast<QWidget*>(parts_.StartUprava), static_cast<QWidget*>(parts_.StartInternet)})
+    ShowIf(controls_.Label5, false);
+    if (controls_.StartDT)
+        PlaceIn(controls_.StartDT, s1, controls_.StartDT->geometry());
+    if (controls_.SidePanel1 && controls_.Tree_View1)
+        DockClient(controls_.Tree_View1, controls_.SidePanel1);
+    for (QWidget* w : {controls_.SidePanel, static_cast<QWidget*>(controls_.StartUprava), static_cast<QWidget*>(controls_.StartInternet)})
         if (w)
             PlaceIn(w, s3, w->geometry());
-    ShowIf(parts_.CardEditForm, false);
-    ShowIf(parts_.LearningBar, false);
-    ShowIf(parts_.EditBar, false);
-    Boxes({parts_.ListView3, parts_.TreeView1, parts_.Tree_View1});
-    if (parts_.NavIcons[0])
+    ShowIf(controls_.CardEditForm, false);
+    ShowIf(controls_.LearningBar, false);
+    ShowIf(controls_.EditBar, false);
+    Boxes({controls_.ListView3, controls_.TreeView1, controls_.Tree_View1});
+    if (controls_.NavIcons[0])
         PaintNavigationIcons(1, 0, false, true);
     ExpandSlide(expandedSlide, argument);
     ShowSlideSet(1, true);
@@ -800,55 +800,55 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
 
 void TPaint::ExpandSlide(int k, int argument)
 {
-    if (k < 1 || k > 3 || sets_[1].Slides.size() < 3 || !parts_.Central)
+    if (k < 1 || k > 3 || sets_[1].Slides.size() < 3 || !controls_.Central)
         return;
     selectedSlide_ = k;
     selectedArgument_ = argument;
-    const QVector<QRect> rects = PaintGeometry::OpenDatabaseSlides(parts_.Central->size(), *metrics_, k, parked_ != 0);
+    const QVector<QRect> rects = PaintGeometry::OpenDatabaseSlides(controls_.Central->size(), *metrics_, k, parked_ != 0);
     for (int i = 0; i < 3; ++i)
         PlaceSlide(1, i, rects[i]);
     const QSize s1 = rects[0].size();
     const QSize s2 = rects[1].size();
     const QSize s3 = rects[2].size();
-    const QSize green = SizeOf(parts_.StartUceni, QSize(66, 66));
+    const QSize green = SizeOf(controls_.StartUceni, QSize(66, 66));
 
     // Study slide: the folder panel on the left, the count and the start button on the right.
-    if (QWidget* l = parts_.LabelVybranychSlovicek)
+    if (QWidget* l = controls_.LabelVybranychSlovicek)
         l->move(s2.width() - l->width() - 4, 84);
-    for (QWidget* w : {parts_.PocetVybranychSlovicek, parts_.Label5})
+    for (QWidget* w : {controls_.PocetVybranychSlovicek, controls_.Label5})
         if (w)
             w->move(s2.width() - w->width() - 4, 44);
-    if (QWidget* p = parts_.StudyPanel) {
+    if (QWidget* p = controls_.StudyPanel) {
         p->setGeometry(25, 50, s2.width() - 25 - 125, s2.height() - 50 - 25);
-        if (parts_.StudyPanel1 && parts_.StudyPanel2
-            && s2.width() - parts_.StudyPanel1->width() - parts_.StudyPanel2->width() < 150)
-            parts_.StudyPanel1->resize(120, parts_.StudyPanel1->height());
+        if (controls_.StudyPanel1 && controls_.StudyPanel2
+            && s2.width() - controls_.StudyPanel1->width() - controls_.StudyPanel2->width() < 150)
+            controls_.StudyPanel1->resize(120, controls_.StudyPanel1->height());
     }
     const bool studyOpen = k == 2;
-    ShowIf(parts_.StudyPanel, studyOpen);
-    ShowIf(parts_.PocetVybranychSlovicek, studyOpen);
-    ShowIf(parts_.LabelVybranychSlovicek, studyOpen);
-    if (parts_.StartUceni) {
+    ShowIf(controls_.StudyPanel, studyOpen);
+    ShowIf(controls_.PocetVybranychSlovicek, studyOpen);
+    ShowIf(controls_.LabelVybranychSlovicek, studyOpen);
+    if (controls_.StartUceni) {
         const int top = studyOpen ? s2.height() - green.height() - 25 : 0;
-        parts_.StartUceni->setGeometry(s2.width() - green.width() - 30, top, green.width(), green.height());
-        parts_.StartUceni->show();
+        controls_.StartUceni->setGeometry(s2.width() - green.width() - 30, top, green.width(), green.height());
+        controls_.StartUceni->show();
     }
-    if (parts_.StartDT) {
-        const QSize dt = parts_.StartDT->size();
-        parts_.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
-        parts_.StartDT->show();
+    if (controls_.StartDT) {
+        const QSize dt = controls_.StartDT->size();
+        controls_.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
+        controls_.StartDT->show();
     }
 
     // Management slide: the tree and the work form, or the two yellow buttons.
     const bool manageOpen = k == 3;
-    if (QWidget* p = parts_.SidePanel)
+    if (QWidget* p = controls_.SidePanel)
         p->setGeometry(25, 50, s3.width() - 25 - 25, s3.height() - 50 - 25);
-    ShowIf(parts_.SidePanel, manageOpen);
-    if (QWidget* w = parts_.WorkForm; w && !parts_.SidePanel2 && w->parentWidget() == sets_[1].Slides[2].Form) {
+    ShowIf(controls_.SidePanel, manageOpen);
+    if (QWidget* w = controls_.WorkForm; w && !controls_.SidePanel2 && w->parentWidget() == sets_[1].Slides[2].Form) {
         w->setGeometry(25, 50, s3.width() - 25 - 25, s3.height() - 50 - 25);
         w->setVisible(manageOpen);
     }
-    QLabel* const yellow[] = {parts_.StartUprava, parts_.StartInternet};
+    QLabel* const yellow[] = {controls_.StartUprava, controls_.StartInternet};
     const int fromRight[] = {77, 227};
     for (int i = 0; i < 2; ++i) {
         if (!yellow[i])
@@ -862,8 +862,8 @@ void TPaint::ExpandSlide(int k, int argument)
         BoxVocabulary->LayOutMemoBoxes();
     }
     PaintStartButtons();
-    if (studyOpen && parts_.NastavVzhled)
-        parts_.NastavVzhled(6, 0);
+    if (studyOpen && controls_.NastavVzhled)
+        controls_.NastavVzhled(6, 0);
 }
 
 void TPaint::LayoutLearning(bool answerShown, bool written)
@@ -872,63 +872,63 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
     answerShown_ = answerShown;
     written_ = written;
     SetupSlides();
-    ShowIf(parts_.ZbyvaSlovicek, false);
-    ShowIf(parts_.EditBar, false);
+    ShowIf(controls_.ZbyvaSlovicek, false);
+    ShowIf(controls_.EditBar, false);
     ShowSlideSet(0, false);
     ShowSlideSet(1, false);
     QWidget* slide = sets_[2].Slides.value(0).Form;
     if (!slide)
         return;
-    PlaceSlide(2, 0, PaintGeometry::FullSlide(parts_.Central->size(), *metrics_, parked_ != 0));
+    PlaceSlide(2, 0, PaintGeometry::FullSlide(controls_.Central->size(), *metrics_, parked_ != 0));
     const QSize s = slide->size();
-    PlaceIn(parts_.WorkForm, slide, PaintGeometry::LearningWorkForm(s));
-    ShowIf(parts_.WorkForm, true);
-    PlaceIn(parts_.LearningBar, slide, PaintGeometry::LearningBar(s, kBarHeight));
-    if (QWidget* z = parts_.ZbyvaSlovicek)
+    PlaceIn(controls_.WorkForm, slide, PaintGeometry::LearningWorkForm(s));
+    ShowIf(controls_.WorkForm, true);
+    PlaceIn(controls_.LearningBar, slide, PaintGeometry::LearningBar(s, kBarHeight));
+    if (QWidget* z = controls_.ZbyvaSlovicek)
         PlaceIn(z, slide, QRect(s.width() - z->width() - 42, 13, z->width(), z->height()));
     if (written)
-        Boxes({parts_.MPisZKC, parts_.MPisZKA});
+        Boxes({controls_.MPisZKC, controls_.MPisZKA});
     else
-        Boxes({parts_.MZKC, answerShown ? parts_.MZKA : nullptr});
-    ShowIf(parts_.LearningBar, true);
-    if (parts_.LearningBarActualize) {
+        Boxes({controls_.MZKC, answerShown ? controls_.MZKA : nullptr});
+    ShowIf(controls_.LearningBar, true);
+    if (controls_.LearningBarActualize) {
         if (answerShown)
-            parts_.LearningBarActualize(2, 0);
+            controls_.LearningBarActualize(2, 0);
         else
-            parts_.LearningBarActualize(written ? 3 : 1, 1);
+            controls_.LearningBarActualize(written ? 3 : 1, 1);
     }
     slide->show();
 }
 
 void TPaint::SizeCardListSlide()
 {
-    if (sets_[1].Slides.size() < 3 || !parts_.Central)
+    if (sets_[1].Slides.size() < 3 || !controls_.Central)
         return;
     ShowSlideSet(0, false);
     ShowSlideSet(2, false);
     sets_[1].Slides[0].Form->hide();
     sets_[1].Slides[1].Form->hide();
     QWidget* slide = sets_[1].Slides[2].Form;
-    PlaceSlide(1, 2, PaintGeometry::FullSlide(parts_.Central->size(), *metrics_, parked_ != 0));
+    PlaceSlide(1, 2, PaintGeometry::FullSlide(controls_.Central->size(), *metrics_, parked_ != 0));
     const QSize s = slide->size();
     const QRect panel(25, 50, s.width() - 25 - 25, s.height() - 50 - 25);
-    if (QWidget* p = parts_.SidePanel) {
+    if (QWidget* p = controls_.SidePanel) {
         PlaceIn(p, slide, panel);
         p->show();
-    } else if (parts_.WorkForm && (LayoutMode == 4 || !parts_.CardEditForm)) {
-        PlaceIn(parts_.WorkForm, slide, panel);
-        parts_.WorkForm->show();
+    } else if (controls_.WorkForm && (LayoutMode == 4 || !controls_.CardEditForm)) {
+        PlaceIn(controls_.WorkForm, slide, panel);
+        controls_.WorkForm->show();
     }
-    ShowIf(parts_.StartUprava, false);
-    ShowIf(parts_.StartInternet, false);
-    if (parts_.LZ_SpravaDatabaze) {
-        parts_.LZ_SpravaDatabaze->adjustSize();
-        PlaceIn(parts_.LZ_SpravaDatabaze, slide, QRect(QPoint(26, 15), parts_.LZ_SpravaDatabaze->size()));
-        parts_.LZ_SpravaDatabaze->show();
+    ShowIf(controls_.StartUprava, false);
+    ShowIf(controls_.StartInternet, false);
+    if (controls_.LZ_SpravaDatabaze) {
+        controls_.LZ_SpravaDatabaze->adjustSize();
+        PlaceIn(controls_.LZ_SpravaDatabaze, slide, QRect(QPoint(26, 15), controls_.LZ_SpravaDatabaze->size()));
+        controls_.LZ_SpravaDatabaze->show();
     }
     slide->show();
-    QWidget* barHost = parts_.SidePanel2 ? parts_.SidePanel2 : parts_.WorkForm;
-    if (QWidget* bar = parts_.EditBar; bar && barHost) {
+    QWidget* barHost = controls_.SidePanel2 ? controls_.SidePanel2 : controls_.WorkForm;
+    if (QWidget* bar = controls_.EditBar; bar && barHost) {
         const QSize p = barHost->size();
         PlaceIn(bar, barHost, QRect(0, p.height() - 2 - kBarHeight, p.width() - 1, kBarHeight));
     }
@@ -936,8 +936,8 @@ void TPaint::SizeCardListSlide()
         BoxVocabulary->LayOutPlainBoxes();
         BoxVocabulary->LayOutMemoBoxes();
     }
-    if (parts_.NastaveniSloupcuListView)
-        parts_.NastaveniSloupcuListView();
+    if (controls_.NastaveniSloupcuListView)
+        controls_.NastaveniSloupcuListView();
 }
 
 void TPaint::LayoutCardList(bool syncReview)
@@ -945,17 +945,17 @@ void TPaint::LayoutCardList(bool syncReview)
     LayoutMode = 4;
     syncReview_ = syncReview;
     SetupSlides();
-    if (parts_.LZ_SpravaDatabaze)
-        parts_.LZ_SpravaDatabaze->setText(UiTexts::PaintManageDatabase);
-    ShowIf(parts_.CardEditForm, false);
-    ShowIf(parts_.LearningBar, false);
-    if (parts_.SidePanel2)
-        DockClient(parts_.WorkForm, parts_.SidePanel2);
-    if (parts_.SidePanel1 && parts_.Tree_View1)
-        DockClient(parts_.Tree_View1, parts_.SidePanel1);
-    if (QSplitter* sp = parts_.Splitter1) {
+    if (controls_.LZ_SpravaDatabaze)
+        controls_.LZ_SpravaDatabaze->setText(UiTexts::PaintManageDatabase);
+    ShowIf(controls_.CardEditForm, false);
+    ShowIf(controls_.LearningBar, false);
+    if (controls_.SidePanel2)
+        DockClient(controls_.WorkForm, controls_.SidePanel2);
+    if (controls_.SidePanel1 && controls_.Tree_View1)
+        DockClient(controls_.Tree_View1, controls_.SidePanel1);
+    if (QSplitter* sp = controls_.Splitter1) {
         sp->setHandleWidth(25);
-        if (parts_.SidePanel1 && parts_.SidePanel1->width() < 70) {
+        if (controls_.SidePanel1 && controls_.SidePanel1->width() < 70) {
             QList<int> sizes = sp->sizes();
             if (sizes.size() == 2) {
                 const int total = sizes[0] + sizes[1];
@@ -964,14 +964,14 @@ void TPaint::LayoutCardList(bool syncReview)
         }
     }
     SizeCardListSlide();
-    Boxes({parts_.ListView1, parts_.Tree_View1});
-    ShowIf(parts_.EditBar, true);
-    if (parts_.EditBarActualize)
-        parts_.EditBarActualize(syncReview ? 4 : 3);
-    if (syncReview && parts_.NavIcons[0])
+    Boxes({controls_.ListView1, controls_.Tree_View1});
+    ShowIf(controls_.EditBar, true);
+    if (controls_.EditBarActualize)
+        controls_.EditBarActualize(syncReview ? 4 : 3);
+    if (syncReview && controls_.NavIcons[0])
         PaintNavigationIcons(1, 0, false, true);
-    if (parts_.NastaveniSloupcuListView)
-        parts_.NastaveniSloupcuListView();
+    if (controls_.NastaveniSloupcuListView)
+        controls_.NastaveniSloupcuListView();
 }
 
 void TPaint::SizeCardEdit()
@@ -980,13 +980,13 @@ void TPaint::SizeCardEdit()
         return;
     QWidget* slide = sets_[1].Slides[2].Form;
     const QSize s = slide->size();
-    if (parts_.CardEditForm && parts_.WorkForm && parts_.WorkForm->parentWidget() == slide)
-        parts_.WorkForm->setGeometry(0, 0, s.width() - 1, s.height() - 70 - 1);
-    QWidget* panel = cardEditVisibility_ == 0 ? parts_.SidePanel2 : parts_.WorkPanel2;
-    if (panel && parts_.CardEditForm) {
+    if (controls_.CardEditForm && controls_.WorkForm && controls_.WorkForm->parentWidget() == slide)
+        controls_.WorkForm->setGeometry(0, 0, s.width() - 1, s.height() - 70 - 1);
+    QWidget* panel = cardEditVisibility_ == 0 ? controls_.SidePanel2 : controls_.WorkPanel2;
+    if (panel && controls_.CardEditForm) {
         const QSize p = panel->size();
-        PlaceIn(parts_.CardEditForm, panel, QRect(0, 1, p.width() - 1, p.height() - 70 - 1));
-        parts_.CardEditForm->show();
+        PlaceIn(controls_.CardEditForm, panel, QRect(0, 1, p.width() - 1, p.height() - 70 - 1));
+        controls_.CardEditForm->show();
     }
     if (BoxVocabulary) {
         BoxVocabulary->LayOutPlainBoxes();
@@ -1001,17 +1001,17 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     cardEditKind_ = editKind;
     cardEditVisibility_ = visibility;
     SetupSlides();
-    if (parts_.LZ_SpravaDatabaze)
-        parts_.LZ_SpravaDatabaze->setText(UiTexts::PaintEditFlashcard);
+    if (controls_.LZ_SpravaDatabaze)
+        controls_.LZ_SpravaDatabaze->setText(UiTexts::PaintEditFlashcard);
     // Without a card-edit form of its own the work form holds the two memos.
-    ShowIf(parts_.WorkForm, !parts_.CardEditForm);
-    ShowIf(parts_.LearningBar, false);
-    ShowIf(parts_.CardEditForm, true);
-    ShowIf(parts_.WorkPanel2, true);
-    if (parts_.SidePanel1 && parts_.Tree_View1)
-        DockClient(parts_.Tree_View1, parts_.SidePanel1);
+    ShowIf(controls_.WorkForm, !controls_.CardEditForm);
+    ShowIf(controls_.LearningBar, false);
+    ShowIf(controls_.CardEditForm, true);
+    ShowIf(controls_.WorkPanel2, true);
+    if (controls_.SidePanel1 && controls_.Tree_View1)
+        DockClient(controls_.Tree_View1, controls_.SidePanel1);
     if (editKind == 3) {
-        if (QSplitter* sp = parts_.Splitter1) {
+        if (QSplitter* sp = controls_.Splitter1) {
             sp->setHandleWidth(1);
             QList<int> sizes = sp->sizes();
             if (sizes.size() == 2)
@@ -1020,10 +1020,10 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     }
     SizeCardListSlide();
     SizeCardEdit();
-    Boxes({editKind == 3 ? nullptr : parts_.Tree_View1, parts_.MCesky, parts_.MAnglicky});
-    ShowIf(parts_.EditBar, true);
-    if (parts_.EditBarActualize)
-        parts_.EditBarActualize(editKind == 1 ? 1 : 2);
+    Boxes({editKind == 3 ? nullptr : controls_.Tree_View1, controls_.MCesky, controls_.MAnglicky});
+    ShowIf(controls_.EditBar, true);
+    if (controls_.EditBarActualize)
+        controls_.EditBarActualize(editKind == 1 ? 1 : 2);
 }
 
 void TPaint::Relayout()
@@ -1044,7 +1044,7 @@ void TPaint::Relayout()
 
 void TPaint::ReleaseSlides()
 {
-    QWidget* work = parts_.WorkForm;
+    QWidget* work = controls_.WorkForm;
     for (TScreen& set : sets_) {
         for (const TZalozky& slide : set.Slides) {
             for (QWidget* child : slide.Form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -1057,7 +1057,7 @@ void TPaint::ReleaseSlides()
         set = TScreen();
     }
     background_ = nullptr;
-    parts_.Central = nullptr;
+    controls_.Central = nullptr;
     LayoutMode = 0;
 }
 
@@ -1066,7 +1066,7 @@ void TPaint::ReleaseSlides()
 void TPaint::PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabled, bool fourthBlank)
 {
     for (int i = 1; i <= 4; ++i) {
-        QLabel* icon = parts_.NavIcons[i - 1];
+        QLabel* icon = controls_.NavIcons[i - 1];
         if (!icon)
             continue;
         const int state = i == iconIndex ? stateIndex : 1;
@@ -1087,7 +1087,7 @@ void TPaint::PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabl
 
 void TPaint::PaintStartButton(int button, int state)
 {
-    QLabel* const buttons[] = {parts_.StartDT, parts_.StartUceni, parts_.StartInternet, parts_.StartUprava};
+    QLabel* const buttons[] = {controls_.StartDT, controls_.StartUceni, controls_.StartInternet, controls_.StartUprava};
     if (button < 1 || button > 4 || !buttons[button - 1])
         return;
     QLabel* target = buttons[button - 1];
@@ -1123,7 +1123,7 @@ void TPaint::PaintStartButton(int button, int state)
 
 void TPaint::PaintStartButtons()
 {
-    const int due = parts_.DueCount ? parts_.DueCount() : 0;
+    const int due = controls_.DueCount ? controls_.DueCount() : 0;
     PaintStartButton(1, due >= 1 ? 1 : 4);
     for (int b = 2; b <= 4; ++b)
         PaintStartButton(b, 1);
@@ -1137,12 +1137,12 @@ void TPaint::SetGradeIntervals(int interval1, int interval2)
 
 void TPaint::DrawButtonCaptions()
 {
-    const int width = parts_.MainWindowWidth ? parts_.MainWindowWidth() : 0;
-    const int screen = parts_.Screen ? parts_.Screen() : 0;
+    const int width = controls_.MainWindowWidth ? controls_.MainWindowWidth() : 0;
+    const int screen = controls_.Screen ? controls_.Screen() : 0;
     QFont font = QWidget().font();
     font.setPointSize(8);
     for (int b = 1; b <= 3; ++b) {
-        QAbstractButton* button = parts_.GradeButtons[b - 1];
+        QAbstractButton* button = controls_.GradeButtons[b - 1];
         const bool focused = button && button->hasFocus();
         quint32 fill = 0xAAAAAA;
         if (focused && screen != 4)

@@ -105,19 +105,19 @@ QRegion NotchedRegion(int width, int height);
 // column at columnSplit are repeated, everything else keeps its shape.
 QImage Stretch(const QImage& source, int dx, int dy, int rowSplit, int columnSplit);
 
-struct FrameSpec {
+struct FrameChoice {
     QString File;  // under the working folder
     int RowSplit = 0;
     int ColumnSplit = 0;
     bool OverBackground = false;  // style 1: drawn over the background picture
 };
 // The frame of a style (1-5) for a form whose client area is `clientHeight` high.
-FrameSpec FrameFor(int style, int clientHeight);
+FrameChoice FrameFor(int style, int clientHeight);
 
-// The whole picture of a frame of `size`: the background (the background picture's
-// piece for style 1, else the work-area colour), the stretched frame over it, or a
+// The whole picture of a frame of `size`: the background (the background picture
+// cut for style 1, else the work-area colour), the stretched frame over it, or a
 // plain frame when the picture could not be read.
-QImage ComposeFrame(int style, QSize size, const QImage& frame, const QImage& backgroundPiece);
+QImage ComposeFrame(int style, QSize size, const QImage& frame, const QImage& backgroundCut);
 
 // The slides: full size, and the three open-database slides with slide k expanded.
 QRect FullSlide(QSize client, const PaintMetrics& m, bool parked);
@@ -150,7 +150,7 @@ QString DueCountPhrase(int count);
 // The controls of the work form and of the forms docked in it that the layout
 // modes move, show and hide. Whoever creates the forms fills what exists; the
 // modes skip what is missing.
-struct TPaintParts {
+struct TPaintControls {
     QWidget* Central = nullptr;          // parent of the slides and the background
     QWidget* WorkForm = nullptr;         // the work form itself
     // start board
@@ -261,7 +261,7 @@ public:
     void SetBoardCaption(const QString& text);
 
     // Slides and layout modes
-    TPaintParts& Parts() { return parts_; }
+    TPaintControls& Controls() { return controls_; }
     void SetupSlides();
     void SetMetrics(bool large);
     const PaintMetrics& Metrics() const { return *metrics_; }
@@ -293,7 +293,7 @@ public:
 
 private:
     void ApplyItem(const tVlastnostiKomponent& item);
-    QImage BackgroundPiece(QWidget* form, QSize size) const;
+    QImage BackgroundCut(QWidget* form, QSize size) const;
     QImage BackgroundUnder(QWidget* widget) const;
     void ShowSlideSet(int set, bool show);
     void PlaceSlide(int set, int index, const QRect& rect);
@@ -321,7 +321,7 @@ private:
     bool answerShown_ = false;
     bool written_ = false;
     const PaintMetrics* metrics_;
-    TPaintParts parts_;
+    TPaintControls controls_;
     int intervals_[2] = {0, 0};
     QImage glyphs_[3];
 };
@@ -331,7 +331,7 @@ private:
 QImage LoadSkinPicture(const QString& relative);
 
 // Paints a frame of `style` behind `form` into its client-aligned `image`; style 1
-// lays it over `background`, the piece of the background picture under the form.
+// lays it over `background`, the cut of the background picture under the form.
 void DrawFrame(int style, QWidget* form, QLabel* image, const QImage& background = QImage());
 
 // Moves `child` into `parent` so that it fills the parent's client area and

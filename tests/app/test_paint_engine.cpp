@@ -194,7 +194,7 @@ struct Board : ::testing::Test {
         for (int i = 0; i < 4; ++i) {
             nav[i]->setGeometry(40 + 46 * i, 8, 40, 40);
         }
-        TPaintParts& p = paint.Parts();
+        TPaintControls& p = paint.Controls();
         p.Central = &central;
         p.WorkForm = work;
         p.LZ_VsechnyDatabaze = title;
@@ -401,9 +401,9 @@ TEST(GradeCaptions, GlyphsColouredByFocusAndScreen)
     TPaint paint;
     int screen = 5;
     for (int i = 0; i < 3; ++i)
-        paint.Parts().GradeButtons[i] = b[i];
-    paint.Parts().Screen = [&] { return screen; };
-    paint.Parts().MainWindowWidth = [] { return 800; };
+        paint.Controls().GradeButtons[i] = b[i];
+    paint.Controls().Screen = [&] { return screen; };
+    paint.Controls().MainWindowWidth = [] { return 800; };
     window.show();
     QApplication::setActiveWindow(&window);
     b[2]->setFocus();

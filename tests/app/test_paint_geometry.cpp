@@ -131,11 +131,11 @@ TEST(PaintFrames, StyleChoosesFileAndSplits)
         {5, 300, "images/border/programdesign-10_tree.png", 20, 35, false},
     };
     for (const auto& c : cases) {
-        const auto spec = PaintGeometry::FrameFor(c.style, c.height);
-        EXPECT_EQ(spec.File, QString::fromLatin1(c.file)) << c.style;
-        EXPECT_EQ(spec.RowSplit, c.row) << c.style;
-        EXPECT_EQ(spec.ColumnSplit, c.column) << c.style;
-        EXPECT_EQ(spec.OverBackground, c.overBackground) << c.style;
+        const auto choice = PaintGeometry::FrameFor(c.style, c.height);
+        EXPECT_EQ(choice.File, QString::fromLatin1(c.file)) << c.style;
+        EXPECT_EQ(choice.RowSplit, c.row) << c.style;
+        EXPECT_EQ(choice.ColumnSplit, c.column) << c.style;
+        EXPECT_EQ(choice.OverBackground, c.overBackground) << c.style;
     }
 }
 

@@ -95,7 +95,7 @@ TEST(XvfbScreensChild, ShootEveryMode)
     FMain->show();
     Settle();
     TPaint& paint = *FEditor->PaintEngine;
-    ASSERT_EQ(paint.Parts().Central, FCentralni);
+    ASSERT_EQ(paint.Controls().Central, FCentralni);
     const int expectedSlides[] = {0, 1, 3, 1, 1, 1};
     for (int mode = 1; mode <= 5; ++mode) {
         EnterMode(paint, mode);

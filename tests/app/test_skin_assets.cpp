@@ -19,12 +19,12 @@ TEST(SkinAssets, FramesAreLargerThanTheirSplits)
 {
     for (int style = 1; style <= 5; ++style) {
         for (int height : {66, 300}) {
-            const auto spec = PaintGeometry::FrameFor(style, height);
-            const QImage img = Asset(spec.File);
-            ASSERT_FALSE(img.isNull()) << qPrintable(spec.File);
-            EXPECT_GT(img.height(), spec.RowSplit) << qPrintable(spec.File);
-            EXPECT_GT(img.width(), spec.ColumnSplit) << qPrintable(spec.File);
-            EXPECT_TRUE(img.hasAlphaChannel()) << qPrintable(spec.File);
+            const auto choice = PaintGeometry::FrameFor(style, height);
+            const QImage img = Asset(choice.File);
+            ASSERT_FALSE(img.isNull()) << qPrintable(choice.File);
+            EXPECT_GT(img.height(), choice.RowSplit) << qPrintable(choice.File);
+            EXPECT_GT(img.width(), choice.ColumnSplit) << qPrintable(choice.File);
+            EXPECT_TRUE(img.hasAlphaChannel()) << qPrintable(choice.File);
         }
     }
     // The collapsed slide is exactly as high as its frame, so nothing repeats.
