@@ -16,6 +16,7 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/Graphics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -250,7 +251,7 @@ void TFEditor::FormCreate()
     Timer_HintaPoOtevreniDatabaze->stop();
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Splitter1)}) {
         QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, ColorFromBgr(kSkinBackground));
+        palette.setColor(QPalette::Window, mq::ColorToQColor(kSkinBackground));
         w->setPalette(palette);
     }
     // 2

@@ -5,6 +5,7 @@
 #include "common/EventPump.h"
 #include "common/Paths.h"
 #include "store/uloc.h"
+#include "widgets/Graphics.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,13 +58,6 @@ QSize SizeOf(QWidget* w, QSize fallback)
 }
 
 } // namespace
-
-QColor ColorFromBgr(quint32 bgr)
-{
-    if (bgr == kNoColour)
-        return QColor(Qt::transparent);
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
 
 QImage LoadSkinPicture(const QString& relative)
 {
@@ -219,7 +213,7 @@ void PaintPlainFrame(QPainter& p, int style, QSize size)
 QImage ComposeFrame(int style, QSize size, const QImage& frame, const QImage& backgroundCut)
 {
     QImage out(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    out.fill(ColorFromBgr(style == 1 ? kFormColour : kWorkAreaColour));
+    out.fill(mq::ColorToQColor(style == 1 ? kFormColour : kWorkAreaColour));
     QPainter p(&out);
     if (style == 1 && !backgroundCut.isNull())
         p.drawImage(0, 0, backgroundCut);
@@ -569,7 +563,7 @@ void TPaint::SetupSlides()
     background_->setGeometry(central->rect());
     QImage picture = LoadSkinPicture(QStringLiteral("images/border/backGround.png"));
     QImage scaled(central->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    scaled.fill(ColorFromBgr(kWorkAreaColour));
+    scaled.fill(mq::ColorToQColor(kWorkAreaColour));
     if (!picture.isNull()) {
         QPainter p(&scaled);
         p.drawImage(scaled.rect(), picture);
@@ -616,7 +610,7 @@ QImage TPaint::BackgroundUnder(QWidget* widget) const
     if (parent == controls_.Central && background_)
         return background_->pixmap().toImage().copy(widget->geometry());
     QImage plain(widget->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    plain.fill(ColorFromBgr(kWorkAreaColour));
+    plain.fill(mq::ColorToQColor(kWorkAreaColour));
     return plain;
 }
 
@@ -1104,7 +1098,7 @@ void TPaint::PaintStartButton(int button, int state)
     QFont font(QStringLiteral("Tahoma"), 11, QFont::Bold);
     p.setFont(font);
     const bool disabled = state == 4;
-    p.setPen(disabled ? ColorFromBgr(0x303030) : QColor(Qt::black));
+    p.setPen(disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
     const bool pushed = state == 2;
     const QFontMetrics fm(font);
     // The class library draws text from its top edge; QPainter from the baseline.
@@ -1144,12 +1138,12 @@ void TPaint::DrawButtonCaptions()
     for (int b = 1; b <= 3; ++b) {
         QAbstractButton* button = controls_.GradeButtons[b - 1];
         const bool focused = button && button->hasFocus();
-        quint32 fill = 0xAAAAAA;
+        mq::TColor fill = 0xAAAAAA;
         if (focused && screen != 4)
             fill = b == 3 ? 0x4C4CEE : 0x4AB34A;
         const QString caption = PaintGeometry::GradeCaption(b, b <= 2 ? intervals_[b - 1] : 0, width);
         QImage glyph(kGlyphWidth, kGlyphHeight, QImage::Format_ARGB32_Premultiplied);
-        glyph.fill(ColorFromBgr(fill));
+        glyph.fill(mq::ColorToQColor(fill));
         QPainter p(&glyph);
         p.setFont(font);
         p.setPen(Qt::black);

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -18,14 +19,10 @@ class QLabel;
 class QSplitter;
 class QTimer;
 
-// Class-library colours are 0x00BBGGRR; 0x1FFFFFFF means "no colour".
-constexpr quint32 kNoColour = 0x1FFFFFFF;
-QColor ColorFromBgr(quint32 bgr);
-
-// The house colours of the skin.
-constexpr quint32 kWorkAreaColour = 0x4B4A50;  // behind boxes and bars
-constexpr quint32 kFormColour = 0xFFFFFF;      // slide and box forms
-constexpr quint32 kSkinBackground = 0xF4ECEC;  // the light panels the work form stands on
+// The house colours of the skin, 0x00BBGGRR.
+constexpr std::int32_t kWorkAreaColour = 0x4B4A50;  // behind boxes and bars
+constexpr std::int32_t kFormColour = 0xFFFFFF;      // slide and box forms
+constexpr std::int32_t kSkinBackground = 0xF4ECEC;  // the light panels the work form stands on
 
 // Where and how a registered control is placed on its host. Filled field by
 // field by the code that registers the control.
