@@ -1,3 +1,44 @@
 #include "app/UCentralni.h"
 
+#include "app/UEditor.h"
+#include "app/UMain.h"
+#include "app/Upaint.h"
+
+#include <QLayout>
+
 TFCentralni* FCentralni = nullptr;
+
+namespace {
+
+TPaint* Engine() { return FEditor ? FEditor->PaintEngine : nullptr; }
+
+} // namespace
+
+TFCentralni::~TFCentralni()
+{
+    // The work form and its controls stand in our slides; they go back to
+    // their own form before the slides go.
+    if (TPaint* paint = Engine(); paint && paint->Controls().Central == this)
+        paint->ReleaseSlides();
+}
+
+void TFCentralni::FormCreate()
+{
+    setObjectName(QStringLiteral("FCentralni"));
+    TPaint* paint = Engine();
+    if (!paint || !FMain)
+        return;
+    FMain->WorkArea->layout()->addWidget(this);
+    show();
+    paint->Controls().Central = this;
+    paint->SetupSlides();
+    if (FEditor->Screen == 0)
+        paint->LayoutStartBoard();
+}
+
+void TFCentralni::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    if (TPaint* paint = Engine(); paint && paint->Controls().Central == this)
+        paint->Relayout();
+}

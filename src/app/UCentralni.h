@@ -2,10 +2,17 @@
 
 #include "widgets/Forms.h"
 
-// Created empty and hidden at start; its window is built where its work is.
+// The central host: it fills the main window's work area and carries the
+// slides of the layout engine, into which the work form and its controls move.
 class TFCentralni : public TForm {
 public:
     using TForm::TForm;
+    ~TFCentralni() override;
+
+    void FormCreate() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 extern TFCentralni* FCentralni;

@@ -2,7 +2,9 @@
 
 #include "app/AccountStore.h"
 #include "app/Application.h"
+#include "app/UBoxVocabulary.h"
 #include "app/UMain.h"
+#include "app/Upaint.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/LeFields.h"
@@ -14,6 +16,7 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/Graphics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -232,6 +235,11 @@ TFEditor::TFEditor(QWidget* parent) : TForm(parent)
 
 TFEditor::~TFEditor()
 {
+    delete PaintEngine;
+    if (BoxVocabulary && BoxVocabulary->Host() == this) {
+        delete BoxVocabulary;
+        BoxVocabulary = nullptr;
+    }
     if (tabFilter_)
         qApp->removeEventFilter(tabFilter_);
     mq::UnregisterHotKey(this, HotKeyId);
@@ -241,8 +249,19 @@ void TFEditor::FormCreate()
 {
     // 1
     Timer_HintaPoOtevreniDatabaze->stop();
-    // Awaiting its class: the form and Splitter1 take the skin's background colour from TPaint.
-    // 2. Awaiting its class: BoxVocabulary = new TBoxVocabulary, told this form as its owner.
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Splitter1)}) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, mq::ColorToQColor(kSkinBackground));
+        w->setPalette(palette);
+    }
+    // 2
+    BoxVocabulary = new TBoxVocabulary(QStringLiteral("BoxVocabulary"));
+    BoxVocabulary->SetHost(this);
+    TBoxVocabulary::Hooks& boxHooks = BoxVocabulary->hooks();
+    boxHooks.Screen = [this] { return Screen; };
+    boxHooks.SubMode = [this] { return SubMode; };
+    boxHooks.DownloadLabel = Label4;
+    boxHooks.WrittenAnswer = MPisZKA;
     // 3. Qt lays out in logical pixels: the scaling from 96 dpi needs no step here.
     // 4
     StartUprava->resize(116, 66);
@@ -277,9 +296,11 @@ void TFEditor::FormCreate()
     CheckAnswerCaption = UiTexts::CheckTheAnswer;
     ShowAnswerCaption = UiTexts::ShowTheAnswer;
     Closing = 0;
-    // 13. Awaiting its class: PaintEngine = new TPaint(""), which takes this form as host,
-    //     resets its registration and registers the 35 controls (Anketa "OPINION POLL" ...
-    //     PrazdnaVetev).
+    // 13
+    PaintEngine = new TPaint(QString());
+    PaintEngine->SetHost(this);
+    PaintEngine->ResetRegistration();
+    RegisterWithPaintEngine();
     DMan = new TDMan(QString());
     Zkouseni = new TZkouseni(QString());
     // 14
@@ -440,8 +461,107 @@ void TFEditor::FormResize()
 {
     const int h = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, height() - h, width(), h);
-    if (Screen == 0)
+    if (Screen == 0 && !SkinInUse())
         PlaceStartBoard();
+}
+
+bool TFEditor::SkinInUse() const { return PaintEngine && PaintEngine->Controls().Central; }
+
+void TFEditor::RegisterWithPaintEngine()
+{
+    // The buttons near the bottom sit above the status bar.
+    const int sb = StatusBar1->sizeHint().height();
+    struct Row {
+        QWidget* control;
+        int lm, lp, tm, tp, kind, wp, hp, rm, bm, fixed, anchor, shift;
+        QString caption;
+    };
+    const Row rows[] = {
+        {Anketa, 0, 0, 0, 0, 201, 100, 100, 26, 121, 0, 0, 0, UiTexts::OpinionPoll},
+        {LCesky, 0, 2, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {LAnglicky, 0, 2, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {LCeskyPis, 0, 52, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {LAnglickyPis, 0, 52, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {LOprava, 0, 2, 25, 90, 1, 96, 8, 0, 50, 0, 0, 0, {}},
+        {VlozitKop, 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
+        {VlozitRev, 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
+        {separe, 0, 94, 0, 0, 2, 5, 5, 0, 0, 0, 0, 0, {}},
+        {PrepinaciTlacImag, 0, 90, 2, 0, 2, 8, 8, 0, 0, 0, 0, 0, {}},
+        {ANKETNI[0], 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
+        {ANKETNI[1], 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
+        {ANKETNI[2], 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 82, 4, {}},
+        {ANKETNI[3], 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 82, 4, {}},
+        {ANKETNI[4], 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 118, 4, {}},
+        {ANKETNI[5], 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 118, 4, {}},
+        {ButPokracovat, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {NejhorsiZnamka, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
+        {Image1, 0, 2, 25, 0, 2, 10, 10, 0, 50, 0, 0, 0, {}},
+        {POKRACUJPOREKLAME, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {BtnDailyTraining, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {BtnEditDrill, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
+        {SeznamMenuZkouseni, 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, {}},
+        {Zkousej, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {PotvrdSynch, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {UkonciZk, 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
+        {Zpet, 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
+        {Pokracuj, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {zalozka1, 3, 0, 2, 0, 100, 100, 100, 1, 43, 0, 0, 0, {}},
+        {zalozka2, 3, 0, 2, 0, 100, 100, 100, 1, 43, 0, 0, 0, UiTexts::MyFlashcardsDatabases},
+        {FrMenuZk1, 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, UiTexts::StudyingSettings},
+        {PouzitVDT, 0, 2, 0, 0, 2, 10, 10, 0, 0, 0, sb + 40, 0, {}},
+        {PCVetveKeZK, 0, 0, 25, 0, 1, 60, 100, 0, 50, 0, 0, 0, {}},
+        {panelTypuZkouseni, 0, 60, 25, 0, 1, 40, 100, 0, 50, 0, 0, 0, {}},
+        {PrazdnaVetev, 0, 30, 0, 45, 2, 40, 10, 0, 0, 0, 0, 0, {}},
+    };
+    for (const Row& r : rows) {
+        tumisteni p;
+        p.LeftMargin = r.lm;
+        p.LeftPercent = r.lp;
+        p.TopMargin = r.tm;
+        p.TopPercent = r.tp;
+        p.Kind = r.kind;
+        p.WidthPercent = r.wp;
+        p.HeightPercent = r.hp;
+        p.RightMargin = r.rm;
+        p.BottomMargin = r.bm;
+        p.FixedHeight = r.fixed;
+        p.BottomAnchor = r.anchor;
+        p.TopShift = r.shift;
+        p.Caption = r.caption;
+        // Registered hidden: each screen shows the ones it uses.
+        PaintEngine->Register(r.control, 0, p, 0, 1);
+    }
+
+    TPaintControls& parts = PaintEngine->Controls();
+    parts.WorkForm = this;
+    parts.LDatabaze = LDatabaze;
+    parts.ButOpen = ButOpen;
+    parts.ButNew = ButNew;
+    parts.ButReNam = ButReNam;
+    parts.ButDel = ButDel;
+    parts.pisteRediteli = pisteRediteli;
+    parts.StartDT = StartDT;
+    parts.StartUceni = StartUceni;
+    parts.StartUprava = StartUprava;
+    parts.StartInternet = StartInternet;
+    parts.Label5 = Label5;
+    parts.DownloadLabel = Label4;
+    parts.ListView1 = ListView1;
+    parts.ListView3 = ListView3;
+    parts.MZKC = MZKC;
+    parts.MZKA = MZKA;
+    parts.MPisZKC = MPisZKC;
+    parts.MPisZKA = MPisZKA;
+    parts.MCesky = MCesky;
+    parts.MAnglicky = MAnglicky;
+    parts.GradeButtons[0] = BZnalost1;
+    parts.GradeButtons[1] = BZnalost2;
+    parts.GradeButtons[2] = BZnalost3;
+    parts.CardListMenu = FMain->Zobrazseznamdatabaze1;
+    parts.Screen = [this] { return Screen; };
+    parts.DueCount = [] { return DMan ? DMan->CountDueWords() : 0; };
+    parts.MainWindowWidth = [] { return FMain ? FMain->width() : 0; };
+    parts.NastavVzhled = [this](int screen, int subMode) { NastavVzhled(screen, subMode); };
 }
 
 // Until the layout engine places the start board, the list and its four
@@ -529,7 +649,10 @@ void TFEditor::NastavVzhled(int screen, int subMode)
     prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
     Loc->HelpText = LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
     FMain->HelpBar(Loc->HelpText);
-    PlaceStartBoard();
+    if (SkinInUse())
+        PaintEngine->LayoutStartBoard();
+    else
+        PlaceStartBoard();
 }
 
 void TFEditor::prohledaniDatabazi(const QString& folder)

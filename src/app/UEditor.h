@@ -17,6 +17,7 @@ class QStatusBar;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
+class TPaint;
 
 // The work form: borderless, filling the main window, carrying every screen of
 // the editor. Its creation brings the program-wide objects into being.
@@ -49,6 +50,7 @@ public:
 
     int Screen = 0;
     int SubMode = 0;
+    TPaint* PaintEngine = nullptr;
     int HotKeyId = 0;
     int EditedCardIndex = -1;
     quint8 Closing = 0;
@@ -161,6 +163,9 @@ private:
     void Localise();
     void SetUpCardList();
     void PlaceStartBoard();
+    void RegisterWithPaintEngine();
+    // True once the central host carries the skin's slides.
+    bool SkinInUse() const;
 
     TabFilter* tabFilter_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/AccountStore.h"
 #include "app/Application.h"
 #include "app/UEditor.h"
+#include "app/Upaint.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
@@ -407,8 +408,11 @@ void TFMain::FormResize()
 {
     if (isMinimized())
         return;
-    // Awaiting its class: the maximised and normal states select the layout
-    // engine's large or small metrics and align the navigation form.
+    // The maximised and normal states select the layout engine's large or
+    // small metrics; the central host lays out again as it resizes.
+    // Awaiting its form: the navigation form is aligned here.
+    if (FEditor && FEditor->PaintEngine)
+        FEditor->PaintEngine->SetMetrics(isMaximized());
     PrekryvaciPanel->setGeometry(centralWidget()->rect());
     PrekryvaciPanelResize();
     ReklamniLinkUmisteni();

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+
+// One framed box around a control of the work form.
+struct TBoxRecord {
+    QWidget* Control = nullptr;
+    quint8 Active = 0;
+    QWidget* Container = nullptr;
+    QLabel* FrameImage = nullptr;
+    quint8 Side = 0;  // memo boxes: 0 question, 1 answer
+    qint32 MemoHeight = -1;
+    quint8 Plain = 0;
+    qint32 FrameStyle = 0;
+    qint32 Left = 0, Right = 0, Top = 0, Bottom = 0;
+    QLabel* Speaker = nullptr;
+    QLabel* SecondImage = nullptr;
+    QLabel* LanguageCaption = nullptr;
+    QLabel* LanguageName = nullptr;
+    QLabel* KeyboardCaption = nullptr;
+    QLabel* KeyboardCode = nullptr;
+    QLabel* SideCaption = nullptr;
+    bool SpeakerEnabled = false;
+};
+
+// The geometry of the boxes, worked out without widgets.
+namespace BoxGeometry {
+
+struct Box {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool operator==(const Box&) const = default;
+};
+
+// The container of a memo box in its parent of parentWidth x parentHeight.
+Box MemoContainer(int side, int parentWidth, int parentHeight);
+
+struct MemoFit {
+    int Top = 0;
+    int Height = 0;
+    bool ScrollBar = false;
+};
+// The memo inside a container whose client area is containerHeight high; a memo
+// that does not fit starts below the header with a scroll bar.
+MemoFit FitMemo(int containerHeight, int memoHeight);
+
+// A plain box: its container in the parent, and the control in the container.
+Box PlainContainer(int parentWidth, int parentHeight, int left, int right, int top, int bottom);
+Box PlainControl(int style, int containerWidth, int containerHeight);
+
+// The "Download more" caption of the tree box, shortened until it fits in
+// `boxWidth`; empty when nothing fits.
+QString DownloadCaption(int boxWidth, const std::function<int(const QString&)>& textWidth);
+
+// The speaker picture for a language that the speech engine can or cannot speak.
+bool Speakable(int language, const std::function<bool(int)>& hasVoice);
+QString SpeakerFile(bool speakable);
+
+} // namespace BoxGeometry
+
+// Builds and lays out the framed boxes of the work form: memo boxes with their
+// header (side, language, keyboard, speaker) and plain boxes around lists and trees.
+class TBoxVocabulary {
+public:
+    explicit TBoxVocabulary(const QString& name = QString());
+    ~TBoxVocabulary();
+    TBoxVocabulary(const TBoxVocabulary&) = delete;
+    TBoxVocabulary& operator=(const TBoxVocabulary&) = delete;
+
+    void SetHost(QWidget* host) { host_ = host; }
+    QWidget* Host() const { return host_; }
+
+    void AddMemoBox(QWidget* control, quint8 side);
+    void AddPlainBox(QWidget* control, int left, int right, int top, int bottom, int frameStyle);
+    bool HasBox(QWidget* control) const;
+    void Activate(QWidget* control);
+    void DeactivateAll();
+    void ShowBoxes();
+    void LayOutPlainBoxes();
+    void LayOutMemoBoxes();
+    void FitMemoHeight(QWidget* control, int height);
+    void SetSideLanguage(int language, const QString& languageName, quint8 side);
+
+    const QVector<TBoxRecord>& Boxes() const { return boxes_; }
+    const TBoxRecord* Find(QWidget* control) const;
+
+    // What the neighbouring units answer: the keyboard code shown for a language
+    // ("[EN]"), whether a voice speaks it, the work form's screen and sub-mode,
+    // whether question and answer are exchanged in a running test, the speech
+    // menus of the two sides, and the handlers of the speaker (click, mouse over)
+    // and of the language labels.
+    struct Hooks {
+        std::function<QString(int)> KeyboardCode;
+        std::function<bool(int)> HasVoice;
+        std::function<int()> Screen;
+        std::function<int()> SubMode;
+        std::function<bool()> SidesExchanged;
+        QMenu* QuestionMenu = nullptr;
+        QMenu* AnswerMenu = nullptr;
+        std::function<void(QLabel* speaker, bool enabled)> SpeakerClicked;
+        std::function<void(QLabel* speaker, bool enabled)> SpeakerHover;
+        std::function<void(int side)> LanguageClicked;
+        QLabel* DownloadLabel = nullptr;   // Label4
+        QWidget* DownloadImage = nullptr;  // Image2
+        QWidget* WrittenAnswer = nullptr;  // MPisZKA
+    };
+    Hooks& hooks() { return hooks_; }
+
+private:
+    TBoxRecord* FindBox(QWidget* control);
+    void PlaceMemoHeader(TBoxRecord& box);
+
+    QString name_;
+    QPointer<QWidget> host_;
+    QVector<TBoxRecord> boxes_;
+    Hooks hooks_;
+};
+
+extern TBoxVocabulary* BoxVocabulary;

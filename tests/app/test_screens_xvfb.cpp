@@ -1,0 +1,158 @@
+// Screenshots of the main window in every layout mode, taken from a real X
+// server (Xvfb) and compared with the geometry the layout engine reports: inside
+// each slide the light panel of the skin shows, in the margins the dark ground.
+//
+// The test starts its own Xvfb and runs this program again on it (a window
+// system cannot be switched inside one process). MQ_SCREENS_DIR keeps the
+// pictures in a folder of one's choice (docs/screens).
+#include "app/ProgramForms.h"
+#include "app/UCentralni.h"
+#include "app/UEditor.h"
+#include "app/UMain.h"
+#include "app/Upaint.h"
+#include "common/Messages.h"
+#include "platform/HotKeys.h"
+#include "support/TestSupport.h"
+#include "support/Xvfb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kChildVariable = "MQ_SCREENS_CHILD";
+const char* const kModeNames[] = {"", "1-start-board", "2-open-database", "3-learning", "4-card-list", "5-card-editing"};
+
+QString AssetsDir() { return QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets")); }
+
+void Settle()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+bool Light(QColor c) { return c.lightness() > 190; }
+bool Dark(QColor c) { return c.lightness() < 110; }
+
+// Copies the committed skin into the working folder, as scripts/run does.
+void CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            CopyTree(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
+void EnterMode(TPaint& paint, int mode)
+{
+    switch (mode) {
+    case 1: paint.LayoutStartBoard(); break;
+    case 2: paint.LayoutOpenDatabase(3); break;
+    case 3: paint.LayoutLearning(true, false); break;
+    case 4: paint.LayoutCardList(false); break;
+    default: paint.LayoutCardEdit(1, 0); break;
+    }
+}
+
+// The slides the engine shows, in screen coordinates.
+QVector<QRect> VisibleSlides(const TPaint& paint)
+{
+    QVector<QRect> slides;
+    for (int set = 0; set < 3; ++set)
+        for (const auto& s : paint.SlideSet(set).Slides)
+            if (s.Form->isVisible())
+                slides.append(QRect(s.Form->mapToGlobal(QPoint(0, 0)), s.Form->size()));
+    return slides;
+}
+
+TEST(XvfbScreensChild, ShootEveryMode)
+{
+    const QString out = qEnvironmentVariable(kChildVariable);
+    if (out.isEmpty())
+        GTEST_SKIP() << "runs inside the Xvfb screenshot test";
+    mq::SetHotKeyDisplay(QString());
+    mqtest::TempWorkDir dir;
+    CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
+    mq::PreparedAnswers answers;
+    CreateProgramForms();
+    FMain->setGeometry(0, 0, 1000, 700);
+    FMain->show();
+    Settle();
+    TPaint& paint = *FEditor->PaintEngine;
+    ASSERT_EQ(paint.Controls().Central, FCentralni);
+    const int expectedSlides[] = {0, 1, 3, 1, 1, 1};
+    for (int mode = 1; mode <= 5; ++mode) {
+        EnterMode(paint, mode);
+        Settle();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QString file = out + QLatin1Char('/') + QLatin1String(kModeNames[mode]) + QStringLiteral(".png");
+        ASSERT_TRUE(shot.copy(FMain->frameGeometry()).save(file));
+        EXPECT_EQ(paint.LayoutMode, mode);
+        const QVector<QRect> slides = VisibleSlides(paint);
+        ASSERT_EQ(slides.size(), expectedSlides[mode]) << mode;
+        for (const QRect& r : slides) {
+            // The panel inside each slide, the ground above and beside it.
+            EXPECT_TRUE(Light(shot.pixelColor(r.left() + 4, r.top() + 30))) << mode;
+            EXPECT_TRUE(Light(shot.pixelColor(r.right() - 4, r.bottom() - 4))) << mode;
+            EXPECT_TRUE(Dark(shot.pixelColor(r.left() - 6, r.top() + 30))) << mode;
+            EXPECT_TRUE(Dark(shot.pixelColor(r.right() + 6, r.bottom() - 4))) << mode;
+            EXPECT_TRUE(Dark(shot.pixelColor(r.center().x(), r.top() - 6))) << mode;
+        }
+    }
+    // Back on the start board the database list stands in its white box.
+    EnterMode(paint, 1);
+    Settle();
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QRect list(FEditor->LDatabaze->mapToGlobal(QPoint(0, 0)), FEditor->LDatabaze->size());
+    EXPECT_TRUE(list.intersects(VisibleSlides(paint).value(0)));
+    EXPECT_EQ(shot.pixelColor(list.center()), QColor(Qt::white));
+    FreeProgramForms();
+}
+
+TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
+{
+    mqtest::XvfbServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb missing";
+    QTemporaryDir temp;
+    QString out = qEnvironmentVariable("MQ_SCREENS_DIR");
+    if (out.isEmpty())
+        out = temp.path();
+    QDir().mkpath(out);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.insert(QString::fromLatin1(kChildVariable), out);
+    // The keyboard library under Qt's X11 window system copies a string that
+    // is not terminated (with its length): not a fault, but strict checks stop it.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=XvfbScreensChild.*")});
+    const bool finished = child.waitForFinished(60000);
+    const QByteArray log = child.readAll();
+    ASSERT_TRUE(finished) << log.constData();
+    EXPECT_EQ(child.exitCode(), 0) << log.constData();
+    for (int mode = 1; mode <= 5; ++mode)
+        EXPECT_TRUE(QFile::exists(out + QLatin1Char('/') + QLatin1String(kModeNames[mode]) + QStringLiteral(".png"))) << mode;
+}
+
+} // namespace
