@@ -3,6 +3,7 @@
 #include "app/AccountStore.h"
 #include "app/Application.h"
 #include "app/UEditor.h"
+#include "app/uHledaniSlovicek.h"
 #include "app/Upaint.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
@@ -345,14 +346,20 @@ bool TFMain::event(QEvent* event)
 
 void TFMain::WMHotKey(int id)
 {
-    // Both keys act only on the layouts that the layout engine sets: Ctrl+Q in
-    // the card list and card editing (modes 4 and 5), Ctrl+D everywhere but the
-    // start board (mode 1).
-    // Awaiting its class: with TPaint.LayoutMode 4 or 5, Hotkey1 brings the window
-    // forward, hides THledaniPolozek and runs PridejSlovicko1Click; with a mode
-    // other than 1, Hotkey2 brings the application forward and starts the
-    // dictionary search (TNavigacni_New.StartHledani), focusing the pop-up.
-    (void)id;
+    // Ctrl+Q makes a card only where cards are listed or edited (layout modes 4
+    // and 5); Ctrl+D works everywhere but on the start board (mode 1).
+    const int mode = FEditor && FEditor->PaintEngine ? FEditor->PaintEngine->LayoutMode : 0;
+    if (id == HotKey1 && (mode == 4 || mode == 5)) {
+        raise();
+        activateWindow();
+        if (HledaniPolozek)
+            HledaniPolozek->hide();
+        PridejSlovicko1->trigger(); // a command not offered yet does nothing
+    } else if (id == HotKey2 && mode != 1) {
+        raise();
+        activateWindow();
+        // Awaiting its form: TNavigacni_New.StartHledani opens the dictionary pop-up and focuses it.
+    }
 }
 
 void TFMain::VychoziStavConfReklama()

@@ -2,6 +2,8 @@
 #include "app/ProgramForms.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
+#include "app/Upaint.h"
+#include "app/uHledaniSlovicek.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
@@ -383,6 +385,24 @@ TEST_F(Startup, AccountIsKeptForTheUserAlone)
     Start();
     EXPECT_EQ(AccountEmail, QStringLiteral("me@example.org"));
     EXPECT_EQ(AccountPassword, QStringLiteral("secret"));
+}
+
+TEST_F(Startup, HotKeysActOnlyInTheirLayouts)
+{
+    Start();
+    const struct {
+        int mode;
+        bool ctrlQ;
+        bool hidesPopup;
+    } cases[] = {{4, true, true}, {5, true, true}, {2, true, false}, {1, true, false}, {1, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FEditor->PaintEngine->LayoutMode = c.mode;
+        HledaniPolozek->show();
+        mq::HotKeyEvent press(c.ctrlQ ? FMain->HotKey1 : FMain->HotKey2);
+        QApplication::sendEvent(FMain, &press);
+        EXPECT_EQ(HledaniPolozek->isHidden(), c.hidesPopup);
+    }
 }
 
 // Under a real X server: the switch decides whether anything is grabbed.
