@@ -2,6 +2,7 @@
 
 #include "app/AccountStore.h"
 #include "app/Application.h"
+#include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/uHledaniSlovicek.h"
 #include "app/Upaint.h"
@@ -289,8 +290,9 @@ void TFMain::HelpBar(const QString& text)
 
 void TFMain::BluetoothObrazovka(quint8 show, quint8 busy)
 {
-    // Awaiting its form: with the slide form in use, TFCentralni is shown for
-    // show 0 and hidden for show 1.
+    // The slide form, once it carries the slides, makes way for the overlay.
+    if (FCentralni && FEditor && FEditor->PaintEngine && FEditor->PaintEngine->Controls().Central == FCentralni)
+        FCentralni->setVisible(show == 0);
     zavrit->hide();
     OverlayBusy = 0;
     OverlayCaption->setText(show == 0 ? UiTexts::PleaseWait : QString());

@@ -1,5 +1,6 @@
 #include "app/AccountStore.h"
 #include "app/ProgramForms.h"
+#include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
 #include "app/Upaint.h"
@@ -355,12 +356,14 @@ TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
     const auto enabled = [](QMenu* menu) { return menu->menuAction()->isEnabled(); };
     FMain->BluetoothObrazovka(1, 1);
     EXPECT_TRUE(FMain->PrekryvaciPanel->isVisible());
+    EXPECT_FALSE(FCentralni->isVisible()); // the slides make way
     EXPECT_EQ(FMain->PrekryvaciPanel->geometry(), FMain->centralWidget()->rect());
     for (QMenu* menu : {FMain->Databaze1, FMain->Editace1, FMain->ProcvicovaniZnalosti1, FMain->Synchronizace,
                         FMain->Konfigurace1})
         EXPECT_FALSE(enabled(menu)) << menu->title().toStdString();
     FMain->BluetoothObrazovka(0, 0);
     EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+    EXPECT_TRUE(FCentralni->isVisible());
     EXPECT_TRUE(enabled(FMain->Databaze1));
     EXPECT_TRUE(enabled(FMain->Synchronizace));
     EXPECT_TRUE(enabled(FMain->Konfigurace1));
