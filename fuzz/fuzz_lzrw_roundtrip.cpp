@@ -46,7 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             b = take(std::size_t{1} << op.kind);
             for (std::uint8_t x : b)
                 op.value = (op.value << 8) | x;
-            op.value <<= 8 * ((std::size_t{1} << op.kind) - b.size());
+            // Input that ends inside the number pads it with zero bytes; with
+            // nothing left at all the number is simply 0 (a 64-bit shift is undefined).
+            if (const std::size_t missing = (std::size_t{1} << op.kind) - b.size(); missing < 8)
+                op.value <<= 8 * missing;
+            else
+                op.value = 0;
             break;
         }
         case 4: { // a buffer, with a length byte; long runs when the length is odd
