@@ -514,20 +514,7 @@ void TFEditor::RegisterWithPaintEngine()
         {PrazdnaVetev, 0, 30, 0, 45, 2, 40, 10, 0, 0, 0, 0, 0, {}},
     };
     for (const Row& r : rows) {
-        tumisteni p;
-        p.LeftMargin = r.lm;
-        p.LeftPercent = r.lp;
-        p.TopMargin = r.tm;
-        p.TopPercent = r.tp;
-        p.Kind = r.kind;
-        p.WidthPercent = r.wp;
-        p.HeightPercent = r.hp;
-        p.RightMargin = r.rm;
-        p.BottomMargin = r.bm;
-        p.FixedHeight = r.fixed;
-        p.BottomAnchor = r.anchor;
-        p.TopShift = r.shift;
-        p.Caption = r.caption;
+        const tumisteni p = tumisteni::Make(r.lm, r.lp, r.tm, r.tp, r.kind, r.wp, r.hp, r.rm, r.bm, r.fixed, r.anchor, r.shift, r.caption);
         // Registered hidden: each screen shows the ones it uses.
         PaintEngine->Register(r.control, 0, p, 0, 1);
     }

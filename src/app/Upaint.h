@@ -43,6 +43,27 @@ struct tumisteni {
     qint32 BottomAnchor = 0;  // 1 or more: top = client height - this
     qint32 TopShift = 0;      // added to the top, taken from the height
     QString Caption;
+
+    // A descriptor from its figures in the order the registration tables list them.
+    static tumisteni Make(qint32 lm, qint32 lp, qint32 tm, qint32 tp, qint32 kind, qint32 wp, qint32 hp, qint32 rm, qint32 bm,
+                          qint32 fixed = 0, qint32 anchor = 0, qint32 shift = 0, const QString& caption = {})
+    {
+        tumisteni p;
+        p.LeftMargin = lm;
+        p.LeftPercent = lp;
+        p.TopMargin = tm;
+        p.TopPercent = tp;
+        p.Kind = kind;
+        p.WidthPercent = wp;
+        p.HeightPercent = hp;
+        p.RightMargin = rm;
+        p.BottomMargin = bm;
+        p.FixedHeight = fixed;
+        p.BottomAnchor = anchor;
+        p.TopShift = shift;
+        p.Caption = caption;
+        return p;
+    }
 };
 
 enum PlacementKind : qint32 { KindBox = 1, KindPosition = 2, KindNotched = 100, KindCentred = 201 };

@@ -19,20 +19,7 @@ namespace {
 
 tumisteni Box(int lm, int lp, int tm, int tp, int kind, int wp, int hp, int rm, int bm, int fixed = 0, int anchor = 0, int shift = 0)
 {
-    tumisteni p;
-    p.LeftMargin = lm;
-    p.LeftPercent = lp;
-    p.TopMargin = tm;
-    p.TopPercent = tp;
-    p.Kind = kind;
-    p.WidthPercent = wp;
-    p.HeightPercent = hp;
-    p.RightMargin = rm;
-    p.BottomMargin = bm;
-    p.FixedHeight = fixed;
-    p.BottomAnchor = anchor;
-    p.TopShift = shift;
-    return p;
+    return tumisteni::Make(lm, lp, tm, tp, kind, wp, hp, rm, bm, fixed, anchor, shift);
 }
 
 struct Registration : ::testing::Test {
