@@ -617,42 +617,50 @@ bool LZRW1UniDeComp::Fill()
                 segmentBegun_ = true;
                 int i = 0;
                 bool stop = false;
-                while (i < 16) {
+                // A group alternates runs of literals and single copies, in a
+                // pattern no branch predictor learns; so each step takes a
+                // (possibly empty) literal run and then one copy without
+                // asking which comes next. Only the rare cases branch off:
+                // the end marker, a distance before the segment's start, and
+                // copies reaching less than 16 back (they overlap themselves).
+                for (;;) {
                     const int literals = std::countr_zero((control >> i) | (1u << (16 - i)));
-                    if (literals > 0) {
-                        std::memcpy(win + wr, in, 16);
-                        wr += literals;
-                        in += literals;
-                        i += literals;
-                        continue;
-                    }
+                    std::memcpy(win + wr, in, 16);
+                    wr += literals;
+                    in += literals;
+                    i += literals;
+                    if (i == 16)
+                        break;
                     const int b0 = in[0];
                     const int b1 = in[1];
                     in += 2;
                     ++i;
-                    if (b0 == 0x0F && b1 == 0) {
-                        markerSeen_ = true;
-                        stop = true;
-                        break;
-                    }
                     const int len = (b0 & 15) + 3;
                     const int dist = ((b0 >> 4) | (b1 << 4)) + 1;
-                    if (dist > wr - segmentStart) {
-                        inputDone_ = true;
-                        stop = true;
-                        break;
-                    }
                     std::uint8_t* w = win + wr;
-                    if (dist >= 16) {
-                        std::memcpy(w, w - dist, 16);
-                        if (len > 16)
-                            std::memcpy(w + 16, w + 16 - dist, 2);
-                    } else if (dist >= 8) {
-                        for (int k = 0; k < len; k += 8)
-                            std::memcpy(w + k, w + k - dist, 8);
+                    if (dist < 16 || dist > wr - segmentStart) [[unlikely]] {
+                        if (b0 == 0x0F && b1 == 0) {
+                            markerSeen_ = true;
+                            stop = true;
+                            break;
+                        }
+                        if (dist > wr - segmentStart) {
+                            inputDone_ = true;
+                            stop = true;
+                            break;
+                        }
+                        if (dist >= 8) {
+                            for (int k = 0; k < len; k += 8)
+                                std::memcpy(w + k, w + k - dist, 8);
+                        } else {
+                            for (int k = 0; k < len; ++k)
+                                w[k] = w[k - dist];
+                        }
                     } else {
-                        for (int k = 0; k < len; ++k)
-                            w[k] = w[k - dist];
+                        // 18 bytes whatever the length: what lies past the
+                        // copy is overwritten later.
+                        std::memcpy(w, w - dist, 16);
+                        std::memcpy(w + 16, w + 16 - dist, 2);
                     }
                     wr += len;
                 }
