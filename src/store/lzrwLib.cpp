@@ -114,6 +114,12 @@ inline std::uint8_t* PreStep(const std::uint8_t* q, int count, int& state, int& 
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 
+// 30 and 31, the bytes that mean something in normal mode.
+constexpr bool IsSpecial(std::uint8_t b)
+{
+    return static_cast<unsigned>(b - kEscape) < 2;
+}
+
 // Normal mode: bytes other than 30 and 31 stand for themselves; copies them
 // sixteen at a time up to the first 30 or 31 (what is written past it is
 // overwritten later). Without SSE2 the caller's byte loop does it all.
@@ -131,6 +137,17 @@ void CopyPlain([[maybe_unused]] const std::uint8_t* win, [[maybe_unused]] int& r
             const int k = std::countr_zero(static_cast<unsigned>(special));
             rd += k;
             n += k;
+            // The binary fields between texts are full of short runs (the
+            // high zero bytes of numbers): take those here too rather than
+            // leave this loop for each.
+            if (win[rd] == kEscape && rd + 3 <= wr && win[rd + 1] >= 2 && win[rd + 1] <= 14 && count - n >= 16) {
+                const std::uint64_t pattern = kOnes * win[rd + 2];
+                std::memcpy(out + n, &pattern, 8);
+                std::memcpy(out + n + 8, &pattern, 8);
+                n += win[rd + 1] + 2;
+                rd += 3;
+                continue;
+            }
             return;
         }
         rd += 16;
@@ -157,6 +174,17 @@ void Widen([[maybe_unused]] const std::uint8_t* win, [[maybe_unused]] int& rd, [
             const int k = std::countr_zero(static_cast<unsigned>(end));
             rd += k;
             n += 2 * k;
+            // A letter outside Latin-1 amid wide text (Czech has many) comes
+            // as 31, low, high, 31; taking it here saves leaving this loop,
+            // entering the normal one for two bytes and coming back.
+            if (rd + 4 <= wr && n + 2 <= count && win[rd + 3] == kWide && !IsSpecial(win[rd + 1]) &&
+                !IsSpecial(win[rd + 2])) {
+                out[n] = win[rd + 1];
+                out[n + 1] = win[rd + 2];
+                n += 2;
+                rd += 4;
+                continue;
+            }
             return;
         }
         rd += 16;
