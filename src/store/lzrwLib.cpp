@@ -114,6 +114,12 @@ inline std::uint8_t* PreStep(const std::uint8_t* q, int count, int& state, int& 
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 
+// 30 and 31, the bytes that mean something in normal mode.
+constexpr bool IsSpecial(std::uint8_t b)
+{
+    return static_cast<unsigned>(b - kEscape) < 2;
+}
+
 // Normal mode: bytes other than 30 and 31 stand for themselves; copies them
 // sixteen at a time up to the first 30 or 31 (what is written past it is
 // overwritten later). Without SSE2 the caller's byte loop does it all.
@@ -131,6 +137,17 @@ void CopyPlain([[maybe_unused]] const std::uint8_t* win, [[maybe_unused]] int& r
             const int k = std::countr_zero(static_cast<unsigned>(special));
             rd += k;
             n += k;
+            // The binary fields between texts are full of short runs (the
+            // high zero bytes of numbers): take those here too rather than
+            // leave this loop for each.
+            if (win[rd] == kEscape && rd + 3 <= wr && win[rd + 1] >= 2 && win[rd + 1] <= 14 && count - n >= 16) {
+                const std::uint64_t pattern = kOnes * win[rd + 2];
+                std::memcpy(out + n, &pattern, 8);
+                std::memcpy(out + n + 8, &pattern, 8);
+                n += win[rd + 1] + 2;
+                rd += 3;
+                continue;
+            }
             return;
         }
         rd += 16;
@@ -157,6 +174,17 @@ void Widen([[maybe_unused]] const std::uint8_t* win, [[maybe_unused]] int& rd, [
             const int k = std::countr_zero(static_cast<unsigned>(end));
             rd += k;
             n += 2 * k;
+            // A letter outside Latin-1 amid wide text (Czech has many) comes
+            // as 31, low, high, 31; taking it here saves leaving this loop,
+            // entering the normal one for two bytes and coming back.
+            if (rd + 4 <= wr && n + 2 <= count && win[rd + 3] == kWide && !IsSpecial(win[rd + 1]) &&
+                !IsSpecial(win[rd + 2])) {
+                out[n] = win[rd + 1];
+                out[n + 1] = win[rd + 2];
+                n += 2;
+                rd += 4;
+                continue;
+            }
             return;
         }
         rd += 16;
@@ -617,42 +645,50 @@ bool LZRW1UniDeComp::Fill()
                 segmentBegun_ = true;
                 int i = 0;
                 bool stop = false;
-                while (i < 16) {
+                // A group alternates runs of literals and single copies, in a
+                // pattern no branch predictor learns; so each step takes a
+                // (possibly empty) literal run and then one copy without
+                // asking which comes next. Only the rare cases branch off:
+                // the end marker, a distance before the segment's start, and
+                // copies reaching less than 16 back (they overlap themselves).
+                for (;;) {
                     const int literals = std::countr_zero((control >> i) | (1u << (16 - i)));
-                    if (literals > 0) {
-                        std::memcpy(win + wr, in, 16);
-                        wr += literals;
-                        in += literals;
-                        i += literals;
-                        continue;
-                    }
+                    std::memcpy(win + wr, in, 16);
+                    wr += literals;
+                    in += literals;
+                    i += literals;
+                    if (i == 16)
+                        break;
                     const int b0 = in[0];
                     const int b1 = in[1];
                     in += 2;
                     ++i;
-                    if (b0 == 0x0F && b1 == 0) {
-                        markerSeen_ = true;
-                        stop = true;
-                        break;
-                    }
                     const int len = (b0 & 15) + 3;
                     const int dist = ((b0 >> 4) | (b1 << 4)) + 1;
-                    if (dist > wr - segmentStart) {
-                        inputDone_ = true;
-                        stop = true;
-                        break;
-                    }
                     std::uint8_t* w = win + wr;
-                    if (dist >= 16) {
-                        std::memcpy(w, w - dist, 16);
-                        if (len > 16)
-                            std::memcpy(w + 16, w + 16 - dist, 2);
-                    } else if (dist >= 8) {
-                        for (int k = 0; k < len; k += 8)
-                            std::memcpy(w + k, w + k - dist, 8);
+                    if (dist < 16 || dist > wr - segmentStart) [[unlikely]] {
+                        if (b0 == 0x0F && b1 == 0) {
+                            markerSeen_ = true;
+                            stop = true;
+                            break;
+                        }
+                        if (dist > wr - segmentStart) {
+                            inputDone_ = true;
+                            stop = true;
+                            break;
+                        }
+                        if (dist >= 8) {
+                            for (int k = 0; k < len; k += 8)
+                                std::memcpy(w + k, w + k - dist, 8);
+                        } else {
+                            for (int k = 0; k < len; ++k)
+                                w[k] = w[k - dist];
+                        }
                     } else {
-                        for (int k = 0; k < len; ++k)
-                            w[k] = w[k - dist];
+                        // 18 bytes whatever the length: what lies past the
+                        // copy is overwritten later.
+                        std::memcpy(w, w - dist, 16);
+                        std::memcpy(w + 16, w + 16 - dist, 2);
                     }
                     wr += len;
                 }

@@ -219,6 +219,47 @@ TEST(LzrwRoundTrip, ByteWritesAndBufferWritesCodeAlike)
     EXPECT_EQ(DecodeAll(bulk, 7, static_cast<int>(data.size()) + 10), data);
 }
 
+TEST(LzrwRoundTrip, BufferReadsOfRecordsGiveTheWrittenBytes)
+{
+    // Records as the program stores them: UTF-16 texts in which Czech letters
+    // outside Latin-1 break wide mode for a unit, then big-endian numbers
+    // with runs of zero bytes; and byte patterns repeating every 1 to 20
+    // bytes, so that copies reach back less than their own length.
+    static const char16_t* const words[] = {u"slovíčko", u"učit se", u"kočka", u"dům", u"Příliš", u"žluťoučký", u"kůň", u"the card", u"das Haus"};
+    QByteArray data;
+    for (unsigned i = 0; i < 3000; ++i) {
+        for (unsigned k = 0; k <= i % 5; ++k) {
+            for (const char16_t* u = words[(i * 7 + k) % 9]; *u; ++u)
+                data.append(static_cast<char>(*u & 0xFF)).append(static_cast<char>(*u >> 8));
+            data.append(' ').append('\0');
+        }
+        data.append(2, '\0');
+        const std::uint64_t id = 1000000 + i * 977;
+        for (int b = 7; b >= 0; --b)
+            data.append(static_cast<char>(id >> (8 * b)));
+        if (i % 50 == 0)
+            data.append(static_cast<int>(i % 300), static_cast<char>(i));
+        if (i % 10 == 0)
+            for (int j = 0; j < 40; ++j)
+                data.append(static_cast<char>('a' + j % (1 + i / 10 % 20)));
+    }
+    const QByteArray stream = Encode([&](LZRW1UniComp& w) { w.WriteBuffer(data.constData(), static_cast<int>(data.size())); w.Flush(); });
+    for (int step : {1 << 20, 64, 5}) {
+        for (int chunk : {1 << 20, 33, 7}) {
+            LZRW1UniDeComp r;
+            Source src{stream, step};
+            src.attach(r);
+            QByteArray got(data.size() + 16, '\0');
+            qsizetype at = 0;
+            for (int n = 1; n > 0 && at < got.size(); at += n)
+                n = r.ReadBuffer(got.data() + at, static_cast<int>(std::min<qsizetype>(chunk, got.size() - at)));
+            got.resize(at);
+            EXPECT_EQ(got, data) << "input step " << step << ", reads of " << chunk;
+            EXPECT_TRUE(r.InputEnded());
+        }
+    }
+}
+
 TEST(LzrwRoundTrip, AFlushInsideAWideUnitLeavesBothSidesInStep)
 {
     // Wide mode starts on "A\0B\0C\0"; the flush comes after the low byte of D.
