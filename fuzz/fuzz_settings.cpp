@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Names as the file can hold them: one line, no outer blanks or quotes.
     for (mq::TFont& font : fonts)
-        font.Name = font.Name.simplified().remove(QLatin1Char('"'));
+        font.Name = font.Name.remove(QLatin1Char('"')).simplified();
     TEditorFonts again = DefaultEditorFonts();
     ParseFontIni(FontIniBytes(bytes, fonts), again);
     if (again != fonts)
