@@ -103,6 +103,11 @@ void TSmoothButton::PressAccelerator()
 void TSmoothButton::paintEvent(QPaintEvent*)
 {
     QPainter g(this);
+    Paint(g);
+}
+
+void TSmoothButton::Paint(QPainter& g)
+{
     SetSmoothingMode(g, SmoothingModeAntiAlias);
     SetTextRenderingHint(g, TextRenderingHintAntiAlias);
     const bool badge = status_.Visible() && !status_.Caption().isEmpty();

@@ -86,6 +86,8 @@ public:
     void SetComponentStyle(int preset);
     // What a click does: tells the handlers.
     void Click();
+    // Paints the button as it looks now.
+    void Paint(QPainter& g);
 
 signals:
     void clicked();
