@@ -217,7 +217,7 @@ void TGDIPPicture::Assign(const QImage& image)
     if (!image.isNull()) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "BMP");
+        image.save(&buffer, "PNG");
     }
     data_ = bytes;
     empty_ = data_.isEmpty();

@@ -46,7 +46,7 @@ public:
     // Copies another picture's bytes (nullptr empties this one), then learns
     // the size by decoding.
     void Assign(const TGDIPPicture* source);
-    // Takes a drawn image as the bytes of a bitmap file.
+    // Takes a drawn image as the bytes of a PNG file, which keeps its alpha.
     void Assign(const QImage& image);
 
     // The file's bytes; the header of a known extension gives the size at once.

@@ -1,25 +1,25 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 #include <functional>
 #include <vector>
 
-// One page of the gallery. A page file registers itself with a static
-// initialiser, so a new page needs no edit of any other file:
-//   static const bool registered = AddGalleryPage({30, "Menus", Build, Pose});
-struct GalleryPage {
-    int Order = 0;  // pages stand in this order, top to bottom
-    QString Title;
-    // Makes the page's controls inside the given box.
-    std::function<void(QWidget* box)> Build;
-    // Puts controls into states that take input (pointing, pressing, focus)
-    // once the window shows; may be empty.
-    std::function<void(QWidget* box)> Pose;
+class QWidget;
+
+// A page of the gallery: its name (also the name of its screenshot) and the
+// function that builds it. Each page file registers itself with a GalleryPage.
+struct GalleryPageEntry {
+    QString name;
+    std::function<QWidget*()> make;
+    // Runs once the page is on screen (windows that point at its controls).
+    std::function<void(QWidget* page)> shown;
 };
 
-bool AddGalleryPage(GalleryPage page);
-const std::vector<GalleryPage>& GalleryPages();
+std::vector<GalleryPageEntry>& GalleryPages();
 
-// A caption under a control.
-void GalleryCaption(QWidget* box, const QString& text, int x, int y, int width);
+struct GalleryPage {
+    GalleryPage(const QString& name, std::function<QWidget*()> make, std::function<void(QWidget*)> shown = {})
+    {
+        GalleryPages().push_back({name, std::move(make), std::move(shown)});
+    }
+};

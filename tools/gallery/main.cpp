@@ -1,25 +1,59 @@
-// The widget gallery: shows every control of the kit in its states.
-//   gallery                 a window for looking
-//   gallery --shot FILE     shows the window, takes a screenshot of it, quits
+// The widget gallery. Without arguments it shows every page in tabs; with
+// "--shot DIR [PAGE...]" it shows each page (or the named ones) in turn and
+// saves a screenshot DIR/<page>.png of the screen around it.
 #include "Gallery.h"
 
+#include "common/Paths.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QScreen>
+#include <QTabWidget>
 #include <QThread>
-#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+
+std::vector<GalleryPageEntry>& GalleryPages()
+{
+    static std::vector<GalleryPageEntry> pages;
+    return pages;
+}
 
 namespace {
 
-void Settle(int milliseconds)
+void Settle(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
         QApplication::processEvents();
         QThread::msleep(10);
     }
+}
+
+int Shoot(const QString& dir, const QStringList& names)
+{
+    QDir().mkpath(dir);
+    int failures = 0;
+    for (const GalleryPageEntry& entry : GalleryPages()) {
+        if (!names.isEmpty() && !names.contains(entry.name))
+            continue;
+        QWidget* page = entry.make();
+        page->move(0, 0);
+        page->show();
+        Settle(300);
+        if (entry.shown)
+            entry.shown(page);
+        Settle(700);
+        // The whole screen around the page: balloons and pop-ups are windows of their own.
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QRect area = page->frameGeometry().united(page->childrenRect().translated(page->pos()));
+        if (!screen.copy(area).save(dir + QLatin1Char('/') + entry.name + QStringLiteral(".png")))
+            ++failures;
+        delete page;
+    }
+    return failures;
 }
 
 } // namespace
@@ -27,42 +61,19 @@ void Settle(int milliseconds)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int shotAt = int(args.indexOf(QStringLiteral("--shot")));
-    const QString shot = shotAt > 0 ? args.value(shotAt + 1) : QString();
-
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Memoquill widget gallery"));
-    window.setStyleSheet(QStringLiteral("QWidget#gallery { background: #4b4a50; }"
-                                        "QGroupBox { color: #f0f0f0; font-weight: bold; border: 1px solid #6a6970;"
-                                        " margin-top: 14px; } QGroupBox::title { left: 8px; }"));
-    window.setObjectName(QStringLiteral("gallery"));
-    auto* layout = new QVBoxLayout(&window);
-    std::vector<std::pair<const GalleryPage*, QGroupBox*>> boxes;
-    for (const GalleryPage& page : GalleryPages()) {
-        auto* box = new QGroupBox(page.Title, &window);
-        page.Build(box);
-        QSize extent;
-        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            extent = extent.expandedTo(QSize(child->geometry().right() + 12, child->geometry().bottom() + 10));
-        box->setMinimumSize(extent);
-        layout->addWidget(box);
-        boxes.emplace_back(&page, box);
-    }
-    window.move(0, 0);
-    window.show();
-    if (shot.isEmpty()) {
-        for (auto& [page, box] : boxes)
-            if (page->Pose)
-                page->Pose(box);
-        return app.exec();
-    }
-    Settle(300);
-    QApplication::setActiveWindow(&window);
-    for (auto& [page, box] : boxes)
-        if (page->Pose)
-            page->Pose(box);
-    Settle(500);
-    const QImage screen = window.screen()->grabWindow(0).toImage();
-    return screen.copy(window.frameGeometry()).save(shot) ? 0 : 1;
+    mq::SetWorkDir(QStringLiteral(MQ_ASSETS_DIR));
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() >= 2 && args[0] == QLatin1String("--shot"))
+        return Shoot(args[1], args.mid(2));
+    QTabWidget tabs;
+    for (const GalleryPageEntry& entry : GalleryPages())
+        tabs.addTab(entry.make(), entry.name);
+    auto shown = [&tabs](int index) {
+        if (index >= 0 && GalleryPages()[index].shown)
+            GalleryPages()[index].shown(tabs.widget(index));
+    };
+    QObject::connect(&tabs, &QTabWidget::currentChanged, shown);
+    tabs.show();
+    shown(tabs.currentIndex());
+    return app.exec();
 }

@@ -1,24 +1,46 @@
-// The smooth button in its states.
+// The glossy controls: the smooth button in its states, the fill painter's
+// gradient kinds with mirror pair, border, rounding and shadow, and the smooth
+// menu with a selected, a pointed-at and a disabled item.
 #include "Gallery.h"
 
+#include "widgets/GDIPFill.h"
 #include "widgets/SmoothButton.h"
+#include "widgets/SmoothMenu.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
-constexpr int kWidth = 130;
-constexpr int kHeight = 44;
+constexpr int kButtonWidth = 130;
+constexpr int kButtonHeight = 44;
 
-mq::TFont CaptionFont()
+// A caption under a control.
+void Caption(QWidget* box, const QString& text, int x, int y, int width)
+{
+    auto* label = new QLabel(text, box);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setStyleSheet(QStringLiteral("color: #f0f0f0; font-size: 11px;"));
+    label->setGeometry(x, y, width, 16);
+}
+
+QGroupBox* Section(QWidget* page, const QString& title, int y, int height)
+{
+    auto* box = new QGroupBox(title, page);
+    box->setGeometry(10, y, 730, height);
+    return box;
+}
+
+mq::TFont CaptionFont(mq::TColor colour = 0x202020)
 {
     mq::TFont font;
     font.Name = QStringLiteral("DejaVu Sans");
     font.Size = 9;
     font.Style = mq::fsBold;
-    font.Color = 0x202020;
+    font.Color = colour;
     return font;
 }
 
@@ -37,16 +59,16 @@ QImage Star()
 TSmoothButton* Button(QWidget* box, int column, int row, const QString& caption, const QString& note)
 {
     auto* button = new TSmoothButton(box);
-    const int x = 12 + column * (kWidth + 14), y = 26 + row * (kHeight + 28);
-    button->setGeometry(x, y, kWidth, kHeight);
+    const int x = 12 + column * (kButtonWidth + 14), y = 26 + row * (kButtonHeight + 28);
+    button->setGeometry(x, y, kButtonWidth, kButtonHeight);
     button->SetCaption(caption);
     button->Appearance().SetFont(CaptionFont());
     button->setObjectName(note);
-    GalleryCaption(box, note, x, y + kHeight + 3, kWidth);
+    Caption(box, note, x, y + kButtonHeight + 3, kButtonWidth);
     return button;
 }
 
-void Build(QWidget* box)
+void Buttons(QWidget* box)
 {
     Button(box, 0, 0, QStringLiteral("&Normal"), QStringLiteral("normal"));
     Button(box, 1, 0, QStringLiteral("Pressed"), QStringLiteral("pressed"))->SetColor(0x447A63);
@@ -60,9 +82,8 @@ void Build(QWidget* box)
     badge->Status().Appearance().Fill().SetColor(0x0000FF);
     badge->Status().Appearance().Fill().SetGradientType(mq::gtSolid);
     badge->Status().Appearance().Fill().SetBorderColor(0x808080);
-    mq::TFont white = CaptionFont();
+    mq::TFont white = CaptionFont(mq::clWhite);
     white.Size = 8;
-    white.Color = mq::clWhite;
     badge->Status().Appearance().SetFont(white);
     badge->Status().SetVisible(true);
 
@@ -77,8 +98,121 @@ void Build(QWidget* box)
     TSmoothButton* flat = Button(box, 3, 1, QStringLiteral("No bevel"), QStringLiteral("no bevel"));
     flat->SetBevel(false);
     flat->SetColor(0xC9D1D5);
-    TSmoothButton* grey = Button(box, 4, 1, QStringLiteral("Grey, down"), QStringLiteral("grey pressed"));
-    grey->SetColor(0x808080);
+    Button(box, 4, 1, QStringLiteral("Grey, down"), QStringLiteral("grey pressed"))->SetColor(0x808080);
+}
+
+// A patch painted by one fill.
+class FillSwatch : public QWidget {
+public:
+    FillSwatch(QWidget* parent, const std::function<void(mq::TGDIPFill&)>& setUp) : QWidget(parent)
+    {
+        fill_.SetColor(0xE3B28D);
+        fill_.SetColorTo(0x933803);
+        setUp(fill_);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        fill_.Fill(p, QRectF(0, 0, width(), height()));
+    }
+
+private:
+    mq::TGDIPFill fill_;
+};
+
+QImage Tile()
+{
+    QImage image(12, 12, QImage::Format_RGB32);
+    image.fill(QColor(250, 240, 200));
+    QPainter p(&image);
+    p.fillRect(0, 0, 6, 6, QColor(200, 120, 60));
+    p.fillRect(6, 6, 6, 6, QColor(200, 120, 60));
+    return image;
+}
+
+void Fills(QWidget* box)
+{
+    using namespace mq;
+    struct Kind {
+        const char* name;
+        std::function<void(TGDIPFill&)> setUp;
+    };
+    const Kind kinds[] = {
+        {"solid", [](TGDIPFill& f) { f.SetGradientType(gtSolid); }},
+        {"radial", [](TGDIPFill& f) { f.SetGradientType(gtRadial); }},
+        {"vertical", [](TGDIPFill& f) { f.SetGradientType(gtVertical); }},
+        {"horizontal", [](TGDIPFill& f) { f.SetGradientType(gtHorizontal); }},
+        {"forward diagonal", [](TGDIPFill& f) { f.SetGradientType(gtForwardDiagonal); }},
+        {"backward diagonal", [](TGDIPFill& f) { f.SetGradientType(gtBackwardDiagonal); }},
+        {"angle 60", [](TGDIPFill& f) { f.SetGradientType(gtAngle); f.SetAngle(60); }},
+        {"hatch", [](TGDIPFill& f) { f.SetGradientType(gtHatch); f.SetHatchStyle(HatchStyleDiagonalBrick); }},
+        {"texture", [](TGDIPFill& f) {
+             f.SetGradientType(gtTexture);
+             f.BackGroundPicture().Assign(Tile());
+             f.SetBackGroundPicturePosition(ppTiled);
+         }},
+        {"mirror pair", [](TGDIPFill& f) {
+             f.SetColor(0xFDEADA);
+             f.SetColorTo(0xFADAC4);
+             f.SetColorMirror(0xF5C8A8);
+             f.SetColorMirrorTo(0xFDEADA);
+             f.SetGradientMirrorType(gtVertical);
+         }},
+        {"border, rounding", [](TGDIPFill& f) {
+             f.SetBorderColor(0xFFFFFF);
+             f.SetBorderWidth(2);
+             f.SetRounding(12);
+         }},
+        {"shadow", [](TGDIPFill& f) {
+             f.SetShadowOffset(6);
+             f.SetShadowColor(0x000000);
+             f.SetRounding(8);
+         }},
+    };
+    int i = 0;
+    for (const Kind& kind : kinds) {
+        const int x = 12 + (i % 6) * 118, y = 26 + (i / 6) * 86;
+        (new FillSwatch(box, kind.setUp))->setGeometry(x, y, 104, 60);
+        Caption(box, QString::fromLatin1(kind.name), x, y + 63, 104);
+        ++i;
+    }
+}
+
+void Menu(QWidget* box)
+{
+    auto* menu = new TSmoothMenu(box);
+    menu->setObjectName(QStringLiteral("menu"));
+    menu->setGeometry(12, 26, 700, 110);
+    menu->SetComponentStyle(0);
+    menu->SetAnimationType(atNone);
+    menu->SetRotation(false);
+    for (const char* caption : {"Selected", "Pointed at", "Plain", "Disabled"}) {
+        TSmoothMenuItem& item = menu->Items().Add();
+        item.SetCaption(QString::fromLatin1(caption));
+        item.SetNotes(QStringLiteral("The notes of the item \"%1\" show under the line.").arg(QString::fromLatin1(caption)));
+    }
+    menu->Items()[3].SetEnabled(false);
+    menu->Appearance().Fill().SetRounding(6);
+    menu->SetSelectedItemIndex(0);
+    Caption(box, QStringLiteral("item 1 selected, item 2 under the pointer, item 4 disabled"), 12, 140, 700);
+}
+
+QWidget* MakeSmoothPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("smooth"));
+    page->setWindowTitle(QStringLiteral("Smooth controls"));
+    page->setStyleSheet(QStringLiteral("QWidget#smooth { background: #4b4a50; }"
+                                       "QGroupBox { color: #f0f0f0; font-weight: bold; border: 1px solid #6a6970;"
+                                       " margin-top: 14px; } QGroupBox::title { left: 8px; }"));
+    page->resize(750, 580);
+    Buttons(Section(page, QStringLiteral("Smooth buttons"), 4, 170));
+    Fills(Section(page, QStringLiteral("Fill painter"), 180, 190));
+    Menu(Section(page, QStringLiteral("Smooth menu"), 376, 170));
+    return page;
 }
 
 void Press(TSmoothButton* button)
@@ -88,13 +222,19 @@ void Press(TSmoothButton* button)
     QApplication::sendEvent(button, &press);
 }
 
-void Pose(QWidget* box)
+// Pressed and focused buttons and a pointed-at menu item need input.
+void PoseSmoothPage(QWidget* page)
 {
-    Press(box->findChild<TSmoothButton*>(QStringLiteral("pressed")));
-    Press(box->findChild<TSmoothButton*>(QStringLiteral("grey pressed")));
-    box->findChild<TSmoothButton*>(QStringLiteral("focused"))->setFocus();
+    QApplication::setActiveWindow(page);
+    Press(page->findChild<TSmoothButton*>(QStringLiteral("pressed")));
+    Press(page->findChild<TSmoothButton*>(QStringLiteral("grey pressed")));
+    page->findChild<TSmoothButton*>(QStringLiteral("focused"))->setFocus();
+    auto* menu = page->findChild<TSmoothMenu*>(QStringLiteral("menu"));
+    const QPointF at = menu->Items()[1].ItemRect.center();
+    QMouseEvent move(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &move);
 }
 
-const bool registered = AddGalleryPage({10, QStringLiteral("Smooth buttons"), Build, Pose});
+const GalleryPage page(QStringLiteral("widgets"), MakeSmoothPage, PoseSmoothPage);
 
 } // namespace
