@@ -368,7 +368,6 @@ void TSmoothMenu::RotationStep()
 void TSmoothMenu::mouseMoveEvent(QMouseEvent* event)
 {
     QWidget::mouseMoveEvent(event);
-    mouseInside_ = true;
     const int item = ItemAtPoint(event->position());
     if (item >= 0) {
         if (item == hover_ && overItem_)
@@ -411,7 +410,6 @@ void TSmoothMenu::mouseMoveEvent(QMouseEvent* event)
 void TSmoothMenu::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    mouseInside_ = false;
     overItem_ = false;
     hover_ = -1;
     if (rotation_)

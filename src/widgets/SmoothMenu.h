@@ -252,7 +252,6 @@ private:
     bool rotation_ = true;
     bool transparent_ = false;
     bool focused_ = false;
-    bool mouseInside_ = false;
     bool overItem_ = false;
     bool indicatorPlaced_ = false;
     int hover_ = -1;

@@ -274,7 +274,7 @@ TEST(StatusBadge, IsNeverNarrowerThanHighAndHoldsItsChanges)
     status.Fill().SetGradientType(gtSolid);
     EXPECT_EQ(changes, 2);
     status.Draw(p, 10, 10, QStringLiteral("12345678")); // sets the pill's rounding quietly
-    EXPECT_EQ(changes, 0 + 2);
+    EXPECT_EQ(changes, 2);
     p.end();
     EXPECT_GT(canvas.pixelColor(10 + plain / 2, 10 + status.CalculatedHeight() - 3).red(), 200);
     EXPECT_EQ(canvas.pixelColor(11, 11).alpha(), 0); // a pill: the corner stays clear
