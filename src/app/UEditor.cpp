@@ -2,6 +2,7 @@
 
 #include "app/AccountStore.h"
 #include "app/Application.h"
+#include "app/FormStrom.h"
 #include "app/UBoxVocabulary.h"
 #include "app/UMain.h"
 #include "app/Upaint.h"
@@ -10,7 +11,6 @@
 #include "common/LeFields.h"
 #include "common/Paths.h"
 #include "platform/HotKeys.h"
-#include "store/FormStrom.h"
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
