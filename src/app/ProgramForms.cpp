@@ -21,11 +21,6 @@
 #include "app/USmoothButton_editace.h"
 #include "app/uHledaniSlovicek.h"
 #include "app/uvclSynchronizace.h"
-#include "store/UDman.h"
-#include "store/UHardDiskSync.h"
-#include "store/UReklama.h"
-#include "store/UZkouseni.h"
-#include "store/uloc.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QLayout>
@@ -104,11 +99,5 @@ void FreeProgramForms()
     Free(FPomocneKomponenty);
     Free(ParentForScaleBy);
     Free(FMain);
-    // The program-wide objects outlive the forms that made them.
-    Free(Zkouseni);
-    Free(DMan);
-    Free(HardDiskSync);
-    Free(Loc);
-    Free(Reklama);
     ResetEditorGlobals();
 }

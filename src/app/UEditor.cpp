@@ -272,9 +272,7 @@ void TFEditor::FormCreate()
     //    then the keyboard layouts file "Keybords.key" is loaded, a failure ignored.
     // 6. Awaiting its class: the dictionary pop-up's search text and flags are cleared.
     EditedCardIndex = -1;
-    // 7
-    Loc = new TLoc();
-    HardDiskSync = new THardDiskSync();
+    // 7. The texts and the backups exist already (see ProgramObjects).
     FMain->HelpBar(QString());
     // 8
     LoadAccount(AccountEmail, AccountPassword);
@@ -301,8 +299,6 @@ void TFEditor::FormCreate()
     PaintEngine->SetHost(this);
     PaintEngine->ResetRegistration();
     RegisterWithPaintEngine();
-    DMan = new TDMan(QString());
-    Zkouseni = new TZkouseni(QString());
     // 14
     DateTimePicker1->setDateTime(QDateTime::currentDateTime());
     PocetOpak->setText(QStringLiteral("0"));

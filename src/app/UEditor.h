@@ -20,7 +20,7 @@ class QTreeWidget;
 class TPaint;
 
 // The work form: borderless, filling the main window, carrying every screen of
-// the editor. Its creation brings the program-wide objects into being.
+// the editor. The program-wide objects it uses exist before it (ProgramObjects).
 class TFEditor : public TForm {
 public:
     explicit TFEditor(QWidget* parent = nullptr);

@@ -254,7 +254,6 @@ void TFMain::BuildOverlay()
 void TFMain::FormCreate()
 {
     // 1. A state store that cannot be read is not reported: the defaults take its place.
-    Reklama = new TReklama(mq::WorkDir());
     bool loaded = false;
     try {
         loaded = Reklama->Load();

@@ -4,7 +4,6 @@
 #include "common/Arith.h"
 #include "common/EventPump.h"
 #include "common/Paths.h"
-#include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/Graphics.h"
 
@@ -273,10 +272,25 @@ QRect LearningBar(QSize slide, int barHeight)
     return QRect(40, slide.height() - 20 - barHeight, slide.width() - 40 - 40, barHeight);
 }
 
+QString DayText(int days)
+{
+    switch (days) {
+    case 0: return UiTexts::DueNow;
+    case 1: return UiTexts::DueTomorrow;
+    case 2: return UiTexts::DueIn2Days;
+    case 3: return UiTexts::DueIn3Days;
+    case 4: return UiTexts::DueIn4Days;
+    case 5: return UiTexts::DueIn5Days;
+    default: return UiTexts::DueInPrefix + QString::number(days) + UiTexts::DueInDaysSuffix;
+    }
+}
+
 QString GradeCaption(int button, int intervalDays, int mainWindowWidth)
 {
-    // The test engine owns the wording of the grade buttons.
-    return TZkouseni::GradeButtonCaption(button, intervalDays, mainWindowWidth);
+    if (button == 3)
+        return UiTexts::RepeatNow;
+    const QString day = DayText(intervalDays);
+    return mainWindowWidth >= 771 ? UiTexts::ToDailyTrainingPrefix + day : day;
 }
 
 QString StartButtonFile(int button, int state)

@@ -151,6 +151,7 @@ QRect LearningBar(QSize slide, int barHeight);
 
 // The texts on the grade buttons: interval of the next repetition, with the
 // leading words when the main window is wide enough.
+QString DayText(int days);
 QString GradeCaption(int button, int intervalDays, int mainWindowWidth);
 
 // Pictures of the start buttons and navigation icons.

@@ -1,5 +1,6 @@
 #include "app/AccountStore.h"
 #include "app/ProgramForms.h"
+#include "app/ProgramObjects.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
@@ -73,6 +74,7 @@ protected:
 
     void Start()
     {
+        CreateProgramObjects();
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
@@ -80,8 +82,10 @@ protected:
 
     void Stop()
     {
-        if (FMain)
-            FreeProgramForms();
+        if (!FMain)
+            return;
+        FreeProgramForms();
+        FreeProgramObjects();
     }
 
     // A fresh working folder, the program not running.

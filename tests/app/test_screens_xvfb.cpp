@@ -6,6 +6,7 @@
 // system cannot be switched inside one process). MQ_SCREENS_DIR keeps the
 // pictures in a folder of one's choice (docs/screens).
 #include "app/ProgramForms.h"
+#include "app/ProgramObjects.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
@@ -90,6 +91,7 @@ TEST(XvfbScreensChild, ShootEveryMode)
     mqtest::TempWorkDir dir;
     CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
     mq::PreparedAnswers answers;
+    CreateProgramObjects();
     CreateProgramForms();
     FMain->setGeometry(0, 0, 1000, 700);
     FMain->show();
@@ -123,6 +125,7 @@ TEST(XvfbScreensChild, ShootEveryMode)
     EXPECT_TRUE(list.intersects(VisibleSlides(paint).value(0)));
     EXPECT_EQ(shot.pixelColor(list.center()), QColor(Qt::white));
     FreeProgramForms();
+    FreeProgramObjects();
 }
 
 TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
