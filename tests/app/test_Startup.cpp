@@ -295,6 +295,40 @@ TEST_F(Startup, AFailedSaveStillClosesTheWindowButStopsExit)
     EXPECT_TRUE(dir().exists(QStringLiteral("settings.dat")));
 }
 
+TEST_F(Startup, AFailedDatabaseSaveAsksBeforeTheWindowCloses)
+{
+    const QString question = QStringLiteral(
+        "\rThe database could not be saved.\rClose the application anyway? The changes since the last save will be lost.");
+    for (const int answer : {mq::IdNo, mq::IdYes}) {
+        SCOPED_TRACE(answer);
+        Fresh();
+        dir().write(QStringLiteral("DATA/VCL/keep"), QByteArray());
+        Start();
+        DatabaseOpen = 1;
+        DatabasePath = dir().file(QStringLiteral("DATA/VCL/V001"));
+        mq::SetWriteFailureAfter(0); // the disk is full
+        mq::PreparedAnswers answers({answer});
+        FMain->close();
+        mq::SetWriteFailureAfter(-1);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        const mq::MessageRequest& asked = answers.asked()[0];
+        EXPECT_TRUE(asked.text.endsWith(question)) << asked.text.toStdString();
+        EXPECT_GT(asked.text.size(), question.size()); // the error comes first
+        EXPECT_EQ(asked.buttons, mq::Buttons::YesNo);
+        EXPECT_EQ(asked.defaultAnswer, mq::IdNo); // Enter keeps the window and the edits
+        EXPECT_FALSE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
+        EXPECT_EQ(FMain->isVisible(), answer == mq::IdNo);
+        EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+        if (answer == mq::IdNo) {
+            // Once the disk has room again the close saves what was kept.
+            FMain->close();
+            EXPECT_FALSE(FMain->isVisible());
+            EXPECT_TRUE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
+            EXPECT_TRUE(dir().exists(QStringLiteral("DATA/VCL/V001.TRE")));
+        }
+    }
+}
+
 class TabKey : public Startup {
 protected:
     void SetUp() override
