@@ -105,7 +105,7 @@ protected:
 TEST_F(Startup, FirstStartShowsAnEmptyListAndSavesDefaultsAtClose)
 {
     Start();
-    EXPECT_EQ(FEditor->LDatabaze->topLevelItemCount(), 0);
+    EXPECT_EQ(FEditor->DatabaseList.LDatabaze->topLevelItemCount(), 0);
     FEditor->FormActivate();
     EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral("Start by creating a new database "));
     EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Welcome - Memoquill PC"));
@@ -163,9 +163,9 @@ TEST_F(Startup, StoredPlacementFontsAndColoursComeBack)
     EXPECT_EQ(FMain->size(), QSize(800, 600));
     EXPECT_FALSE(FMain->StatusBar1->isHidden());
     EXPECT_EQ(EditorSettings.EditColor, mq::clWhite); // a chosen colour lasts one run only
-    EXPECT_TRUE(FEditor->LDatabaze->font().bold());
-    EXPECT_TRUE(FEditor->LDatabaze->font().underline());
-    EXPECT_EQ(FEditor->LDatabaze->font().pointSize(), 12);
+    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze->font().bold());
+    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze->font().underline());
+    EXPECT_EQ(FEditor->DatabaseList.LDatabaze->font().pointSize(), 12);
 
     FMain->close();
     const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
@@ -197,8 +197,8 @@ TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
     dir().write(QStringLiteral("Data/Vcl/V006.TRE"), CardFileHeader(QStringLiteral("a tree")));
     Start();
     QStringList rows;
-    for (int i = 0; i < FEditor->LDatabaze->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = FEditor->LDatabaze->topLevelItem(i);
+    for (int i = 0; i < FEditor->DatabaseList.LDatabaze->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = FEditor->DatabaseList.LDatabaze->topLevelItem(i);
         EXPECT_EQ(item->text(1), item->text(0));
         rows << item->text(0) + QLatin1Char('/') + item->text(2);
     }
@@ -338,11 +338,11 @@ protected:
         FMain->activateWindow();
         QApplication::processEvents();
         for (const char* index : {"10", "20", "30"})
-            new QTreeWidgetItem(FEditor->ListView1, {QString::fromLatin1(index)});
-        FEditor->ListView1->setCurrentItem(FEditor->ListView1->topLevelItem(0));
+            new QTreeWidgetItem(FEditor->CardList.ListView1, {QString::fromLatin1(index)});
+        FEditor->CardList.ListView1->setCurrentItem(FEditor->CardList.ListView1->topLevelItem(0));
         EditedRow = 0;
-        FEditor->MAnglicky->show();
-        FEditor->MCesky->show();
+        FEditor->CardEdit.MAnglicky->show();
+        FEditor->CardEdit.MCesky->show();
     }
 
     // Tab pressed in a field that has the focus.
@@ -358,34 +358,34 @@ protected:
 TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
 {
     FEditor->NastavVzhled(3, 0);
-    Tab(FEditor->MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(EditedRow, 1);
     EXPECT_EQ(FEditor->EditedCardIndex, 20);
     EXPECT_EQ(FEditor->Screen, 3);
-    Tab(FEditor->MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(FEditor->EditedCardIndex, 30);
-    Tab(FEditor->MAnglicky); // the last row: back to the list
+    Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list
     EXPECT_EQ(EditedRow, 3);
     EXPECT_EQ(FEditor->Screen, 1);
-    EXPECT_FALSE(FEditor->MAnglicky->toPlainText().contains(QLatin1Char('\t')));
+    EXPECT_FALSE(FEditor->CardEdit.MAnglicky->toPlainText().contains(QLatin1Char('\t')));
 }
 
 TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
 {
     FEditor->NastavVzhled(3, 0);
     EditFromTest = 1;
-    Tab(FEditor->MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(EditedRow, 0);
     EXPECT_EQ(FEditor->Screen, 3);
-    EXPECT_TRUE(FEditor->MAnglicky->toPlainText().isEmpty());
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
 }
 
 TEST_F(TabKey, InTheQuestionFieldIsAnOrdinaryKey)
 {
     FEditor->NastavVzhled(3, 0);
-    Tab(FEditor->MCesky);
+    Tab(FEditor->CardEdit.MCesky);
     EXPECT_EQ(EditedRow, 0);
-    EXPECT_EQ(FEditor->MCesky->toPlainText(), QStringLiteral("\t"));
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("\t"));
 }
 
 TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
