@@ -247,19 +247,20 @@ void TFEditor::Localise()
 
 void TFEditor::SetUpCardList()
 {
-    CardList.ListView1->setHeaderLabels({UiTexts::ColumnIndex, QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer,
-                                UiTexts::ColumnDailyTraining, UiTexts::ColumnKnowledge, UiTexts::ColumnStudied});
-    QHeaderView* header = CardList.ListView1->header();
+    QTreeWidget* const cards = CardList.ListView1;
+    cards->setHeaderLabels({UiTexts::ColumnIndex, QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer,
+                            UiTexts::ColumnDailyTraining, UiTexts::ColumnKnowledge, UiTexts::ColumnStudied});
+    QHeaderView* header = cards->header();
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);
-    CardList.ListView1->setColumnWidth(0, 0); // the card's index, never shown
-    CardList.ListView1->setColumnHidden(0, true);
-    CardList.ListView1->setColumnWidth(1, 18);
+    cards->setColumnWidth(0, 0); // the card's index, never shown
+    cards->setColumnHidden(0, true);
+    cards->setColumnWidth(1, 18);
     for (int column : {4, 5, 6})
-        CardList.ListView1->setColumnWidth(column, 60);
-    const int rest = CardList.ListView1->viewport()->width() - 0 - 18 - 60 - 60 - 60 - 4;
-    CardList.ListView1->setColumnWidth(2, rest / 2);
-    CardList.ListView1->setColumnWidth(3, rest / 2);
+        cards->setColumnWidth(column, 60);
+    const int rest = cards->viewport()->width() - 0 - 18 - 60 - 60 - 60 - 4;
+    cards->setColumnWidth(2, rest / 2);
+    cards->setColumnWidth(3, rest / 2);
     TestStart.ListView3->setHeaderLabels({QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer});
 }
 

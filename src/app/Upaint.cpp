@@ -661,12 +661,12 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
     struct PlainBox { QWidget* control; int style, left, right, top, bottom; };
     const PlainBox plain[] = {
         {screens_.DatabaseList.LDatabaze, 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
-        {screens_.TestStart.ListView3, 4, 0, 0, 0, 0},      {controls_.Tree_View1, 5, 0, 0, 0, 0},
+        {screens_.TestStart.ListView3, 4, 0, 0, 0, 0},         {controls_.Tree_View1, 5, 0, 0, 0, 0},
         {screens_.CardList.ListView1, 4, 0, 0, 0, 68},
     };
     const std::pair<QWidget*, int> memo[] = {
         {screens_.CardEdit.MCesky, 0}, {screens_.CardEdit.MAnglicky, 1}, {screens_.Drill.MZKC, 0},
-        {screens_.Drill.MZKA, 1},   {screens_.Drill.MPisZKC, 0},  {screens_.Drill.MPisZKA, 1},
+        {screens_.Drill.MZKA, 1},      {screens_.Drill.MPisZKC, 0},      {screens_.Drill.MPisZKA, 1},
     };
     BoxVocabulary->DeactivateAll();
     for (QWidget* c : controls) {
@@ -710,7 +710,8 @@ void TPaint::LayoutStartBoard()
     ShowIf(controls_.WorkForm, true);
     Boxes({screens_.DatabaseList.LDatabaze});
     const QVector<QRect> buttons = PaintGeometry::StartBoardButtons(s, 150);
-    QWidget* const order[] = {screens_.DatabaseList.ButOpen, screens_.DatabaseList.ButNew, screens_.DatabaseList.ButReNam, screens_.DatabaseList.ButDel};
+    const TDatabaseListScreen& list = screens_.DatabaseList;
+    QWidget* const order[] = {list.ButOpen, list.ButNew, list.ButReNam, list.ButDel};
     for (int i = 0; i < 4; ++i) {
         PlaceIn(order[i], slide, buttons[i]);
         ShowIf(order[i], true);
@@ -774,21 +775,23 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
         PlaceIn(controls_.WorkForm, s3, controls_.WorkForm->geometry());
     if (controls_.StudyPanel1 && controls_.TreeView1)
         DockClient(controls_.TreeView1, controls_.StudyPanel1);
-    for (QWidget* w : {controls_.StudyPanel, static_cast<QWidget*>(screens_.TestStart.StartUceni), static_cast<QWidget*>(controls_.LabelVybranychSlovicek),
-                       controls_.PocetVybranychSlovicek, static_cast<QWidget*>(screens_.TestStart.Label5)})
+    const TTestStartScreen& start = screens_.TestStart;
+    for (QWidget* w : {controls_.StudyPanel, static_cast<QWidget*>(start.StartUceni),
+                       static_cast<QWidget*>(controls_.LabelVybranychSlovicek), controls_.PocetVybranychSlovicek,
+                       static_cast<QWidget*>(start.Label5)})
         if (w)
             PlaceIn(w, s2, w->geometry());
-    ShowIf(screens_.TestStart.Label5, false);
-    PlaceIn(screens_.TestStart.StartDT, s1, screens_.TestStart.StartDT->geometry());
+    ShowIf(start.Label5, false);
+    PlaceIn(start.StartDT, s1, start.StartDT->geometry());
     if (controls_.SidePanel1 && controls_.Tree_View1)
         DockClient(controls_.Tree_View1, controls_.SidePanel1);
-    for (QWidget* w : {controls_.SidePanel, static_cast<QWidget*>(screens_.TestStart.StartUprava), static_cast<QWidget*>(screens_.TestStart.StartInternet)})
+    for (QWidget* w : {controls_.SidePanel, static_cast<QWidget*>(start.StartUprava), static_cast<QWidget*>(start.StartInternet)})
         if (w)
             PlaceIn(w, s3, w->geometry());
     ShowIf(controls_.CardEditForm, false);
     ShowIf(controls_.LearningBar, false);
     ShowIf(controls_.EditBar, false);
-    Boxes({screens_.TestStart.ListView3, controls_.TreeView1, controls_.Tree_View1});
+    Boxes({start.ListView3, controls_.TreeView1, controls_.Tree_View1});
     if (controls_.NavIcons[0])
         PaintNavigationIcons(1, 0, false, true);
     ExpandSlide(expandedSlide, argument);
