@@ -6,6 +6,7 @@
 #include "app/UEditor.h"
 #include "app/uHledaniSlovicek.h"
 #include "app/Upaint.h"
+#include "common/Arith.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
@@ -226,6 +227,10 @@ void TFMain::BuildOverlay()
     PrekryvaciPanel = new QFrame(centralWidget());
     PrekryvaciPanel->setObjectName(QStringLiteral("PrekryvaciPanel"));
     PrekryvaciPanel->setAutoFillBackground(true);
+    // The panel keeps the window's dark colour: its captions are light.
+    QPalette lightText = PrekryvaciPanel->palette();
+    lightText.setColor(QPalette::WindowText, Qt::white);
+    PrekryvaciPanel->setPalette(lightText);
     // The panel's caption sits in its middle, behind the other controls.
     OverlayCaption = new QLabel(UiTexts::OverlayWaitCaption, PrekryvaciPanel);
     OverlayCaption->setAlignment(Qt::AlignCenter);
@@ -388,7 +393,7 @@ void TFMain::PrekryvaciPanelResize()
 {
     const int W = centralWidget()->width();
     const int H = centralWidget()->height();
-    const int h = qRound(H / 2.0);
+    const int h = static_cast<int>(mq::Round(H / 2.0));
     const int progressWidth = ProgressBar1->width();
     const int progressHeight = ProgressBar1->height();
     const int progressLeft = (W - progressWidth) / 2;

@@ -18,12 +18,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <sys/stat.h>
 
@@ -369,6 +373,82 @@ TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
     EXPECT_TRUE(enabled(FMain->Konfigurace1));
     EXPECT_FALSE(enabled(FMain->Editace1));
     EXPECT_FALSE(enabled(FMain->ProcvicovaniZnalosti1));
+}
+
+// The contrast of two colours as accessibility guidelines measure it: 1 (none) to 21.
+double Contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Startup, OverlayTextsAreReadableOnItsDarkGround)
+{
+    Start();
+    FMain->BluetoothObrazovka(1, 1);
+    FMain->BluetoothOperace->setText(QStringLiteral("Connect the mobile phone"));
+    FMain->BluetoothOperace->adjustSize();
+    FMain->ProgressBar1->setValue(0);
+    QApplication::processEvents();
+    const QImage atZero = FMain->PrekryvaciPanel->grab().toImage();
+    FMain->ProgressBar1->setValue(40);
+    FMain->VychoziTextDleProcentBluetooth();
+    QApplication::processEvents();
+    const QImage busy = FMain->PrekryvaciPanel->grab().toImage();
+    const QColor ground = atZero.pixelColor(2, atZero.height() - 2);
+    const struct {
+        QLabel* label;
+        const QImage& shot;
+    } cases[] = {{FMain->Label1, atZero}, {FMain->Label2, atZero}, {FMain->ICOKrizek, atZero},
+                 {FMain->BluetoothOperace, busy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label->text().toStdString());
+        ASSERT_FALSE(c.label->text().isEmpty());
+        // The strongest ink inside the label stands out from the ground.
+        double best = 1;
+        const QRect r = c.label->geometry().intersected(c.shot.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                best = std::max(best, Contrast(c.shot.pixelColor(x, y), ground));
+        EXPECT_GE(best, 7.0);
+    }
+}
+
+TEST_F(Startup, OverlayCentreRoundsHalvesToEven)
+{
+    Start();
+    FMain->BluetoothObrazovka(1, 1);
+    std::set<int> remainders;
+    for (int extra = 0; extra < 4; ++extra) {
+        FMain->resize(700, 500 + extra);
+        QApplication::processEvents();
+        const int H = FMain->centralWidget()->height();
+        remainders.insert(H % 4);
+        // H / 2 ends in a half only for odd H: 2k + 0.5 goes down to 2k, 2k + 1.5 up to 2k + 2.
+        const int expected = H % 4 == 1 ? (H - 1) / 2 : (H + 1) / 2;
+        SCOPED_TRACE(H);
+        EXPECT_EQ(FMain->Label1->y(), expected);
+        EXPECT_EQ(FMain->ProgressBar1->y(), expected + 73);
+    }
+    EXPECT_EQ(remainders.size(), 4u);
+}
+
+TEST_F(Startup, StartBoardCarriesItsHeading)
+{
+    Start();
+    TPaint& paint = *FEditor->PaintEngine;
+    ASSERT_EQ(paint.LayoutMode, 1);
+    const QLabel* heading = paint.Controls().LZ_VsechnyDatabaze;
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->parentWidget(), paint.SlideSet(0).Slides.value(0).Form);
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_EQ(heading->text(), QStringLiteral("My flashcards databases"));
+    EXPECT_EQ(heading->pos(), QPoint(26, 11));
+    EXPECT_GT(heading->width(), heading->fontMetrics().horizontalAdvance(heading->text()) - 1);
 }
 
 TEST_F(Startup, HelpBarLinksOpenOnlyWebAddresses)
