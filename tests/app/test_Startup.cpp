@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -185,6 +186,62 @@ TEST_F(Startup, MaximisedWindowKeepsItsNormalBounds)
     EXPECT_EQ(quint8(saved[80]), 1);
     EXPECT_EQ(saved.mid(44, 20).toHex(' '),
               QByteArray("64 00 00 00 78 00 00 00 00 00 00 00 20 03 00 00 58 02 00 00"));
+}
+
+TEST(WindowBounds, StoredBoundsAreFittedToTheScreen)
+{
+    const QSize minimum(530, 400);
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect right(1920, 28, 1280, 996); // a second screen beside the first, below a panel
+    const struct {
+        const char* what;
+        QRect stored, available, expected;
+    } cases[] = {
+        {"fits", {100, 120, 800, 600}, screen, {100, 120, 800, 600}},
+        {"damaged size", {100, 120, 32767, 32767}, screen, {0, 0, 1280, 1024}},
+        {"too wide only", {100, 120, 5000, 600}, screen, {0, 120, 1280, 600}},
+        {"far off screen", {-20000, 30000, 800, 600}, screen, {0, 424, 800, 600}},
+        {"negative size", {-1, -1, -1, -1}, screen, {0, 0, 530, 400}},
+        {"below the minimum", {100, 100, 200, 100}, screen, {100, 100, 530, 400}},
+        {"partly off, enough shows", {1100, 900, 800, 600}, screen, {1100, 900, 800, 600}},
+        {"a sliver shows", {1200, 120, 800, 600}, screen, {480, 120, 800, 600}},
+        {"title bar above the screen", {100, -10, 800, 600}, screen, {100, 0, 800, 600}},
+        {"on the second screen", {3000, 500, 800, 600}, right, {3000, 500, 800, 600}},
+        {"under its panel", {2000, 10, 800, 600}, right, {2000, 28, 800, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitWindowBounds(c.stored, c.available, minimum), c.expected) << c.what;
+}
+
+TEST_F(Startup, StoredPlacementIsFittedToTheScreenAndWrittenBackFitted)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.width(), 3000);
+    const struct {
+        const char* what;
+        QRect stored, expected;
+    } cases[] = {
+        {"bigger than the screen", {100, 120, 3000, 2000}, available},
+        {"off the screen", {-20000, -20000, 600, 450}, {available.topLeft(), QSize(600, 450)}},
+        {"partly off", {available.right() - 300, 100, 600, 450}, {available.right() - 300, 100, 600, 450}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        dir().write(QStringLiteral("settings.dat"),
+                    SettingsImage({}, {{44, c.stored.left()}, {48, c.stored.top()}, {56, c.stored.width()},
+                                       {60, c.stored.height()}}));
+        Start();
+        EXPECT_EQ(QRect(FMain->pos(), FMain->size()), c.expected);
+        FMain->close();
+        const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+        const QByteArray fields = saved.mid(44, 20);
+        mq::LeReader in(fields);
+        const int left = in.i32(), top = in.i32();
+        in.i32();
+        const int width = in.i32(), height = in.i32();
+        EXPECT_EQ(QRect(left, top, width, height), c.expected);
+    }
 }
 
 TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
