@@ -173,6 +173,46 @@ QImage Stretch(const QImage& source, int dx, int dy, int rowSplit, int columnSpl
     return out;
 }
 
+namespace {
+
+// Which lines of `length` a target of `target` <= length keeps: the first
+// `head` and the last `target - head`.
+int KeptHead(int length, int target, int split)
+{
+    split = std::clamp(split, 0, length);
+    const int tail = std::max(target - split, std::min(target / 2, length - split));
+    return target - tail;
+}
+
+int SourceLine(int line, int length, int target, int head)
+{
+    return line < head ? line : length - target + line;
+}
+
+} // namespace
+
+QImage FitFrame(const QImage& source, QSize size, int rowSplit, int columnSplit)
+{
+    if (source.isNull())
+        return QImage();
+    const QImage src = source.convertToFormat(QImage::Format_ARGB32);
+    const int width = std::clamp(size.width(), 1, src.width());
+    const int height = std::clamp(size.height(), 1, src.height());
+    QImage cut = src;
+    if (width < src.width() || height < src.height()) {
+        const int headRows = KeptHead(src.height(), height, rowSplit);
+        const int headColumns = KeptHead(src.width(), width, columnSplit);
+        cut = QImage(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(SourceLine(y, src.height(), height, headRows)));
+            QRgb* to = reinterpret_cast<QRgb*>(cut.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                to[x] = in[SourceLine(x, src.width(), width, headColumns)];
+        }
+    }
+    return Stretch(cut, size.width() - cut.width(), size.height() - cut.height(), rowSplit, columnSplit);
+}
+
 FrameChoice FrameFor(int style, int clientHeight)
 {
     switch (style) {
@@ -223,7 +263,7 @@ QImage ComposeFrame(int style, QSize size, const QImage& frame, const QImage& ba
         return out;
     }
     const FrameChoice choice = FrameFor(style, size.height());
-    p.drawImage(0, 0, Stretch(frame, size.width() - frame.width(), size.height() - frame.height(), choice.RowSplit, choice.ColumnSplit));
+    p.drawImage(0, 0, FitFrame(frame, size, choice.RowSplit, choice.ColumnSplit));
     return out;
 }
 

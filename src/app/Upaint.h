@@ -123,6 +123,11 @@ QRegion NotchedRegion(int width, int height);
 // column at columnSplit are repeated, everything else keeps its shape.
 QImage Stretch(const QImage& source, int dx, int dy, int rowSplit, int columnSplit);
 
+// A frame picture brought to `size`: a smaller target drops rows (columns) after
+// the split, and half from each end when even the part before the split is too
+// long, so that the far edges stay; a larger one is stretched as above.
+QImage FitFrame(const QImage& source, QSize size, int rowSplit, int columnSplit);
+
 struct FrameChoice {
     QString File;  // under the working folder
     int RowSplit = 0;
