@@ -319,6 +319,23 @@ QString GradeCaption(int button, int intervalDays, int mainWindowWidth)
     return TZkouseni::GradeButtonCaption(button, intervalDays, mainWindowWidth);
 }
 
+QFont FitCaptionFont(QFont font, const QStringList& lines, int width)
+{
+    const auto widest = [&lines](const QFont& f) {
+        const QFontMetrics fm(f);
+        int most = 0;
+        for (QString line : lines) {
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            most = std::max(most, fm.horizontalAdvance(line));
+        }
+        return most;
+    };
+    while (font.pointSizeF() > 6 && widest(font) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
 QString StartButtonFile(int button, int state)
 {
     const QString colour = button <= 2 ? QStringLiteral("green") : QStringLiteral("yellow");
@@ -1121,22 +1138,21 @@ void TPaint::PaintStartButton(int button, int state)
     const QImage png = LoadSkinPicture(PaintGeometry::StartButtonFile(button, state));
     if (!png.isNull())
         p.drawImage(0, 0, png);
-    QFont font(QStringLiteral("Tahoma"), 11, QFont::Bold);
-    p.setFont(font);
     const bool disabled = state == 4;
-    p.setPen(disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
     const bool pushed = state == 2;
-    const QFontMetrics fm(font);
+    const QStringList lines = button <= 2 ? QStringList{UiTexts::PaintStart}
+        : button == 3                     ? QStringList{UiTexts::PaintDownload1, UiTexts::PaintDownload2}
+                                          : QStringList{UiTexts::PaintMake1, UiTexts::PaintMake2};
+    const int x = button <= 2 ? (pushed ? 3 : 2) : kStartTextOffset + (pushed ? 10 : 9);
+    const int y = button <= 2 ? (pushed ? 24 : 23) : (pushed ? 14 : 13);
+    const QFont font = PaintGeometry::FitCaptionFont(QFont(QStringLiteral("Tahoma"), 11, QFont::Bold), lines,
+                                                     target->width() - x - 2);
+    p.setFont(font);
+    p.setPen(disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
     // The class library draws text from its top edge; QPainter from the baseline.
-    auto text = [&](int x, int y, const QString& s) { p.drawText(x, y + fm.ascent(), s); };
-    if (button <= 2) {
-        text(pushed ? 3 : 2, pushed ? 24 : 23, UiTexts::PaintStart);
-    } else {
-        const int x = kStartTextOffset + (pushed ? 10 : 9);
-        const int y = pushed ? 14 : 13;
-        text(x, y, button == 3 ? UiTexts::PaintDownload1 : UiTexts::PaintMake1);
-        text(x, y + 18, button == 3 ? UiTexts::PaintDownload2 : UiTexts::PaintMake2);
-    }
+    const QFontMetrics fm(font);
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(x, y + 18 * i + fm.ascent(), lines[i]);
     p.end();
     target->setPixmap(QPixmap::fromImage(bitmap));
 }

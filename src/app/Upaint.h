@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -157,6 +158,11 @@ QRect LearningBar(QSize slide, int barHeight);
 // The texts on the grade buttons: interval of the next repetition, with the
 // leading words when the main window is wide enough.
 QString GradeCaption(int button, int intervalDays, int mainWindowWidth);
+
+// The caption font brought down from `font` until every line fits in `width`
+// pixels (trailing blanks aside): the named font may be missing, and the one
+// standing in for it may be wider.
+QFont FitCaptionFont(QFont font, const QStringList& lines, int width);
 
 // Pictures of the start buttons and navigation icons.
 QString StartButtonFile(int button, int state);
