@@ -431,8 +431,23 @@ void TFMain::FormResize()
     PrekryvaciPanelResize();
     ReklamniLinkUmisteni();
     ResizeFriendOfMemoquill();
-    if (!isMaximized())
-        normalBounds_ = QRect(pos(), size());
+    if (isMaximized())
+        return;
+    const QRect bounds(pos(), size());
+    if (bounds != normalBounds_) {
+        previousNormalBounds_ = normalBounds_;
+        normalBounds_ = bounds;
+    }
+}
+
+void TFMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A window manager may give the window its maximised bounds before it says
+    // the window is maximised: those were never the normal bounds.
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && normalBounds_.size() == size()
+        && previousNormalBounds_.isValid())
+        normalBounds_ = previousNormalBounds_;
 }
 
 void TFMain::FormActivate()
@@ -456,6 +471,7 @@ void TFMain::ApplyPlacement(int left, int top, int width, int height, bool maxim
     move(bounds.topLeft());
     resize(bounds.size());
     normalBounds_ = bounds;
+    previousNormalBounds_ = QRect();
     setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 

@@ -119,6 +119,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -127,6 +128,7 @@ private:
     void BuildOverlay();
     bool terminating_ = false;
     QRect normalBounds_; // last bounds seen while not maximised
+    QRect previousNormalBounds_; // the ones before them
 };
 
 extern TFMain* FMain;

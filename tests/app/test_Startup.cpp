@@ -244,6 +244,36 @@ TEST_F(Startup, StoredPlacementIsFittedToTheScreenAndWrittenBackFitted)
     }
 }
 
+// A window manager may give the window its maximised bounds before it says that
+// the window is maximised; the bounds saved for the normal state stay the normal ones.
+TEST_F(Startup, NormalBoundsSurviveAMaximiseReportedLate)
+{
+    dir().write(QStringLiteral("settings.dat"), SettingsImage({}, {{44, 100}, {48, 120}, {56, 600}, {60, 450}}));
+    Start();
+    ASSERT_EQ(QRect(FMain->pos(), FMain->size()), QRect(100, 120, 600, 450));
+    FMain->resize(640, 480); // the user's own resize counts
+    QApplication::processEvents();
+    // The maximised bounds, the state still normal.
+    const QRect frame = FMain->frameGeometry(), inner = FMain->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    FMain->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().marginsRemoved(margins));
+    QApplication::processEvents();
+    ASSERT_FALSE(FMain->isMaximized());
+    FMain->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    ASSERT_TRUE(FMain->isMaximized());
+    FMain->close();
+    const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+    EXPECT_EQ(quint8(saved[80]), 1);
+    const QByteArray fields = saved.mid(44, 20);
+    mq::LeReader in(fields);
+    const int left = in.i32(), top = in.i32();
+    in.i32();
+    const int width = in.i32(), height = in.i32();
+    EXPECT_EQ(QRect(left, top, width, height), QRect(100, 120, 640, 480));
+}
+
 TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
 {
     dir().write(QStringLiteral("Data/Vcl/V001.VCB"), CardFileHeader(QStringLiteral("Zeta")));
