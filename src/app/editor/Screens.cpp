@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDateTimeEdit>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,13 +39,16 @@ QTreeWidget* MakeList(QWidget* form, const char* name, int columns, bool visible
 } // namespace
 
 TDatabaseListScreen::TDatabaseListScreen(QWidget* form)
-    : LDatabaze(MakeList(form, "LDatabaze", 3, true)), ButOpen(Make<QPushButton>(form, "ButOpen", true)),
+    : LZ_VsechnyDatabaze(Make<QLabel>(form, "LZ_VsechnyDatabaze")), LDatabaze(MakeList(form, "LDatabaze", 3, true)), ButOpen(Make<QPushButton>(form, "ButOpen", true)),
       ButNew(Make<QPushButton>(form, "ButNew", true)), ButReNam(Make<QPushButton>(form, "ButReNam", true)),
       ButDel(Make<QPushButton>(form, "ButDel", true)), DatabaseMenu(new QMenu(form)),
       Otevt1(MakeAction(DatabaseMenu, "Otevt1")), Vytvoit1(MakeAction(DatabaseMenu, "Vytvoit1")),
       Pejmenovat1(MakeAction(DatabaseMenu, "Pejmenovat1")), Smazat1(MakeAction(DatabaseMenu, "Smazat1")),
       backUpDatabaze(MakeAction(DatabaseMenu, "backUpDatabaze")), pisteRediteli(Make<QLabel>(form, "pisteRediteli"))
 {
+    QFont heading = LZ_VsechnyDatabaze->font();
+    heading.setBold(true);
+    LZ_VsechnyDatabaze->setFont(heading);
     LDatabaze->setHeaderHidden(true);
     LDatabaze->hideColumn(1);
     LDatabaze->hideColumn(2);

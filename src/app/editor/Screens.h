@@ -19,6 +19,7 @@ class QWidget;
 // Screen 0: the list of databases on the start board.
 struct TDatabaseListScreen {
     explicit TDatabaseListScreen(QWidget* form);
+    QLabel* const LZ_VsechnyDatabaze; // the board's heading
     QTreeWidget* const LDatabaze;
     QPushButton* const ButOpen;
     QPushButton* const ButNew;
