@@ -1,1 +1,2 @@
-target_link_libraries(${name} PRIVATE mq_widgets Qt6::Widgets)
+# The glossy controls belong to the widget kit.
+set(bench_libs mq_widgets Qt6::Widgets)

@@ -1,1 +1,2 @@
-target_link_libraries(${target} PRIVATE mq_widgets Qt6::Gui)
+# The picture readers belong to the widget kit.
+set(fuzz_libs mq_widgets Qt6::Gui)
