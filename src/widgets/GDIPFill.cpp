@@ -563,9 +563,11 @@ void TGDIPButton::Draw(QPainter& g, const QString& caption, const QRectF& rect, 
     if (!pic.isEmpty())
         picture->Draw(g, QRectF(picAt, pic).toRect());
     if (!caption.isEmpty()) {
+        // A faded body already tells it is disabled; the grey caption stays legible.
+        g.setOpacity(1);
         SetTextRenderingHint(g, TextRenderingHintClearTypeGridFit);
         g.setFont(font);
-        g.setPen(AlphaColor(state.Enabled ? font_.Color : TColor(0x808080), 255));
+        g.setPen(AlphaColor(state.Enabled ? font_.Color : TColor(0x6D6D6D), 255));
         g.drawText(QRectF(textAt, text), kTextFlags, caption);
     }
     g.restore();
