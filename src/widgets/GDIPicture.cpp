@@ -197,12 +197,10 @@ bool TGDIPPicture::TakeBytes(const QByteArray& bytes)
 
 void TGDIPPicture::Assign(const TGDIPPicture* source)
 {
-    if (!source || source == this) {
-        if (!source) {
-            data_.clear();
-            empty_ = true;
-        }
-    } else {
+    if (!source) {
+        data_.clear();
+        empty_ = true;
+    } else if (source != this) {
         data_ = source->data_;
         empty_ = data_.isEmpty();
     }
