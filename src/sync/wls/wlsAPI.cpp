@@ -132,6 +132,13 @@ bool TwlsAPI::IsTransportAvailable(std::uint8_t transport) const
     return gLoaded == this && transport <= 5 && (transports_ & Bit(transport));
 }
 
+void TwlsAPI::Recheck()
+{
+    std::lock_guard guard(ApiLock());
+    if (gLoaded == this && TheLoaders())
+        TheLoaders()->platform.Recheck();
+}
+
 void TwlsAPI::RegisterWindow(TwlsMessageWindow* window)
 {
     std::lock_guard guard(WindowsLock());

@@ -29,6 +29,9 @@ public:
     bool IsTransportAvailable(std::uint8_t transport) const;
     QString Version() const { return QStringLiteral("6.7.2.0"); }
 
+    // Looks for radios again, as a device-change notice does.
+    void Recheck();
+
     // The windows of open connections, told of unloading and of stack changes.
     static void RegisterWindow(TwlsMessageWindow* window);
     static void UnregisterWindow(TwlsMessageWindow* window);
