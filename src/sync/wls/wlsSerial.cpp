@@ -1,6 +1,5 @@
 #include "sync/wls/wlsSerial.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,9 +49,14 @@ QStringList wlsListSerialPorts(const QString& ttyClass)
         }
         names << name;
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    // ttyACM2 before ttyACM10: the kind by name, then the number.
+    auto split = [](const QString& n) {
+        int i = static_cast<int>(n.size());
+        while (i > 0 && n[i - 1].isDigit())
+            --i;
+        return std::make_pair(n.left(i), n.mid(i).toULongLong());
+    };
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return split(a) < split(b); });
     for (QString& n : names)
         n.prepend(QStringLiteral("/dev/"));
     return names;
