@@ -48,7 +48,7 @@ public:
         name = QStringLiteral("Phone");
         return 0;
     }
-    std::int32_t ServiceSearch(const QString&, const TwlsUUID*, QByteArray& attributes) override
+    std::int32_t ServiceSearch(const QString&, const TwlsUUID*, QByteArray& attributes, int) override
     {
         attributes = s_->serviceAttributes;
         return 0;

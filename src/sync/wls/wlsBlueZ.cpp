@@ -4,7 +4,6 @@
 #include "sync/wls/wlsSDP.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -51,14 +50,28 @@ struct L2capAddress {
 
 const QString kService = QStringLiteral("org.bluez");
 
-// What the stack asks of libbluetooth: finding the radio and, where bluetoothd
-// does not know a device, asking it for its name.
+QDBusConnection Bus()
+{
+    return QDBusConnection::systemBus();
+}
+
+// One call to bluetoothd, without the introspection a proxy object would make
+// first; safe from the worker threads.
+QDBusMessage Call(const QString& path, const QString& interface, const QString& method, const QVariantList& args,
+                  int timeoutMs = 10000)
+{
+    QDBusMessage m = QDBusMessage::createMethodCall(kService, path, interface, method);
+    m.setArguments(args);
+    return Bus().call(m, QDBus::Block, timeoutMs);
+}
+
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kProfileManager = QStringLiteral("org.bluez.ProfileManager1");
+
+// What the stack asks of libbluetooth: the radio to use (the first one up).
 struct BluetoothLibrary {
     void* handle = nullptr;
     int (*hci_get_route)(void*) = nullptr;
-    int (*hci_open_dev)(int) = nullptr;
-    int (*hci_close_dev)(int) = nullptr;
-    int (*hci_read_remote_name)(int, const void*, int, char*, int) = nullptr;
 };
 
 template <typename F>
@@ -152,9 +165,7 @@ public:
             return false;
         BluetoothLibrary lib;
         lib.handle = h;
-        if (!Resolve(h, "hci_get_route", lib.hci_get_route) || !Resolve(h, "hci_open_dev", lib.hci_open_dev)
-            || !Resolve(h, "hci_close_dev", lib.hci_close_dev)
-            || !Resolve(h, "hci_read_remote_name", lib.hci_read_remote_name)) {
+        if (!Resolve(h, "hci_get_route", lib.hci_get_route)) {
             dlclose(h);
             return false;
         }
@@ -169,9 +180,9 @@ public:
         const QString adapter = AdapterPath();
         if (adapter.isEmpty())
             return wlsResult::StackFailed;
-        QDBusInterface props(kService, adapter, QStringLiteral("org.freedesktop.DBus.Properties"), Bus());
-        const QDBusMessage reply = props.call(QStringLiteral("Set"), QStringLiteral("org.bluez.Adapter1"),
-                                              QStringLiteral("Discoverable"), QVariant::fromValue(QDBusVariant(on)));
+        const QDBusMessage reply = Call(adapter, kProperties, QStringLiteral("Set"),
+                                        {QStringLiteral("org.bluez.Adapter1"), QStringLiteral("Discoverable"),
+                                         QVariant::fromValue(QDBusVariant(on))});
         return reply.type() == QDBusMessage::ErrorMessage ? wlsResult::StackFailed : wlsResult::Ok;
     }
 
@@ -227,9 +238,8 @@ public:
         options.insert(QStringLiteral("RequireAuthentication"), false);
         options.insert(QStringLiteral("RequireAuthorization"), false);
         options.insert(QStringLiteral("AutoConnect"), false);
-        QDBusInterface manager(kService, QStringLiteral("/org/bluez"), QStringLiteral("org.bluez.ProfileManager1"), bus);
-        const QDBusMessage reply = manager.call(QStringLiteral("RegisterProfile"), QVariant::fromValue(QDBusObjectPath(path)),
-                                                wlsUuidToText(uuid), options);
+        const QDBusMessage reply = Call(QStringLiteral("/org/bluez"), kProfileManager, QStringLiteral("RegisterProfile"),
+                                        {QVariant::fromValue(QDBusObjectPath(path)), wlsUuidToText(uuid), options});
         if (reply.type() == QDBusMessage::ErrorMessage) {
             bus.unregisterObject(path);
             return wlsResult::StackFailed;
@@ -245,43 +255,30 @@ public:
         const auto it = profiles_.find(handle);
         if (it == profiles_.end())
             return;
-        QDBusConnection bus = Bus();
-        QDBusInterface manager(kService, QStringLiteral("/org/bluez"), QStringLiteral("org.bluez.ProfileManager1"), bus);
-        manager.call(QStringLiteral("UnregisterProfile"), QVariant::fromValue(QDBusObjectPath(it->second)));
-        bus.unregisterObject(it->second);
+        Call(QStringLiteral("/org/bluez"), kProfileManager, QStringLiteral("UnregisterProfile"),
+             {QVariant::fromValue(QDBusObjectPath(it->second))});
+        Bus().unregisterObject(it->second);
         profiles_.erase(it);
         profileObjects_.erase(handle);
     }
 
+    // bluetoothd's stored name of the device, as the other systems read theirs
+    // from a cache; the device is not asked.
     std::int32_t RemoteName(const QString& address, QString& name) override
     {
         const QString device = DevicePath(address);
-        if (!device.isEmpty()) {
-            QDBusInterface props(kService, device, QStringLiteral("org.freedesktop.DBus.Properties"), Bus());
-            const QDBusReply<QDBusVariant> reply
-                = props.call(QStringLiteral("Get"), QStringLiteral("org.bluez.Device1"), QStringLiteral("Name"));
-            if (reply.isValid()) {
-                name = reply.value().variant().toString();
-                return wlsResult::Ok;
-            }
-        }
-        if (!lib_.handle)
+        if (device.isEmpty())
             return wlsResult::StackFailed;
-        const int dev = lib_.hci_get_route(nullptr);
-        const int dd = dev < 0 ? -1 : lib_.hci_open_dev(dev);
-        if (dd < 0)
+        const QDBusReply<QDBusVariant> reply
+            = Call(device, kProperties, QStringLiteral("Get"), {QStringLiteral("org.bluez.Device1"), QStringLiteral("Name")});
+        if (!reply.isValid())
             return wlsResult::StackFailed;
-        const TwlsAddressBytes b = wlsAddressToBytes(address, TwlsAddressLayout::Microsoft);
-        char buffer[249] = {};
-        const int read = lib_.hci_read_remote_name(dd, b.data(), 248, buffer, 5000);
-        lib_.hci_close_dev(dd);
-        if (read < 0)
-            return wlsResult::StackFailed;
-        name = QString::fromUtf8(buffer);
+        name = reply.value().variant().toString();
         return wlsResult::Ok;
     }
 
-    std::int32_t ServiceSearch(const QString& address, const TwlsUUID* uuid, QByteArray& attributes) override;
+    std::int32_t ServiceSearch(const QString& address, const TwlsUUID* uuid, QByteArray& attributes,
+                               int stopFd) override;
 
     std::int32_t Pair(const QString& address, const QString& pin) override
     {
@@ -289,23 +286,31 @@ public:
         QDBusConnection bus = Bus();
         if (device.isEmpty() || !bus.isConnected())
             return wlsResult::StackFailed;
+        // The agent answers bluetoothd on this thread while the pairing runs, so
+        // events are pumped meanwhile; one pairing at a time.
+        if (pairing_)
+            return wlsResult::AlreadyActive;
+        pairing_ = true;
         const QString agentPath = QStringLiteral("/org/memoquill/wls/agent");
         BlueZAgent agent(pin);
-        if (!bus.registerObject(agentPath, &agent, QDBusConnection::ExportAllSlots))
+        if (!bus.registerObject(agentPath, &agent, QDBusConnection::ExportAllSlots)) {
+            pairing_ = false;
             return wlsResult::StackFailed;
-        QDBusInterface agents(kService, QStringLiteral("/org/bluez"), QStringLiteral("org.bluez.AgentManager1"), bus);
-        agents.call(QStringLiteral("RegisterAgent"), QVariant::fromValue(QDBusObjectPath(agentPath)),
-                    QStringLiteral("KeyboardDisplay"));
-        // The agent answers bluetoothd on this thread while the pairing runs.
-        QDBusInterface dev(kService, device, QStringLiteral("org.bluez.Device1"), bus);
-        dev.setTimeout(60000);
-        QDBusPendingCallWatcher watcher(dev.asyncCall(QStringLiteral("Pair")));
+        }
+        const QString agents = QStringLiteral("org.bluez.AgentManager1");
+        Call(QStringLiteral("/org/bluez"), agents, QStringLiteral("RegisterAgent"),
+             {QVariant::fromValue(QDBusObjectPath(agentPath)), QStringLiteral("KeyboardDisplay")});
+        const QDBusMessage pair
+            = QDBusMessage::createMethodCall(kService, device, QStringLiteral("org.bluez.Device1"), QStringLiteral("Pair"));
+        QDBusPendingCallWatcher watcher(bus.asyncCall(pair, 60000));
         QEventLoop loop;
         QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
         if (!watcher.isFinished())
             loop.exec();
-        agents.call(QStringLiteral("UnregisterAgent"), QVariant::fromValue(QDBusObjectPath(agentPath)));
+        Call(QStringLiteral("/org/bluez"), agents, QStringLiteral("UnregisterAgent"),
+             {QVariant::fromValue(QDBusObjectPath(agentPath))});
         bus.unregisterObject(agentPath);
+        pairing_ = false;
         if (!watcher.isError())
             return wlsResult::Ok;
         static const std::map<QString, std::int32_t> kErrors = {
@@ -342,8 +347,6 @@ public:
     }
 
 private:
-    static QDBusConnection Bus() { return QDBusConnection::systemBus(); }
-
     // bluetoothd names its adapters after the kernel's device numbers.
     QString AdapterPath()
     {
@@ -362,6 +365,7 @@ private:
     QString library_;
     BluetoothLibrary lib_;
     std::uint32_t lastHandle_ = 0;
+    bool pairing_ = false;
     std::map<std::uint32_t, QString> profiles_;
     std::map<std::uint32_t, std::unique_ptr<BlueZProfile>> profileObjects_;
 };
@@ -369,7 +373,8 @@ private:
 // One ServiceSearchAttribute exchange with the device's SDP server, following
 // continuation states until the answer is whole. The answer is the device's:
 // every length is checked, and the whole is bounded.
-std::int32_t TwlsBlueZ::ServiceSearch(const QString& address, const TwlsUUID* uuid, QByteArray& attributes)
+std::int32_t TwlsBlueZ::ServiceSearch(const QString& address, const TwlsUUID* uuid, QByteArray& attributes,
+                                     int stopFd)
 {
     constexpr int kTimeoutMs = 10000;
     constexpr int kMaxAnswer = 1 << 20;
@@ -381,7 +386,7 @@ std::int32_t TwlsBlueZ::ServiceSearch(const QString& address, const TwlsUUID* uu
     remote.psm = kSdpPsm; // little-endian on the wire; this machine is little-endian
     const TwlsAddressBytes b = wlsAddressToBytes(address, TwlsAddressLayout::Microsoft);
     std::memcpy(remote.bdaddr, b.data(), 6);
-    if (ConnectWithin(s, reinterpret_cast<sockaddr*>(&remote), sizeof remote, kTimeoutMs, -1) != 0) {
+    if (ConnectWithin(s, reinterpret_cast<sockaddr*>(&remote), sizeof remote, kTimeoutMs, stopFd) != 0) {
         ::close(s);
         return wlsResult::StackFailed;
     }
@@ -406,7 +411,7 @@ std::int32_t TwlsBlueZ::ServiceSearch(const QString& address, const TwlsUUID* uu
         pdu += params;
         if (::send(s, pdu.constData(), static_cast<size_t>(pdu.size()), MSG_NOSIGNAL) != pdu.size())
             break;
-        if (Wait(s, POLLIN, -1, kTimeoutMs) != 0)
+        if (Wait(s, POLLIN, stopFd, kTimeoutMs) != 0)
             break;
         QByteArray reply(65536, '\0');
         const ssize_t n = ::recv(s, reply.data(), static_cast<size_t>(reply.size()), 0);

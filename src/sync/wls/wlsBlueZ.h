@@ -35,8 +35,10 @@ public:
     virtual void UnregisterRecord(std::uint32_t handle) = 0;
 
     virtual std::int32_t RemoteName(const QString& address, QString& name) = 0;
-    // The raw attribute lists of the device's records for the UUID (all records when none).
-    virtual std::int32_t ServiceSearch(const QString& address, const TwlsUUID* uuid, QByteArray& attributes) = 0;
+    // The raw attribute lists of the device's records for the UUID (all records
+    // when none); gives up when stopFd (if any) becomes readable.
+    virtual std::int32_t ServiceSearch(const QString& address, const TwlsUUID* uuid, QByteArray& attributes,
+                                       int stopFd) = 0;
     virtual std::int32_t Pair(const QString& address, const QString& pin) = 0;
     // Connects a stream socket to the device's channel; gives up after timeoutMs or
     // when stopFd becomes readable. Runs on a worker thread.

@@ -101,7 +101,7 @@ std::int32_t TwlsBluetoothDevice::EnumServices(const TwlsBluetoothRadio* radio, 
         return wlsResult::NoStack;
     services->Clear();
     QByteArray attributes;
-    if (stack->ServiceSearch(address_, uuid, attributes) != wlsResult::Ok)
+    if (stack->ServiceSearch(address_, uuid, attributes, -1) != wlsResult::Ok)
         return wlsResult::StackFailed;
     wlsServicesFromAttributes(attributes, *services);
     return wlsResult::Ok;

@@ -192,7 +192,7 @@ void TwlsCustomClientConnection::BluetoothWorker(TwlsBlueZStack* stack)
         // The device's record for the service names the channel.
         QByteArray attributes;
         TwlsBluetoothServices services;
-        if (stack->ServiceSearch(bluetooth_.Address(), &bluetooth_.ServiceUUID(), attributes) == wlsResult::Ok)
+        if (stack->ServiceSearch(bluetooth_.Address(), &bluetooth_.ServiceUUID(), attributes, StopFd()) == wlsResult::Ok)
             wlsServicesFromAttributes(attributes, services);
         for (int i = 0; i < services.Count() && channel == 0; ++i)
             if (services.Items(i)->UUID == bluetooth_.ServiceUUID())
