@@ -787,6 +787,12 @@ int LZRW1UniDeComp::NextByte()
             const int b = LzByte();
             if (b < 0)
                 break;
+            if (preState_ == 0) {
+                // An end marker came first: it ended wide mode, and the byte
+                // begins the next segment in normal mode.
+                --rd_;
+                continue;
+            }
             if (b == kWide) {
                 preState_ = 0;
                 continue;

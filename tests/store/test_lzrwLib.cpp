@@ -330,6 +330,33 @@ TEST(LzrwReader, BrokenInputEndsCleanly)
     }
 }
 
+TEST(LzrwReader, EachSegmentStartsInNormalMode)
+{
+    // Streams of another writer may end a segment in wide mode; the end marker
+    // ends it, so the next segment's bytes stand for themselves.
+    const struct {
+        const char* name;
+        const char* hex;
+        const char* decoded;
+    } cases[] = {
+        {"wide unit, end marker, plain byte", "00 04 1F 61 0F 00  00 02 62 0F 00", "61 00 62"},
+        {"wide mode switched on just before the marker", "00 02 1F 0F 00  00 00 41 1F", "41"},
+        {"escape after a wide segment", "00 04 1F 61 0F 00  00 04 1E 00 0F 00", "61 00 1E"},
+    };
+    for (const auto& c : cases) {
+        for (int step : {1, 3, 100}) {
+            EXPECT_EQ(DecodeAll(Hex(c.hex), step, 100).toHex(' '), Hex(c.decoded).toHex(' ')) << c.name << ", step " << step;
+            LZRW1UniDeComp r;
+            Source src{Hex(c.hex), step};
+            src.attach(r);
+            QByteArray got;
+            for (int b = r.GetByte(); b >= 0; b = r.GetByte())
+                got.append(static_cast<char>(b));
+            EXPECT_EQ(got.toHex(' '), Hex(c.decoded).toHex(' ')) << c.name << ", byte by byte, step " << step;
+        }
+    }
+}
+
 TEST(LzrwReader, TypedReadsGiveZeroWhenTheValueIsCut)
 {
     const QByteArray stream = Encode([](LZRW1UniComp& w) { w.WriteByte(1); w.WriteByte(2); w.WriteByte(3); w.Flush(); });
