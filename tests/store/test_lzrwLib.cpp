@@ -102,6 +102,12 @@ TEST(LzrwWriter, SmallStreamsComeOutAsWorkedByHand)
         {"empty text is its terminator", [](LZRW1UniComp& w) { w.WriteWideZ(QString()); }, "00 04 00 00 0F 00"},
         {"raw bytes bypass both stages", [](LZRW1UniComp& w) { w.SetRaw(true); w.WriteByte(30); w.WriteWord(0x1F00); w.Flush(); },
          "1E 1F 00"},
+        {"raw bytes count as written: switching raw on again ends the segment",
+         [](LZRW1UniComp& w) { w.SetRaw(true); w.WriteByte(1); w.SetRaw(false); w.SetRaw(true); w.Flush(); },
+         "01 00 01 0F 00"},
+        {"nothing written since the flush: switching raw on adds nothing",
+         [](LZRW1UniComp& w) { w.WriteByte(1); w.Flush(); w.SetRaw(true); w.SetRaw(false); w.SetRaw(true); w.Flush(); },
+         "00 02 01 0F 00"},
     };
     for (const auto& c : cases) {
         const QByteArray out = Encode([&](LZRW1UniComp& w) { c.write(w); if (!w.Raw()) w.Flush(); });
