@@ -81,17 +81,53 @@ std::optional<std::int32_t> StampOfName(const QString& name)
 
 QString StampText(std::int32_t stamp) { return QString::number(stamp); }
 
+// The files of one backup stamp.
+struct BackupCopies {
+    QStringList names;
+    bool cards = false;
+    bool tree = false;
+    // A backup that can be listed and restored; a stray copy is not one.
+    bool complete() const { return cards && tree; }
+};
+
 // The files of each backup stamp of a folder, .vcb and .tre alike, by stamp.
-std::map<std::int32_t, QStringList> BackupFiles(const QString& dir)
+std::map<std::int32_t, BackupCopies> BackupFiles(const QString& dir)
 {
-    std::map<std::int32_t, QStringList> files;
-    for (const QString& wildcard : {QStringLiteral("*.vcb"), QStringLiteral("*.tre")}) {
-        for (const QString& name : mq::ListFiles(dir, wildcard)) {
-            if (const auto stamp = StampOfName(name))
-                files[*stamp] << name;
+    std::map<std::int32_t, BackupCopies> files;
+    for (const bool cards : {true, false}) {
+        for (const QString& name : mq::ListFiles(dir, cards ? QStringLiteral("*.vcb") : QStringLiteral("*.tre"))) {
+            if (const auto stamp = StampOfName(name)) {
+                BackupCopies& copies = files[*stamp];
+                copies.names << name;
+                (cards ? copies.cards : copies.tree) = true;
+            }
         }
     }
     return files;
+}
+
+// Keeps the `keep` stamp (when it is a backup) and the newest others up to
+// ten complete backups; deletes the files of every stamp older than the last
+// backup kept, stray copies included. Stray copies newer than that stay: they
+// count for nothing, and a backup of their period completes them.
+void PruneFolder(const QString& dir, std::optional<std::int32_t> keep)
+{
+    const auto files = BackupFiles(dir);
+    int kept = 0;
+    if (keep) {
+        const auto it = files.find(*keep);
+        kept = it != files.end() && it->second.complete() ? 1 : 0;
+    }
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (keep && it->first == *keep)
+            continue;
+        if (kept < kBackupsKept) {
+            kept += it->second.complete() ? 1 : 0;
+            continue;
+        }
+        for (const QString& name : it->second.names)
+            RemoveFile(Join(dir, name));
+    }
 }
 
 // The date and the two-hour period of a stamp, worked out in whole numbers so
@@ -208,32 +244,12 @@ void THardDiskSync::MakeBackup(const QString& db, bool force)
 void THardDiskSync::PruneBackups(const QString& db)
 {
     CheckDatabaseName(db);
-    const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
-    const auto files = BackupFiles(dir);
-    int seen = 0;
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (++seen <= kBackupsKept)
-            continue;
-        for (const QString& name : it->second)
-            RemoveFile(Join(dir, name));
-    }
+    PruneFolder(mq::ResolvePath(kBackupDir + QLatin1Char('/') + db), std::nullopt);
 }
 
 void THardDiskSync::Prune(const QString& db, std::int32_t keep)
 {
-    const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
-    const auto files = BackupFiles(dir);
-    int kept = files.count(keep) ? 1 : 0;
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (it->first == keep)
-            continue;
-        if (kept < kBackupsKept) {
-            ++kept;
-            continue;
-        }
-        for (const QString& name : it->second)
-            RemoveFile(Join(dir, name));
-    }
+    PruneFolder(mq::ResolvePath(kBackupDir + QLatin1Char('/') + db), keep);
 }
 
 void THardDiskSync::LoadRestorePoints(const QString& db)

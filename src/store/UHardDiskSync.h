@@ -54,7 +54,8 @@ public:
     // stamp becomes the newest restore point and the oldest copies beyond ten
     // are deleted. EInOutError when a file cannot be read or written.
     void MakeBackup(const QString& db, bool force);
-    // Deletes the copies of every stamp but the ten newest.
+    // Keeps the ten newest complete backups (a .vcb with its .tre) and deletes
+    // every copy older than them; a stray copy does not count among the ten.
     void PruneBackups(const QString& db);
 
     // Reads <db>.obn into the slots; a missing file is created with four -1.
