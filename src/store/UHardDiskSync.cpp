@@ -5,6 +5,7 @@
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/uloc.h"
 
@@ -173,17 +174,27 @@ QString ShownName(const QByteArray& raw)
     return shown;
 }
 
-bool IsEightBit(const QString& name)
+// The name the phone is sent: the file's own 8-bit characters, a letter in
+// capitals only where its capital is one 8-bit character too ("ÿ" and "ß"
+// stay as they are). Nothing when the name cannot be told in 8 bits.
+std::optional<QByteArray> PackageName(const QString& name)
 {
-    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x100; });
+    QByteArray out;
+    for (const QChar c : name) {
+        if (c.unicode() > 0xFF)
+            return std::nullopt;
+        const QChar upper = c.toUpper();
+        out.append(static_cast<char>(upper.unicode() <= 0xFF ? upper.unicode() : c.unicode()));
+    }
+    return out;
 }
 
-void AppendEntry(mq::LeWriter& w, const QString& name, const QByteArray& bytes, const QString& path)
+void AppendEntry(mq::LeWriter& w, const QByteArray& name, const QByteArray& bytes, const QString& path)
 {
     if (static_cast<quint64>(bytes.size()) > std::numeric_limits<std::uint32_t>::max())
         throw EInOutError(UiTexts::FileTooLargeToSend.arg(QDir::toNativeSeparators(path)));
     w.u8(kPackageEntryMarker);
-    w.bytes(name.toLatin1().left(kPackageNameSize));
+    w.bytes(name.left(kPackageNameSize));
     w.u32(static_cast<std::uint32_t>(bytes.size()));
     w.bytes(bytes);
 }
@@ -387,28 +398,33 @@ void THardDiskSync::DeleteAllFiles(const QString& folder)
 void THardDiskSync::Pack(qint64& length, QByteArray& buffer)
 {
     const QString vclDir = mq::ResolvePath(kVclDir);
-    QStringList databases;
+    // The phone reads names of 8-bit characters; a database whose name has
+    // others stays on this computer, and the user is told which.
+    std::vector<std::pair<QString, QByteArray>> databases;
+    QStringList leftOut;
     for (const QString& name : mq::ListFiles(vclDir, QStringLiteral("V???.VCB"))) {
-        // The phone reads names of 8-bit characters.
-        if (IsEightBit(name))
-            databases << name;
+        if (const auto sent = PackageName(name))
+            databases.emplace_back(name, *sent);
+        else
+            leftOut << name.chopped(4);
     }
-    const qsizetype files = databases.size() * 2;
+    const qsizetype files = static_cast<qsizetype>(databases.size()) * 2;
     if (files > kPackageMaxFiles)
         throw Exception(UiTexts::SyncPackageTooManyFiles.arg(files));
 
     mq::LeWriter w;
     w.u8(static_cast<std::uint8_t>(files));
-    for (const QString& name : databases) {
-        // The program's own spelling, whatever the disk says.
-        const QString vcbName = name.toUpper();
-        const QString treName = vcbName.left(vcbName.size() - 3) + QStringLiteral("TRE");
+    for (const auto& [name, sent] : databases) {
+        // The file's own name on disk; the program's own spelling on the wire.
         const QString vcbPath = Join(vclDir, name);
-        const QString trePath = Join(vclDir, treName);
-        AppendEntry(w, vcbName, mq::ReadWholeFile(vcbPath), vcbPath);
-        AppendEntry(w, treName, mq::ReadWholeFile(trePath), trePath);
+        const QString trePath = Join(vclDir, name.chopped(3) + QStringLiteral("TRE"));
+        AppendEntry(w, sent, mq::ReadWholeFile(vcbPath), vcbPath);
+        AppendEntry(w, sent.chopped(3) + "TRE", mq::ReadWholeFile(trePath), trePath);
     }
     w.u8(kPackageEndMarker);
+    if (!leftOut.isEmpty())
+        mq::MessageBox(UiTexts::SyncPackageNamesLeftOut.arg(leftOut.join(QStringLiteral(", "))), UiTexts::Info,
+                       mq::Buttons::Ok, mq::Icon::Warning);
     buffer = w.take();
     // The transport takes a length of 0 for "nothing to send".
     length = files > 0 ? buffer.size() : 0;
