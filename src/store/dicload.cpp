@@ -4,6 +4,8 @@
 #include "common/Paths.h"
 #include "store/uloc.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -43,7 +45,7 @@ public:
         const qsizetype count = (qsizetype(here()[0]) << 8) | here()[1];
         if (remaining() - 2 < count)
             return false;
-        out = QString::fromUtf8(data_ + pos_ + 2, count);
+        out = utf8_.decode(QByteArrayView(data_ + pos_ + 2, count));
         pos_ += 2 + count;
         return true;
     }
@@ -52,6 +54,10 @@ private:
     const char* data_;
     qsizetype size_;
     qsizetype pos_ = 0;
+    // Every string on its own, and every character kept: a plain UTF-8
+    // decoding drops a byte-order mark that begins a string, and an alphabet
+    // or a headword may well begin with U+FEFF.
+    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless};
 };
 
 // Most translations hold no blank and no quote; reading such a list and writing

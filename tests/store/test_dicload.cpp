@@ -68,6 +68,22 @@ TEST(DicFormat, HandWrittenFileWithUtf8AndHighByteFirstCounts)
     EXPECT_EQ(d.GetTranslation(1), "dog");
 }
 
+TEST(DicFormat, StringsKeepAnInitialByteOrderMark)
+{
+    const QString bom(QChar(0xFEFF));
+    // An alphabet that begins with U+FEFF has a group byte for it too, and the
+    // entries after the group bytes read as they were written.
+    const TDicLoad collated = Loaded(DicFile(bom + "ab", mqtest::Hex("00 01 02"), {{bom + "a", "1"}, {"a", "2"}, {"b", "3"}}));
+    EXPECT_EQ(collated.Alphabet(), bom + "ab");
+    EXPECT_EQ(collated.Weights(), mqtest::Hex("00 01 02"));
+    EXPECT_EQ(Words(collated), QStringList({bom + "a", "a", "b"}));
+    // A headword that begins with it is a headword of its own.
+    const TDicLoad plain = Loaded(DicFile({}, {}, {{bom + "x", "1"}, {"x", "2"}, {"y", bom + "z"}}));
+    EXPECT_EQ(Words(plain), QStringList({"x", "y", bom + "x"}));
+    EXPECT_EQ(plain.GetTranslation(2), "1");
+    EXPECT_EQ(plain.GetTranslation(1), bom + "z");
+}
+
 TEST(DicFormat, ShortOrForeignFilesGiveMinusOneAndKeepTheDictionary)
 {
     TDicLoad d;
