@@ -106,10 +106,11 @@ QStringList ReadCommaText(const QString& text)
         skipBlanks();
         if (i < n && text[i] == u',') {
             ++i;
-            skipBlanks();
-            // A comma at the end still separates: an empty last item follows it.
+            // A comma that is the very last character still separates: an
+            // empty last item follows it. Blanks after it give none.
             if (i == n)
                 items << QString();
+            skipBlanks();
         }
     }
     return items;

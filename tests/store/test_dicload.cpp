@@ -225,6 +225,7 @@ TEST(DicEntries, MergedListsStayInTheirWrittenForm)
         {"\"\"", "x", ",x"},
         {"x", "\"\"", "x,"},
         {"x", "\"a,b\"", "x,\"a,b\""},
+        {"dog, ", "hound", "dog,hound"},
     };
     for (const auto& c : cases) {
         // Merged as the file brings them, and again with another word between.
@@ -286,7 +287,9 @@ TEST(CommaText, ReadingAndWritingFollowTheCommaRules)
         {"", {}, ""},
         {"\"\"", {""}, "\"\""},
         {"a,", {"a", ""}, "a,"},
-        {"a, ", {"a", ""}, "a,"},
+        {"a, ", {"a"}, "a"},
+        {"a,\t ", {"a"}, "a"},
+        {"a , ,", {"a", "", ""}, "a,,"},
         {",a", {"", "a"}, ",a"},
         {"a,,b", {"a", "", "b"}, "a,,b"},
         {",", {"", ""}, ","},
