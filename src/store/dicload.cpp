@@ -324,6 +324,9 @@ int TDicLoad::Search(const Probe& probe, bool exact)
     // Bisection that probes in the same order as the dictionaries were always
     // searched, but also weighs the last remaining item, so the last headword is
     // found and a word between two items gets the position of the second.
+    // Without the exact comparison several headwords may share the probe's key:
+    // the search goes on to the first of them, since the pop-up shows the item
+    // found and the two after it.
     lastSearchExact_ = false;
     if (items_.empty())
         return -1;
@@ -332,11 +335,11 @@ int TDicLoad::Search(const Probe& probe, bool exact)
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         const int c = Compare(probe, mid, exact);
-        if (c == 0) {
+        if (c == 0 && exact) {
             lastSearchExact_ = true;
             return mid;
         }
-        if (c < 0)
+        if (c <= 0)
             hi = mid;
         else
             lo = mid + 1;

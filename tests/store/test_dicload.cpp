@@ -193,6 +193,32 @@ TEST(DicSearch, FindsEveryHeadwordAndThePlaceOfOthers)
     }
 }
 
+TEST(DicSearch, FindGivesTheFirstOfEqualKeys)
+{
+    // Case and the umlaut are folded: the four spellings share one key, and
+    // Find must land on the first of them whatever surrounds them.
+    const QString alphabet = QString::fromUtf16(u"AaBbEeLlNnPpSsUu\u00fc");
+    const QByteArray groups = mqtest::Hex("00 00 01 01 02 02 03 03 04 04 05 05 06 06 07 07 07");
+    const QStringList spellings = {"Abspulen", QString::fromUtf16(u"Absp\u00fclen"), "abspulen", QString::fromUtf16(u"absp\u00fclen")};
+    for (int before = 0; before <= 6; ++before) {
+        for (int after = 0; after <= 6; ++after) {
+            Entries entries;
+            for (int k = 1; k <= before; ++k)
+                entries.emplace_back(QString(k, 'a'), "x");
+            for (const QString& w : spellings)
+                entries.emplace_back(w, "y");
+            for (int k = 1; k <= after; ++k)
+                entries.emplace_back(QString(k, 'b'), "z");
+            TDicLoad d = Loaded(DicFile(alphabet, groups, entries));
+            ASSERT_EQ(d.GetWord(before), "Abspulen");
+            for (const QString& w : spellings) {
+                EXPECT_EQ(d.Find(w), before) << w.toStdString() << ", " << before << " before, " << after << " after";
+                EXPECT_TRUE(d.LastSearchExact());
+            }
+        }
+    }
+}
+
 TEST(DicSearch, EntriesInAnyOrderEndSorted)
 {
     // A word between the last two probes used to be appended after every item.
