@@ -1,5 +1,7 @@
 #include "app/Upaint.h"
 
+#include "app/CardListModel.h"
+
 #include "app/UBoxVocabulary.h"
 #include "common/Arith.h"
 #include "common/EventPump.h"
