@@ -42,7 +42,7 @@ QString DueText(std::int32_t dueDay, std::uint8_t state, std::int32_t today)
         return UiTexts::DueNever;
     if (d == -1)
         return UiTexts::DueOverduePrefix + n + UiTexts::DueOneDay;
-    if (d >= -4) {
+    if (d >= -4 && d <= -2) {
         const QString* few[] = {&UiTexts::DueDays2, &UiTexts::DueDays3, &UiTexts::DueDays4};
         return UiTexts::DueOverduePrefix + n + *few[-d - 2];
     }
