@@ -1094,6 +1094,11 @@ void TPaint::Relayout()
 void TPaint::ReleaseSlides()
 {
     QWidget* work = controls_.WorkForm;
+    // The work form may stand inside a panel that is about to move into it.
+    if (work) {
+        work->hide();
+        work->setParent(nullptr);
+    }
     for (TScreen& set : sets_) {
         for (const TZalozky& slide : set.Slides) {
             for (QWidget* child : slide.Form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
