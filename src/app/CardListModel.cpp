@@ -262,22 +262,29 @@ QMimeData* TCardListModel::mimeData(const QModelIndexList& indexes) const
 
 // --- the view -----------------------------------------------------------------
 
-TCardListView::TCardListView(QWidget* parent) : QTreeView(parent), model_(new TCardListModel(this))
+TCardListView::TCardListView(QWidget* parent) : QTableView(parent), model_(new TCardListModel(this))
 {
     setModel(model_);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true); // rows are measured once, whatever the folder's size
-    setAllColumnsShowFocus(true);
+    // A table keeps nothing per row: every row has the one height of the font,
+    // and only the rows on screen are ever measured or painted.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setTextElideMode(Qt::ElideRight);
-    header()->setStretchLastSection(false);
-    header()->setMinimumSectionSize(0);
-    header()->setSectionsMovable(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Selected rows read red on the list's own background.
     QPalette p = palette();
     p.setColor(QPalette::HighlightedText, Qt::red);
@@ -335,11 +342,7 @@ void TCardListView::SelectOnly(const std::vector<int>& rows)
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-int TCardListView::TopRow() const
-{
-    const QModelIndex top = indexAt(QPoint(1, 1));
-    return top.isValid() ? top.row() : 0;
-}
+int TCardListView::TopRow() const { return std::max(rowAt(0), 0); }
 
 void TCardListView::ScrollToTopRow(int row)
 {
@@ -351,7 +354,7 @@ void TCardListView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && OnLeftDown)
         OnLeftDown();
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void TCardListView::keyPressEvent(QKeyEvent* event)
@@ -368,12 +371,12 @@ void TCardListView::keyPressEvent(QKeyEvent* event)
         selectAll();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void TCardListView::startDrag(Qt::DropActions actions)
 {
-    QTreeView::startDrag(actions);
+    QTableView::startDrag(actions);
     if (OnDragEnd)
         OnDragEnd();
 }

@@ -9,7 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
-#include <QTreeView>
+#include <QTableView>
 
 #include <cstdint>
 #include <functional>
@@ -86,7 +86,7 @@ private:
 
 // The list view of the cards. It tells the work form of a left button press and
 // of the end of a drag: the folder tree takes dropped rows.
-class TCardListView : public QTreeView {
+class TCardListView : public QTableView {
 public:
     explicit TCardListView(QWidget* parent = nullptr);
     TCardListModel* Model() const { return model_; }
