@@ -346,8 +346,19 @@ int TCardListView::TopRow() const { return std::max(rowAt(0), 0); }
 
 void TCardListView::ScrollToTopRow(int row)
 {
-    if (row >= 0 && row < model_->rowCount())
-        scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    // A refill updates the scroll range only later; scrolling now needs it now.
+    updateGeometries();
+    scrollTo(model_->index(row, ColQuestion), QAbstractItemView::PositionAtTop); // column 0 is hidden
+}
+
+void TCardListView::ShowRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    updateGeometries();
+    scrollTo(model_->index(row, ColQuestion));
 }
 
 void TCardListView::mousePressEvent(QMouseEvent* event)

@@ -98,6 +98,8 @@ public:
     void SelectOnly(const std::vector<int>& rows);
     int TopRow() const;
     void ScrollToTopRow(int row);
+    // Scrolls a row into sight at once, even right after a refill.
+    void ShowRow(int row);
 
     std::function<void(int row)> OnSelect;
     std::function<void()> OnActivate;     // double click, Enter

@@ -92,11 +92,11 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
     // 6
     model->ClearMarks();
     if (RowToRestore != -1 && Screen == 1 && ListedCardCount > RowToRestore) {
-        const QModelIndex at = model->index(RowToRestore, 0);
+        const QModelIndex at = model->index(RowToRestore, CardList::ColQuestion);
         list->SelectOnly({RowToRestore});
         setFocus();
         list->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
-        list->scrollTo(at);
+        list->ShowRow(RowToRestore);
         RowToRestore = -1;
         RememberedCardIndex = -1;
     } else if (RowToRestore == -1 || Screen == 1) {
@@ -292,9 +292,9 @@ void TFEditor::KopirujVybraneDoStejneSlozky()
         copies.push_back(row);
     list->SelectOnly(copies);
     if (ListedCardCount > 0) {
-        const QModelIndex last = list->Model()->index(ListedCardCount - 1, 0);
+        const QModelIndex last = list->Model()->index(ListedCardCount - 1, CardList::ColQuestion);
         list->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
-        list->scrollTo(last);
+        list->ShowRow(ListedCardCount - 1);
     }
     list->setFocus();
 }
