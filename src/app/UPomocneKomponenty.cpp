@@ -7,6 +7,8 @@
 #include "app/Upaint.h"
 
 #include <QSplitter>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 TFPomocneKomponenty* FPomocneKomponenty = nullptr;
@@ -35,6 +37,8 @@ void TFPomocneKomponenty::FormCreate()
     left->setMinimumWidth(0);
     splitter->addWidget(left);
     splitter->addWidget(right);
+    // The tree keeps its width when the window grows; the work form takes the rest.
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     ZalozkaUceni_hlavniKomponenty = panel;
     Splitter1 = splitter;
@@ -50,6 +54,8 @@ void TFPomocneKomponenty::Attach(TPaint& paint)
     c.Splitter1 = Splitter1;
     c.SidePanel1 = Panel1;
     c.SidePanel2 = Panel2;
+    // The tree's panel opens as wide as the user left it (the settings are read by now).
+    Splitter1->setSizes({std::max(EditorSettings.SplitterPos, 120), kPanel2MaxWidth});
 }
 
 void TFPomocneKomponenty::Splitter1Moved(int position)
