@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+TMSpeech* Speech = nullptr;
+
 const QString TMSpeech::VistaEngine = QStringLiteral("VISTA SPEECH ENGLISH 123456789");
 
 namespace {

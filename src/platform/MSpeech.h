@@ -114,3 +114,6 @@ private:
     SampleSink sink_;
     std::unique_ptr<SpeechPlayer> player_;
 };
+
+// The program's speech component; created and freed with the program-wide objects.
+extern TMSpeech* Speech;
