@@ -1,14 +1,18 @@
-// From a card field taking the focus to the keyboard group of its language
-// locked on the X server (a private Xvfb with the layouts us, cz and ru), as a
-// second client of the server sees it. Goal: under 5 ms, never noticeable.
+// From a card field of the work form taking the focus to the keyboard group of
+// its language locked on the X server (a private Xvfb with the layouts us, cz
+// and ru), as a second client of the server sees it. Goal: under 5 ms.
+#include "app/ProgramForms.h"
+#include "app/ProgramObjects.h"
+#include "app/UEditor.h"
+#include "app/UMain.h"
+#include "common/Paths.h"
 #include "platform/KeyboardLayouts.h"
 #include "platform/LanguageKeyboards.h"
 #include "support/Xvfb.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 // The XKB header names a field "explicit", which C++ reserves.
@@ -17,22 +21,6 @@
 #undef explicit
 
 namespace {
-
-// A field that switches the keyboard to its language when it takes the focus.
-class LanguageField : public QPlainTextEdit {
-public:
-    explicit LanguageField(std::int16_t language) : language_(language) {}
-
-protected:
-    void focusInEvent(QFocusEvent* event) override
-    {
-        mq::ActivateLanguageKeyboard(language_);
-        QPlainTextEdit::focusInEvent(event);
-    }
-
-private:
-    std::int16_t language_;
-};
 
 int LockedGroup(xcb_connection_t* conn)
 {
@@ -50,30 +38,35 @@ void BM_FocusToGroupLocked(benchmark::State& state)
         state.SkipWithError("Xvfb or setxkbmap missing");
         return;
     }
+    QTemporaryDir dir;
+    mq::SetWorkDir(dir.path());
     mq::SetKeyboardDisplay(server.display());
     xcb_connection_t* observer = xcb_connect(server.display().toLocal8Bit().constData(), nullptr);
     free(xcb_xkb_use_extension_reply(observer, xcb_xkb_use_extension(observer, 1, 0), nullptr));
+
+    CreateProgramObjects();
+    CreateProgramForms();
+    FMain->show();
+    FMain->activateWindow();
+    QApplication::processEvents();
     mq::SetLanguageKeyboard(8, 0x04050405); // Czech
     mq::SetLanguageKeyboard(6, 0x04190419); // Russian
+    FEditor->Screen = 3;
+    FEditor->NaplnJazykyPrimo(true, 8, 6); // a Czech question, a Russian answer
+    QTextEdit* fields[] = {FEditor->CardEdit.MCesky, FEditor->CardEdit.MAnglicky};
+    for (QTextEdit* field : fields)
+        field->show();
 
-    QWidget window;
-    auto* czech = new LanguageField(8);
-    auto* russian = new LanguageField(6);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(czech);
-    layout->addWidget(russian);
-    window.show();
-    window.activateWindow();
-    QApplication::processEvents();
-
-    bool toCzech = true;
+    int next = 0;
     for (auto _ : state) {
-        (toCzech ? czech : russian)->setFocus();
-        const int expected = toCzech ? 1 : 2;
+        fields[next]->setFocus();
+        const int expected = next == 0 ? 1 : 2;
         while (LockedGroup(observer) != expected) {
         }
-        toCzech = !toCzech;
+        next = 1 - next;
     }
+    FreeProgramForms();
+    FreeProgramObjects();
     xcb_disconnect(observer);
     mq::SetKeyboardDisplay(QString());
 }
