@@ -22,6 +22,9 @@ std::uint32_t HandleOf(std::uint16_t langId)
     return langId == 0 ? 0 : (std::uint32_t(langId) << 16) | langId;
 }
 
+class XkbKeyboard;
+XkbKeyboard& Keyboard();
+
 // One connection of our own to the X server, read on the GUI thread.
 class XkbKeyboard {
 public:
@@ -31,7 +34,16 @@ public:
     {
         Disconnect();
         display_ = display;
-        Connect(); // the notifier hears switches from now on
+        if (!display_.isEmpty())
+            Connect(); // the notifier hears switches from now on
+    }
+
+    void Disconnect()
+    {
+        if (!conn_)
+            return;
+        notifier_.reset();
+        Drop();
     }
 
     bool Connect()
@@ -72,7 +84,7 @@ public:
         xcb_flush(conn_);
         notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn_), QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Drain(-1); });
-        static const bool cleanupAdded = (qAddPostRoutine([] { SetKeyboardDisplay(QString()); }), true);
+        static const bool cleanupAdded = (qAddPostRoutine([] { Keyboard().Disconnect(); }), true);
         (void)cleanupAdded;
         return true;
     }
@@ -124,14 +136,6 @@ private:
     {
         xcb_disconnect(conn_);
         conn_ = nullptr;
-    }
-
-    void Disconnect()
-    {
-        if (!conn_)
-            return;
-        notifier_.reset();
-        Drop();
     }
 
     xcb_atom_t InternAtom(const char* name)
