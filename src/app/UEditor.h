@@ -6,6 +6,7 @@
 #include "widgets/Forms.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -124,6 +125,8 @@ private:
     void ToggleAlwaysSpeak(QAction* item);
     QWidget* SpeechMenuMemo(QMenu* menu) const;
     void SpeakAutomatically(QWidget* memo);
+    // The fields a card side is typed into: question, answer, written answer.
+    std::array<QWidget*, 3> CardMemos() const;
     QWidget* FocusedCardMemo() const;
     void SetUpCardList();
     void PlaceStartBoard();

@@ -15,6 +15,7 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/ARichEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,10 @@ QString NameOf(int code)
     return ValidLanguage(code) ? LanguageNames.at(code) : UiTexts::NotDefined;
 }
 
+// Qt's own notice of a layout change (QEvent::KeyboardLayoutChange) is not
+// used: it also follows the program's own switches, and arrives after the focus
+// may have moved on to a field of another language.
+
 bool EngineFor(int language, QString& engine, std::uint8_t& notInstalled)
 {
     notInstalled = 0;
@@ -66,22 +71,16 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* memo = qobject_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::FocusIn:
+        if (event->type() == QEvent::FocusIn)
             editor_->MemoEnter(memo);
-            break;
-        case QEvent::FocusOut:
+        else if (event->type() == QEvent::FocusOut)
             editor_->MemoExit();
-            break;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
-                if (auto* edit = qobject_cast<QTextEdit*>(memo))
-                    edit->selectAll();
-                return true;
-            }
-            break;
-        default:
-            break;
+        else if (event->type() == TInputLangChangeEvent::EventType())
+            editor_->langCH();
+        else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+            if (auto* edit = qobject_cast<QTextEdit*>(memo))
+                edit->selectAll();
+            return true;
         }
         return false;
     }
@@ -159,21 +158,32 @@ void TFEditor::SetUpLanguages()
     };
 
     auto* watcher = new MemoWatcher(this);
-    for (QWidget* memo : {CardEdit.MCesky, CardEdit.MAnglicky, Drill.MPisZKA})
+    for (QWidget* memo : CardMemos())
         memo->installEventFilter(watcher);
-    for (QWidget* memo : {CardEdit.MCesky, CardEdit.MAnglicky, Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA})
+    for (QWidget* memo : std::initializer_list<QWidget*>{CardEdit.MCesky, CardEdit.MAnglicky, Drill.MZKC, Drill.MZKA,
+                                                        Drill.MPisZKC, Drill.MPisZKA})
         memo->setProperty("tag", -1);
-    // A layout the user picks while typing a card side is remembered for its language.
-    connect(mq::KeyboardLayoutNotifier::Instance(), &mq::KeyboardLayoutNotifier::InputLanguageChanged, this, [this] {
-        if (FocusedCardMemo())
-            langCH();
-    });
+    // A layout the user picks while typing a card side is remembered for its
+    // language: the notice goes to the focused card field as the window
+    // system's would, and the field's watcher hands it to langCH.
+    connect(mq::KeyboardLayoutNotifier::Instance(), &mq::KeyboardLayoutNotifier::InputLanguageChanged, this,
+            [this](std::uint32_t layout) {
+                if (QWidget* memo = FocusedCardMemo()) {
+                    TInputLangChangeEvent notice(0, layout);
+                    QApplication::sendEvent(memo, &notice);
+                }
+            });
+}
+
+std::array<QWidget*, 3> TFEditor::CardMemos() const
+{
+    return {CardEdit.MCesky, CardEdit.MAnglicky, Drill.MPisZKA};
 }
 
 QWidget* TFEditor::FocusedCardMemo() const
 {
     QWidget* focus = QApplication::focusWidget();
-    for (QWidget* memo : {CardEdit.MCesky, CardEdit.MAnglicky, Drill.MPisZKA}) {
+    for (QWidget* memo : CardMemos()) {
         if (focus == memo)
             return memo;
     }
@@ -223,7 +233,7 @@ void TFEditor::NaplnJazyky(bool withAnswer, int cardIndex)
 void TFEditor::NaplnJazykyPrimo(bool withAnswer, int questionCode, int answerCode)
 {
     const QWidget* focus = QApplication::focusWidget();
-    auto show = [&](quint8 side, int code, std::initializer_list<QWidget*> memos) {
+    auto show = [&](quint8 side, int code, const std::initializer_list<QWidget*>& memos) {
         const int shown = ValidLanguage(code) ? code : -1;
         bool focused = false;
         for (QWidget* memo : memos) {
