@@ -679,10 +679,15 @@ void TShapeButton::FillGradient(QPainter& painter, QSize size, const QColor& fro
             x0 = w - h * s * c;
             y0 = s * s * h;
         }
+        // Each step is a band three pixels wide along its line: filled as a
+        // polygon, neighbouring bands meet without the gaps a tilted pen leaves.
+        painter.setPen(Qt::NoPen);
+        const QPointF across(1.5 * s, 1.5 * c), along(-d * c, d * s);
         for (int i = 0; i <= n; ++i) {
-            painter.setPen(QPen(colourAt(i, n), 3));
-            const double x = x0 + 3 * i * s, y = y0 + 3 * i * c;
-            painter.drawLine(QPoint(int(Round(x)), int(Round(y))), QPoint(int(Round(x - d * c)), int(Round(y + d * s))));
+            const QPointF start(x0 + 3 * i * s, y0 + 3 * i * c);
+            painter.setBrush(colourAt(i, n));
+            const QPointF band[4] = {start - across, start + across, start + along + across, start + along - across};
+            painter.drawPolygon(band, 4);
         }
     } else if (gradientKind_ == gkCircular) {
         const int n = int(Round(std::sqrt(double(w) * w + double(h) * h) / 2 / 3));

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "widgets/ALabel.h"
 
+#include <QBitmap>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -144,6 +145,11 @@ void TCernaBublina::DrawBorder(int arrowAngle)
     const QImage first = mq::StretchBorder(picture, 15, height() - picture.height(), dx, 20);
     const QImage second = mq::StretchBorder(first, first.width() - 12, 0, dx, 0);
     Obrazek->setPixmap(QPixmap::fromImage(second));
+    // The see-through parts of the border are cut away, so that the balloon
+    // has its shape also where no compositor blends the window.
+    const QImage shape = second.createAlphaMask(Qt::ThresholdAlphaDither);
+    if (!shape.isNull())
+        setMask(QBitmap::fromImage(shape));
     Obrazek->lower();
     arrowAngle_ = arrowAngle;
 }

@@ -423,9 +423,10 @@ void DrawFrames()
     // The hint balloon: dark grey like its label, the arrow between columns 15
     // and width - 12. The plain balloon stands above the point it shows, arrow
     // down; the turned one hangs below it, arrow up. Row 20 and the two columns
-    // stay plain border so that the balloon can stretch on them.
+    // stay plain border so that the balloon can stretch on them, and the picture
+    // is no taller than a one-line balloon, which cuts rather than stretches.
     for (bool turned : {false, true}) {
-        const int w = 64, h = 80, arrow = 9;
+        const int w = 64, h = 40, arrow = 9;
         QImage img = Canvas(w, h);
         QPainter p(&img);
         Smooth(p);
