@@ -123,6 +123,10 @@ TFEditor::TFEditor(QWidget* parent) : TForm(parent)
     StartDT = Make<QLabel>(this, "StartDT");
     StartUceni = Make<QLabel>(this, "StartUceni");
 
+    LZ_VsechnyDatabaze = Make<QLabel>(this, "LZ_VsechnyDatabaze");
+    QFont heading = LZ_VsechnyDatabaze->font();
+    heading.setBold(true);
+    LZ_VsechnyDatabaze->setFont(heading);
     LDatabaze = Make<QTreeWidget>(this, "LDatabaze", true);
     LDatabaze->setColumnCount(3);
     LDatabaze->setHeaderHidden(true);
@@ -521,6 +525,7 @@ void TFEditor::RegisterWithPaintEngine()
 
     TPaintControls& parts = PaintEngine->Controls();
     parts.WorkForm = this;
+    parts.LZ_VsechnyDatabaze = LZ_VsechnyDatabaze;
     parts.LDatabaze = LDatabaze;
     parts.ButOpen = ButOpen;
     parts.ButNew = ButNew;

@@ -64,6 +64,7 @@ public:
     QLabel* StartInternet;
     QLabel* StartDT;
     QLabel* StartUceni;
+    QLabel* LZ_VsechnyDatabaze; // the start board's heading
     QTreeWidget* LDatabaze;
     QPushButton* ButOpen;
     QPushButton* ButNew;

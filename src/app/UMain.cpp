@@ -6,6 +6,7 @@
 #include "app/UEditor.h"
 #include "app/uHledaniSlovicek.h"
 #include "app/Upaint.h"
+#include "common/Arith.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
@@ -226,6 +227,10 @@ void TFMain::BuildOverlay()
     PrekryvaciPanel = new QFrame(centralWidget());
     PrekryvaciPanel->setObjectName(QStringLiteral("PrekryvaciPanel"));
     PrekryvaciPanel->setAutoFillBackground(true);
+    // The panel keeps the window's dark colour: its captions are light.
+    QPalette lightText = PrekryvaciPanel->palette();
+    lightText.setColor(QPalette::WindowText, Qt::white);
+    PrekryvaciPanel->setPalette(lightText);
     // The panel's caption sits in its middle, behind the other controls.
     OverlayCaption = new QLabel(UiTexts::OverlayWaitCaption, PrekryvaciPanel);
     OverlayCaption->setAlignment(Qt::AlignCenter);
@@ -388,7 +393,7 @@ void TFMain::PrekryvaciPanelResize()
 {
     const int W = centralWidget()->width();
     const int H = centralWidget()->height();
-    const int h = qRound(H / 2.0);
+    const int h = static_cast<int>(mq::Round(H / 2.0));
     const int progressWidth = ProgressBar1->width();
     const int progressHeight = ProgressBar1->height();
     const int progressLeft = (W - progressWidth) / 2;
@@ -426,8 +431,23 @@ void TFMain::FormResize()
     PrekryvaciPanelResize();
     ReklamniLinkUmisteni();
     ResizeFriendOfMemoquill();
-    if (!isMaximized())
-        normalBounds_ = QRect(pos(), size());
+    if (isMaximized())
+        return;
+    const QRect bounds(pos(), size());
+    if (bounds != normalBounds_) {
+        previousNormalBounds_ = normalBounds_;
+        normalBounds_ = bounds;
+    }
+}
+
+void TFMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A window manager may give the window its maximised bounds before it says
+    // the window is maximised: those were never the normal bounds.
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && normalBounds_.size() == size()
+        && previousNormalBounds_.isValid())
+        normalBounds_ = previousNormalBounds_;
 }
 
 void TFMain::FormActivate()
@@ -443,10 +463,40 @@ void TFMain::FormActivate()
 
 void TFMain::ApplyPlacement(int left, int top, int width, int height, bool maximized)
 {
-    move(left, top);
-    resize(width, height);
-    normalBounds_ = QRect(left, top, width, height);
+    const QRect stored(left, top, width, height);
+    const QScreen* screen = QGuiApplication::screenAt(stored.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect bounds = screen ? FitWindowBounds(stored, screen->availableGeometry(), minimumSize()) : stored;
+    move(bounds.topLeft());
+    resize(bounds.size());
+    normalBounds_ = bounds;
+    previousNormalBounds_ = QRect();
     setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+QRect FitWindowBounds(const QRect& stored, const QRect& available, const QSize& minimum)
+{
+    // A damaged or foreign file may hold any size: a window larger than the
+    // screen only costs memory, so it is shown at the screen's size.
+    const auto fit = [](int size, int least, int most) { return std::min(std::max(size, least), std::max(most, least)); };
+    const int width = fit(stored.width(), minimum.width(), available.width());
+    const int height = fit(stored.height(), minimum.height(), available.height());
+    QRect r(stored.topLeft(), QSize(width, height));
+    if (width < stored.width())
+        r.moveLeft(available.left());
+    if (height < stored.height())
+        r.moveTop(available.top());
+    // Partly off the screen is the user's choice while the title bar can be
+    // reached and a good piece shows; anything less comes back whole.
+    const int hold = 100;
+    const bool reachable = r.top() >= available.top() && r.top() <= available.bottom() + 1 - hold
+        && r.intersected(available).width() >= hold;
+    if (!reachable) {
+        r.moveLeft(std::clamp(r.left(), available.left(), std::max(available.left(), available.right() + 1 - width)));
+        r.moveTop(std::clamp(r.top(), available.top(), std::max(available.top(), available.bottom() + 1 - height)));
+    }
+    return r;
 }
 
 void TFMain::RecordPlacement(TEditorSettings& settings) const

@@ -173,6 +173,46 @@ QImage Stretch(const QImage& source, int dx, int dy, int rowSplit, int columnSpl
     return out;
 }
 
+namespace {
+
+// Which lines of `length` a target of `target` <= length keeps: the first
+// `head` and the last `target - head`.
+int KeptHead(int length, int target, int split)
+{
+    split = std::clamp(split, 0, length);
+    const int tail = std::max(target - split, std::min(target / 2, length - split));
+    return target - tail;
+}
+
+int SourceLine(int line, int length, int target, int head)
+{
+    return line < head ? line : length - target + line;
+}
+
+} // namespace
+
+QImage FitFrame(const QImage& source, QSize size, int rowSplit, int columnSplit)
+{
+    if (source.isNull())
+        return QImage();
+    const QImage src = source.convertToFormat(QImage::Format_ARGB32);
+    const int width = std::clamp(size.width(), 1, src.width());
+    const int height = std::clamp(size.height(), 1, src.height());
+    QImage cut = src;
+    if (width < src.width() || height < src.height()) {
+        const int headRows = KeptHead(src.height(), height, rowSplit);
+        const int headColumns = KeptHead(src.width(), width, columnSplit);
+        cut = QImage(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(SourceLine(y, src.height(), height, headRows)));
+            QRgb* to = reinterpret_cast<QRgb*>(cut.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                to[x] = in[SourceLine(x, src.width(), width, headColumns)];
+        }
+    }
+    return Stretch(cut, size.width() - cut.width(), size.height() - cut.height(), rowSplit, columnSplit);
+}
+
 FrameChoice FrameFor(int style, int clientHeight)
 {
     switch (style) {
@@ -223,7 +263,7 @@ QImage ComposeFrame(int style, QSize size, const QImage& frame, const QImage& ba
         return out;
     }
     const FrameChoice choice = FrameFor(style, size.height());
-    p.drawImage(0, 0, Stretch(frame, size.width() - frame.width(), size.height() - frame.height(), choice.RowSplit, choice.ColumnSplit));
+    p.drawImage(0, 0, FitFrame(frame, size, choice.RowSplit, choice.ColumnSplit));
     return out;
 }
 
@@ -277,6 +317,23 @@ QString GradeCaption(int button, int intervalDays, int mainWindowWidth)
 {
     // The test engine owns the wording of the grade buttons.
     return TZkouseni::GradeButtonCaption(button, intervalDays, mainWindowWidth);
+}
+
+QFont FitCaptionFont(QFont font, const QStringList& lines, int width)
+{
+    const auto widest = [&lines](const QFont& f) {
+        const QFontMetrics fm(f);
+        int most = 0;
+        for (QString line : lines) {
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            most = std::max(most, fm.horizontalAdvance(line));
+        }
+        return most;
+    };
+    while (font.pointSizeF() > 6 && widest(font) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
 }
 
 QString StartButtonFile(int button, int state)
@@ -1081,22 +1138,21 @@ void TPaint::PaintStartButton(int button, int state)
     const QImage png = LoadSkinPicture(PaintGeometry::StartButtonFile(button, state));
     if (!png.isNull())
         p.drawImage(0, 0, png);
-    QFont font(QStringLiteral("Tahoma"), 11, QFont::Bold);
-    p.setFont(font);
     const bool disabled = state == 4;
-    p.setPen(disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
     const bool pushed = state == 2;
-    const QFontMetrics fm(font);
+    const QStringList lines = button <= 2 ? QStringList{UiTexts::PaintStart}
+        : button == 3                     ? QStringList{UiTexts::PaintDownload1, UiTexts::PaintDownload2}
+                                          : QStringList{UiTexts::PaintMake1, UiTexts::PaintMake2};
+    const int x = button <= 2 ? (pushed ? 3 : 2) : kStartTextOffset + (pushed ? 10 : 9);
+    const int y = button <= 2 ? (pushed ? 24 : 23) : (pushed ? 14 : 13);
+    const QFont font = PaintGeometry::FitCaptionFont(QFont(QStringLiteral("Tahoma"), 11, QFont::Bold), lines,
+                                                     target->width() - x - 2);
+    p.setFont(font);
+    p.setPen(disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
     // The class library draws text from its top edge; QPainter from the baseline.
-    auto text = [&](int x, int y, const QString& s) { p.drawText(x, y + fm.ascent(), s); };
-    if (button <= 2) {
-        text(pushed ? 3 : 2, pushed ? 24 : 23, UiTexts::PaintStart);
-    } else {
-        const int x = kStartTextOffset + (pushed ? 10 : 9);
-        const int y = pushed ? 14 : 13;
-        text(x, y, button == 3 ? UiTexts::PaintDownload1 : UiTexts::PaintMake1);
-        text(x, y + 18, button == 3 ? UiTexts::PaintDownload2 : UiTexts::PaintMake2);
-    }
+    const QFontMetrics fm(font);
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(x, y + 18 * i + fm.ascent(), lines[i]);
     p.end();
     target->setPixmap(QPixmap::fromImage(bitmap));
 }

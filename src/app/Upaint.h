@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -123,6 +124,11 @@ QRegion NotchedRegion(int width, int height);
 // column at columnSplit are repeated, everything else keeps its shape.
 QImage Stretch(const QImage& source, int dx, int dy, int rowSplit, int columnSplit);
 
+// A frame picture brought to `size`: a smaller target drops rows (columns) after
+// the split, and half from each end when even the part before the split is too
+// long, so that the far edges stay; a larger one is stretched as above.
+QImage FitFrame(const QImage& source, QSize size, int rowSplit, int columnSplit);
+
 struct FrameChoice {
     QString File;  // under the working folder
     int RowSplit = 0;
@@ -152,6 +158,11 @@ QRect LearningBar(QSize slide, int barHeight);
 // The texts on the grade buttons: interval of the next repetition, with the
 // leading words when the main window is wide enough.
 QString GradeCaption(int button, int intervalDays, int mainWindowWidth);
+
+// The caption font brought down from `font` until every line fits in `width`
+// pixels (trailing blanks aside): the named font may be missing, and the one
+// standing in for it may be wider.
+QFont FitCaptionFont(QFont font, const QStringList& lines, int width);
 
 // Pictures of the start buttons and navigation icons.
 QString StartButtonFile(int button, int state);

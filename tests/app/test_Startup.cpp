@@ -18,12 +18,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <sys/stat.h>
 
@@ -181,6 +186,92 @@ TEST_F(Startup, MaximisedWindowKeepsItsNormalBounds)
     EXPECT_EQ(quint8(saved[80]), 1);
     EXPECT_EQ(saved.mid(44, 20).toHex(' '),
               QByteArray("64 00 00 00 78 00 00 00 00 00 00 00 20 03 00 00 58 02 00 00"));
+}
+
+TEST(WindowBounds, StoredBoundsAreFittedToTheScreen)
+{
+    const QSize minimum(530, 400);
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect right(1920, 28, 1280, 996); // a second screen beside the first, below a panel
+    const struct {
+        const char* what;
+        QRect stored, available, expected;
+    } cases[] = {
+        {"fits", {100, 120, 800, 600}, screen, {100, 120, 800, 600}},
+        {"damaged size", {100, 120, 32767, 32767}, screen, {0, 0, 1280, 1024}},
+        {"too wide only", {100, 120, 5000, 600}, screen, {0, 120, 1280, 600}},
+        {"far off screen", {-20000, 30000, 800, 600}, screen, {0, 424, 800, 600}},
+        {"negative size", {-1, -1, -1, -1}, screen, {0, 0, 530, 400}},
+        {"below the minimum", {100, 100, 200, 100}, screen, {100, 100, 530, 400}},
+        {"partly off, enough shows", {1100, 900, 800, 600}, screen, {1100, 900, 800, 600}},
+        {"a sliver shows", {1200, 120, 800, 600}, screen, {480, 120, 800, 600}},
+        {"title bar above the screen", {100, -10, 800, 600}, screen, {100, 0, 800, 600}},
+        {"on the second screen", {3000, 500, 800, 600}, right, {3000, 500, 800, 600}},
+        {"under its panel", {2000, 10, 800, 600}, right, {2000, 28, 800, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitWindowBounds(c.stored, c.available, minimum), c.expected) << c.what;
+}
+
+TEST_F(Startup, StoredPlacementIsFittedToTheScreenAndWrittenBackFitted)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.width(), 3000);
+    const struct {
+        const char* what;
+        QRect stored, expected;
+    } cases[] = {
+        {"bigger than the screen", {100, 120, 3000, 2000}, available},
+        {"off the screen", {-20000, -20000, 600, 450}, {available.topLeft(), QSize(600, 450)}},
+        {"partly off", {available.right() - 300, 100, 600, 450}, {available.right() - 300, 100, 600, 450}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        dir().write(QStringLiteral("settings.dat"),
+                    SettingsImage({}, {{44, c.stored.left()}, {48, c.stored.top()}, {56, c.stored.width()},
+                                       {60, c.stored.height()}}));
+        Start();
+        EXPECT_EQ(QRect(FMain->pos(), FMain->size()), c.expected);
+        FMain->close();
+        const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+        const QByteArray fields = saved.mid(44, 20);
+        mq::LeReader in(fields);
+        const int left = in.i32(), top = in.i32();
+        in.i32();
+        const int width = in.i32(), height = in.i32();
+        EXPECT_EQ(QRect(left, top, width, height), c.expected);
+    }
+}
+
+// A window manager may give the window its maximised bounds before it says that
+// the window is maximised; the bounds saved for the normal state stay the normal ones.
+TEST_F(Startup, NormalBoundsSurviveAMaximiseReportedLate)
+{
+    dir().write(QStringLiteral("settings.dat"), SettingsImage({}, {{44, 100}, {48, 120}, {56, 600}, {60, 450}}));
+    Start();
+    ASSERT_EQ(QRect(FMain->pos(), FMain->size()), QRect(100, 120, 600, 450));
+    FMain->resize(640, 480); // the user's own resize counts
+    QApplication::processEvents();
+    // The maximised bounds, the state still normal.
+    const QRect frame = FMain->frameGeometry(), inner = FMain->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    FMain->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().marginsRemoved(margins));
+    QApplication::processEvents();
+    ASSERT_FALSE(FMain->isMaximized());
+    FMain->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    ASSERT_TRUE(FMain->isMaximized());
+    FMain->close();
+    const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+    EXPECT_EQ(quint8(saved[80]), 1);
+    const QByteArray fields = saved.mid(44, 20);
+    mq::LeReader in(fields);
+    const int left = in.i32(), top = in.i32();
+    in.i32();
+    const int width = in.i32(), height = in.i32();
+    EXPECT_EQ(QRect(left, top, width, height), QRect(100, 120, 640, 480));
 }
 
 TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
@@ -369,6 +460,82 @@ TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
     EXPECT_TRUE(enabled(FMain->Konfigurace1));
     EXPECT_FALSE(enabled(FMain->Editace1));
     EXPECT_FALSE(enabled(FMain->ProcvicovaniZnalosti1));
+}
+
+// The contrast of two colours as accessibility guidelines measure it: 1 (none) to 21.
+double Contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Startup, OverlayTextsAreReadableOnItsDarkGround)
+{
+    Start();
+    FMain->BluetoothObrazovka(1, 1);
+    FMain->BluetoothOperace->setText(QStringLiteral("Connect the mobile phone"));
+    FMain->BluetoothOperace->adjustSize();
+    FMain->ProgressBar1->setValue(0);
+    QApplication::processEvents();
+    const QImage atZero = FMain->PrekryvaciPanel->grab().toImage();
+    FMain->ProgressBar1->setValue(40);
+    FMain->VychoziTextDleProcentBluetooth();
+    QApplication::processEvents();
+    const QImage busy = FMain->PrekryvaciPanel->grab().toImage();
+    const QColor ground = atZero.pixelColor(2, atZero.height() - 2);
+    const struct {
+        QLabel* label;
+        const QImage& shot;
+    } cases[] = {{FMain->Label1, atZero}, {FMain->Label2, atZero}, {FMain->ICOKrizek, atZero},
+                 {FMain->BluetoothOperace, busy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label->text().toStdString());
+        ASSERT_FALSE(c.label->text().isEmpty());
+        // The strongest ink inside the label stands out from the ground.
+        double best = 1;
+        const QRect r = c.label->geometry().intersected(c.shot.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                best = std::max(best, Contrast(c.shot.pixelColor(x, y), ground));
+        EXPECT_GE(best, 7.0);
+    }
+}
+
+TEST_F(Startup, OverlayCentreRoundsHalvesToEven)
+{
+    Start();
+    FMain->BluetoothObrazovka(1, 1);
+    std::set<int> remainders;
+    for (int extra = 0; extra < 4; ++extra) {
+        FMain->resize(700, 500 + extra);
+        QApplication::processEvents();
+        const int H = FMain->centralWidget()->height();
+        remainders.insert(H % 4);
+        // H / 2 ends in a half only for odd H: 2k + 0.5 goes down to 2k, 2k + 1.5 up to 2k + 2.
+        const int expected = H % 4 == 1 ? (H - 1) / 2 : (H + 1) / 2;
+        SCOPED_TRACE(H);
+        EXPECT_EQ(FMain->Label1->y(), expected);
+        EXPECT_EQ(FMain->ProgressBar1->y(), expected + 73);
+    }
+    EXPECT_EQ(remainders.size(), 4u);
+}
+
+TEST_F(Startup, StartBoardCarriesItsHeading)
+{
+    Start();
+    TPaint& paint = *FEditor->PaintEngine;
+    ASSERT_EQ(paint.LayoutMode, 1);
+    const QLabel* heading = paint.Controls().LZ_VsechnyDatabaze;
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->parentWidget(), paint.SlideSet(0).Slides.value(0).Form);
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_EQ(heading->text(), QStringLiteral("My flashcards databases"));
+    EXPECT_EQ(heading->pos(), QPoint(26, 11));
+    EXPECT_GT(heading->width(), heading->fontMetrics().horizontalAdvance(heading->text()) - 1);
 }
 
 TEST_F(Startup, HelpBarLinksOpenOnlyWebAddresses)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -313,6 +315,38 @@ TEST_F(Board, StartButtonsShowTheDueState)
     due = 0;
     paint.PaintStartButtons();
     EXPECT_EQ(startDT->pixmap().toImage().pixelColor(60, 60), QColor(128, 128, 128));
+}
+
+// The start buttons' captions stay whole in their buttons whatever font stands
+// in for the one they name.
+TEST_F(Board, StartButtonCaptionsFitTheirButtons)
+{
+    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
+    QDir().mkpath(dir.file(QStringLiteral("images/border")));
+    for (const QString& name : QDir(skin).entryList({QStringLiteral("programdesign*")}, QDir::Files))
+        QFile::copy(skin + QLatin1Char('/') + name, dir.file(QStringLiteral("images/border/") + name));
+    paint.LayoutOpenDatabase(2);
+    QLabel* const buttons[] = {startDT, startUceni, startInternet, startUprava};
+    for (int button = 1; button <= 4; ++button) {
+        for (int state : {1, 2, 3, 4}) {
+            SCOPED_TRACE(testing::Message() << "button " << button << " state " << state);
+            paint.PaintStartButton(button, state);
+            const QImage img = buttons[button - 1]->pixmap().toImage();
+            int left = img.width(), right = -1, bottom = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (std::max({c.red(), c.green(), c.blue()}) < 90) { // the caption's ink
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            ASSERT_GE(right, 0) << "no caption";
+            EXPECT_LT(right, img.width() - 1);
+            EXPECT_LT(bottom, img.height() - 1);
+        }
+    }
 }
 
 TEST_F(Board, LearningPutsTheMemosInTheWorkForm)

@@ -106,6 +106,24 @@ TEST(PaintFrames, StretchRepeatsTheSplitRowAndColumn)
     EXPECT_TRUE(PaintGeometry::Stretch(QImage(), 1, 1, 0, 0).isNull());
 }
 
+TEST(PaintFrames, SmallerTargetsKeepTheFarEdges)
+{
+    const char* rows[] = {"abcde", "fghij", "klmno", "pqrst", "uvwxy"};
+    const QImage src = Letters(rows, 5, 5);
+    struct Case { int width, height, row, column; const char* expected; };
+    const Case cases[] = {
+        {5, 4, 2, 2, "abcde/fghij/pqrst/uvwxy"},          // the rows after the split go first
+        {3, 3, 2, 2, "abe/fgj/uvy"},                      // shorter than the head: half from each end
+        {2, 2, 2, 2, "ae/uy"},
+        {7, 3, 2, 2, "abcccde/fghhhij/uvwwwxy"},          // narrower one way, stretched the other
+        {5, 3, 4, 0, "abcde/fghij/uvwxy"},                // a split at the last row
+        {5, 5, 2, 2, "abcde/fghij/klmno/pqrst/uvwxy"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(PaintGeometry::FitFrame(src, QSize(c.width, c.height), c.row, c.column)), QString::fromLatin1(c.expected))
+            << c.width << "x" << c.height << " split " << c.row << "," << c.column;
+}
+
 TEST(PaintFrames, StyleChoosesFileAndSplits)
 {
     struct Case { int style, height; const char* file; int row, column; bool overBackground; };
