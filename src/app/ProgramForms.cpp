@@ -17,6 +17,7 @@
 #include "app/USmoothButtonForm.h"
 #include "app/USmoothButton_editace.h"
 #include "app/uHledaniSlovicek.h"
+#include "app/Upaint.h"
 #include "online/UDMSocket.h"
 #include "store/FormStrom.h"
 #include "store/UDman.h"
@@ -73,6 +74,8 @@ void CreateProgramForms()
     CreateForm(BalloonKey2);
     CreateForm(BalloonKey3);
     CreateForm(BalloonFirstTime);
+    // A delayed balloon shows only in the open-database layout of the work screen.
+    TCernaBublina::LayoutMode = [] { return FEditor && FEditor->PaintEngine ? int(FEditor->PaintEngine->LayoutMode) : 0; };
 }
 
 void FreeProgramForms()
@@ -83,6 +86,7 @@ void FreeProgramForms()
     Free(BalloonKey1);
     Free(BalloonStudy);
     Free(BalloonDailyTraining);
+    TCernaBublina::LayoutMode = nullptr;
     Free(HledaniPolozek);
     Free(NastaveniZkouseni_NEW);
     Free(AForm);

@@ -14,6 +14,8 @@
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
 #include "widgets/ALabel.h"
+#include "widgets/ShapeButton.h"
+#include "widgets/UCernaBublina.h"
 
 #include <QAction>
 #include <QApplication>
@@ -471,6 +473,28 @@ double Contrast(QColor a, QColor b)
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Startup, BalloonsFollowTheWorkLayoutAndTheOverlayButtonIsShaped)
+{
+    Start();
+    for (TCernaBublina* balloon : {BalloonDailyTraining, BalloonStudy, BalloonKey1, BalloonKey2, BalloonKey3,
+                                   BalloonFirstTime}) {
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_FALSE(balloon->isVisible());
+        EXPECT_EQ(balloon->Alpha(), 50);
+    }
+    ASSERT_TRUE(TCernaBublina::LayoutMode);
+    FEditor->PaintEngine->LayoutMode = 2;
+    EXPECT_EQ(TCernaBublina::LayoutMode(), 2);
+    FEditor->PaintEngine->LayoutMode = 4;
+    EXPECT_EQ(TCernaBublina::LayoutMode(), 4);
+
+    EXPECT_EQ(FMain->zavrit->ButtonKind(), mq::bkRect);
+    EXPECT_EQ(FMain->zavrit->GradientKind(), mq::gkLinear);
+    EXPECT_EQ(FMain->zavrit->ButtonColor(), 10511203);
+    Stop();
+    EXPECT_FALSE(TCernaBublina::LayoutMode); // no hook into freed forms
 }
 
 TEST_F(Startup, OverlayTextsAreReadableOnItsDarkGround)
