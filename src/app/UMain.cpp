@@ -3,16 +3,17 @@
 #include "app/AccountStore.h"
 #include "app/Application.h"
 #include "app/FormButtons.h"
+#include "app/FormStrom.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
-#include "app/uHledaniSlovicek.h"
 #include "app/Upaint.h"
+#include "app/uHledaniSlovicek.h"
 #include "common/Arith.h"
 #include "common/EventPump.h"
+#include "common/Exceptions.h"
 #include "common/Messages.h"
-#include "platform/HotKeys.h"
 #include "common/Paths.h"
-#include "store/FormStrom.h"
+#include "platform/HotKeys.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
@@ -259,7 +260,6 @@ void TFMain::BuildOverlay()
 void TFMain::FormCreate()
 {
     // 1. A state store that cannot be read is not reported: the defaults take its place.
-    Reklama = new TReklama(mq::WorkDir());
     bool loaded = false;
     try {
         loaded = Reklama->Load();
@@ -528,24 +528,32 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event)
 void TFMain::closeEvent(QCloseEvent* event)
 {
     // Exit ends the program without this round of saves.
-    if (!terminating_)
-        FormClose();
+    if (!terminating_ && !FormClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 
-void TFMain::FormClose()
+bool TFMain::FormClose()
 {
     // A test build still running stops at its next look. Awaiting its form: the
     // tree's test timer is stopped here.
     TestSelectionChanged = 1;
     mq::ProcessMessages();
-    // Each save is on its own, so that one failure does not stop the others
-    // and the window always closes.
+    // Each save is on its own, so that one failure does not stop the others.
+    // Only the database's stops the close, and only when the user says so: a
+    // full disk must not take the session's edits away unseen.
     if (FEditor->Screen != 7) {
         try {
             if (DatabaseOpen == 1)
                 Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-        } catch (const std::exception&) {
+        } catch (const Exception& e) {
+            if (!CloseAfterFailedSave(e.message()))
+                return false;
+        } catch (const std::exception& e) {
+            if (!CloseAfterFailedSave(QString::fromLocal8Bit(e.what())))
+                return false;
         }
         // Awaiting its form: the catalogue window's placement goes into Reklama
         // when that window was created in this run.
@@ -560,6 +568,13 @@ void TFMain::FormClose()
     } catch (const std::exception&) {
     }
     // Awaiting its class: the speech engine is freed here.
+    return true;
+}
+
+bool TFMain::CloseAfterFailedSave(const QString& error)
+{
+    const QString question = error + QLatin1Char('\r') + UiTexts::CloseWithoutSavingDatabase;
+    return mq::MessageBox(question, Application.Title, mq::Buttons::YesNo, mq::Icon::Warning, mq::IdNo) == mq::IdYes;
 }
 
 void TFMain::Konec1Click()

@@ -36,7 +36,8 @@ public:
     void PrekryvaciPanelResize();
     void FormActivate();
     void FormResize();
-    void FormClose();
+    // False when the user keeps the window open after a failed database save.
+    bool FormClose();
     void Konec1Click();
     void Uloz1Click();
 
@@ -126,6 +127,8 @@ protected:
 private:
     void BuildMenus();
     void BuildOverlay();
+    // Shows why the database could not be saved; true when the user closes anyway.
+    bool CloseAfterFailedSave(const QString& error);
     bool terminating_ = false;
     QRect normalBounds_; // last bounds seen while not maximised
     QRect previousNormalBounds_; // the ones before them

@@ -1,5 +1,6 @@
 #include "app/AccountStore.h"
 #include "app/ProgramForms.h"
+#include "app/ProgramObjects.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
@@ -80,6 +81,7 @@ protected:
 
     void Start()
     {
+        CreateProgramObjects();
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
@@ -87,8 +89,10 @@ protected:
 
     void Stop()
     {
-        if (FMain)
-            FreeProgramForms();
+        if (!FMain)
+            return;
+        FreeProgramForms();
+        FreeProgramObjects();
     }
 
     // A fresh working folder, the program not running.
@@ -108,7 +112,7 @@ protected:
 TEST_F(Startup, FirstStartShowsAnEmptyListAndSavesDefaultsAtClose)
 {
     Start();
-    EXPECT_EQ(FEditor->LDatabaze->topLevelItemCount(), 0);
+    EXPECT_EQ(FEditor->DatabaseList.LDatabaze->topLevelItemCount(), 0);
     FEditor->FormActivate();
     EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral("Start by creating a new database "));
     EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Welcome - Memoquill PC"));
@@ -166,9 +170,9 @@ TEST_F(Startup, StoredPlacementFontsAndColoursComeBack)
     EXPECT_EQ(FMain->size(), QSize(800, 600));
     EXPECT_FALSE(FMain->StatusBar1->isHidden());
     EXPECT_EQ(EditorSettings.EditColor, mq::clWhite); // a chosen colour lasts one run only
-    EXPECT_TRUE(FEditor->LDatabaze->font().bold());
-    EXPECT_TRUE(FEditor->LDatabaze->font().underline());
-    EXPECT_EQ(FEditor->LDatabaze->font().pointSize(), 12);
+    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze->font().bold());
+    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze->font().underline());
+    EXPECT_EQ(FEditor->DatabaseList.LDatabaze->font().pointSize(), 12);
 
     FMain->close();
     const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
@@ -286,8 +290,8 @@ TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
     dir().write(QStringLiteral("Data/Vcl/V006.TRE"), CardFileHeader(QStringLiteral("a tree")));
     Start();
     QStringList rows;
-    for (int i = 0; i < FEditor->LDatabaze->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = FEditor->LDatabaze->topLevelItem(i);
+    for (int i = 0; i < FEditor->DatabaseList.LDatabaze->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = FEditor->DatabaseList.LDatabaze->topLevelItem(i);
         EXPECT_EQ(item->text(1), item->text(0));
         rows << item->text(0) + QLatin1Char('/') + item->text(2);
     }
@@ -384,6 +388,40 @@ TEST_F(Startup, AFailedSaveStillClosesTheWindowButStopsExit)
     EXPECT_TRUE(dir().exists(QStringLiteral("settings.dat")));
 }
 
+TEST_F(Startup, AFailedDatabaseSaveAsksBeforeTheWindowCloses)
+{
+    const QString question = QStringLiteral(
+        "\rThe database could not be saved.\rClose the application anyway? The changes since the last save will be lost.");
+    for (const int answer : {mq::IdNo, mq::IdYes}) {
+        SCOPED_TRACE(answer);
+        Fresh();
+        dir().write(QStringLiteral("DATA/VCL/keep"), QByteArray());
+        Start();
+        DatabaseOpen = 1;
+        DatabasePath = dir().file(QStringLiteral("DATA/VCL/V001"));
+        mq::SetWriteFailureAfter(0); // the disk is full
+        mq::PreparedAnswers answers({answer});
+        FMain->close();
+        mq::SetWriteFailureAfter(-1);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        const mq::MessageRequest& asked = answers.asked()[0];
+        EXPECT_TRUE(asked.text.endsWith(question)) << asked.text.toStdString();
+        EXPECT_GT(asked.text.size(), question.size()); // the error comes first
+        EXPECT_EQ(asked.buttons, mq::Buttons::YesNo);
+        EXPECT_EQ(asked.defaultAnswer, mq::IdNo); // Enter keeps the window and the edits
+        EXPECT_FALSE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
+        EXPECT_EQ(FMain->isVisible(), answer == mq::IdNo);
+        EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+        if (answer == mq::IdNo) {
+            // Once the disk has room again the close saves what was kept.
+            FMain->close();
+            EXPECT_FALSE(FMain->isVisible());
+            EXPECT_TRUE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
+            EXPECT_TRUE(dir().exists(QStringLiteral("DATA/VCL/V001.TRE")));
+        }
+    }
+}
+
 class TabKey : public Startup {
 protected:
     void SetUp() override
@@ -393,11 +431,11 @@ protected:
         FMain->activateWindow();
         QApplication::processEvents();
         for (const char* index : {"10", "20", "30"})
-            new QTreeWidgetItem(FEditor->ListView1, {QString::fromLatin1(index)});
-        FEditor->ListView1->setCurrentItem(FEditor->ListView1->topLevelItem(0));
+            new QTreeWidgetItem(FEditor->CardList.ListView1, {QString::fromLatin1(index)});
+        FEditor->CardList.ListView1->setCurrentItem(FEditor->CardList.ListView1->topLevelItem(0));
         EditedRow = 0;
-        FEditor->MAnglicky->show();
-        FEditor->MCesky->show();
+        FEditor->CardEdit.MAnglicky->show();
+        FEditor->CardEdit.MCesky->show();
     }
 
     // Tab pressed in a field that has the focus.
@@ -413,34 +451,34 @@ protected:
 TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
 {
     FEditor->NastavVzhled(3, 0);
-    Tab(FEditor->MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(EditedRow, 1);
     EXPECT_EQ(FEditor->EditedCardIndex, 20);
     EXPECT_EQ(FEditor->Screen, 3);
-    Tab(FEditor->MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(FEditor->EditedCardIndex, 30);
-    Tab(FEditor->MAnglicky); // the last row: back to the list
+    Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list
     EXPECT_EQ(EditedRow, 3);
     EXPECT_EQ(FEditor->Screen, 1);
-    EXPECT_FALSE(FEditor->MAnglicky->toPlainText().contains(QLatin1Char('\t')));
+    EXPECT_FALSE(FEditor->CardEdit.MAnglicky->toPlainText().contains(QLatin1Char('\t')));
 }
 
 TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
 {
     FEditor->NastavVzhled(3, 0);
     EditFromTest = 1;
-    Tab(FEditor->MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(EditedRow, 0);
     EXPECT_EQ(FEditor->Screen, 3);
-    EXPECT_TRUE(FEditor->MAnglicky->toPlainText().isEmpty());
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
 }
 
 TEST_F(TabKey, InTheQuestionFieldIsAnOrdinaryKey)
 {
     FEditor->NastavVzhled(3, 0);
-    Tab(FEditor->MCesky);
+    Tab(FEditor->CardEdit.MCesky);
     EXPECT_EQ(EditedRow, 0);
-    EXPECT_EQ(FEditor->MCesky->toPlainText(), QStringLiteral("\t"));
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("\t"));
 }
 
 TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
@@ -553,7 +591,7 @@ TEST_F(Startup, StartBoardCarriesItsHeading)
     Start();
     TPaint& paint = *FEditor->PaintEngine;
     ASSERT_EQ(paint.LayoutMode, 1);
-    const QLabel* heading = paint.Controls().LZ_VsechnyDatabaze;
+    const QLabel* heading = FEditor->DatabaseList.LZ_VsechnyDatabaze;
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->parentWidget(), paint.SlideSet(0).Slides.value(0).Form);
     EXPECT_TRUE(heading->isVisible());

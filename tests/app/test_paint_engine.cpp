@@ -32,7 +32,9 @@ struct Registration : ::testing::Test {
     QWidget* tab = new QWidget(&host);
     QPushButton* moved = new QPushButton(&host);
     QTextEdit* centred = new QTextEdit(&host);
-    TPaint paint;
+    QWidget form;
+    TEditorScreens screens{&form};
+    TPaint paint{screens};
 
     Registration()
     {
@@ -125,25 +127,34 @@ TEST_F(Registration, FormItemAndBoardCaption)
     caption.setParent(nullptr);
 }
 
+// A control of the work form's screens, moved where the board wants it.
+template <class T> T* Adopt(T* control, QWidget* parent)
+{
+    control->setParent(parent);
+    control->setVisible(true);
+    return control;
+}
+
 // The forms around the engine, as small stand-ins: a central host of 1000 x 700
 // with the work form, the side panel and the controls the modes move.
 struct Board : ::testing::Test {
     mqtest::TempWorkDir dir;
     QWidget central;
     QWidget* work = new QWidget(&central);
-    QListWidget* databases = new QListWidget(work);
-    QPushButton* open = new QPushButton(QStringLiteral("Open"), &central);
-    QPushButton* create = new QPushButton(QStringLiteral("Create new"), &central);
-    QPushButton* rename = new QPushButton(QStringLiteral("Rename"), &central);
-    QPushButton* remove = new QPushButton(QStringLiteral("Delete"), &central);
-    QLabel* title = new QLabel(&central);
+    TEditorScreens screens{work};
+    QTreeWidget* databases = Adopt(screens.DatabaseList.LDatabaze, work);
+    QPushButton* open = Adopt(screens.DatabaseList.ButOpen, &central);
+    QPushButton* create = Adopt(screens.DatabaseList.ButNew, &central);
+    QPushButton* rename = Adopt(screens.DatabaseList.ButReNam, &central);
+    QPushButton* remove = Adopt(screens.DatabaseList.ButDel, &central);
+    QLabel* title = Adopt(screens.DatabaseList.LZ_VsechnyDatabaze, &central);
     QLabel* daily = new QLabel(&central);
     QLabel* study = new QLabel(&central);
     QLabel* manage = new QLabel(&central);
-    QLabel* startDT = new QLabel(&central);
-    QLabel* startUceni = new QLabel(&central);
-    QLabel* startUprava = new QLabel(&central);
-    QLabel* startInternet = new QLabel(&central);
+    QLabel* startDT = Adopt(screens.TestStart.StartDT, &central);
+    QLabel* startUceni = Adopt(screens.TestStart.StartUceni, &central);
+    QLabel* startUprava = Adopt(screens.TestStart.StartUprava, &central);
+    QLabel* startInternet = Adopt(screens.TestStart.StartInternet, &central);
     QWidget* studyPanel = new QWidget(&central);
     QTreeWidget* studyTree = new QTreeWidget(studyPanel);
     QWidget* sidePanel = new QWidget(&central);
@@ -151,17 +162,17 @@ struct Board : ::testing::Test {
     QWidget* sidePanel1 = new QWidget;
     QWidget* sidePanel2 = new QWidget;
     QTreeWidget* tree = new QTreeWidget(&central);
-    QListWidget* cards = new QListWidget(work);
-    QTextEdit* mzkc = new QTextEdit(work);
-    QTextEdit* mzka = new QTextEdit(work);
+    QTreeWidget* cards = Adopt(screens.CardList.ListView1, work);
+    QTextEdit* mzkc = Adopt(screens.Drill.MZKC, work);
+    QTextEdit* mzka = Adopt(screens.Drill.MZKA, work);
     QWidget* learningBar = new QWidget(&central);
     QWidget* editBar = new QWidget(&central);
     QWidget* cardEdit = new QWidget(&central);
-    QTextEdit* mcesky = new QTextEdit(cardEdit);
-    QTextEdit* manglicky = new QTextEdit(cardEdit);
+    QTextEdit* mcesky = Adopt(screens.CardEdit.MCesky, cardEdit);
+    QTextEdit* manglicky = Adopt(screens.CardEdit.MAnglicky, cardEdit);
     QLabel* nav[4] = {new QLabel(&central), new QLabel(&central), new QLabel(&central), new QLabel(&central)};
     TBoxVocabulary boxes;
-    TPaint paint;
+    TPaint paint{screens};
     std::vector<std::pair<int, int>> switches;
     std::vector<std::pair<int, int>> learningModes;
     std::vector<int> editModes;
@@ -186,19 +197,9 @@ struct Board : ::testing::Test {
         TPaintControls& p = paint.Controls();
         p.Central = &central;
         p.WorkForm = work;
-        p.LZ_VsechnyDatabaze = title;
-        p.LDatabaze = databases;
-        p.ButOpen = open;
-        p.ButNew = create;
-        p.ButReNam = rename;
-        p.ButDel = remove;
         p.LZ_DenniProcviceni = daily;
         p.LZ_Uceni = study;
         p.LZ_SpravaDatabaze = manage;
-        p.StartDT = startDT;
-        p.StartUceni = startUceni;
-        p.StartUprava = startUprava;
-        p.StartInternet = startInternet;
         p.StudyPanel = studyPanel;
         p.TreeView1 = studyTree;
         p.SidePanel = sidePanel;
@@ -206,11 +207,6 @@ struct Board : ::testing::Test {
         p.SidePanel1 = sidePanel1;
         p.SidePanel2 = sidePanel2;
         p.Tree_View1 = tree;
-        p.ListView1 = cards;
-        p.MZKC = mzkc;
-        p.MZKA = mzka;
-        p.MCesky = mcesky;
-        p.MAnglicky = manglicky;
         p.LearningBar = learningBar;
         p.EditBar = editBar;
         p.CardEditForm = cardEdit;
@@ -418,11 +414,12 @@ TEST_F(Board, HideAllSlides)
 TEST(GradeCaptions, GlyphsColouredByFocusAndScreen)
 {
     QWidget window;
-    QPushButton* b[3] = {new QPushButton(&window), new QPushButton(&window), new QPushButton(&window)};
-    TPaint paint;
+    TEditorScreens screens{&window};
+    QPushButton* b[3] = {screens.Drill.BZnalost1, screens.Drill.BZnalost2, screens.Drill.BZnalost3};
+    for (QPushButton* button : b)
+        button->setVisible(true);
+    TPaint paint{screens};
     int screen = 5;
-    for (int i = 0; i < 3; ++i)
-        paint.Controls().GradeButtons[i] = b[i];
     paint.Controls().Screen = [&] { return screen; };
     paint.Controls().MainWindowWidth = [] { return 800; };
     window.show();

@@ -6,6 +6,7 @@
 // system cannot be switched inside one process). MQ_SCREENS_DIR keeps the
 // pictures in a folder of one's choice (docs/screens).
 #include "app/ProgramForms.h"
+#include "app/ProgramObjects.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
@@ -92,6 +93,7 @@ TEST(XvfbScreensChild, ShootEveryMode)
     mqtest::TempWorkDir dir;
     CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
     mq::PreparedAnswers answers;
+    CreateProgramObjects();
     CreateProgramForms();
     FMain->setGeometry(0, 0, 1000, 700);
     FMain->show();
@@ -138,10 +140,11 @@ TEST(XvfbScreensChild, ShootEveryMode)
     EnterMode(paint, 1);
     Settle();
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QRect list(FEditor->LDatabaze->mapToGlobal(QPoint(0, 0)), FEditor->LDatabaze->size());
+    const QRect list(FEditor->DatabaseList.LDatabaze->mapToGlobal(QPoint(0, 0)), FEditor->DatabaseList.LDatabaze->size());
     EXPECT_TRUE(list.intersects(VisibleSlides(paint).value(0)));
     EXPECT_EQ(shot.pixelColor(list.center()), QColor(Qt::white));
     FreeProgramForms();
+    FreeProgramObjects();
 }
 
 TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
