@@ -513,7 +513,7 @@ double Contrast(QColor a, QColor b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-TEST_F(Startup, BalloonsFollowTheWorkLayoutAndTheOverlayButtonIsShaped)
+TEST_F(Startup, BalloonsFollowTheWorkLayoutAndTheFormsButtonsAreShaped)
 {
     Start();
     for (TCernaBublina* balloon : {BalloonDailyTraining, BalloonStudy, BalloonKey1, BalloonKey2, BalloonKey3,
@@ -528,9 +528,14 @@ TEST_F(Startup, BalloonsFollowTheWorkLayoutAndTheOverlayButtonIsShaped)
     FEditor->PaintEngine->LayoutMode = 4;
     EXPECT_EQ(TCernaBublina::LayoutMode(), 4);
 
-    EXPECT_EQ(FMain->zavrit->ButtonKind(), mq::bkRect);
-    EXPECT_EQ(FMain->zavrit->GradientKind(), mq::gkLinear);
-    EXPECT_EQ(FMain->zavrit->ButtonColor(), 10511203);
+    for (TShapeButton* button : {FMain->zavrit, FEditor->DatabaseList.ButOpen, FEditor->DatabaseList.ButDel,
+                                 FEditor->POKRACUJPOREKLAME, FEditor->ANKETNI[5]}) {
+        EXPECT_EQ(button->ButtonKind(), mq::bkRect);
+        EXPECT_EQ(button->GradientKind(), mq::gkLinear);
+        EXPECT_EQ(button->GradientAngle(), 45);
+        EXPECT_EQ(button->ButtonColor(), 10511203);
+        EXPECT_EQ(button->ButtonColor1(), 4400935);
+    }
     Stop();
     EXPECT_FALSE(TCernaBublina::LayoutMode); // no hook into freed forms
 }

@@ -1,5 +1,7 @@
 #include "app/editor/Screens.h"
 
+#include "app/FormButtons.h"
+
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QFont>
@@ -21,6 +23,15 @@ template <class T> T* Make(QWidget* parent, const char* name, bool visible = fal
     return control;
 }
 
+// The work form's own push buttons are shaped buttons in the forms' look (the
+// button bars' buttons are the bars' own).
+TShapeButton* MakeButton(QWidget* parent, const char* name, bool visible = false)
+{
+    TShapeButton* button = Make<TShapeButton>(parent, name, visible);
+    ApplyFormButtonLook(button);
+    return button;
+}
+
 QAction* MakeAction(QMenu* menu, const char* name)
 {
     QAction* action = menu->addAction(QString());
@@ -39,9 +50,9 @@ QTreeWidget* MakeList(QWidget* form, const char* name, int columns, bool visible
 } // namespace
 
 TDatabaseListScreen::TDatabaseListScreen(QWidget* form)
-    : LZ_VsechnyDatabaze(Make<QLabel>(form, "LZ_VsechnyDatabaze")), LDatabaze(MakeList(form, "LDatabaze", 3, true)), ButOpen(Make<QPushButton>(form, "ButOpen", true)),
-      ButNew(Make<QPushButton>(form, "ButNew", true)), ButReNam(Make<QPushButton>(form, "ButReNam", true)),
-      ButDel(Make<QPushButton>(form, "ButDel", true)), DatabaseMenu(new QMenu(form)),
+    : LZ_VsechnyDatabaze(Make<QLabel>(form, "LZ_VsechnyDatabaze")), LDatabaze(MakeList(form, "LDatabaze", 3, true)), ButOpen(MakeButton(form, "ButOpen", true)),
+      ButNew(MakeButton(form, "ButNew", true)), ButReNam(MakeButton(form, "ButReNam", true)),
+      ButDel(MakeButton(form, "ButDel", true)), DatabaseMenu(new QMenu(form)),
       Otevt1(MakeAction(DatabaseMenu, "Otevt1")), Vytvoit1(MakeAction(DatabaseMenu, "Vytvoit1")),
       Pejmenovat1(MakeAction(DatabaseMenu, "Pejmenovat1")), Smazat1(MakeAction(DatabaseMenu, "Smazat1")),
       backUpDatabaze(MakeAction(DatabaseMenu, "backUpDatabaze")), pisteRediteli(Make<QLabel>(form, "pisteRediteli"))
@@ -77,8 +88,8 @@ TCardEditScreen::TCardEditScreen(QWidget* form)
       LCesky(Make<QLabel>(form, "LCesky")), LAnglicky(Make<QLabel>(form, "LAnglicky")),
       Vrstva(Make<QTextEdit>(form, "Vrstva")), DateTimePicker1(Make<QDateTimeEdit>(form, "DateTimePicker1")),
       PocetOpak(Make<QLineEdit>(form, "PocetOpak")), Znalost(Make<QLineEdit>(form, "Znalost")),
-      Vlozit(Make<QPushButton>(form, "Vlozit")), VlozitKop(Make<QPushButton>(form, "VlozitKop")),
-      VlozitRev(Make<QPushButton>(form, "VlozitRev")), Bstorno(Make<QPushButton>(form, "Bstorno")),
+      Vlozit(Make<QPushButton>(form, "Vlozit")), VlozitKop(MakeButton(form, "VlozitKop")),
+      VlozitRev(MakeButton(form, "VlozitRev")), Bstorno(Make<QPushButton>(form, "Bstorno")),
       UlozeniSl(Make<QPushButton>(form, "UlozeniSl")), BSmaz(Make<QPushButton>(form, "BSmaz"))
 {
 }
@@ -93,9 +104,9 @@ TDrillScreen::TDrillScreen(QWidget* form)
       BtnPotvrdOdpoved(Make<QPushButton>(form, "BtnPotvrdOdpoved")),
       PrepniTypZkouseni(Make<QPushButton>(form, "PrepniTypZkouseni")),
       VypniPisemneZkouseni(Make<QPushButton>(form, "VypniPisemneZkouseni")),
-      ButPokracovat(Make<QPushButton>(form, "ButPokracovat")), NejhorsiZnamka(Make<QPushButton>(form, "NejhorsiZnamka")),
-      UkonciZk(Make<QPushButton>(form, "UkonciZk")), Zpet(Make<QPushButton>(form, "Zpet")),
-      Pokracuj(Make<QPushButton>(form, "Pokracuj")), separe(Make<QPushButton>(form, "separe")),
+      ButPokracovat(MakeButton(form, "ButPokracovat")), NejhorsiZnamka(MakeButton(form, "NejhorsiZnamka")),
+      UkonciZk(MakeButton(form, "UkonciZk")), Zpet(MakeButton(form, "Zpet")),
+      Pokracuj(MakeButton(form, "Pokracuj")), separe(MakeButton(form, "separe")),
       PrepinaciTlacImag(Make<QLabel>(form, "PrepinaciTlacImag"))
 {
 }
@@ -105,9 +116,9 @@ TTestStartScreen::TTestStartScreen(QWidget* form)
       StartDT(Make<QLabel>(form, "StartDT")), StartUceni(Make<QLabel>(form, "StartUceni")),
       Label1(Make<QLabel>(form, "Label1")), Label2(Make<QLabel>(form, "Label2")), Label3(Make<QLabel>(form, "Label3")),
       Label5(Make<QLabel>(form, "Label5")), ListView3(MakeList(form, "ListView3", 3)),
-      Zkousej(Make<QPushButton>(form, "Zkousej")), BtnDailyTraining(Make<QPushButton>(form, "BtnDailyTraining")),
-      BtnEditDrill(Make<QPushButton>(form, "BtnEditDrill")), SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")),
-      FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")), PouzitVDT(Make<QPushButton>(form, "PouzitVDT")),
+      Zkousej(MakeButton(form, "Zkousej")), BtnDailyTraining(MakeButton(form, "BtnDailyTraining")),
+      BtnEditDrill(MakeButton(form, "BtnEditDrill")), SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")),
+      FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")), PouzitVDT(MakeButton(form, "PouzitVDT")),
       PCVetveKeZK(Make<QFrame>(form, "PCVetveKeZK")), panelTypuZkouseni(Make<QFrame>(form, "panelTypuZkouseni"))
 {
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ShapeButton.h"
+
 class QAction;
 class QDateTimeEdit;
 class QFrame;
@@ -21,10 +23,10 @@ struct TDatabaseListScreen {
     explicit TDatabaseListScreen(QWidget* form);
     QLabel* const LZ_VsechnyDatabaze; // the board's heading
     QTreeWidget* const LDatabaze;
-    QPushButton* const ButOpen;
-    QPushButton* const ButNew;
-    QPushButton* const ButReNam;
-    QPushButton* const ButDel;
+    TShapeButton* const ButOpen;
+    TShapeButton* const ButNew;
+    TShapeButton* const ButReNam;
+    TShapeButton* const ButDel;
     QMenu* const DatabaseMenu;
     QAction* const Otevt1;
     QAction* const Vytvoit1;
@@ -69,8 +71,8 @@ struct TCardEditScreen {
     QLineEdit* const PocetOpak;
     QLineEdit* const Znalost;
     QPushButton* const Vlozit;
-    QPushButton* const VlozitKop;
-    QPushButton* const VlozitRev;
+    TShapeButton* const VlozitKop;
+    TShapeButton* const VlozitRev;
     QPushButton* const Bstorno;
     QPushButton* const UlozeniSl;
     QPushButton* const BSmaz;
@@ -93,12 +95,12 @@ struct TDrillScreen {
     QPushButton* const BtnPotvrdOdpoved;
     QPushButton* const PrepniTypZkouseni;
     QPushButton* const VypniPisemneZkouseni;
-    QPushButton* const ButPokracovat;
-    QPushButton* const NejhorsiZnamka;
-    QPushButton* const UkonciZk;
-    QPushButton* const Zpet;
-    QPushButton* const Pokracuj;
-    QPushButton* const separe;
+    TShapeButton* const ButPokracovat;
+    TShapeButton* const NejhorsiZnamka;
+    TShapeButton* const UkonciZk;
+    TShapeButton* const Zpet;
+    TShapeButton* const Pokracuj;
+    TShapeButton* const separe;
     QLabel* const PrepinaciTlacImag;
 };
 
@@ -114,12 +116,12 @@ struct TTestStartScreen {
     QLabel* const Label3;
     QLabel* const Label5;
     QTreeWidget* const ListView3; // the cards a test would ask
-    QPushButton* const Zkousej;
-    QPushButton* const BtnDailyTraining;
-    QPushButton* const BtnEditDrill;
+    TShapeButton* const Zkousej;
+    TShapeButton* const BtnDailyTraining;
+    TShapeButton* const BtnEditDrill;
     QFrame* const SeznamMenuZkouseni;
     QFrame* const FrMenuZk1;
-    QPushButton* const PouzitVDT;
+    TShapeButton* const PouzitVDT;
     QFrame* const PCVetveKeZK;
     QFrame* const panelTypuZkouseni;
 };
