@@ -77,6 +77,58 @@ std::vector<TBranchPath> PathsAsRead(const TSyncNodes& nodes)
 
 bool Changed(const TVocabulary& c) { return c.StateChanged != 0 || c.TextsChanged != 0; }
 
+// The first card of each old id: a plain table when the ids lie close together,
+// as they do in every database the program writes, else a hash map.
+class FirstCardOfId {
+public:
+    FirstCardOfId(const tData& cards, std::int32_t lastCard)
+    {
+        std::int64_t lowest = lastCard;
+        std::size_t old = 0;
+        for (const TVocabulary& c : cards) {
+            if (c.CardId <= lastCard) {
+                lowest = std::min<std::int64_t>(lowest, c.CardId);
+                ++old;
+            }
+        }
+        const std::int64_t span = static_cast<std::int64_t>(lastCard) - lowest + 1;
+        dense_ = span <= 4 * static_cast<std::int64_t>(old) + 4096;
+        lowest_ = lowest;
+        if (dense_)
+            table_.assign(static_cast<std::size_t>(span), -1);
+        else
+            hashed_.reserve(old);
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const std::int32_t id = cards[i].CardId;
+            if (id > lastCard)
+                continue;
+            if (dense_) {
+                int& slot = table_[static_cast<std::size_t>(id - lowest_)];
+                if (slot < 0)
+                    slot = static_cast<int>(i);
+            } else {
+                hashed_.emplace(id, static_cast<int>(i));
+            }
+        }
+    }
+    // -1 when no card has the id; only old ids are asked for.
+    int operator()(std::int32_t id) const
+    {
+        if (dense_) {
+            const std::int64_t at = static_cast<std::int64_t>(id) - lowest_;
+            return at < 0 || at >= static_cast<std::int64_t>(table_.size()) ? -1 : table_[static_cast<std::size_t>(at)];
+        }
+        const auto it = hashed_.find(id);
+        return it == hashed_.end() ? -1 : it->second;
+    }
+
+private:
+    bool dense_ = false;
+    std::int64_t lowest_ = 0;
+    std::vector<int> table_;
+    std::unordered_map<std::int32_t, int> hashed_;
+};
+
 // The merged tree while it grows: every placement makes a node the last child
 // of its parent, so the display order is the pre-order of this tree.
 class MergedTree {
@@ -343,23 +395,16 @@ void TLogicSync::MergeBranchTree()
 
     // The cards by folder and by id, so each folder finds its cards at once.
     std::unordered_map<std::uint64_t, std::vector<int>> pcByPath, phoneNewByPath;
-    std::unordered_map<std::int32_t, int> phoneOldById;
-    phoneOldById.reserve(phoneCards.size());
     for (std::size_t i = 0; i < pcCards.size(); ++i)
         pcByPath[PathKey(pcCards[i].BranchPath)].push_back(static_cast<int>(i));
     for (std::size_t i = 0; i < phoneCards.size(); ++i) {
         const TVocabulary& c = phoneCards[i];
         if (c.CardId > lastCard)
             phoneNewByPath[PathKey(c.BranchPath)].push_back(static_cast<int>(i));
-        else
-            phoneOldById.emplace(c.CardId, static_cast<int>(i));
     }
+    const FirstCardOfId findPhoneOld(phoneCards, lastCard);
     std::vector<std::uint8_t> pcMark(pcCards.size()), phoneMark(phoneCards.size());
     std::unordered_set<std::uint64_t> phoneFoldersMerged;
-    auto findPhoneOld = [&](std::int32_t id) {
-        const auto it = phoneOldById.find(id);
-        return it == phoneOldById.end() ? -1 : it->second;
-    };
     auto appendRenumbered = [&](const TVocabulary& c, const TBranchPath& path) {
         TVocabulary copy = c;
         copy.BranchPath = path;

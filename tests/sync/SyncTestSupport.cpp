@@ -17,7 +17,7 @@ QString Describe(const TVocabulary& c)
 
 } // namespace
 
-GenDb BaseDatabase(std::mt19937& rng, int folders, int cards, int maxLevel)
+GenDb BaseDatabase(std::mt19937& rng, int folders, int cards, int maxLevel, int stride)
 {
     GenDb db;
     int previous = 0;
@@ -30,7 +30,8 @@ GenDb BaseDatabase(std::mt19937& rng, int folders, int cards, int maxLevel)
         previous = f.Level;
         db.Folders.push_back(f);
     }
-    for (int id = 1; id <= cards; ++id) {
+    for (int n = 1; n <= cards; ++n) {
+        const int id = n * stride;
         db.AddCard(folders > 0 ? 1 + Draw(rng, folders) : 0, id, QStringLiteral("q%1").arg(id),
                    QStringLiteral("a%1").arg(id), static_cast<std::uint8_t>(Draw(rng, 4)));
         TVocabulary& c = db.Cards.back().Card;
@@ -39,7 +40,7 @@ GenDb BaseDatabase(std::mt19937& rng, int folders, int cards, int maxLevel)
         c.TimesTested = Draw(rng, 9);
         c.LastTestDay = 40000 + Draw(rng, 50);
     }
-    db.LastSyncCardId = cards;
+    db.LastSyncCardId = cards * stride;
     db.TreeMaxId = folders;
     db.TreeLastSync = folders;
     return db;

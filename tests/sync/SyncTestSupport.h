@@ -166,8 +166,8 @@ struct GenDb {
 };
 
 // The state of both sides right after a sync: `folders` folders (ids 1..n,
-// names "F<id>") and `cards` cards (ids 1..m) spread over them.
-GenDb BaseDatabase(std::mt19937& rng, int folders, int cards, int maxLevel = 3);
+// names "F<id>") and `cards` cards (ids stride, 2 x stride, ...) spread over them.
+GenDb BaseDatabase(std::mt19937& rng, int folders, int cards, int maxLevel = 3, int stride = 1);
 
 // Changes one side as a user would between two syncs. `side` names its new
 // texts; new folders and cards take ids above the last-sync ids, so both sides

@@ -579,7 +579,8 @@ TEST(LogicSyncOracle, RandomPairsAgreeCardForCardAndByteForByte)
         const int folders = 1 + static_cast<int>(rng() % 14);
         const int cards = static_cast<int>(rng() % 40);
         const int depth = seed % 5 == 0 ? kMaxBranchLevel : 3;
-        const GenDb base = BaseDatabase(rng, folders, cards, depth);
+        // Card ids far apart now and then, as a database edited elsewhere may have them.
+        const GenDb base = BaseDatabase(rng, folders, cards, depth, seed % 4 == 1 ? 100003 : 1);
         GenDb pc = base, phone = base;
         ChangeSide(pc, rng, QStringLiteral("pc"), static_cast<int>(rng() % 4), static_cast<int>(rng() % 6));
         ChangeSide(phone, rng, QStringLiteral("ph"), static_cast<int>(rng() % 5), static_cast<int>(rng() % 6),
