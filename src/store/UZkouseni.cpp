@@ -4,7 +4,6 @@
 #include "common/Days.h"
 #include "common/EventPump.h"
 #include "common/Random.h"
-#include "store/uloc.h"
 
 #include <algorithm>
 #include <bit>
@@ -283,15 +282,15 @@ TZkouseni::TZkouseni(const QString& name) : Name(name) {}
 
 bool TZkouseni::Current()
 {
-    if (!queue_.empty() && (DMan == nullptr || DMan != source_ || DMan->TableGeneration() != generation_))
+    if (!queue_.empty() && (store_ == nullptr || store_ != source_ || store_->TableGeneration() != generation_))
         Discard();
     return !queue_.empty();
 }
 
 bool TZkouseni::StillInTable(const TVygenerovaneSlovicko& entry) const
 {
-    return DMan != nullptr && entry.index >= 0 && static_cast<std::size_t>(entry.index) < DMan->CardTable.size()
-           && DMan->CardTable[static_cast<std::size_t>(entry.index)].CardId == entry.card.CardId;
+    return store_ != nullptr && entry.index >= 0 && static_cast<std::size_t>(entry.index) < store_->CardTable.size()
+           && store_->CardTable[static_cast<std::size_t>(entry.index)].CardId == entry.card.CardId;
 }
 
 void TZkouseni::Discard()
@@ -302,8 +301,8 @@ void TZkouseni::Discard()
 
 void TZkouseni::AdoptTable()
 {
-    source_ = DMan;
-    generation_ = DMan != nullptr ? DMan->TableGeneration() : 0;
+    source_ = store_;
+    generation_ = store_ != nullptr ? store_->TableGeneration() : 0;
 }
 
 void TZkouseni::Clear()
@@ -374,9 +373,9 @@ void TZkouseni::GenerateTest(const std::vector<TBranchPath>& paths, std::uint8_t
         Options.mode == kModeBelowLevel ? (static_cast<std::int64_t>(Options.intervalIndex) + 1) * 3000 : kNoLevelLimit;
     Discard();
     AdoptTable();
-    if (DMan == nullptr)
+    if (store_ == nullptr)
         return;
-    const TDMan* table = DMan;
+    const TDMan* table = store_;
     const std::uint64_t generation = table->TableGeneration();
 
     QueueBuilder built(Options.randomOrder == 1);
@@ -390,7 +389,7 @@ void TZkouseni::GenerateTest(const std::vector<TBranchPath>& paths, std::uint8_t
             }
             // The pump may have closed the database or changed its cards: what
             // was collected belongs to a table that is gone.
-            if (buildCancelled_ || DMan != table || table->TableGeneration() != generation)
+            if (buildCancelled_ || store_ != table || table->TableGeneration() != generation)
                 return;
         }
         const TVocabulary& card = table->CardTable[i];
@@ -420,11 +419,11 @@ void TZkouseni::GenerateDailyPractice(double date)
         return;
     Discard();
     AdoptTable();
-    if (DMan == nullptr)
+    if (store_ == nullptr)
         return;
     const std::int64_t day = mq::Trunc(date);
     QueueBuilder built(Options.randomOrder == 1);
-    const tData& cards = DMan->CardTable;
+    const tData& cards = store_->CardTable;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (cards[i].DueDay <= day && cards[i].LearningState == 2)
             built.Add(cards[i], i);
@@ -465,7 +464,7 @@ void TZkouseni::WriteBackFront()
     // Never over another card: the table must still hold this one at its place.
     if (!StillInTable(front))
         return;
-    TVocabulary& target = DMan->CardTable[static_cast<std::size_t>(front.index)];
+    TVocabulary& target = store_->CardTable[static_cast<std::size_t>(front.index)];
     // A change noted on the table's card since the copy was taken (an edit
     // through the card editor) must not be lost for the next sync.
     const std::uint8_t stateChanged = target.StateChanged;
@@ -523,8 +522,8 @@ void TZkouseni::DeleteFront()
         return;
     const std::int32_t index = queue_.front().index;
     if (StillInTable(queue_.front())) {
-        DMan->DeleteWord(index);
-        generation_ = DMan->TableGeneration();
+        store_->DeleteWord(index);
+        generation_ = store_->TableGeneration();
     }
     // Its copies go with it; the cards behind it in the table moved up by one.
     queue_.erase_if([index](const TVygenerovaneSlovicko& e) { return e.index == index; });
@@ -645,21 +644,4 @@ bool TZkouseni::PreviewGrade(int grade, TFrontSummary& summary)
     }
     summary.queueLength = static_cast<std::int32_t>(queue_.size());
     return true;
-}
-
-QString TZkouseni::GradeButtonCaption(int button, std::int32_t intervalDays, int mainWindowWidth)
-{
-    if (button == 3)
-        return UiTexts::RepeatNow;
-    QString when;
-    switch (intervalDays) {
-    case 0: when = UiTexts::DueNow; break;
-    case 1: when = UiTexts::DueTomorrow; break;
-    case 2: when = UiTexts::DueIn2Days; break;
-    case 3: when = UiTexts::DueIn3Days; break;
-    case 4: when = UiTexts::DueIn4Days; break;
-    case 5: when = UiTexts::DueIn5Days; break;
-    default: when = UiTexts::DueInPrefix + QString::number(intervalDays) + UiTexts::DueInDaysSuffix; break;
-    }
-    return mainWindowWidth >= 771 ? UiTexts::ToDailyTrainingPrefix + when : when;
 }

@@ -136,6 +136,11 @@ public:
     explicit TZkouseni(const QString& name = QString());
 
     QString Name;                       // kept, not used
+    // The card store the engine builds its queues from and grades into: the
+    // program's DMan, or a store of its own (the merge runs engines over its
+    // stores). Changing it, or its table, empties the queue at the next look.
+    void SetStore(TDMan* store) { store_ = store; }
+    TDMan* Store() const { return store_; }
     TtypZkouseni Options;
     // The due day that grade 1, 2, 3 would give the front card, worked out when
     // the card was shown, so that the day the buttons announce is the day stored.
@@ -203,9 +208,6 @@ public:
     // the queue is empty or the grade is not 1..3.
     bool PreviewGrade(int grade, TFrontSummary& summary);
 
-    // The caption of grade button 1, 2 or 3 for the interval of its grade.
-    static QString GradeButtonCaption(int button, std::int32_t intervalDays, int mainWindowWidth);
-
     // --- the queue as it stands (empty once its card table is gone)
     const TTestQueue& Queue();
     int QueueLength();
@@ -218,6 +220,7 @@ private:
                       std::int32_t repeatUntilKnown, std::int32_t intervalIndex);
     void AdoptTable();
 
+    TDMan* store_ = nullptr;
     TTestQueue queue_;
     // The table the queue was built from; when it is gone the queue goes too.
     const TDMan* source_ = nullptr;
@@ -228,5 +231,5 @@ private:
     bool buildCancelled_ = false;
 };
 
-// The program's one engine, made by the work form at start-up.
+// The program's one engine, over DMan (see app/ProgramObjects).
 extern TZkouseni* Zkouseni;

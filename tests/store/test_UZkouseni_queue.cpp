@@ -374,8 +374,8 @@ TEST_P(ChangeDuringPump, LeavesNoQueueOfAGoneTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, ChangeDuringPump,
-    ::testing::Values(PumpChange{"DatabaseClosed", [](TDMan&, TZkouseni&) { DMan = nullptr; }},
-                      PumpChange{"OtherDatabase", [](TDMan&, TZkouseni&) { static TDMan other; DMan = &other; }},
+    ::testing::Values(PumpChange{"DatabaseClosed", [](TDMan&, TZkouseni& e) { e.SetStore(nullptr); }},
+                      PumpChange{"OtherDatabase", [](TDMan&, TZkouseni& e) { static TDMan other; e.SetStore(&other); }},
                       PumpChange{"CardDeleted", [](TDMan& s, TZkouseni&) { s.DeleteWord(1); }},
                       PumpChange{"EngineCleared", [](TDMan&, TZkouseni& e) { e.Clear(); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -552,7 +552,7 @@ TEST_F(EngineTest, SameTextsLeaveTheChangeFlagAlone)
 
 struct TableChange {
     const char* name;
-    std::function<void(TDMan&)> change;
+    std::function<void(TDMan&, TZkouseni&)> change;
     bool queueKept;
     friend void PrintTo(const TableChange& c, std::ostream* os) { *os << c.name; }
 };
@@ -563,7 +563,7 @@ TEST_P(QueueAndTable, QueueGoesWithTheTable)
 {
     AddLettered(3);
     QueueAllInOrder();
-    GetParam().change(store);
+    GetParam().change(store, engine);
     EXPECT_EQ(engine.QueueLength(), GetParam().queueKept ? 3 : 0);
     EXPECT_EQ(engine.FrontIndex(), GetParam().queueKept ? 0 : -1);
     DMan = &store;
@@ -572,15 +572,15 @@ TEST_P(QueueAndTable, QueueGoesWithTheTable)
 INSTANTIATE_TEST_SUITE_P(
     Engine, QueueAndTable,
     ::testing::Values(
-        TableChange{"CardAdded", [](TDMan& s) { s.AddWord(TVocabulary{}); }, true},
-        TableChange{"CardUpdated", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Question = "x"; s.UpdateWord(c); }, true},
-        TableChange{"CardDeleted", [](TDMan& s) { s.DeleteWord(2); }, false},
-        TableChange{"CardsMoved", [](TDMan& s) { s.MoveWords(Path({1}), Path({2})); }, false},
-        TableChange{"BranchDeleted", [](TDMan& s) { s.DeleteBranchWords(Path({7}), 0); }, false},
-        TableChange{"DatabaseLoaded", [](TDMan& s) { TDMan empty; s.LoadFromBytes(empty.SaveToBytes()); }, false},
-        TableChange{"StoreReplacedByCopy", [](TDMan& s) { s = TDMan(s); }, false},
-        TableChange{"DatabaseClosed", [](TDMan&) { static TDMan fresh; DMan = &fresh; }, false},
-        TableChange{"NoDatabase", [](TDMan&) { DMan = nullptr; }, false}),
+        TableChange{"CardAdded", [](TDMan& s, TZkouseni&) { s.AddWord(TVocabulary{}); }, true},
+        TableChange{"CardUpdated", [](TDMan& s, TZkouseni&) { TVocabulary c = s.CardTable[1]; c.Question = "x"; s.UpdateWord(c); }, true},
+        TableChange{"CardDeleted", [](TDMan& s, TZkouseni&) { s.DeleteWord(2); }, false},
+        TableChange{"CardsMoved", [](TDMan& s, TZkouseni&) { s.MoveWords(Path({1}), Path({2})); }, false},
+        TableChange{"BranchDeleted", [](TDMan& s, TZkouseni&) { s.DeleteBranchWords(Path({7}), 0); }, false},
+        TableChange{"DatabaseLoaded", [](TDMan& s, TZkouseni&) { TDMan empty; s.LoadFromBytes(empty.SaveToBytes()); }, false},
+        TableChange{"StoreReplacedByCopy", [](TDMan& s, TZkouseni&) { s = TDMan(s); }, false},
+        TableChange{"DatabaseClosed", [](TDMan&, TZkouseni& e) { static TDMan fresh; e.SetStore(&fresh); }, false},
+        TableChange{"NoDatabase", [](TDMan&, TZkouseni& e) { e.SetStore(nullptr); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, WriteBackChecksTheCardIsStillThere)
