@@ -332,6 +332,20 @@ TEST(LogicSyncTree, FolderDeletedOnThePcKeepsOnlyCardsThePhoneAddedOrChanged)
     EXPECT_EQ(m.Card(QStringLiteral("new on phone"))->BranchPath, kUnsortCardsPath);
 }
 
+TEST(LogicSyncTree, ACardMovedOnlyOnThePhoneStaysInThePcsFolder)
+{
+    GenDb base = OneFolder(1);
+    base.Folders.push_back({0, QStringLiteral("B"), 2, 0, 0});
+    base.TreeMaxId = base.TreeLastSync = 2;
+    GenDb pc = base, phone = base;
+    phone.Card(1)->FolderId = 2;
+    Merger m;
+    m.Merge(pc, phone);
+    ASSERT_EQ(m.sync.MergedCards.size(), 1u);
+    EXPECT_EQ(m.sync.MergedCards[0].BranchPath, P({2}));
+    EXPECT_EQ(m.sync.OrphanFlag, 0);
+}
+
 TEST(LogicSyncTree, CardDeletedOnTheOtherSideInAFolderBothHaveIsDropped)
 {
     GenDb base = OneFolder(2);
@@ -576,14 +590,16 @@ TEST(LogicSyncOracle, RandomPairsAgreeCardForCardAndByteForByte)
 {
     for (int seed = 0; seed < 300; ++seed) {
         std::mt19937 rng(static_cast<unsigned>(seed));
-        const int folders = 1 + static_cast<int>(rng() % 14);
-        const int cards = static_cast<int>(rng() % 40);
+        const bool large = seed % 10 == 9;
+        const int folders = large ? 60 : 1 + static_cast<int>(rng() % 14);
+        const int cards = large ? 300 : static_cast<int>(rng() % 40);
         const int depth = seed % 5 == 0 ? kMaxBranchLevel : 3;
         // Card ids far apart now and then, as a database edited elsewhere may have them.
         const GenDb base = BaseDatabase(rng, folders, cards, depth, seed % 4 == 1 ? 100003 : 1);
         GenDb pc = base, phone = base;
-        ChangeSide(pc, rng, QStringLiteral("pc"), static_cast<int>(rng() % 4), static_cast<int>(rng() % 6));
-        ChangeSide(phone, rng, QStringLiteral("ph"), static_cast<int>(rng() % 5), static_cast<int>(rng() % 6),
+        const int more = large ? 10 : 1;
+        ChangeSide(pc, rng, QStringLiteral("pc"), more * static_cast<int>(rng() % 4), more * static_cast<int>(rng() % 6));
+        ChangeSide(phone, rng, QStringLiteral("ph"), more * static_cast<int>(rng() % 5), more * static_cast<int>(rng() % 6),
                    seed % 3 == 0 ? 0.4 : 0.15);
         ExpectAgreement(pc, phone, seed);
         if (HasFatalFailure())

@@ -325,4 +325,18 @@ TEST(LogicSyncRun, TakingThePhoneCopyMakesAllItsCardsSynced)
     EXPECT_EQ(r.reklama.PendingSyncedNames, QStringList{QStringLiteral("V001.VCB")});
 }
 
+TEST(LogicSyncRun, KeepingThePcCopyDrawsANewStampAndSettlesTheChangeRecords)
+{
+    SyncRun r;
+    GenDb pc = Known();
+    pc.Card(1)->Card.TextsChanged = 1;
+    r.Pc(QStringLiteral("V001"), pc);
+    ASSERT_EQ(r.Load(QStringLiteral("V001")).CardTable.at(0).SyncState, 2);
+    r.sync->KeepPcCopy(r.dir.path(), QStringLiteral("V001.VCB"));
+    const TDMan after = r.Load(QStringLiteral("V001"));
+    EXPECT_NE(after.Stamp, pc.Stamp);
+    EXPECT_EQ(after.CardTable.at(0).SyncState, 0);
+    EXPECT_EQ(after.CardTable.at(0).Question, QStringLiteral("q1"));
+}
+
 } // namespace
