@@ -361,252 +361,316 @@ void TLogicSync::MergeCard(const TVocabulary& pc, const TVocabulary& phone, TVoc
 
 // ------------------------------------------------------------ the tree merge
 
-void TLogicSync::MergeBranchTree()
-{
-    CheckTreeIds(PcNodes);
-    CheckTreeIds(PhoneNodes);
-    PhoneTreeLastSyncId = PcTreeLastSyncId;
-    const std::int32_t L = PcTreeLastSyncId;
-    const std::int32_t lastCard = PcCopy.LastSyncCardId;
-    const tData& pcCards = PcCopy.CardTable;
-    const tData& phoneCards = PhoneCopy.CardTable;
+namespace {
 
-    // Fresh folder ids lie above every PC id, so no two folders of the result
-    // share one; ids and card numbers must fit in 32 bits.
-    std::int64_t counter = std::max(L, PcMaxBranchId);
-    for (const TSyncNode& n : PcNodes)
-        counter = std::max<std::int64_t>(counter, n.BranchId);
-    if (counter + static_cast<std::int64_t>(PcNodes.size() + PhoneNodes.size()) + 2 > kMaxId
-        || static_cast<std::int64_t>(lastCard) + static_cast<std::int64_t>(pcCards.size() + phoneCards.size()) + 1 > kMaxId)
-        Damaged();
-    auto freshId = [&counter] {
-        do
-            ++counter;
-        while (counter == kUnsortRootId || counter == kUnsortCardsId);
-        return static_cast<std::int32_t>(counter);
-    };
-
-    NextCardId = lastCard + 1;
-    MergedCards.clear();
-    MergedCards.reserve(pcCards.size() + phoneCards.size());
-    MergedCount = 0;
-    OrphanFlag = 0;
-    OverflowFlag = 0;
-
-    // The cards by folder and by id, so each folder finds its cards at once.
-    std::unordered_map<std::uint64_t, std::vector<int>> pcByPath, phoneNewByPath;
-    for (std::size_t i = 0; i < pcCards.size(); ++i)
-        pcByPath[PathKey(pcCards[i].BranchPath)].push_back(static_cast<int>(i));
-    for (std::size_t i = 0; i < phoneCards.size(); ++i) {
-        const TVocabulary& c = phoneCards[i];
-        if (c.CardId > lastCard)
-            phoneNewByPath[PathKey(c.BranchPath)].push_back(static_cast<int>(i));
+// One run of the folder and card merge: indexes over both copies' cards, the
+// marks of the cards taken, and the merged tree as it grows. Folders are placed
+// in the designed order and each folder's cards are merged as it is placed.
+class TreeMerge {
+public:
+    TreeMerge(TLogicSync& sync, TSyncQuestions& questions, std::int64_t counter)
+        : s_(sync), questions_(questions), pcCards_(sync.PcCopy.CardTable), phoneCards_(sync.PhoneCopy.CardTable),
+          L_(sync.PcTreeLastSyncId), lastCard_(sync.PcCopy.LastSyncCardId), counter_(counter),
+          findPhoneOld_(phoneCards_, lastCard_), pcMark_(pcCards_.size()), phoneMark_(phoneCards_.size()),
+          pcPaths_(PathsAsRead(sync.PcNodes)), phonePaths_(PathsAsRead(sync.PhoneNodes))
+    {
+        for (std::size_t i = 0; i < pcCards_.size(); ++i)
+            pcByPath_[PathKey(pcCards_[i].BranchPath)].push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < phoneCards_.size(); ++i) {
+            if (phoneCards_[i].CardId > lastCard_)
+                phoneNewByPath_[PathKey(phoneCards_[i].BranchPath)].push_back(static_cast<int>(i));
+        }
+        phoneById_.reserve(sync.PhoneNodes.size());
+        for (std::size_t i = 0; i < sync.PhoneNodes.size(); ++i)
+            phoneById_.emplace(sync.PhoneNodes[i].BranchId, static_cast<int>(i));
     }
-    const FirstCardOfId findPhoneOld(phoneCards, lastCard);
-    std::vector<std::uint8_t> pcMark(pcCards.size()), phoneMark(phoneCards.size());
-    std::unordered_set<std::uint64_t> phoneFoldersMerged;
-    auto appendRenumbered = [&](const TVocabulary& c, const TBranchPath& path) {
+
+    void PcPass();
+    void PhonePass();
+    void MergeRemainingCards();
+    std::int32_t Counter() const { return static_cast<std::int32_t>(counter_); }
+    TSyncNodes Nodes() const { return merged_.PreOrder(); }
+
+private:
+    std::int32_t FreshId()
+    {
+        do
+            ++counter_;
+        while (counter_ == kUnsortRootId || counter_ == kUnsortCardsId);
+        return static_cast<std::int32_t>(counter_);
+    }
+    void AppendRenumbered(const TVocabulary& c, const TBranchPath& path)
+    {
         TVocabulary copy = c;
         copy.BranchPath = path;
-        copy.CardId = NextCardId;
-        NextCardId = mq::Add32(NextCardId, 1);
-        MergedCards.push_back(std::move(copy));
-    };
+        copy.CardId = s_.NextCardId;
+        s_.NextCardId = mq::Add32(s_.NextCardId, 1);
+        s_.MergedCards.push_back(std::move(copy));
+    }
+    void AppendMerged(const TVocabulary& pc, int phone, const TBranchPath& path)
+    {
+        TVocabulary m;
+        s_.MergeCard(pc, phoneCards_[static_cast<std::size_t>(phone)], m);
+        m.BranchPath = path;
+        s_.MergedCards.push_back(std::move(m));
+        phoneMark_[static_cast<std::size_t>(phone)] = 1;
+    }
+    void AppendKept(const TVocabulary& c)
+    {
+        s_.OrphanFlag = 1;
+        TVocabulary copy = c;
+        copy.BranchPath = kUnsortCardsPath;
+        s_.MergedCards.push_back(std::move(copy));
+    }
+    const std::vector<int>* Bucket(const std::unordered_map<std::uint64_t, std::vector<int>>& byPath,
+                                   const TBranchPath& path) const
+    {
+        const auto it = byPath.find(PathKey(path));
+        return it == byPath.end() ? nullptr : &it->second;
+    }
+    int PlaceOrphan(TSyncNode n);
+    void ChooseRecord(std::size_t pcIndex, const TSyncNode& phone, TSyncNode& rec);
+    void MergePcCards(const TBranchPath& pcPath, const TBranchPath& newPath, bool withPhone,
+                      const TBranchPath& phonePath);
+    void AddNewPhoneCards(const TBranchPath& phonePath, const TBranchPath& newPath);
 
-    auto mergePcCards = [&](const TBranchPath& pcPath, const TBranchPath& newPath, bool withPhone,
-                            const TBranchPath& phonePath) {
-        if (const auto it = pcByPath.find(PathKey(pcPath)); it != pcByPath.end()) {
-            for (int c : it->second) {
-                const TVocabulary& p = pcCards[static_cast<std::size_t>(c)];
-                pcMark[static_cast<std::size_t>(c)] = 1;
-                if (p.CardId > lastCard) {
-                    appendRenumbered(p, newPath);
-                    continue;
-                }
-                const int f = findPhoneOld(p.CardId);
-                if (f < 0)
-                    continue; // deleted on the phone
-                TVocabulary m;
-                MergeCard(p, phoneCards[static_cast<std::size_t>(f)], m);
-                m.BranchPath = newPath;
-                MergedCards.push_back(std::move(m));
-                MergedCount = mq::Add32(MergedCount, 1);
-                phoneMark[static_cast<std::size_t>(f)] = 1;
+    TLogicSync& s_;
+    TSyncQuestions& questions_;
+    const tData& pcCards_;
+    const tData& phoneCards_;
+    const std::int32_t L_;
+    const std::int32_t lastCard_;
+    std::int64_t counter_;
+    const FirstCardOfId findPhoneOld_;
+    std::unordered_map<std::uint64_t, std::vector<int>> pcByPath_, phoneNewByPath_;
+    std::vector<std::uint8_t> pcMark_, phoneMark_;
+    std::unordered_set<std::uint64_t> phoneFoldersMerged_;
+    std::unordered_map<std::int32_t, int> phoneById_;
+    const std::vector<TBranchPath> pcPaths_, phonePaths_;
+    MergedTree merged_;
+};
+
+// A folder without a place goes under the unsort root; -1 when even that is full.
+int TreeMerge::PlaceOrphan(TSyncNode n)
+{
+    const int count = merged_.ChildCount(0);
+    if (count >= kMaxBranchChildren) {
+        s_.OverflowFlag = 1;
+        return -1;
+    }
+    s_.OrphanFlag = 1;
+    n.BranchId = FreshId();
+    n.Level = 1;
+    n.ParentId = kUnsortRootId;
+    n.SiblingIndex = count;
+    n.Taken = 0;
+    return merged_.Add(0, std::move(n));
+}
+
+// The name, renamed flag and value of a folder both sides kept.
+void TreeMerge::ChooseRecord(std::size_t pcIndex, const TSyncNode& phone, TSyncNode& rec)
+{
+    const TSyncNode& pc = s_.PcNodes[pcIndex];
+    bool takePhone = phone.Renamed != 0 && pc.Renamed == 0;
+    if (phone.Renamed != 0 && pc.Renamed != 0 && TLogicSync::CompareTexts(pc.Name, phone.Name) == 0) {
+        s_.LocationText = TLogicSync::LocationOf(s_.PcNodes, static_cast<int>(pcIndex));
+        takePhone = questions_.FolderName(pc.Name, phone.Name, s_.LocationText) == 2;
+    }
+    if (takePhone) {
+        rec.Name = phone.Name;
+        rec.Renamed = phone.Renamed;
+        rec.Value = phone.Value;
+    }
+}
+
+void TreeMerge::MergePcCards(const TBranchPath& pcPath, const TBranchPath& newPath, bool withPhone,
+                             const TBranchPath& phonePath)
+{
+    if (const std::vector<int>* cards = Bucket(pcByPath_, pcPath)) {
+        for (int c : *cards) {
+            const TVocabulary& p = pcCards_[static_cast<std::size_t>(c)];
+            pcMark_[static_cast<std::size_t>(c)] = 1;
+            if (p.CardId > lastCard_) {
+                AppendRenumbered(p, newPath);
+                continue;
             }
+            const int f = findPhoneOld_(p.CardId);
+            if (f < 0)
+                continue; // deleted on the phone
+            AppendMerged(p, f, newPath);
+            s_.MergedCount = mq::Add32(s_.MergedCount, 1);
         }
-        if (!withPhone)
-            return;
-        phoneFoldersMerged.insert(PathKey(phonePath));
-        if (const auto it = phoneNewByPath.find(PathKey(phonePath)); it != phoneNewByPath.end()) {
-            for (int f : it->second) {
-                appendRenumbered(phoneCards[static_cast<std::size_t>(f)], newPath);
-                phoneMark[static_cast<std::size_t>(f)] = 1;
-            }
+    }
+    if (!withPhone)
+        return;
+    phoneFoldersMerged_.insert(PathKey(phonePath));
+    if (const std::vector<int>* cards = Bucket(phoneNewByPath_, phonePath)) {
+        for (int f : *cards) {
+            AppendRenumbered(phoneCards_[static_cast<std::size_t>(f)], newPath);
+            phoneMark_[static_cast<std::size_t>(f)] = 1;
         }
-    };
+    }
+}
 
-    MergedTree merged;
-    // A folder without a place goes under the unsort root; -1 when even that is full.
-    auto placeOrphan = [&](TSyncNode n) {
-        const int count = merged.ChildCount(0);
-        if (count >= kMaxBranchChildren) {
-            OverflowFlag = 1;
-            return -1;
+void TreeMerge::AddNewPhoneCards(const TBranchPath& phonePath, const TBranchPath& newPath)
+{
+    if (const std::vector<int>* cards = Bucket(phoneNewByPath_, phonePath)) {
+        for (int f : *cards) {
+            AppendRenumbered(phoneCards_[static_cast<std::size_t>(f)], newPath);
+            phoneMark_[static_cast<std::size_t>(f)] = 1;
         }
-        OrphanFlag = 1;
-        n.BranchId = freshId();
-        n.Level = 1;
-        n.ParentId = kUnsortRootId;
-        n.SiblingIndex = count;
-        n.Taken = 0;
-        return merged.Add(0, std::move(n));
-    };
+    }
+}
 
-    std::unordered_map<std::int32_t, int> phoneById;
-    phoneById.reserve(PhoneNodes.size());
-    for (std::size_t i = 0; i < PhoneNodes.size(); ++i)
-        phoneById.emplace(PhoneNodes[i].BranchId, static_cast<int>(i));
-    const std::vector<TBranchPath> pcPaths = PathsAsRead(PcNodes);
-    const std::vector<TBranchPath> phonePaths = PathsAsRead(PhoneNodes);
-
-    // The PC's folders, in order.
-    std::array<std::int32_t, kMaxBranchLevel + 1> sibling{1};
-    for (std::size_t i = 0; i < PcNodes.size(); ++i) {
-        const TSyncNode& p = PcNodes[i];
+void TreeMerge::PcPass()
+{
+    std::array<std::int32_t, kMaxBranchLevel + 1> sibling{1}; // the unsort root is the first top-level folder
+    for (std::size_t i = 0; i < s_.PcNodes.size(); ++i) {
+        const TSyncNode& p = s_.PcNodes[i];
         TSyncNode rec = p;
         int f = -1;
-        if (p.BranchId <= L) {
-            const auto it = phoneById.find(p.BranchId);
-            if (it == phoneById.end())
+        if (p.BranchId <= L_) {
+            const auto it = phoneById_.find(p.BranchId);
+            if (it == phoneById_.end())
                 continue; // deleted on the phone; its cards go to the last pass
             f = it->second;
-            const TSyncNode& ph = PhoneNodes[static_cast<std::size_t>(f)];
-            bool takePhone = ph.Renamed != 0 && p.Renamed == 0;
-            if (ph.Renamed != 0 && p.Renamed != 0 && CompareTexts(p.Name, ph.Name) == 0) {
-                LocationText = LocationOf(PcNodes, static_cast<int>(i));
-                takePhone = questions_.FolderName(p.Name, ph.Name, LocationText) == 2;
-            }
-            if (takePhone) {
-                rec.Name = ph.Name;
-                rec.Renamed = ph.Renamed;
-                rec.Value = ph.Value;
-            }
+            ChooseRecord(i, s_.PhoneNodes[static_cast<std::size_t>(f)], rec);
         }
 
         int m;
-        const int parent = p.Level == 0 ? MergedTree::kTop : merged.Find(p.ParentId);
+        const int parent = p.Level == 0 ? MergedTree::kTop : merged_.Find(p.ParentId);
         if (p.Level != 0 && parent < 0) {
-            m = placeOrphan(std::move(rec));
+            m = PlaceOrphan(std::move(rec));
             if (m < 0)
                 continue;
         } else {
             const auto level = static_cast<std::size_t>(p.Level);
             rec.SiblingIndex = sibling[level];
-            m = merged.Add(parent, std::move(rec));
+            m = merged_.Add(parent, std::move(rec));
             sibling[level] = mq::Add32(sibling[level], 1);
             std::fill(sibling.begin() + static_cast<std::ptrdiff_t>(level) + 1, sibling.end(), 0);
         }
-        LocationText = LocationOf(PcNodes, static_cast<int>(i));
-        mergePcCards(pcPaths[i], merged.PathOf(m), f >= 0,
-                     f >= 0 ? phonePaths[static_cast<std::size_t>(f)] : TBranchPath{});
+        s_.LocationText = TLogicSync::LocationOf(s_.PcNodes, static_cast<int>(i));
+        MergePcCards(pcPaths_[i], merged_.PathOf(m), f >= 0,
+                     f >= 0 ? phonePaths_[static_cast<std::size_t>(f)] : TBranchPath{});
+    }
+}
+
+void TreeMerge::PhonePass()
+{
+    // A sub-folder finds its parent only when that parent is an old folder or a
+    // new one this pass placed: the parent as read, never a folder that merely
+    // has the same number.
+    const TSyncNodes& phone = s_.PhoneNodes;
+    std::vector<int> placed(phone.size(), -1);
+    std::vector<int> parentAsRead(phone.size(), -1);
+    std::array<int, kMaxBranchLevel + 1> last{};
+    for (std::size_t i = 0; i < phone.size(); ++i) {
+        const auto level = static_cast<std::size_t>(phone[i].Level);
+        parentAsRead[i] = level == 0 ? -1 : last[level - 1];
+        last[level] = static_cast<int>(i);
     }
 
-    // The phone's new folders, in order. A sub-folder finds its parent only when
-    // that parent is an old folder or was placed by this pass.
-    std::vector<int> placedPhone(PhoneNodes.size(), -1);
-    std::vector<int> parentOfPhone(PhoneNodes.size(), -1);
-    {
-        std::array<int, kMaxBranchLevel + 1> last{};
-        for (std::size_t i = 0; i < PhoneNodes.size(); ++i) {
-            const auto level = static_cast<std::size_t>(PhoneNodes[i].Level);
-            parentOfPhone[i] = level == 0 ? -1 : last[level - 1];
-            last[level] = static_cast<int>(i);
-        }
-    }
-    for (std::size_t i = 0; i < PhoneNodes.size(); ++i) {
-        const TSyncNode& ph = PhoneNodes[i];
-        if (ph.BranchId <= L)
+    for (std::size_t i = 0; i < phone.size(); ++i) {
+        const TSyncNode& f = phone[i];
+        if (f.BranchId <= L_)
             continue;
-        TSyncNode rec = ph;
+        TSyncNode rec = f;
         int parent = MergedTree::kTop;
-        bool fits = true;
-        if (ph.Level == 0) {
-            fits = merged.ChildCount(MergedTree::kTop) - 1 < kMaxBranchChildren; // the unsort root is temporary
+        bool fits;
+        if (f.Level == 0) {
+            fits = merged_.ChildCount(MergedTree::kTop) - 1 < kMaxBranchChildren; // the unsort root is temporary
         } else {
-            const int pp = parentOfPhone[i];
-            const TSyncNode& phoneParent = PhoneNodes[static_cast<std::size_t>(pp)];
-            parent = phoneParent.BranchId <= L ? merged.Find(phoneParent.BranchId) : placedPhone[static_cast<std::size_t>(pp)];
+            const TSyncNode& p = phone[static_cast<std::size_t>(parentAsRead[i])];
+            parent = p.BranchId <= L_ ? merged_.Find(p.BranchId) : placed[static_cast<std::size_t>(parentAsRead[i])];
             if (parent < 0) {
-                placeOrphan(std::move(rec)); // its cards go to the last pass
+                PlaceOrphan(std::move(rec)); // its cards go to the last pass
                 continue;
             }
-            fits = merged.Node(parent).Level < kMaxBranchLevel && merged.ChildCount(parent) < kMaxBranchChildren;
+            fits = merged_.Node(parent).Level < kMaxBranchLevel && merged_.ChildCount(parent) < kMaxBranchChildren;
         }
         if (!fits) {
-            OverflowFlag = 1;
-            placeOrphan(std::move(rec));
+            s_.OverflowFlag = 1;
+            PlaceOrphan(std::move(rec));
             continue;
         }
-        rec.BranchId = freshId();
-        rec.Level = parent == MergedTree::kTop ? 0 : merged.Node(parent).Level + 1;
-        rec.ParentId = parent == MergedTree::kTop ? 0 : merged.Node(parent).BranchId;
-        rec.SiblingIndex = merged.ChildCount(parent);
+        rec.BranchId = FreshId();
+        rec.Level = parent == MergedTree::kTop ? 0 : merged_.Node(parent).Level + 1;
+        rec.ParentId = parent == MergedTree::kTop ? 0 : merged_.Node(parent).BranchId;
+        rec.SiblingIndex = merged_.ChildCount(parent);
         rec.Taken = 0;
-        const int m = merged.Add(parent, std::move(rec));
-        placedPhone[i] = m;
-        if (const auto it = phoneNewByPath.find(PathKey(phonePaths[i])); it != phoneNewByPath.end()) {
-            for (int c : it->second) {
-                appendRenumbered(phoneCards[static_cast<std::size_t>(c)], merged.PathOf(m));
-                phoneMark[static_cast<std::size_t>(c)] = 1;
-            }
-        }
+        placed[i] = merged_.Add(parent, std::move(rec));
+        AddNewPhoneCards(phonePaths_[i], merged_.PathOf(placed[i]));
     }
+}
 
-    NewMaxBranchId = static_cast<std::int32_t>(counter);
-    MergedNodes = merged.PreOrder();
-
-    // The last pass: cards that no folder took.
-    LocationText = LocationOf(MergedNodes, 1);
-    for (std::size_t c = 0; c < pcCards.size(); ++c) {
-        if (pcMark[c] != 0)
+void TreeMerge::MergeRemainingCards()
+{
+    s_.LocationText = UiTexts::SyncUnsortRoot + QLatin1Char('\\') + UiTexts::SyncUnsortCards + QLatin1Char('\\');
+    for (std::size_t c = 0; c < pcCards_.size(); ++c) {
+        if (pcMark_[c] != 0)
             continue;
-        const TVocabulary& p = pcCards[c];
-        if (p.CardId > lastCard) {
-            OrphanFlag = 1;
-            appendRenumbered(p, kUnsortCardsPath);
+        const TVocabulary& p = pcCards_[c];
+        if (p.CardId > lastCard_) {
+            s_.OrphanFlag = 1;
+            AppendRenumbered(p, kUnsortCardsPath);
             continue;
         }
-        const int f = findPhoneOld(p.CardId);
+        // Only old ids are looked up: a new card of the phone with the same
+        // number is another card.
+        const int f = findPhoneOld_(p.CardId);
         if (f >= 0) {
-            OrphanFlag = 1;
-            TVocabulary m;
-            MergeCard(p, phoneCards[static_cast<std::size_t>(f)], m);
-            m.BranchPath = kUnsortCardsPath;
-            MergedCards.push_back(std::move(m));
-            phoneMark[static_cast<std::size_t>(f)] = 1;
+            s_.OrphanFlag = 1;
+            AppendMerged(p, f, kUnsortCardsPath);
         } else if (Changed(p)) {
-            // Its folder went on the phone, but the PC changed the card since.
-            OrphanFlag = 1;
-            TVocabulary copy = p;
-            copy.BranchPath = kUnsortCardsPath;
-            MergedCards.push_back(std::move(copy));
+            AppendKept(p); // its folder went on the phone, but the PC changed the card since
         }
     }
-    for (std::size_t c = 0; c < phoneCards.size(); ++c) {
-        if (phoneMark[c] != 0)
+    for (std::size_t c = 0; c < phoneCards_.size(); ++c) {
+        if (phoneMark_[c] != 0)
             continue;
-        const TVocabulary& f = phoneCards[c];
-        if (f.CardId > lastCard) {
-            OrphanFlag = 1;
-            appendRenumbered(f, kUnsortCardsPath);
-        } else if (Changed(f) && phoneFoldersMerged.count(PathKey(f.BranchPath)) == 0) {
-            // Its folder went on the PC, but the phone changed the card since.
-            OrphanFlag = 1;
-            TVocabulary copy = f;
-            copy.BranchPath = kUnsortCardsPath;
-            MergedCards.push_back(std::move(copy));
+        const TVocabulary& f = phoneCards_[c];
+        if (f.CardId > lastCard_) {
+            s_.OrphanFlag = 1;
+            AppendRenumbered(f, kUnsortCardsPath);
+        } else if (Changed(f) && phoneFoldersMerged_.count(PathKey(f.BranchPath)) == 0) {
+            AppendKept(f); // its folder went on the PC, but the phone changed the card since
         }
     }
+}
+
+} // namespace
+
+void TLogicSync::MergeBranchTree()
+{
+    CheckTreeIds(PcNodes);
+    CheckTreeIds(PhoneNodes);
+    PhoneTreeLastSyncId = PcTreeLastSyncId;
+    const std::int32_t lastCard = PcCopy.LastSyncCardId;
+
+    // Fresh folder ids lie above every PC id, so no two folders of the result
+    // share one; ids and card numbers must fit in 32 bits.
+    std::int64_t counter = std::max(PcTreeLastSyncId, PcMaxBranchId);
+    for (const TSyncNode& n : PcNodes)
+        counter = std::max<std::int64_t>(counter, n.BranchId);
+    const auto nodes = static_cast<std::int64_t>(PcNodes.size() + PhoneNodes.size());
+    const auto cards = static_cast<std::int64_t>(PcCopy.CardTable.size() + PhoneCopy.CardTable.size());
+    if (counter + nodes + 2 > kMaxId || lastCard + cards + 1 > kMaxId)
+        Damaged();
+
+    NextCardId = lastCard + 1;
+    MergedCards.clear();
+    MergedCards.reserve(static_cast<std::size_t>(cards));
+    MergedCount = 0;
+    OrphanFlag = 0;
+    OverflowFlag = 0;
+
+    TreeMerge run(*this, questions_, counter);
+    run.PcPass();
+    run.PhonePass();
+    NewMaxBranchId = run.Counter();
+    MergedNodes = run.Nodes();
+    run.MergeRemainingCards();
     NewLastSyncCardId = NextCardId;
 }
 
