@@ -2,6 +2,7 @@
 
 #include "app/AccountStore.h"
 #include "app/Application.h"
+#include "app/FormButtons.h"
 #include "app/FormStrom.h"
 #include "app/UBoxVocabulary.h"
 #include "app/UMain.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -94,13 +94,16 @@ TFEditor::TFEditor(QWidget* parent) : TForm(parent), TEditorScreens(this)
     Timer_HintaPoOtevreniDatabaze->setInterval(100);
     Splitter1 = Make<QFrame>(this, "Splitter1");
     Label4 = Make<QLabel>(this, "Label4");
-    POKRACUJPOREKLAME = Make<QPushButton>(this, "POKRACUJPOREKLAME");
+    POKRACUJPOREKLAME = Make<TShapeButton>(this, "POKRACUJPOREKLAME");
+    ApplyFormButtonLook(POKRACUJPOREKLAME);
     Anketa = Make<QTextEdit>(this, "Anketa");
     StatusBar1 = Make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     const char* pollNames[6] = {"ANKETNI1", "ANKETNI2", "ANKETNI3", "ANKETNI4", "ANKETNI5", "ANKETNI6"};
-    for (int i = 0; i < 6; ++i)
-        ANKETNI[i] = Make<QPushButton>(this, pollNames[i]);
+    for (int i = 0; i < 6; ++i) {
+        ANKETNI[i] = Make<TShapeButton>(this, pollNames[i]);
+        ApplyFormButtonLook(ANKETNI[i]);
+    }
     Image1 = Make<QLabel>(this, "Image1");
     zalozka1 = Make<QFrame>(this, "zalozka1");
     zalozka2 = Make<QFrame>(this, "zalozka2");
