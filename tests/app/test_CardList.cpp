@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
+#include "store/uloc.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -167,6 +168,8 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
 TEST_F(Cards, CreateNextCopyAndSwitch)
 {
     EditorSettings.ZAutomatickyDT = 1;
+    DMan->Language1 = 3;
+    DMan->Language2 = 5;
     ShowList();
     FEditor->SeznamInfoClick();
     ASSERT_EQ(FEditor->Screen, 2);
@@ -180,6 +183,8 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     EXPECT_EQ(Card(0).Answer, QStringLiteral(" "));
     EXPECT_EQ(Card(0).LearningState, 0);
     EXPECT_EQ(Card(0).BranchPath, (TBranchPath{1}));
+    EXPECT_EQ(Card(0).QuestionLanguage, 3); // the database's languages
+    EXPECT_EQ(Card(0).AnswerLanguage, 5);
     EXPECT_TRUE(e.MCesky->toPlainText().isEmpty());
     EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
     EXPECT_EQ(CardSavedInEditor, 1);
@@ -229,6 +234,8 @@ TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
     Add(QStringLiteral("q1"), QStringLiteral("a1"), 1, 2);
     Card(1).KnowledgeLevel = 5000;
     Card(1).DueDay = kToday + 3;
+    Card(1).QuestionLanguage = 7;
+    Card(1).AnswerLanguage = kLanguageUnset;
     ShowList();
     List()->SelectOnly({1});
     List()->setCurrentIndex(Model()->index(1, 0));
@@ -247,6 +254,8 @@ TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
     EXPECT_EQ(Card(1).TextsChanged, 1);
     EXPECT_EQ(Card(1).KnowledgeLevel, 5000);
     EXPECT_EQ(Card(1).DueDay, kToday + 3);
+    EXPECT_EQ(Card(1).QuestionLanguage, 7); // its own languages
+    EXPECT_EQ(Card(1).AnswerLanguage, kLanguageUnset);
     EXPECT_EQ(Card(0).TextsChanged, 0);
     // The row comes back selected and current.
     EXPECT_EQ(List()->SelectedRows(), std::vector<int>{1});

@@ -1,6 +1,7 @@
 // The work form's card editing: a new card (screen 2) and an edited one (screen 3).
 #include "app/Application.h"
 #include "app/CardListModel.h"
+#include "app/UBoxVocabulary.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
 #include "app/Upaint.h"
@@ -66,6 +67,9 @@ void KeepWithinLimit(QTextEdit* memo)
         cursor.removeSelectedText();
     }
 }
+
+std::uint16_t StoredLanguage(int code) { return code < 0 || code > 65535 ? kLanguageUnset : std::uint16_t(code); }
+int LanguageCode(std::uint16_t stored) { return stored == kLanguageUnset ? -1 : int(stored); }
 
 bool ValidCard(int index) { return DMan && index >= 0 && static_cast<std::size_t>(index) < DMan->CardTable.size(); }
 
@@ -134,8 +138,8 @@ bool TFEditor::KliknutiNaUlozSlovicko()
     TVocabulary card;
     card.Index = EditedCardIndex;
     card.BranchPath = CurrentBranchPath;
-    card.QuestionLanguage = DMan->Language1;
-    card.AnswerLanguage = DMan->Language2;
+    card.QuestionLanguage = StoredLanguage(CurrentQuestionLanguage);
+    card.AnswerLanguage = StoredLanguage(CurrentAnswerLanguage);
     const bool daily = EditorState[0] != 0;
     if (EditedCardIndex >= count) {
         card.LearningState = daily ? 0 : 1;
@@ -151,8 +155,6 @@ bool TFEditor::KliknutiNaUlozSlovicko()
         card.StateChanged = stored.StateChanged;
         // An existing card stays in its own folder, wherever it was opened from.
         card.BranchPath = stored.BranchPath;
-        card.QuestionLanguage = stored.QuestionLanguage;
-        card.AnswerLanguage = stored.AnswerLanguage;
         const bool odd = (card.LearningState & 1) != 0;
         if (daily && odd) {
             card.LearningState = static_cast<std::uint8_t>(card.LearningState - 1);
@@ -358,6 +360,10 @@ void TFEditor::CardScreens(int screen)
         EditorState[0] = EditorSettings.ZAutomatickyDT != 0 ? 1 : 0;
         EditingExistingCard = 0;
         EditedCardIndex = DMan ? static_cast<int>(DMan->CardTable.size()) : 0;
+        const int language1 = DMan ? LanguageCode(DMan->Language1) : -1;
+        const int language2 = DMan ? LanguageCode(DMan->Language2) : -1;
+        CurrentQuestionLanguage = std::int16_t(NewCardQuestionLanguage >= 0 ? NewCardQuestionLanguage : language1);
+        CurrentAnswerLanguage = std::int16_t(NewCardAnswerLanguage >= 0 ? NewCardAnswerLanguage : language2);
     } else {
         EditingExistingCard = 1;
         if (ValidCard(EditedCardIndex)) {
@@ -365,8 +371,12 @@ void TFEditor::CardScreens(int screen)
             ShowStoredText(CardEdit.MCesky, card.Question);
             ShowStoredText(CardEdit.MAnglicky, card.Answer);
             EditorState[0] = (card.LearningState & 1) == 0 ? 1 : 0;
+            CurrentQuestionLanguage = std::int16_t(LanguageCode(card.QuestionLanguage));
+            CurrentAnswerLanguage = std::int16_t(LanguageCode(card.AnswerLanguage));
         }
     }
+    if (BoxVocabulary)
+        NaplnJazykyPrimo(true, CurrentQuestionLanguage, CurrentAnswerLanguage);
     TestStart.PouzitVDT->setChecked(EditorState[0] != 0);
     TestStart.PouzitVDT->setIcon(QIcon(DailyPracticeImage(EditorState[0] != 0)));
     CardEdit.MCesky->setFocus();
