@@ -3,6 +3,7 @@
 #include "app/ProgramObjects.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
+#include "widgets/ALabel.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
@@ -289,6 +290,10 @@ TEST_F(Cards, NothingSelected)
     }
     EXPECT_EQ(FEditor->Screen, 1);
     EXPECT_EQ(CardCount(), 1);
+    // The help bar tells what a list button does while the mouse is over it.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(FEditor->CardList.SeznamSmaz, &enter);
+    EXPECT_EQ(FMain->HelpLabel->Caption().trimmed(), QStringLiteral("Delete selected flashcards"));
     CurrentBranchPath = {};
     FEditor->SeznamInfoClick();
     EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Please choose the folder for the created flashcard."));

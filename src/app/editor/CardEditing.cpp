@@ -366,6 +366,9 @@ void TFEditor::CardScreens(int screen)
         CurrentAnswerLanguage = std::int16_t(NewCardAnswerLanguage >= 0 ? NewCardAnswerLanguage : language2);
     } else {
         EditingExistingCard = 1;
+        // From a drill the card is the one being asked.
+        if (EditFromTest != 0 && Zkouseni && ValidCard(Zkouseni->FrontIndex()))
+            EditedCardIndex = Zkouseni->FrontIndex();
         if (ValidCard(EditedCardIndex)) {
             const TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(EditedCardIndex)];
             ShowStoredText(CardEdit.MCesky, card.Question);

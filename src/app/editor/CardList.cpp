@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -47,6 +48,25 @@ public:
 
 private:
     const TCardListView& view_;
+};
+
+// Shows a text in the main window's help bar while the mouse is over a control.
+class THelpOnHover : public QObject {
+public:
+    THelpOnHover(QObject* parent, QString text) : QObject(parent), text_(std::move(text)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!FMain)
+            return false;
+        if (event->type() == QEvent::Enter)
+            FMain->HelpBar(text_);
+        else if (event->type() == QEvent::Leave)
+            FMain->HelpBar(Loc ? Loc->HelpText : QString());
+        return false;
+    }
+
+private:
+    QString text_;
 };
 
 bool ValidCard(int index) { return DMan && index >= 0 && static_cast<std::size_t>(index) < DMan->CardTable.size(); }
@@ -358,9 +378,12 @@ void TFEditor::ConnectCardList()
     connect(s.SeznamSmaz, &TSmoothButton::clicked, this, [this] { SeznamSmazClick(); });
     connect(s.SeznamInfo, &TSmoothButton::clicked, this, [this] { SeznamInfoClick(); });
     connect(s.SeznamImport, &TSmoothButton::clicked, this, [this] { SeznamImportClick(); });
-    s.SeznamSmaz->setToolTip(UiTexts::HintDeleteSelectedFlashcards);
-    s.SeznamEdituj->setToolTip(UiTexts::HintEditFlashcard);
-    s.SeznamInfo->setToolTip(UiTexts::HintCreateNewFlashcards);
+    // The help bar tells what the list's buttons do while the mouse is over them.
+    const std::pair<QWidget*, const QString*> helps[] = {{s.SeznamSmaz, &UiTexts::HintDeleteSelectedFlashcards},
+                                                         {s.SeznamEdituj, &UiTexts::HintEditFlashcard},
+                                                         {s.SeznamInfo, &UiTexts::HintCreateNewFlashcards}};
+    for (const auto& [button, text] : helps)
+        button->installEventFilter(new THelpOnHover(button, *text));
     connect(s.MenEditovat, &QAction::triggered, this, [this] { KliknutiNaEditujSlovicko(); });
     connect(s.PUSmaz, &QAction::triggered, this, [this] { SeznamSmazClick(); });
     connect(s.PUPridejNove, &QAction::triggered, this, [this] { SeznamInfoClick(); });
