@@ -1,6 +1,7 @@
 // The work form's card list (screen 1): the cards of the folder selected in the
 // tree, the folder's statistics, and the commands on the selected cards.
 #include "app/CardListModel.h"
+#include "app/FormStrom.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
 #include "app/Upaint.h"
@@ -109,6 +110,12 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
         FMain->StatusPanels[3]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     PlaceEmptyBranchHint();
+    // 5. The folder's name heads the list.
+    if (PaintEngine && Fstrom) {
+        const int node = Fstrom->Tree.NodeOfPath(path);
+        if (node >= 0)
+            PaintEngine->SetBoardCaption(Fstrom->Tree.Node(node).Name);
+    }
     // 6
     model->ClearMarks();
     if (RowToRestore != -1 && Screen == 1 && ListedCardCount > RowToRestore) {
