@@ -245,14 +245,24 @@ std::int64_t TCommunication::ReadI64()
     return v;
 }
 
-QString TCommunication::ReadWide(int maxUnits)
+QString TCommunication::ReadWide(int maxUnits, bool trimControls)
 {
     if (!reader_ || !channel_)
         Broken("not connected");
-    wide_.resize(static_cast<std::size_t>(std::max(maxUnits, 1)));
+    if (wide_.size() < static_cast<std::size_t>(std::max(maxUnits, 1)))
+        wide_.resize(static_cast<std::size_t>(std::max(maxUnits, 1)));
     const int n = reader_->ReadWideZ(wide_.data(), maxUnits);
     CheckInput();
-    return n > 1 ? QString(reinterpret_cast<const QChar*>(wide_.data()), n - 1) : QString();
+    int begin = 0;
+    int end = n - 1;
+    if (trimControls) {
+        // Characters up to 32 at either end go, as a card's texts are stored.
+        while (begin < end && wide_[static_cast<std::size_t>(begin)] <= 32)
+            ++begin;
+        while (end > begin && wide_[static_cast<std::size_t>(end - 1)] <= 32)
+            --end;
+    }
+    return end > begin ? QString(reinterpret_cast<const QChar*>(wide_.data() + begin), end - begin) : QString();
 }
 
 // ---------------------------------------------------------------- handshake
@@ -553,13 +563,22 @@ void TCommunication::DownloadDatabase(const tdatabaze& database, std::uint8_t de
     receivedCards.reserve(static_cast<std::size_t>(std::min(database.CardCount, 65536)));
     for (std::int32_t i = 0; i < database.CardCount; ++i) {
         TVocRec card;
-        card.Question = ReadWide();
-        card.Answer = ReadWide();
-        card.Folder = ReadI32();
-        card.Language1 = static_cast<std::uint16_t>(ReadI16());
-        card.Language2 = static_cast<std::uint16_t>(ReadI16());
-        card.Value1 = ReadI32();
-        card.Value2 = ReadI32();
+        // Trimmed as they arrive, while their bytes are at hand.
+        card.Question = ReadWide(kMaxWideUnits, true);
+        card.Answer = ReadWide(kMaxWideUnits, true);
+        // folder i32, two languages i16, two values i32: one read
+        std::uint8_t b[16];
+        if (reader_->ReadBuffer(b, 16) != 16)
+            Broken("the reply ended early");
+        auto i32 = [&b](int at) {
+            return static_cast<std::int32_t>((std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+                                             (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]});
+        };
+        card.Folder = i32(0);
+        card.Language1 = static_cast<std::uint16_t>((b[4] << 8) | b[5]);
+        card.Language2 = static_cast<std::uint16_t>((b[6] << 8) | b[7]);
+        card.Value1 = i32(8);
+        card.Value2 = i32(12);
         receivedCards.push_back(std::move(card));
     }
     // The card list closes its segment; what follows starts a new one. The

@@ -181,7 +181,8 @@ public:
     // Download (kind 2).
     void GetDatabaseInfo(std::int32_t id, tdatabaze& database, std::uint8_t& depth, std::uint8_t& notFound);
     // Receives the whole set and checks it (see ValidateDownloadedSet) before
-    // returning it; nothing is returned from a set that fails.
+    // returning it; nothing is returned from a set that fails. The cards'
+    // texts come trimmed of the characters up to 32 at both ends.
     void DownloadDatabase(const tdatabaze& database, std::uint8_t depth, TTREE& folders, TVoc& cards);
     // Sign-up (kind 5) and follow (kind 4).
     void RegisterUser(const QString& name, const QString& email, QString& message, std::uint8_t& result,
@@ -200,7 +201,8 @@ public:
     std::int16_t ReadI16();
     std::int32_t ReadI32();
     std::int64_t ReadI64();
-    QString ReadWide(int maxUnits = kMaxWideUnits);
+    // With trimControls the characters up to 32 at both ends are dropped.
+    QString ReadWide(int maxUnits = kMaxWideUnits, bool trimControls = false);
     void FlushRequest();
 
 private:

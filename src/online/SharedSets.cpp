@@ -74,17 +74,6 @@ QString GenerateExample(const TVoc& cards)
            ExampleText(second.Question) + QStringLiteral(" - ") + ExampleText(second.Answer);
 }
 
-QString TrimControls(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 int DownloadRootFolder(TFolderTree& tree)
 {
     for (int node : tree.Children(-1)) {
@@ -96,7 +85,7 @@ int DownloadRootFolder(TFolderTree& tree)
     return tree.NewRootBranch(UiTexts::DownloadRootName);
 }
 
-TMergeResult MergeDownloadedSet(TFolderTree& tree, TDMan& store, int target, TTREE& folders, const TVoc& cards)
+TMergeResult MergeDownloadedSet(TFolderTree& tree, TDMan& store, int target, TTREE& folders, TVoc& cards)
 {
     int depth = 0;
     {
@@ -128,13 +117,16 @@ TMergeResult MergeDownloadedSet(TFolderTree& tree, TDMan& store, int target, TTR
     store.CardTable.reserve(store.CardTable.size() + cards.size());
     for (std::size_t f = 0; f < folders.size(); ++f) {
         for (std::size_t c : cardsOfFolder[f]) {
+            // The texts move into the store untouched: with a large set in
+            // scattered folder order, reaching into each text again costs
+            // more than all the rest of the merge.
             TVocabulary card;
-            card.Question = TrimControls(cards[c].Question);
-            card.Answer = TrimControls(cards[c].Answer);
+            card.Question = std::move(cards[c].Question);
+            card.Answer = std::move(cards[c].Answer);
             card.BranchPath = folders[f].Path;
             card.QuestionLanguage = cards[c].Language1;
             card.AnswerLanguage = cards[c].Language2;
-            store.AddWord(card);
+            store.AddWord(std::move(card));
         }
     }
     return TMergeResult::Merged;

@@ -25,10 +25,8 @@ int DownloadRootFolder(TFolderTree& tree);
 
 // Adds a downloaded set (already validated) below folder `target`: each folder
 // becomes a new last sub-folder of the target or of the folder made for its
-// parent, and each card goes into the folder made for its own. The limits are
-// checked before anything is added, so a refused set changes nothing.
-// Fills each folder's Path and Node.
-TMergeResult MergeDownloadedSet(TFolderTree& tree, TDMan& store, int target, TTREE& folders, const TVoc& cards);
-
-// Drops the characters up to 32 at both ends.
-QString TrimControls(const QString& text);
+// parent, and each card goes into the folder made for its own, with its texts
+// as they are (the download trims them as they arrive). The limits are checked
+// before anything is added, so a refused set changes nothing. Fills each
+// folder's Path and Node; the cards' texts move into the store.
+TMergeResult MergeDownloadedSet(TFolderTree& tree, TDMan& store, int target, TTREE& folders, TVoc& cards);

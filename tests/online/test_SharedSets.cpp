@@ -125,11 +125,12 @@ TEST(SharedSets, MergeRefusesAFolderWith124SubfoldersAndChangesNothing)
         db.Folder(target, QStringLiteral("s%1").arg(i));
     TTREE folders = Folders({-1});
     const QStringList before = db.Snapshot();
-    EXPECT_EQ(MergeDownloadedSet(db.Tree, db.Store, target, folders, TVoc(1)), TMergeResult::TooManySubfolders);
+    TVoc cards(1);
+    EXPECT_EQ(MergeDownloadedSet(db.Tree, db.Store, target, folders, cards), TMergeResult::TooManySubfolders);
     EXPECT_EQ(db.Snapshot(), before);
 }
 
-TEST(SharedSets, MergeTrimsCardTextsAndKeepsParentsFoundByPath)
+TEST(SharedSets, MergeFindsParentsByPathAsIndicesShift)
 {
     TestDatabase db;
     const int target = db.Folder(-1, QStringLiteral("T"));
@@ -137,7 +138,7 @@ TEST(SharedSets, MergeTrimsCardTextsAndKeepsParentsFoundByPath)
     // shift as folders are added, paths do not.
     TTREE folders = Folders({-1, 0, 0, 1});
     TVoc cards(2);
-    cards[0].Question = QStringLiteral("\t  deep \n");
+    cards[0].Question = QStringLiteral("deep");
     cards[0].Answer = QStringLiteral("x");
     cards[0].Folder = 3;
     cards[1].Question = QStringLiteral("top");
@@ -157,12 +158,6 @@ TEST(SharedSets, DownloadRootIsReusedAtTopLevel)
     EXPECT_EQ(db.Tree.Node(first).Name, QStringLiteral("- Downloaded -"));
     EXPECT_EQ(DownloadRootFolder(db.Tree), first);
     EXPECT_EQ(db.Tree.ChildCount(-1), 2);
-}
-
-TEST(SharedSets, TrimDropsControlsAndBlanksAtBothEnds)
-{
-    EXPECT_EQ(TrimControls(QStringLiteral("\x01 a b\x1f ")), QStringLiteral("a b"));
-    EXPECT_EQ(TrimControls(QStringLiteral("   ")), QString());
 }
 
 } // namespace

@@ -28,8 +28,18 @@ TServerConnection::TServerConnection(int fd, TFault fault, int frameSize, int st
     : fd_(fd), fault_(std::move(fault)), frameSize_(frameSize < 1 ? 1 : frameSize), stallMs_(stallMs)
 {
     writer_.SetBuffer(4096, nullptr);
+    // Whole frames go out while the reply is still being encoded, so that the
+    // client decodes while the server encodes; the partial frame at the end
+    // waits for what follows, which may be the next segment.
     writer_.SetOutputProc([this](const std::uint8_t* buffer, int count, void*) {
         pending_.insert(pending_.end(), buffer, buffer + count);
+        const auto frame = static_cast<std::size_t>(frameSize_);
+        if (pending_.size() < frame * 2)
+            return;
+        std::size_t at = 0;
+        for (; pending_.size() - at > frame; at += frame)
+            WriteFrame(pending_.data() + at, frame, static_cast<std::uint32_t>(frame));
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
     });
     reader_.SetInputProc([this](const std::uint8_t*& block, void*) { return ReadBlock(block); });
 }
@@ -122,6 +132,12 @@ QString TServerConnection::Wide()
     if (reader_.InputEnded())
         throw TConnectionEnd("request cut short");
     return v;
+}
+
+void TServerConnection::PutEncoded(const std::vector<std::uint8_t>& segment)
+{
+    writer_.Flush();
+    pending_.insert(pending_.end(), segment.begin(), segment.end());
 }
 
 void TServerConnection::WriteFrame(const std::uint8_t* bytes, std::size_t count, std::uint32_t announced)

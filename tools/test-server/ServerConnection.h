@@ -57,6 +57,9 @@ public:
     void PutI64(std::int64_t v) { writer_.WriteInt64(v); }
     void PutWide(const QString& text) { writer_.WriteWideZ(text); }
     void EndSegment() { writer_.Flush(); }
+    // A whole segment encoded beforehand, given as it is (segments are
+    // encoded independently of what came before them).
+    void PutEncoded(const std::vector<std::uint8_t>& segment);
 
     // Before the bytes of a step are put: a fault of this step that replaces
     // them sends what is pending and then ends the exchange.

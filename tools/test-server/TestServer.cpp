@@ -313,24 +313,18 @@ void TTestServer::ServeShare(TServerConnection& c, const THandshakeSeen& seen)
     if (c.U8() != 17)
         throw TConnectionEnd("card list out of step");
 
-    c.Point(QStringLiteral("share-stored"));
-    // A fault of this step must not leave the set stored: it is kept only once
-    // its answer went out.
-    const std::int32_t id = [&] {
-        std::lock_guard lock(mutex_);
-        std::int32_t next = kFirstSetId;
-        if (!sets_.empty())
-            next = sets_.rbegin()->first + 1;
-        return next;
-    }();
+    const QString step = QStringLiteral("share-stored");
+    c.Point(step);
+    // Stored before the answer goes out, so that the client finds it at once;
+    // a fault of this step leaves nothing stored.
+    set.Id = 0;
+    const std::int32_t id = c.Lies(step, TFaultKind::LyingLength) ? 0 : AddSet(std::move(set));
     c.PutU8(1);
     c.PutU8(20);
     c.PutU8(1);
     c.PutWide(QStringLiteral("Your flashcards were shared."));
     c.PutWide(QStringLiteral("Their ID is %1.").arg(id));
-    c.Send(QStringLiteral("share-stored"));
-    set.Id = id;
-    AddSet(std::move(set));
+    c.Send(step);
 }
 
 void TTestServer::ServeDownload(TServerConnection& c, const THandshakeSeen& seen)
@@ -341,14 +335,15 @@ void TTestServer::ServeDownload(TServerConnection& c, const THandshakeSeen& seen
     }
     SendHandshakeReply(c, 0, QString(), QString());
     const std::int32_t id = c.I32();
-    TStoredSet set;
     const QString info = QStringLiteral("info");
     c.Point(info);
-    if (!FindSet(id, set)) {
+    const std::shared_ptr<const TStoredSet> found = Set(id);
+    if (!found) {
         c.PutU8(1);
         c.Send(info);
         return;
     }
+    const TStoredSet& set = *found;
     const auto folders = static_cast<std::int32_t>(set.Folders.size());
     const auto cards = static_cast<std::int32_t>(set.Cards.size());
     c.PutU8(0);
@@ -369,29 +364,16 @@ void TTestServer::ServeDownload(TServerConnection& c, const THandshakeSeen& seen
         throw TConnectionEnd("download not confirmed");
     const QString step = QStringLiteral("set");
     c.Point(step);
-    for (std::int32_t i = 0; i < folders; ++i) {
-        const TStoredFolder& folder = set.Folders[static_cast<std::size_t>(i)];
-        c.PutI32(i);
-        c.PutI32(c.Lies(step, TFaultKind::BadIndex) && i == folders - 1 ? i : folder.Parent);
-        c.PutI16(0);
-        c.PutWide(folder.Name);
-    }
-    c.PutU8(99);
+    const bool badIndex = c.Lies(step, TFaultKind::BadIndex);
     const bool lyingCount = c.Lies(step, TFaultKind::LyingCount);
-    for (std::int32_t i = 0; i < (lyingCount ? cards - 1 : cards); ++i) {
-        const TStoredCard& card = set.Cards[static_cast<std::size_t>(i)];
-        c.PutWide(card.Question);
-        c.PutWide(card.Answer);
-        c.PutI32(card.Folder);
-        c.PutI16(static_cast<std::int16_t>(card.Language1));
-        c.PutI16(static_cast<std::int16_t>(card.Language2));
-        c.PutI32(0);
-        c.PutI32(0);
+    if (badIndex || lyingCount) {
+        c.PutEncoded(EncodeSet(set, badIndex, lyingCount));
+    } else {
+        c.PutEncoded(CachedSet(set));
     }
-    // The card list closes its segment; the status follows in a new one,
+    // The card list closed its segment; the status follows in a new one,
     // sent with it so that frames may carry the end of one and the start of
     // the other.
-    c.EndSegment();
     const QString status = QStringLiteral("status");
     c.Point(status);
     std::uint8_t kind = 2;
@@ -430,6 +412,51 @@ void TTestServer::ServeDownload(TServerConnection& c, const THandshakeSeen& seen
     c.Send(QStringLiteral("choice-reply"));
 }
 
+// The folder and card lists of a set as one segment of their own.
+std::vector<std::uint8_t> TTestServer::EncodeSet(const TStoredSet& set, bool badIndex, bool lyingCount)
+{
+    std::vector<std::uint8_t> out;
+    LZRW1UniComp w;
+    w.SetBuffer(4096, nullptr);
+    w.SetOutputProc([&out](const std::uint8_t* b, int n, void*) { out.insert(out.end(), b, b + n); });
+    const auto folders = static_cast<std::int32_t>(set.Folders.size());
+    for (std::int32_t i = 0; i < folders; ++i) {
+        const TStoredFolder& folder = set.Folders[static_cast<std::size_t>(i)];
+        w.WriteDWord(static_cast<std::uint32_t>(i));
+        w.WriteDWord(static_cast<std::uint32_t>(badIndex && i == folders - 1 ? i : folder.Parent));
+        w.WriteWord(0);
+        w.WriteWideZ(folder.Name);
+    }
+    w.WriteByte(99);
+    const std::size_t cards = lyingCount && !set.Cards.empty() ? set.Cards.size() - 1 : set.Cards.size();
+    for (std::size_t i = 0; i < cards; ++i) {
+        const TStoredCard& card = set.Cards[i];
+        w.WriteWideZ(card.Question);
+        w.WriteWideZ(card.Answer);
+        w.WriteDWord(static_cast<std::uint32_t>(card.Folder));
+        w.WriteWord(card.Language1);
+        w.WriteWord(card.Language2);
+        w.WriteDWord(0);
+        w.WriteDWord(0);
+    }
+    w.Flush();
+    return out;
+}
+
+// A set is encoded once and kept, as a busy server would.
+const std::vector<std::uint8_t>& TTestServer::CachedSet(const TStoredSet& set)
+{
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = encodedSets_.find(set.Id);
+        if (found != encodedSets_.end())
+            return found->second;
+    }
+    std::vector<std::uint8_t> encoded = EncodeSet(set, false, false);
+    std::lock_guard lock(mutex_);
+    return encodedSets_[set.Id] = std::move(encoded);
+}
+
 void TTestServer::ServeFollow(TServerConnection& c, const THandshakeSeen& seen)
 {
     if (!CredentialsMatch(seen)) {
@@ -439,8 +466,7 @@ void TTestServer::ServeFollow(TServerConnection& c, const THandshakeSeen& seen)
     SendHandshakeReply(c, 0, QString(), QString());
     const std::int32_t id = c.I32();
     c.Point(QStringLiteral("follow-reply"));
-    TStoredSet set;
-    if (!FindSet(id, set)) {
+    if (!Set(id)) {
         c.PutWide(QStringLiteral("Flashcards with this ID do not exist."));
     } else {
         {
@@ -474,12 +500,14 @@ void TTestServer::ServeSignUp(TServerConnection& c, const THandshakeSeen&)
         c.Send(QStringLiteral("signup-reply"));
         return;
     }
+    {
+        std::lock_guard lock(mutex_);
+        accounts_[account.Email.toLower()] = account;
+        SaveAccounts();
+    }
     c.PutU8(1);
     c.PutWide(QStringLiteral("Welcome, %1. Your account is ready.").arg(account.Name));
     c.Send(QStringLiteral("signup-reply"));
-    std::lock_guard lock(mutex_);
-    accounts_[account.Email.toLower()] = account;
-    SaveAccounts();
 }
 
 void TTestServer::ServeVoiceLink(TServerConnection& c)
@@ -568,8 +596,15 @@ bool TTestServer::FindSet(std::int32_t id, TStoredSet& set) const
     const auto found = sets_.find(id);
     if (found == sets_.end())
         return false;
-    set = found->second;
+    set = *found->second;
     return true;
+}
+
+std::shared_ptr<const TStoredSet> TTestServer::Set(std::int32_t id) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = sets_.find(id);
+    return found == sets_.end() ? nullptr : found->second;
 }
 
 std::int32_t TTestServer::AddSet(TStoredSet set)
@@ -579,7 +614,8 @@ std::int32_t TTestServer::AddSet(TStoredSet set)
         set.Id = sets_.empty() ? kFirstSetId : sets_.rbegin()->first + 1;
     SaveSet(set);
     const std::int32_t id = set.Id;
-    sets_[id] = std::move(set);
+    encodedSets_.erase(id);
+    sets_[id] = std::make_shared<const TStoredSet>(std::move(set));
     return id;
 }
 
@@ -648,7 +684,7 @@ void TTestServer::Load()
             s.Cards.push_back(c);
         }
         if (in.status() == QDataStream::Ok)
-            sets_[s.Id] = std::move(s);
+            sets_[s.Id] = std::make_shared<const TStoredSet>(std::move(s));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -126,6 +127,9 @@ private:
     void ServeFollow(TServerConnection& c, const THandshakeSeen& seen);
     void ServeSignUp(TServerConnection& c, const THandshakeSeen& seen);
     void ServeVoiceLink(TServerConnection& c);
+    static std::vector<std::uint8_t> EncodeSet(const TStoredSet& set, bool badIndex, bool lyingCount);
+    const std::vector<std::uint8_t>& CachedSet(const TStoredSet& set);
+    std::shared_ptr<const TStoredSet> Set(std::int32_t id) const;
 
     void Load();
     void SaveAccounts() const;
@@ -150,7 +154,9 @@ private:
     std::uint8_t adUpdateFlag_ = 0;
     std::map<std::uint8_t, THandler> handlers_;
     std::map<QString, TAccount> accounts_;
-    std::map<std::int32_t, TStoredSet> sets_;
+    // Shared, so that an exchange reads a set without copying it.
+    std::map<std::int32_t, std::shared_ptr<const TStoredSet>> sets_;
+    std::map<std::int32_t, std::vector<std::uint8_t>> encodedSets_;
     THandshakeSeen last_;
 };
 
