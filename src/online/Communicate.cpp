@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 TCommunication* Communication = nullptr;
 
@@ -66,8 +67,8 @@ private:
     TTcpSocket socket_;
 };
 
-// The folder byte of a set folder position; folder lists of shared sets are small.
-bool TextFitsByte(int count)
+// A count that travels in one byte.
+bool FitsInByte(int count)
 {
     return count >= 0 && count <= 255;
 }
@@ -290,8 +291,8 @@ std::uint8_t ByteLength(const QString& text)
 void TCommunication::Handshake(const QString& email, const QString& password, std::uint8_t kind, TZPRAVALOGIN& notice,
                                std::uint8_t& status, std::uint8_t freshLogin)
 {
-    TReklama fallback;
-    TReklama& state = State ? *State : (Reklama ? *Reklama : fallback);
+    std::optional<TReklama> fallback;
+    TReklama& state = State ? *State : Reklama ? *Reklama : fallback.emplace();
 
     OpenExchange();
     LZRW1UniComp& w = Writer();
@@ -624,7 +625,7 @@ void TCommunication::RegisterUser(const QString& name, const QString& email, QSt
                                   const std::vector<TUceneJazyky>& languages, const QString& password)
 {
     // The count travels in one byte; more would put the stream out of step.
-    if (!TextFitsByte(static_cast<int>(languages.size())))
+    if (!FitsInByte(static_cast<int>(languages.size())))
         throw ECommunication(QStringLiteral("Too many languages: at most 255 can be sent"));
     LZRW1UniComp& w = Writer();
     WriteWide(name);
