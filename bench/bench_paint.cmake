@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE mq_app)
+set(bench_libs mq_app)

@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE mq_app Qt6::Widgets)
+set(bench_libs mq_app)

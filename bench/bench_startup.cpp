@@ -2,6 +2,7 @@
 // created in their start-up order, the settings read and applied, the list
 // scanned. The floor: the whole program starts in under a second.
 #include "app/ProgramForms.h"
+#include "app/ProgramObjects.h"
 #include "app/UMain.h"
 #include "common/Paths.h"
 
@@ -16,11 +17,13 @@ static void BM_CreateAndShowTheForms(benchmark::State& state)
     QDir(dir.path()).mkpath(QStringLiteral("DATA/VCL"));
     mq::SetWorkDir(dir.path());
     for (auto _ : state) {
+        CreateProgramObjects();
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
         state.PauseTiming();
         FreeProgramForms();
+        FreeProgramObjects();
         state.ResumeTiming();
     }
 }

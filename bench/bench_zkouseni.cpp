@@ -106,6 +106,7 @@ void DailyPractice(benchmark::State& state, std::int32_t randomOrder)
 {
     DMan = &DailyStore();
     TZkouseni engine;
+    engine.SetStore(DMan);
     engine.Options.randomOrder = randomOrder;
     for (auto _ : state) {
         engine.GenerateDailyPractice(kToday + 0.5);
@@ -140,6 +141,7 @@ void BM_FolderTestRandomOrder(benchmark::State& state)
 {
     DMan = &FolderStore();
     TZkouseni engine;
+    engine.SetStore(DMan);
     const std::vector<TBranchPath> paths = PickedFolders();
     for (auto _ : state) {
         std::uint8_t capReached = 0;

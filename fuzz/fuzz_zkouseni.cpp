@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         t.TimesTested = in.Take<std::int32_t>();
     }
     TZkouseni engine;
+    engine.SetStore(&store);
     TFrontSummary summary;
     std::int32_t i1 = 0, i2 = 0, i3 = 0;
     std::uint8_t cap = 0;

@@ -45,6 +45,11 @@ int ShowQtMessageBox(const mq::MessageRequest& request)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    switch (request.defaultAnswer) {
+    case mq::IdYes: box.setDefaultButton(QMessageBox::Yes); break;
+    case mq::IdNo: box.setDefaultButton(QMessageBox::No); break;
+    default: break;
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return mq::IdOk;
     case QMessageBox::Yes: return mq::IdYes;

@@ -1,7 +1,9 @@
 #include "app/ProgramForms.h"
 
+#include "app/FormStrom.h"
 #include "app/UAForm.h"
 #include "app/UCentralni.h"
+#include "app/UDMSocket.h"
 #include "app/UDialogAnoNe.h"
 #include "app/UDialogOk.h"
 #include "app/UDialog_NavratNaDatabazi.h"
@@ -9,6 +11,7 @@
 #include "app/UForm4.h"
 #include "app/UFormEdit.h"
 #include "app/UMain.h"
+#include "app/UNastaveniZkouseni_NEW.h"
 #include "app/UNavigacni.h"
 #include "app/UNavigacni_New.h"
 #include "app/UParentForScaleBy.h"
@@ -17,15 +20,7 @@
 #include "app/USmoothButtonForm.h"
 #include "app/USmoothButton_editace.h"
 #include "app/uHledaniSlovicek.h"
-#include "online/UDMSocket.h"
-#include "store/FormStrom.h"
-#include "store/UDman.h"
-#include "store/UHardDiskSync.h"
-#include "store/UReklama.h"
-#include "store/UZkouseni.h"
-#include "store/uloc.h"
-#include "store/UNastaveniZkouseni_NEW.h"
-#include "sync/uvclSynchronizace.h"
+#include "app/uvclSynchronizace.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QLayout>
@@ -104,11 +99,5 @@ void FreeProgramForms()
     Free(FPomocneKomponenty);
     Free(ParentForScaleBy);
     Free(FMain);
-    // The program-wide objects outlive the forms that made them.
-    Free(Zkouseni);
-    Free(DMan);
-    Free(HardDiskSync);
-    Free(Loc);
-    Free(Reklama);
     ResetEditorGlobals();
 }

@@ -1,27 +1,25 @@
 #pragma once
 
 #include "app/EditorSettings.h"
+#include "app/editor/Screens.h"
 #include "store/UFolderTree.h"
 #include "widgets/Forms.h"
 
 #include <QString>
 
-class QAction;
-class QDateTimeEdit;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTextEdit;
 class QTimer;
-class QTreeWidget;
 class TPaint;
 
 // The work form: borderless, filling the main window, carrying every screen of
-// the editor. Its creation brings the program-wide objects into being.
-class TFEditor : public TForm {
+// the editor; each screen's controls are a struct of its own (editor/Screens.h)
+// and its handlers live in a source file of its own under editor/. The
+// program-wide objects it uses exist before it (ProgramObjects).
+class TFEditor : public TForm, public TEditorScreens {
 public:
     explicit TFEditor(QWidget* parent = nullptr);
     ~TFEditor() override;
@@ -60,98 +58,15 @@ public:
     // Controls of the form.
     QTimer* Timer_HintaPoOtevreniDatabaze;
     QFrame* Splitter1;
-    QLabel* StartUprava;
-    QLabel* StartInternet;
-    QLabel* StartDT;
-    QLabel* StartUceni;
-    QTreeWidget* LDatabaze;
-    QPushButton* ButOpen;
-    QPushButton* ButNew;
-    QPushButton* ButReNam;
-    QPushButton* ButDel;
-    QMenu* DatabaseMenu;
-    QAction* Otevt1;
-    QAction* Vytvoit1;
-    QAction* Pejmenovat1;
-    QAction* Smazat1;
-    QAction* backUpDatabaze;
-    QLabel* pisteRediteli;
-    QLabel* PrazdnaVetev;
-    QPushButton* SeznamEdituj;
-    QPushButton* SeznamSmaz;
-    QPushButton* SeznamInfo;
-    QPushButton* SeznamImport;
-    QMenu* CardMenu;
-    QAction* MenEditovat;
-    QAction* PUSmaz;
-    QAction* PUPridejNove;
-    QAction* Oznaitvce1;
-    QAction* Prohoditotzkaodpov1;
-    QAction* Vytvorkopii;
-    QAction* mJazykKarticek;
-    QAction* mJazykOtazek;
-    QAction* mJazykOdpovedi;
-    QAction* ZmenitJazykyOd;
-    QAction* ZmenitJazykyOt;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
     QLabel* Label4;
-    QLabel* Label5;
-    QPushButton* BZnalost1;
-    QPushButton* BZnalost2;
-    QPushButton* BZnalost3;
-    QPushButton* BtnZobrazOdpoved;
-    QPushButton* BtnPotvrdOdpoved;
-    QPushButton* PrepniTypZkouseni;
-    QPushButton* VypniPisemneZkouseni;
-    QPushButton* Vlozit;
-    QPushButton* VlozitKop;
-    QPushButton* VlozitRev;
-    QPushButton* Bstorno;
-    QPushButton* UlozeniSl;
-    QPushButton* BSmaz;
-    QPushButton* Zkousej;
     QPushButton* POKRACUJPOREKLAME;
-    QPushButton* PotvrdSynch;
-    QDateTimeEdit* DateTimePicker1;
-    QLineEdit* PocetOpak;
-    QLineEdit* Znalost;
-    QTextEdit* MCesky;    // question of the card editor
-    QTextEdit* MAnglicky; // answer of the card editor
-    QTextEdit* Vrstva;
-    QTextEdit* MZKC;
-    QTextEdit* MZKA;
-    QTextEdit* MPisZKC;
-    QTextEdit* MPisZKA;
     QTextEdit* Anketa;
-    QTreeWidget* ListView1; // card list
-    QTreeWidget* ListView3; // drill preview list
     QStatusBar* StatusBar1;
     // Further controls that the layout engine places.
-    QLabel* LCesky;
-    QLabel* LAnglicky;
-    QLabel* LCeskyPis;
-    QLabel* LAnglickyPis;
-    QLabel* LOprava;
-    QPushButton* separe;
-    QLabel* PrepinaciTlacImag;
     QPushButton* ANKETNI[6];
-    QPushButton* ButPokracovat;
-    QPushButton* NejhorsiZnamka;
     QLabel* Image1;
-    QPushButton* BtnDailyTraining;
-    QPushButton* BtnEditDrill;
-    QFrame* SeznamMenuZkouseni;
-    QPushButton* UkonciZk;
-    QPushButton* Zpet;
-    QPushButton* Pokracuj;
     QFrame* zalozka1;
     QFrame* zalozka2;
-    QFrame* FrMenuZk1;
-    QPushButton* PouzitVDT;
-    QFrame* PCVetveKeZK;
-    QFrame* panelTypuZkouseni;
 
 protected:
     bool event(QEvent* event) override;

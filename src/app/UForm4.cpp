@@ -10,7 +10,7 @@ TForm4* Form4 = nullptr;
 
 void TForm4::FormCreate()
 {
-    FEditor->LDatabaze->clear();
+    FEditor->DatabaseList.LDatabaze->clear();
     mq::ProcessMessages();
     // The list is kept sorted by caption, letter case aside.
     FEditor->prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));

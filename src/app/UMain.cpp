@@ -2,15 +2,17 @@
 
 #include "app/AccountStore.h"
 #include "app/Application.h"
+#include "app/FormStrom.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
-#include "app/uHledaniSlovicek.h"
 #include "app/Upaint.h"
+#include "app/uHledaniSlovicek.h"
+#include "common/Arith.h"
 #include "common/EventPump.h"
+#include "common/Exceptions.h"
 #include "common/Messages.h"
-#include "platform/HotKeys.h"
 #include "common/Paths.h"
-#include "store/FormStrom.h"
+#include "platform/HotKeys.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
@@ -226,6 +228,10 @@ void TFMain::BuildOverlay()
     PrekryvaciPanel = new QFrame(centralWidget());
     PrekryvaciPanel->setObjectName(QStringLiteral("PrekryvaciPanel"));
     PrekryvaciPanel->setAutoFillBackground(true);
+    // The panel keeps the window's dark colour: its captions are light.
+    QPalette lightText = PrekryvaciPanel->palette();
+    lightText.setColor(QPalette::WindowText, Qt::white);
+    PrekryvaciPanel->setPalette(lightText);
     // The panel's caption sits in its middle, behind the other controls.
     OverlayCaption = new QLabel(UiTexts::OverlayWaitCaption, PrekryvaciPanel);
     OverlayCaption->setAlignment(Qt::AlignCenter);
@@ -254,7 +260,6 @@ void TFMain::BuildOverlay()
 void TFMain::FormCreate()
 {
     // 1. A state store that cannot be read is not reported: the defaults take its place.
-    Reklama = new TReklama(mq::WorkDir());
     bool loaded = false;
     try {
         loaded = Reklama->Load();
@@ -388,7 +393,7 @@ void TFMain::PrekryvaciPanelResize()
 {
     const int W = centralWidget()->width();
     const int H = centralWidget()->height();
-    const int h = qRound(H / 2.0);
+    const int h = static_cast<int>(mq::Round(H / 2.0));
     const int progressWidth = ProgressBar1->width();
     const int progressHeight = ProgressBar1->height();
     const int progressLeft = (W - progressWidth) / 2;
@@ -426,8 +431,23 @@ void TFMain::FormResize()
     PrekryvaciPanelResize();
     ReklamniLinkUmisteni();
     ResizeFriendOfMemoquill();
-    if (!isMaximized())
-        normalBounds_ = QRect(pos(), size());
+    if (isMaximized())
+        return;
+    const QRect bounds(pos(), size());
+    if (bounds != normalBounds_) {
+        previousNormalBounds_ = normalBounds_;
+        normalBounds_ = bounds;
+    }
+}
+
+void TFMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A window manager may give the window its maximised bounds before it says
+    // the window is maximised: those were never the normal bounds.
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && normalBounds_.size() == size()
+        && previousNormalBounds_.isValid())
+        normalBounds_ = previousNormalBounds_;
 }
 
 void TFMain::FormActivate()
@@ -443,10 +463,40 @@ void TFMain::FormActivate()
 
 void TFMain::ApplyPlacement(int left, int top, int width, int height, bool maximized)
 {
-    move(left, top);
-    resize(width, height);
-    normalBounds_ = QRect(left, top, width, height);
+    const QRect stored(left, top, width, height);
+    const QScreen* screen = QGuiApplication::screenAt(stored.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect bounds = screen ? FitWindowBounds(stored, screen->availableGeometry(), minimumSize()) : stored;
+    move(bounds.topLeft());
+    resize(bounds.size());
+    normalBounds_ = bounds;
+    previousNormalBounds_ = QRect();
     setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+QRect FitWindowBounds(const QRect& stored, const QRect& available, const QSize& minimum)
+{
+    // A damaged or foreign file may hold any size: a window larger than the
+    // screen only costs memory, so it is shown at the screen's size.
+    const auto fit = [](int size, int least, int most) { return std::min(std::max(size, least), std::max(most, least)); };
+    const int width = fit(stored.width(), minimum.width(), available.width());
+    const int height = fit(stored.height(), minimum.height(), available.height());
+    QRect r(stored.topLeft(), QSize(width, height));
+    if (width < stored.width())
+        r.moveLeft(available.left());
+    if (height < stored.height())
+        r.moveTop(available.top());
+    // Partly off the screen is the user's choice while the title bar can be
+    // reached and a good piece shows; anything less comes back whole.
+    const int hold = 100;
+    const bool reachable = r.top() >= available.top() && r.top() <= available.bottom() + 1 - hold
+        && r.intersected(available).width() >= hold;
+    if (!reachable) {
+        r.moveLeft(std::clamp(r.left(), available.left(), std::max(available.left(), available.right() + 1 - width)));
+        r.moveTop(std::clamp(r.top(), available.top(), std::max(available.top(), available.bottom() + 1 - height)));
+    }
+    return r;
 }
 
 void TFMain::RecordPlacement(TEditorSettings& settings) const
@@ -478,24 +528,32 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event)
 void TFMain::closeEvent(QCloseEvent* event)
 {
     // Exit ends the program without this round of saves.
-    if (!terminating_)
-        FormClose();
+    if (!terminating_ && !FormClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 
-void TFMain::FormClose()
+bool TFMain::FormClose()
 {
     // A test build still running stops at its next look. Awaiting its form: the
     // tree's test timer is stopped here.
     TestSelectionChanged = 1;
     mq::ProcessMessages();
-    // Each save is on its own, so that one failure does not stop the others
-    // and the window always closes.
+    // Each save is on its own, so that one failure does not stop the others.
+    // Only the database's stops the close, and only when the user says so: a
+    // full disk must not take the session's edits away unseen.
     if (FEditor->Screen != 7) {
         try {
             if (DatabaseOpen == 1)
                 Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-        } catch (const std::exception&) {
+        } catch (const Exception& e) {
+            if (!CloseAfterFailedSave(e.message()))
+                return false;
+        } catch (const std::exception& e) {
+            if (!CloseAfterFailedSave(QString::fromLocal8Bit(e.what())))
+                return false;
         }
         // Awaiting its form: the catalogue window's placement goes into Reklama
         // when that window was created in this run.
@@ -510,6 +568,13 @@ void TFMain::FormClose()
     } catch (const std::exception&) {
     }
     // Awaiting its class: the speech engine is freed here.
+    return true;
+}
+
+bool TFMain::CloseAfterFailedSave(const QString& error)
+{
+    const QString question = error + QLatin1Char('\r') + UiTexts::CloseWithoutSavingDatabase;
+    return mq::MessageBox(question, Application.Title, mq::Buttons::YesNo, mq::Icon::Warning, mq::IdNo) == mq::IdYes;
 }
 
 void TFMain::Konec1Click()

@@ -36,7 +36,8 @@ public:
     void PrekryvaciPanelResize();
     void FormActivate();
     void FormResize();
-    void FormClose();
+    // False when the user keeps the window open after a failed database save.
+    bool FormClose();
     void Konec1Click();
     void Uloz1Click();
 
@@ -119,20 +120,29 @@ public:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
     void BuildOverlay();
+    // Shows why the database could not be saved; true when the user closes anyway.
+    bool CloseAfterFailedSave(const QString& error);
     bool terminating_ = false;
     QRect normalBounds_; // last bounds seen while not maximised
+    QRect previousNormalBounds_; // the ones before them
 };
 
 extern TFMain* FMain;
 
 // The switch of the global hot keys (Ctrl+Q new card, Ctrl+D dictionary).
 extern bool UseGlobalHotKeys;
+
+// Where a window of the stored bounds (outer position, size) may stand on a
+// screen's available area: no larger than the area, no smaller than the
+// minimum, and with enough of it showing to be taken hold of.
+QRect FitWindowBounds(const QRect& stored, const QRect& available, const QSize& minimum);
 
 // Opens an address of a link: web addresses only, in the user's browser.
 void OpenAddress(const QString& address);

@@ -4,7 +4,6 @@
 #include "common/Arith.h"
 #include "common/EventPump.h"
 #include "common/Paths.h"
-#include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/Graphics.h"
 
@@ -16,8 +15,11 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QSplitter>
+#include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -173,6 +175,46 @@ QImage Stretch(const QImage& source, int dx, int dy, int rowSplit, int columnSpl
     return out;
 }
 
+namespace {
+
+// Which lines of `length` a target of `target` <= length keeps: the first
+// `head` and the last `target - head`.
+int KeptHead(int length, int target, int split)
+{
+    split = std::clamp(split, 0, length);
+    const int tail = std::max(target - split, std::min(target / 2, length - split));
+    return target - tail;
+}
+
+int SourceLine(int line, int length, int target, int head)
+{
+    return line < head ? line : length - target + line;
+}
+
+} // namespace
+
+QImage FitFrame(const QImage& source, QSize size, int rowSplit, int columnSplit)
+{
+    if (source.isNull())
+        return QImage();
+    const QImage src = source.convertToFormat(QImage::Format_ARGB32);
+    const int width = std::clamp(size.width(), 1, src.width());
+    const int height = std::clamp(size.height(), 1, src.height());
+    QImage cut = src;
+    if (width < src.width() || height < src.height()) {
+        const int headRows = KeptHead(src.height(), height, rowSplit);
+        const int headColumns = KeptHead(src.width(), width, columnSplit);
+        cut = QImage(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(SourceLine(y, src.height(), height, headRows)));
+            QRgb* to = reinterpret_cast<QRgb*>(cut.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                to[x] = in[SourceLine(x, src.width(), width, headColumns)];
+        }
+    }
+    return Stretch(cut, size.width() - cut.width(), size.height() - cut.height(), rowSplit, columnSplit);
+}
+
 FrameChoice FrameFor(int style, int clientHeight)
 {
     switch (style) {
@@ -223,7 +265,7 @@ QImage ComposeFrame(int style, QSize size, const QImage& frame, const QImage& ba
         return out;
     }
     const FrameChoice choice = FrameFor(style, size.height());
-    p.drawImage(0, 0, Stretch(frame, size.width() - frame.width(), size.height() - frame.height(), choice.RowSplit, choice.ColumnSplit));
+    p.drawImage(0, 0, FitFrame(frame, size, choice.RowSplit, choice.ColumnSplit));
     return out;
 }
 
@@ -273,10 +315,42 @@ QRect LearningBar(QSize slide, int barHeight)
     return QRect(40, slide.height() - 20 - barHeight, slide.width() - 40 - 40, barHeight);
 }
 
+QString DayText(int days)
+{
+    switch (days) {
+    case 0: return UiTexts::DueNow;
+    case 1: return UiTexts::DueTomorrow;
+    case 2: return UiTexts::DueIn2Days;
+    case 3: return UiTexts::DueIn3Days;
+    case 4: return UiTexts::DueIn4Days;
+    case 5: return UiTexts::DueIn5Days;
+    default: return UiTexts::DueInPrefix + QString::number(days) + UiTexts::DueInDaysSuffix;
+    }
+}
+
 QString GradeCaption(int button, int intervalDays, int mainWindowWidth)
 {
-    // The test engine owns the wording of the grade buttons.
-    return TZkouseni::GradeButtonCaption(button, intervalDays, mainWindowWidth);
+    if (button == 3)
+        return UiTexts::RepeatNow;
+    const QString day = DayText(intervalDays);
+    return mainWindowWidth >= 771 ? UiTexts::ToDailyTrainingPrefix + day : day;
+}
+
+QFont FitCaptionFont(QFont font, const QStringList& lines, int width)
+{
+    const auto widest = [&lines](const QFont& f) {
+        const QFontMetrics fm(f);
+        int most = 0;
+        for (QString line : lines) {
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            most = std::max(most, fm.horizontalAdvance(line));
+        }
+        return most;
+    };
+    while (font.pointSizeF() > 6 && widest(font) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
 }
 
 QString StartButtonFile(int button, int state)
@@ -336,7 +410,8 @@ void DrawFrame(int style, QWidget* form, QLabel* image, const QImage& background
 
 // ---------------------------------------------------------------------------
 
-TPaint::TPaint(const QString& prefix) : prefix_(prefix), metrics_(&kSmallMetrics)
+TPaint::TPaint(const TEditorScreens& screens, const QString& prefix)
+    : prefix_(prefix), metrics_(&kSmallMetrics), screens_(screens)
 {
     ResetRegistration();
     BeginLayout();
@@ -642,13 +717,13 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
         return;
     struct PlainBox { QWidget* control; int style, left, right, top, bottom; };
     const PlainBox plain[] = {
-        {controls_.LDatabaze, 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
-        {controls_.ListView3, 4, 0, 0, 0, 0},      {controls_.Tree_View1, 5, 0, 0, 0, 0},
-        {controls_.ListView1, 4, 0, 0, 0, 68},
+        {screens_.DatabaseList.LDatabaze, 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
+        {screens_.TestStart.ListView3, 4, 0, 0, 0, 0},         {controls_.Tree_View1, 5, 0, 0, 0, 0},
+        {screens_.CardList.ListView1, 4, 0, 0, 0, 68},
     };
     const std::pair<QWidget*, int> memo[] = {
-        {controls_.MCesky, 0}, {controls_.MAnglicky, 1}, {controls_.MZKC, 0},
-        {controls_.MZKA, 1},   {controls_.MPisZKC, 0},  {controls_.MPisZKA, 1},
+        {screens_.CardEdit.MCesky, 0}, {screens_.CardEdit.MAnglicky, 1}, {screens_.Drill.MZKC, 0},
+        {screens_.Drill.MZKA, 1},      {screens_.Drill.MPisZKC, 0},      {screens_.Drill.MPisZKA, 1},
     };
     BoxVocabulary->DeactivateAll();
     for (QWidget* c : controls) {
@@ -674,8 +749,8 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
 void TPaint::LayoutStartBoard()
 {
     LayoutMode = 1;
-    if (controls_.LZ_VsechnyDatabaze)
-        controls_.LZ_VsechnyDatabaze->setText(UiTexts::MyFlashcardsDatabases);
+    const TDatabaseListScreen& list = screens_.DatabaseList;
+    list.LZ_VsechnyDatabaze->setText(UiTexts::MyFlashcardsDatabases);
     if (controls_.CardListMenu)
         controls_.CardListMenu->setEnabled(false);
     if (controls_.DropProbeTimer)
@@ -690,23 +765,20 @@ void TPaint::LayoutStartBoard()
     const QSize s = slide->size();
     PlaceIn(controls_.WorkForm, slide, PaintGeometry::StartBoardWorkForm(s));
     ShowIf(controls_.WorkForm, true);
-    Boxes({controls_.LDatabaze});
+    Boxes({list.LDatabaze});
     const QVector<QRect> buttons = PaintGeometry::StartBoardButtons(s, 150);
-    QWidget* const order[] = {controls_.ButOpen, controls_.ButNew, controls_.ButReNam, controls_.ButDel};
+    QWidget* const order[] = {list.ButOpen, list.ButNew, list.ButReNam, list.ButDel};
     for (int i = 0; i < 4; ++i) {
         PlaceIn(order[i], slide, buttons[i]);
         ShowIf(order[i], true);
     }
-    if (controls_.LZ_VsechnyDatabaze) {
-        controls_.LZ_VsechnyDatabaze->adjustSize();
-        PlaceIn(controls_.LZ_VsechnyDatabaze, slide, QRect(QPoint(26, 11), controls_.LZ_VsechnyDatabaze->size()));
-        controls_.LZ_VsechnyDatabaze->show();
-    }
-    if (QWidget* f = controls_.pisteRediteli) {
-        const QSize fs = f->sizeHint().expandedTo(QSize(1, 1));
-        PlaceIn(f, slide, QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
-        f->show();
-    }
+    list.LZ_VsechnyDatabaze->adjustSize();
+    PlaceIn(list.LZ_VsechnyDatabaze, slide, QRect(QPoint(26, 11), list.LZ_VsechnyDatabaze->size()));
+    list.LZ_VsechnyDatabaze->show();
+    QWidget* const feedback = list.pisteRediteli;
+    const QSize fs = feedback->sizeHint().expandedTo(QSize(1, 1));
+    PlaceIn(feedback, slide, QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
+    feedback->show();
     if (auto* due = qobject_cast<QLabel*>(controls_.DueCountLabel); due && controls_.DueCount)
         due->setText(DueCountText(controls_.DueCount()));
     slide->show();
@@ -756,22 +828,23 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
         PlaceIn(controls_.WorkForm, s3, controls_.WorkForm->geometry());
     if (controls_.StudyPanel1 && controls_.TreeView1)
         DockClient(controls_.TreeView1, controls_.StudyPanel1);
-    for (QWidget* w : {controls_.StudyPanel, static_cast<QWidget*>(controls_.StartUceni), static_cast<QWidget*>(controls_.LabelVybranychSlovicek),
-                       controls_.PocetVybranychSlovicek, controls_.Label5})
+    const TTestStartScreen& start = screens_.TestStart;
+    for (QWidget* w : {controls_.StudyPanel, static_cast<QWidget*>(start.StartUceni),
+                       static_cast<QWidget*>(controls_.LabelVybranychSlovicek), controls_.PocetVybranychSlovicek,
+                       static_cast<QWidget*>(start.Label5)})
         if (w)
             PlaceIn(w, s2, w->geometry());
-    ShowIf(controls_.Label5, false);
-    if (controls_.StartDT)
-        PlaceIn(controls_.StartDT, s1, controls_.StartDT->geometry());
+    ShowIf(start.Label5, false);
+    PlaceIn(start.StartDT, s1, start.StartDT->geometry());
     if (controls_.SidePanel1 && controls_.Tree_View1)
         DockClient(controls_.Tree_View1, controls_.SidePanel1);
-    for (QWidget* w : {controls_.SidePanel, static_cast<QWidget*>(controls_.StartUprava), static_cast<QWidget*>(controls_.StartInternet)})
+    for (QWidget* w : {controls_.SidePanel, static_cast<QWidget*>(start.StartUprava), static_cast<QWidget*>(start.StartInternet)})
         if (w)
             PlaceIn(w, s3, w->geometry());
     ShowIf(controls_.CardEditForm, false);
     ShowIf(controls_.LearningBar, false);
     ShowIf(controls_.EditBar, false);
-    Boxes({controls_.ListView3, controls_.TreeView1, controls_.Tree_View1});
+    Boxes({start.ListView3, controls_.TreeView1, controls_.Tree_View1});
     if (controls_.NavIcons[0])
         PaintNavigationIcons(1, 0, false, true);
     ExpandSlide(expandedSlide, argument);
@@ -790,12 +863,12 @@ void TPaint::ExpandSlide(int k, int argument)
     const QSize s1 = rects[0].size();
     const QSize s2 = rects[1].size();
     const QSize s3 = rects[2].size();
-    const QSize green = SizeOf(controls_.StartUceni, QSize(66, 66));
+    const QSize green = SizeOf(screens_.TestStart.StartUceni, QSize(66, 66));
 
     // Study slide: the folder panel on the left, the count and the start button on the right.
     if (QWidget* l = controls_.LabelVybranychSlovicek)
         l->move(s2.width() - l->width() - 4, 84);
-    for (QWidget* w : {controls_.PocetVybranychSlovicek, controls_.Label5})
+    for (QWidget* w : {controls_.PocetVybranychSlovicek, static_cast<QWidget*>(screens_.TestStart.Label5)})
         if (w)
             w->move(s2.width() - w->width() - 4, 44);
     if (QWidget* p = controls_.StudyPanel) {
@@ -808,16 +881,12 @@ void TPaint::ExpandSlide(int k, int argument)
     ShowIf(controls_.StudyPanel, studyOpen);
     ShowIf(controls_.PocetVybranychSlovicek, studyOpen);
     ShowIf(controls_.LabelVybranychSlovicek, studyOpen);
-    if (controls_.StartUceni) {
-        const int top = studyOpen ? s2.height() - green.height() - 25 : 0;
-        controls_.StartUceni->setGeometry(s2.width() - green.width() - 30, top, green.width(), green.height());
-        controls_.StartUceni->show();
-    }
-    if (controls_.StartDT) {
-        const QSize dt = controls_.StartDT->size();
-        controls_.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
-        controls_.StartDT->show();
-    }
+    const int top = studyOpen ? s2.height() - green.height() - 25 : 0;
+    screens_.TestStart.StartUceni->setGeometry(s2.width() - green.width() - 30, top, green.width(), green.height());
+    screens_.TestStart.StartUceni->show();
+    const QSize dt = screens_.TestStart.StartDT->size();
+    screens_.TestStart.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
+    screens_.TestStart.StartDT->show();
 
     // Management slide: the tree and the work form, or the two yellow buttons.
     const bool manageOpen = k == 3;
@@ -828,7 +897,7 @@ void TPaint::ExpandSlide(int k, int argument)
         w->setGeometry(25, 50, s3.width() - 25 - 25, s3.height() - 50 - 25);
         w->setVisible(manageOpen);
     }
-    QLabel* const yellow[] = {controls_.StartUprava, controls_.StartInternet};
+    QLabel* const yellow[] = {screens_.TestStart.StartUprava, screens_.TestStart.StartInternet};
     const int fromRight[] = {77, 227};
     for (int i = 0; i < 2; ++i) {
         if (!yellow[i])
@@ -867,9 +936,9 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
     if (QWidget* z = controls_.ZbyvaSlovicek)
         PlaceIn(z, slide, QRect(s.width() - z->width() - 42, 13, z->width(), z->height()));
     if (written)
-        Boxes({controls_.MPisZKC, controls_.MPisZKA});
+        Boxes({screens_.Drill.MPisZKC, screens_.Drill.MPisZKA});
     else
-        Boxes({controls_.MZKC, answerShown ? controls_.MZKA : nullptr});
+        Boxes({screens_.Drill.MZKC, answerShown ? screens_.Drill.MZKA : nullptr});
     ShowIf(controls_.LearningBar, true);
     if (controls_.LearningBarActualize) {
         if (answerShown)
@@ -899,8 +968,8 @@ void TPaint::SizeCardListSlide()
         PlaceIn(controls_.WorkForm, slide, panel);
         controls_.WorkForm->show();
     }
-    ShowIf(controls_.StartUprava, false);
-    ShowIf(controls_.StartInternet, false);
+    ShowIf(screens_.TestStart.StartUprava, false);
+    ShowIf(screens_.TestStart.StartInternet, false);
     if (controls_.LZ_SpravaDatabaze) {
         controls_.LZ_SpravaDatabaze->adjustSize();
         PlaceIn(controls_.LZ_SpravaDatabaze, slide, QRect(QPoint(26, 15), controls_.LZ_SpravaDatabaze->size()));
@@ -944,7 +1013,7 @@ void TPaint::LayoutCardList(bool syncReview)
         }
     }
     SizeCardListSlide();
-    Boxes({controls_.ListView1, controls_.Tree_View1});
+    Boxes({screens_.CardList.ListView1, controls_.Tree_View1});
     ShowIf(controls_.EditBar, true);
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(syncReview ? 4 : 3);
@@ -1000,7 +1069,7 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     }
     SizeCardListSlide();
     SizeCardEdit();
-    Boxes({editKind == 3 ? nullptr : controls_.Tree_View1, controls_.MCesky, controls_.MAnglicky});
+    Boxes({editKind == 3 ? nullptr : controls_.Tree_View1, screens_.CardEdit.MCesky, screens_.CardEdit.MAnglicky});
     ShowIf(controls_.EditBar, true);
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(editKind == 1 ? 1 : 2);
@@ -1067,8 +1136,9 @@ void TPaint::PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabl
 
 void TPaint::PaintStartButton(int button, int state)
 {
-    QLabel* const buttons[] = {controls_.StartDT, controls_.StartUceni, controls_.StartInternet, controls_.StartUprava};
-    if (button < 1 || button > 4 || !buttons[button - 1])
+    const TTestStartScreen& start = screens_.TestStart;
+    QLabel* const buttons[] = {start.StartDT, start.StartUceni, start.StartInternet, start.StartUprava};
+    if (button < 1 || button > 4)
         return;
     QLabel* target = buttons[button - 1];
     QImage bitmap = BackgroundUnder(target);
@@ -1081,22 +1151,21 @@ void TPaint::PaintStartButton(int button, int state)
     const QImage png = LoadSkinPicture(PaintGeometry::StartButtonFile(button, state));
     if (!png.isNull())
         p.drawImage(0, 0, png);
-    QFont font(QStringLiteral("Tahoma"), 11, QFont::Bold);
-    p.setFont(font);
     const bool disabled = state == 4;
-    p.setPen(disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
     const bool pushed = state == 2;
-    const QFontMetrics fm(font);
+    const QStringList lines = button <= 2 ? QStringList{UiTexts::PaintStart}
+        : button == 3                     ? QStringList{UiTexts::PaintDownload1, UiTexts::PaintDownload2}
+                                          : QStringList{UiTexts::PaintMake1, UiTexts::PaintMake2};
+    const int x = button <= 2 ? (pushed ? 3 : 2) : kStartTextOffset + (pushed ? 10 : 9);
+    const int y = button <= 2 ? (pushed ? 24 : 23) : (pushed ? 14 : 13);
+    const QFont font = PaintGeometry::FitCaptionFont(QFont(QStringLiteral("Tahoma"), 11, QFont::Bold), lines,
+                                                     target->width() - x - 2);
+    p.setFont(font);
+    p.setPen(disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
     // The class library draws text from its top edge; QPainter from the baseline.
-    auto text = [&](int x, int y, const QString& s) { p.drawText(x, y + fm.ascent(), s); };
-    if (button <= 2) {
-        text(pushed ? 3 : 2, pushed ? 24 : 23, UiTexts::PaintStart);
-    } else {
-        const int x = kStartTextOffset + (pushed ? 10 : 9);
-        const int y = pushed ? 14 : 13;
-        text(x, y, button == 3 ? UiTexts::PaintDownload1 : UiTexts::PaintMake1);
-        text(x, y + 18, button == 3 ? UiTexts::PaintDownload2 : UiTexts::PaintMake2);
-    }
+    const QFontMetrics fm(font);
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(x, y + 18 * i + fm.ascent(), lines[i]);
     p.end();
     target->setPixmap(QPixmap::fromImage(bitmap));
 }
@@ -1121,9 +1190,9 @@ void TPaint::DrawButtonCaptions()
     const int screen = controls_.Screen ? controls_.Screen() : 0;
     QFont font = QWidget().font();
     font.setPointSize(8);
+    QAbstractButton* const grades[] = {screens_.Drill.BZnalost1, screens_.Drill.BZnalost2, screens_.Drill.BZnalost3};
     for (int b = 1; b <= 3; ++b) {
-        QAbstractButton* button = controls_.GradeButtons[b - 1];
-        const bool focused = button && button->hasFocus();
+        const bool focused = grades[b - 1]->hasFocus();
         mq::TColor fill = 0xAAAAAA;
         if (focused && screen != 4)
             fill = b == 3 ? 0x4C4CEE : 0x4AB34A;
@@ -1137,9 +1206,7 @@ void TPaint::DrawButtonCaptions()
         p.drawText(R(kGlyphWidth / 2.0 - fm.horizontalAdvance(caption) / 2.0), fm.ascent(), caption);
         p.end();
         glyphs_[b - 1] = glyph;
-        if (button) {
-            button->setIcon(QIcon(QPixmap::fromImage(glyph)));
-            button->setIconSize(glyph.size());
-        }
+        grades[b - 1]->setIcon(QIcon(QPixmap::fromImage(glyph)));
+        grades[b - 1]->setIconSize(glyph.size());
     }
 }

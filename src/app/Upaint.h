@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/editor/Screens.h"
+
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -123,6 +126,11 @@ QRegion NotchedRegion(int width, int height);
 // column at columnSplit are repeated, everything else keeps its shape.
 QImage Stretch(const QImage& source, int dx, int dy, int rowSplit, int columnSplit);
 
+// A frame picture brought to `size`: a smaller target drops rows (columns) after
+// the split, and half from each end when even the part before the split is too
+// long, so that the far edges stay; a larger one is stretched as above.
+QImage FitFrame(const QImage& source, QSize size, int rowSplit, int columnSplit);
+
 struct FrameChoice {
     QString File;  // under the working folder
     int RowSplit = 0;
@@ -151,7 +159,13 @@ QRect LearningBar(QSize slide, int barHeight);
 
 // The texts on the grade buttons: interval of the next repetition, with the
 // leading words when the main window is wide enough.
+QString DayText(int days);
 QString GradeCaption(int button, int intervalDays, int mainWindowWidth);
+
+// The caption font brought down from `font` until every line fits in `width`
+// pixels (trailing blanks aside): the named font may be missing, and the one
+// standing in for it may be wider.
+QFont FitCaptionFont(QFont font, const QStringList& lines, int width);
 
 // Pictures of the start buttons and navigation icons.
 QString StartButtonFile(int button, int state);
@@ -164,20 +178,14 @@ QString DueCountText(int count);
 // The due count and its count word alone ("3 flashcards").
 QString DueCountPhrase(int count);
 
-// The controls of the work form and of the forms docked in it that the layout
-// modes move, show and hide. Whoever creates the forms fills what exists; the
-// modes skip what is missing.
+// The controls of the forms docked around the work form that the layout modes
+// move, show and hide. Whoever creates those forms fills what exists; the modes
+// skip what is missing. The work form's own controls are its screens, which the
+// engine is made over.
 struct TPaintControls {
     QWidget* Central = nullptr;          // parent of the slides and the background
     QWidget* WorkForm = nullptr;         // the work form itself
     // start board
-    QLabel* LZ_VsechnyDatabaze = nullptr;
-    QWidget* LDatabaze = nullptr;
-    QWidget* ButOpen = nullptr;
-    QWidget* ButNew = nullptr;
-    QWidget* ButReNam = nullptr;
-    QWidget* ButDel = nullptr;
-    QWidget* pisteRediteli = nullptr;
     QWidget* DueCountLabel = nullptr;    // shows DueCountText
     // open database
     QLabel* LZ_DenniProcviceni = nullptr;
@@ -185,16 +193,10 @@ struct TPaintControls {
     QLabel* LZ_SpravaDatabaze = nullptr;
     QLabel* LabelVybranychSlovicek = nullptr;
     QWidget* PocetVybranychSlovicek = nullptr;
-    QWidget* Label5 = nullptr;
     QWidget* StudyPanel = nullptr;       // the work form's ZalozkaUceni_hlavniKomponenty
     QWidget* StudyPanel1 = nullptr;      // its Panel1 (holds TreeView1)
     QWidget* StudyPanel2 = nullptr;      // its Panel2
     QWidget* TreeView1 = nullptr;
-    QWidget* ListView3 = nullptr;
-    QLabel* StartDT = nullptr;
-    QLabel* StartUceni = nullptr;
-    QLabel* StartUprava = nullptr;
-    QLabel* StartInternet = nullptr;
     QWidget* SidePanel = nullptr;        // the side-panel form's ZalozkaUceni_hlavniKomponenty
     QSplitter* Splitter1 = nullptr;      // between its Panel1 (tree) and Panel2 (work form)
     QWidget* SidePanel1 = nullptr;
@@ -208,19 +210,11 @@ struct TPaintControls {
     QWidget* ZbyvaSlovicek = nullptr;
     QWidget* LearningBar = nullptr;
     QWidget* EditBar = nullptr;
-    QWidget* ListView1 = nullptr;
-    QWidget* MZKC = nullptr;
-    QWidget* MZKA = nullptr;
-    QWidget* MPisZKC = nullptr;
-    QWidget* MPisZKA = nullptr;
-    QWidget* MCesky = nullptr;
-    QWidget* MAnglicky = nullptr;
     QWidget* WorkPanel2 = nullptr;       // the work form's Panel2 (card-edit host)
     // main window and navigation
     QAction* CardListMenu = nullptr;
     QTimer* DropProbeTimer = nullptr;
     QLabel* NavIcons[4] = {nullptr, nullptr, nullptr, nullptr};
-    QAbstractButton* GradeButtons[3] = {nullptr, nullptr, nullptr};
 
     // Answers of the forms around the engine.
     std::function<int()> Screen;                       // TFEditor.Screen
@@ -250,7 +244,7 @@ constexpr int kRegistrySize = 150;
 // Places the work form's controls for each screen and paints the skin.
 class TPaint {
 public:
-    explicit TPaint(const QString& prefix = QString());
+    explicit TPaint(const TEditorScreens& screens, const QString& prefix = QString());
     ~TPaint();
     TPaint(const TPaint&) = delete;
     TPaint& operator=(const TPaint&) = delete;
@@ -339,6 +333,7 @@ private:
     bool written_ = false;
     const PaintMetrics* metrics_;
     TPaintControls controls_;
+    const TEditorScreens& screens_;
     int intervals_[2] = {0, 0};
     QImage glyphs_[3];
 };

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/ProgramForms.h"
+#include "app/ProgramObjects.h"
 #include "app/UMain.h"
 #include "common/Random.h"
 
@@ -9,9 +10,11 @@ int main(int argc, char** argv)
     Application.Title = QStringLiteral("Memoquill");
     InstallQtMessageBoxes();
     mq::Randomize();
+    CreateProgramObjects();
     CreateProgramForms();
     FMain->show();
     const int result = app.exec();
     FreeProgramForms();
+    FreeProgramObjects();
     return result;
 }

@@ -21,9 +21,9 @@ int CarefulAnswer(Buttons buttons)
 
 } // namespace
 
-int MessageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon)
+int MessageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon, int defaultAnswer)
 {
-    const MessageRequest request{text, caption, buttons, icon};
+    const MessageRequest request{text, caption, buttons, icon, defaultAnswer};
     if (g_handler)
         return g_handler(request);
     qWarning().noquote() << caption << ":" << text;

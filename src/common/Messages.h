@@ -21,13 +21,15 @@ struct MessageRequest {
     QString caption;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    int defaultAnswer = 0; // the button Enter presses; 0: the box's own choice
 };
 
 using MessageHandler = std::function<int(const MessageRequest&)>;
 
 // Shows the box and returns the button pressed. Without a handler (no GUI) a plain
 // message answers IdOk and a question its most careful answer (No, Cancel).
-int MessageBox(const QString& text, const QString& caption, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
+int MessageBox(const QString& text, const QString& caption, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+               int defaultAnswer = 0);
 
 void SetMessageHandler(MessageHandler handler);
 

@@ -4,7 +4,6 @@
 #include "common/Days.h"
 #include "common/EventPump.h"
 #include "common/Random.h"
-#include "store/uloc.h"
 
 #include <algorithm>
 #include <bit>
@@ -283,15 +282,15 @@ TZkouseni::TZkouseni(const QString& name) : Name(name) {}
 
 bool TZkouseni::Current()
 {
-    if (!queue_.empty() && (DMan == nullptr || DMan != source_ || DMan->TableGeneration() != generation_))
+    if (!queue_.empty() && (store_ == nullptr || store_ != source_ || store_->TableGeneration() != generation_))
         Discard();
     return !queue_.empty();
 }
 
 bool TZkouseni::StillInTable(const TVygenerovaneSlovicko& entry) const
 {
-    return DMan != nullptr && entry.index >= 0 && static_cast<std::size_t>(entry.index) < DMan->CardTable.size()
-           && DMan->CardTable[static_cast<std::size_t>(entry.index)].CardId == entry.card.CardId;
+    return store_ != nullptr && entry.index >= 0 && static_cast<std::size_t>(entry.index) < store_->CardTable.size()
+           && store_->CardTable[static_cast<std::size_t>(entry.index)].CardId == entry.card.CardId;
 }
 
 void TZkouseni::Discard()
@@ -302,8 +301,8 @@ void TZkouseni::Discard()
 
 void TZkouseni::AdoptTable()
 {
-    source_ = DMan;
-    generation_ = DMan != nullptr ? DMan->TableGeneration() : 0;
+    source_ = store_;
+    generation_ = store_ != nullptr ? store_->TableGeneration() : 0;
 }
 
 void TZkouseni::Clear()
@@ -374,9 +373,9 @@ void TZkouseni::GenerateTest(const std::vector<TBranchPath>& paths, std::uint8_t
         Options.mode == kModeBelowLevel ? (static_cast<std::int64_t>(Options.intervalIndex) + 1) * 3000 : kNoLevelLimit;
     Discard();
     AdoptTable();
-    if (DMan == nullptr)
+    if (store_ == nullptr)
         return;
-    const TDMan* table = DMan;
+    const TDMan* table = store_;
     const std::uint64_t generation = table->TableGeneration();
 
     QueueBuilder built(Options.randomOrder == 1);
@@ -390,7 +389,7 @@ void TZkouseni::GenerateTest(const std::vector<TBranchPath>& paths, std::uint8_t
             }
             // The pump may have closed the database or changed its cards: what
             // was collected belongs to a table that is gone.
-            if (buildCancelled_ || DMan != table || table->TableGeneration() != generation)
+            if (buildCancelled_ || store_ != table || table->TableGeneration() != generation)
                 return;
         }
         const TVocabulary& card = table->CardTable[i];
@@ -420,11 +419,11 @@ void TZkouseni::GenerateDailyPractice(double date)
         return;
     Discard();
     AdoptTable();
-    if (DMan == nullptr)
+    if (store_ == nullptr)
         return;
     const std::int64_t day = mq::Trunc(date);
     QueueBuilder built(Options.randomOrder == 1);
-    const tData& cards = DMan->CardTable;
+    const tData& cards = store_->CardTable;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (cards[i].DueDay <= day && cards[i].LearningState == 2)
             built.Add(cards[i], i);
@@ -461,19 +460,25 @@ void TZkouseni::WriteBackFront()
 {
     if (!Current())
         return;
-    const TVygenerovaneSlovicko& front = queue_.front();
+    TVygenerovaneSlovicko& front = queue_.front();
     // Never over another card: the table must still hold this one at its place.
-    if (!StillInTable(front))
+    if (front.graded == 0 || !StillInTable(front))
         return;
-    TVocabulary& target = DMan->CardTable[static_cast<std::size_t>(front.index)];
-    // A change noted on the table's card since the copy was taken (an edit
-    // through the card editor) must not be lost for the next sync.
-    const std::uint8_t stateChanged = target.StateChanged;
-    const std::uint8_t textsChanged = target.TextsChanged;
-    target = front.card;
-    target.Index = front.index;
-    target.StateChanged |= stateChanged;
-    target.TextsChanged |= textsChanged;
+    // Only what a grade changes goes back. The card's texts, languages, folder
+    // and sync record may have been edited (or saved) since the copy was
+    // taken; a grade must never undo that.
+    TVocabulary& target = store_->CardTable[static_cast<std::size_t>(front.index)];
+    const TVocabulary& graded = front.card;
+    target.DueDay = graded.DueDay;
+    target.KnowledgeLevel = graded.KnowledgeLevel;
+    target.TimesTested = graded.TimesTested;
+    target.LastTestDay = graded.LastTestDay;
+    // A grade makes the card learnt and keeps its Daily-practice membership,
+    // which the editor may have switched meanwhile.
+    if (graded.LearningState >= 2 && target.LearningState < 2)
+        target.LearningState = static_cast<std::uint8_t>(target.LearningState + 2);
+    target.StateChanged = 1;
+    front.graded = 0;
 }
 
 void TZkouseni::DropFront()
@@ -489,14 +494,20 @@ void TZkouseni::SetFrontTexts(const QString& question, const QString& answer)
 {
     if (!Current())
         return;
-    // The copies further back too: otherwise a later write-back of one of them
-    // would bring the old texts back.
-    const std::int32_t index = queue_.front().index;
+    // The write-back carries no texts: they go to the table now, and to the
+    // copies further back, which the drill shows later.
+    const TVygenerovaneSlovicko& front = queue_.front();
+    if (StillInTable(front)) {
+        TVocabulary& target = store_->CardTable[static_cast<std::size_t>(front.index)];
+        if (target.Question != question || target.Answer != answer)
+            target.TextsChanged = 1;
+        target.Question = question;
+        target.Answer = answer;
+    }
+    const std::int32_t index = front.index;
     for (auto& e : queue_) {
         if (e.index != index)
             continue;
-        if (e.card.Question != question || e.card.Answer != answer)
-            e.card.TextsChanged = 1;
         e.card.Question = question;
         e.card.Answer = answer;
     }
@@ -506,12 +517,18 @@ void TZkouseni::SetFrontLanguages(std::uint16_t questionLanguage, std::uint16_t 
 {
     if (!Current())
         return;
-    const std::int32_t index = queue_.front().index;
+    const TVygenerovaneSlovicko& front = queue_.front();
+    if (StillInTable(front)) {
+        TVocabulary& target = store_->CardTable[static_cast<std::size_t>(front.index)];
+        if (target.QuestionLanguage != questionLanguage || target.AnswerLanguage != answerLanguage)
+            target.TextsChanged = 1;
+        target.QuestionLanguage = questionLanguage;
+        target.AnswerLanguage = answerLanguage;
+    }
+    const std::int32_t index = front.index;
     for (auto& e : queue_) {
         if (e.index != index)
             continue;
-        if (e.card.QuestionLanguage != questionLanguage || e.card.AnswerLanguage != answerLanguage)
-            e.card.TextsChanged = 1;
         e.card.QuestionLanguage = questionLanguage;
         e.card.AnswerLanguage = answerLanguage;
     }
@@ -523,8 +540,8 @@ void TZkouseni::DeleteFront()
         return;
     const std::int32_t index = queue_.front().index;
     if (StillInTable(queue_.front())) {
-        DMan->DeleteWord(index);
-        generation_ = DMan->TableGeneration();
+        store_->DeleteWord(index);
+        generation_ = store_->TableGeneration();
     }
     // Its copies go with it; the cards behind it in the table moved up by one.
     queue_.erase_if([index](const TVygenerovaneSlovicko& e) { return e.index == index; });
@@ -594,6 +611,7 @@ void TZkouseni::ApplyGrade(int grade)
     c.DueDay = grade == 1 ? NextDue1 : grade == 2 ? NextDue2 : NextDue3;
     // The learning data changed since loading: the next sync must know it.
     c.StateChanged = 1;
+    queue_.front().graded = 1;
 }
 
 void TZkouseni::Grade(int grade)
@@ -624,8 +642,12 @@ void TZkouseni::ReinsertFront(int position)
 {
     if (!Current())
         return;
-    // Never before the card being asked: the copy would take its place.
-    queue_.insert(static_cast<std::size_t>(std::max(position, 1)), queue_.front());
+    // Never before the card being asked: the copy would take its place. The
+    // copy holds what the front writes back; it has nothing of its own to
+    // write until it is graded itself.
+    TVygenerovaneSlovicko copy = queue_.front();
+    copy.graded = 0;
+    queue_.insert(static_cast<std::size_t>(std::max(position, 1)), std::move(copy));
 }
 
 bool TZkouseni::PreviewGrade(int grade, TFrontSummary& summary)
@@ -645,21 +667,4 @@ bool TZkouseni::PreviewGrade(int grade, TFrontSummary& summary)
     }
     summary.queueLength = static_cast<std::int32_t>(queue_.size());
     return true;
-}
-
-QString TZkouseni::GradeButtonCaption(int button, std::int32_t intervalDays, int mainWindowWidth)
-{
-    if (button == 3)
-        return UiTexts::RepeatNow;
-    QString when;
-    switch (intervalDays) {
-    case 0: when = UiTexts::DueNow; break;
-    case 1: when = UiTexts::DueTomorrow; break;
-    case 2: when = UiTexts::DueIn2Days; break;
-    case 3: when = UiTexts::DueIn3Days; break;
-    case 4: when = UiTexts::DueIn4Days; break;
-    case 5: when = UiTexts::DueIn5Days; break;
-    default: when = UiTexts::DueInPrefix + QString::number(intervalDays) + UiTexts::DueInDaysSuffix; break;
-    }
-    return mainWindowWidth >= 771 ? UiTexts::ToDailyTrainingPrefix + when : when;
 }

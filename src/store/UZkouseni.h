@@ -26,6 +26,7 @@ struct TVygenerovaneSlovicko {
     TVocabulary card;
     std::int32_t index = 0;
     std::uint8_t repeatUntilKnown = 0; // lives only in the queue, never in the card
+    std::uint8_t graded = 0;           // a grade changed the copy since it was written back
 };
 
 // Element 0 is the front, the card being asked. A card may stand in it more
@@ -136,6 +137,11 @@ public:
     explicit TZkouseni(const QString& name = QString());
 
     QString Name;                       // kept, not used
+    // The card store the engine builds its queues from and grades into: the
+    // program's DMan, or a store of its own (the merge runs engines over its
+    // stores). Changing it, or its table, empties the queue at the next look.
+    void SetStore(TDMan* store) { store_ = store; }
+    TDMan* Store() const { return store_; }
     TtypZkouseni Options;
     // The due day that grade 1, 2, 3 would give the front card, worked out when
     // the card was shown, so that the day the buttons announce is the day stored.
@@ -177,11 +183,14 @@ public:
     // The copy of the card being asked, for the drill to show; null when the
     // queue is empty. Valid until the queue changes.
     const TVocabulary* FrontCard();
-    // Copies the front card over its card in the table (memory only).
+    // Writes what grading changed in the front copy into its card in the table
+    // (memory only): the learning data. Texts, languages, folder and sync
+    // record stay as the table has them, so no edit made meanwhile is undone.
     void WriteBackFront();
     // WriteBackFront, then the next card comes to the front.
     void DropFront();
-    // After the user edited the card being asked.
+    // After the user edited the card being asked: the card in the table and
+    // every copy of it in the queue take the texts (the languages).
     void SetFrontTexts(const QString& question, const QString& answer);
     void SetFrontLanguages(std::uint16_t questionLanguage, std::uint16_t answerLanguage);
     // Deletes the front card from the database, with every copy of it in the queue.
@@ -203,9 +212,6 @@ public:
     // the queue is empty or the grade is not 1..3.
     bool PreviewGrade(int grade, TFrontSummary& summary);
 
-    // The caption of grade button 1, 2 or 3 for the interval of its grade.
-    static QString GradeButtonCaption(int button, std::int32_t intervalDays, int mainWindowWidth);
-
     // --- the queue as it stands (empty once its card table is gone)
     const TTestQueue& Queue();
     int QueueLength();
@@ -218,6 +224,7 @@ private:
                       std::int32_t repeatUntilKnown, std::int32_t intervalIndex);
     void AdoptTable();
 
+    TDMan* store_ = nullptr;
     TTestQueue queue_;
     // The table the queue was built from; when it is gone the queue goes too.
     const TDMan* source_ = nullptr;
@@ -228,5 +235,5 @@ private:
     bool buildCancelled_ = false;
 };
 
-// The program's one engine, made by the work form at start-up.
+// The program's one engine, over DMan (see app/ProgramObjects).
 extern TZkouseni* Zkouseni;

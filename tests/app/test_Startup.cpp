@@ -1,5 +1,6 @@
 #include "app/AccountStore.h"
 #include "app/ProgramForms.h"
+#include "app/ProgramObjects.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
@@ -18,12 +19,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <sys/stat.h>
 
@@ -73,6 +79,7 @@ protected:
 
     void Start()
     {
+        CreateProgramObjects();
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
@@ -80,8 +87,10 @@ protected:
 
     void Stop()
     {
-        if (FMain)
-            FreeProgramForms();
+        if (!FMain)
+            return;
+        FreeProgramForms();
+        FreeProgramObjects();
     }
 
     // A fresh working folder, the program not running.
@@ -101,7 +110,7 @@ protected:
 TEST_F(Startup, FirstStartShowsAnEmptyListAndSavesDefaultsAtClose)
 {
     Start();
-    EXPECT_EQ(FEditor->LDatabaze->topLevelItemCount(), 0);
+    EXPECT_EQ(FEditor->DatabaseList.LDatabaze->topLevelItemCount(), 0);
     FEditor->FormActivate();
     EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral("Start by creating a new database "));
     EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Welcome - Memoquill PC"));
@@ -159,9 +168,9 @@ TEST_F(Startup, StoredPlacementFontsAndColoursComeBack)
     EXPECT_EQ(FMain->size(), QSize(800, 600));
     EXPECT_FALSE(FMain->StatusBar1->isHidden());
     EXPECT_EQ(EditorSettings.EditColor, mq::clWhite); // a chosen colour lasts one run only
-    EXPECT_TRUE(FEditor->LDatabaze->font().bold());
-    EXPECT_TRUE(FEditor->LDatabaze->font().underline());
-    EXPECT_EQ(FEditor->LDatabaze->font().pointSize(), 12);
+    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze->font().bold());
+    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze->font().underline());
+    EXPECT_EQ(FEditor->DatabaseList.LDatabaze->font().pointSize(), 12);
 
     FMain->close();
     const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
@@ -183,6 +192,92 @@ TEST_F(Startup, MaximisedWindowKeepsItsNormalBounds)
               QByteArray("64 00 00 00 78 00 00 00 00 00 00 00 20 03 00 00 58 02 00 00"));
 }
 
+TEST(WindowBounds, StoredBoundsAreFittedToTheScreen)
+{
+    const QSize minimum(530, 400);
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect right(1920, 28, 1280, 996); // a second screen beside the first, below a panel
+    const struct {
+        const char* what;
+        QRect stored, available, expected;
+    } cases[] = {
+        {"fits", {100, 120, 800, 600}, screen, {100, 120, 800, 600}},
+        {"damaged size", {100, 120, 32767, 32767}, screen, {0, 0, 1280, 1024}},
+        {"too wide only", {100, 120, 5000, 600}, screen, {0, 120, 1280, 600}},
+        {"far off screen", {-20000, 30000, 800, 600}, screen, {0, 424, 800, 600}},
+        {"negative size", {-1, -1, -1, -1}, screen, {0, 0, 530, 400}},
+        {"below the minimum", {100, 100, 200, 100}, screen, {100, 100, 530, 400}},
+        {"partly off, enough shows", {1100, 900, 800, 600}, screen, {1100, 900, 800, 600}},
+        {"a sliver shows", {1200, 120, 800, 600}, screen, {480, 120, 800, 600}},
+        {"title bar above the screen", {100, -10, 800, 600}, screen, {100, 0, 800, 600}},
+        {"on the second screen", {3000, 500, 800, 600}, right, {3000, 500, 800, 600}},
+        {"under its panel", {2000, 10, 800, 600}, right, {2000, 28, 800, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitWindowBounds(c.stored, c.available, minimum), c.expected) << c.what;
+}
+
+TEST_F(Startup, StoredPlacementIsFittedToTheScreenAndWrittenBackFitted)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.width(), 3000);
+    const struct {
+        const char* what;
+        QRect stored, expected;
+    } cases[] = {
+        {"bigger than the screen", {100, 120, 3000, 2000}, available},
+        {"off the screen", {-20000, -20000, 600, 450}, {available.topLeft(), QSize(600, 450)}},
+        {"partly off", {available.right() - 300, 100, 600, 450}, {available.right() - 300, 100, 600, 450}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        dir().write(QStringLiteral("settings.dat"),
+                    SettingsImage({}, {{44, c.stored.left()}, {48, c.stored.top()}, {56, c.stored.width()},
+                                       {60, c.stored.height()}}));
+        Start();
+        EXPECT_EQ(QRect(FMain->pos(), FMain->size()), c.expected);
+        FMain->close();
+        const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+        const QByteArray fields = saved.mid(44, 20);
+        mq::LeReader in(fields);
+        const int left = in.i32(), top = in.i32();
+        in.i32();
+        const int width = in.i32(), height = in.i32();
+        EXPECT_EQ(QRect(left, top, width, height), c.expected);
+    }
+}
+
+// A window manager may give the window its maximised bounds before it says that
+// the window is maximised; the bounds saved for the normal state stay the normal ones.
+TEST_F(Startup, NormalBoundsSurviveAMaximiseReportedLate)
+{
+    dir().write(QStringLiteral("settings.dat"), SettingsImage({}, {{44, 100}, {48, 120}, {56, 600}, {60, 450}}));
+    Start();
+    ASSERT_EQ(QRect(FMain->pos(), FMain->size()), QRect(100, 120, 600, 450));
+    FMain->resize(640, 480); // the user's own resize counts
+    QApplication::processEvents();
+    // The maximised bounds, the state still normal.
+    const QRect frame = FMain->frameGeometry(), inner = FMain->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    FMain->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().marginsRemoved(margins));
+    QApplication::processEvents();
+    ASSERT_FALSE(FMain->isMaximized());
+    FMain->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    ASSERT_TRUE(FMain->isMaximized());
+    FMain->close();
+    const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+    EXPECT_EQ(quint8(saved[80]), 1);
+    const QByteArray fields = saved.mid(44, 20);
+    mq::LeReader in(fields);
+    const int left = in.i32(), top = in.i32();
+    in.i32();
+    const int width = in.i32(), height = in.i32();
+    EXPECT_EQ(QRect(left, top, width, height), QRect(100, 120, 640, 480));
+}
+
 TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
 {
     dir().write(QStringLiteral("Data/Vcl/V001.VCB"), CardFileHeader(QStringLiteral("Zeta")));
@@ -193,8 +288,8 @@ TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
     dir().write(QStringLiteral("Data/Vcl/V006.TRE"), CardFileHeader(QStringLiteral("a tree")));
     Start();
     QStringList rows;
-    for (int i = 0; i < FEditor->LDatabaze->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = FEditor->LDatabaze->topLevelItem(i);
+    for (int i = 0; i < FEditor->DatabaseList.LDatabaze->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = FEditor->DatabaseList.LDatabaze->topLevelItem(i);
         EXPECT_EQ(item->text(1), item->text(0));
         rows << item->text(0) + QLatin1Char('/') + item->text(2);
     }
@@ -291,6 +386,40 @@ TEST_F(Startup, AFailedSaveStillClosesTheWindowButStopsExit)
     EXPECT_TRUE(dir().exists(QStringLiteral("settings.dat")));
 }
 
+TEST_F(Startup, AFailedDatabaseSaveAsksBeforeTheWindowCloses)
+{
+    const QString question = QStringLiteral(
+        "\rThe database could not be saved.\rClose the application anyway? The changes since the last save will be lost.");
+    for (const int answer : {mq::IdNo, mq::IdYes}) {
+        SCOPED_TRACE(answer);
+        Fresh();
+        dir().write(QStringLiteral("DATA/VCL/keep"), QByteArray());
+        Start();
+        DatabaseOpen = 1;
+        DatabasePath = dir().file(QStringLiteral("DATA/VCL/V001"));
+        mq::SetWriteFailureAfter(0); // the disk is full
+        mq::PreparedAnswers answers({answer});
+        FMain->close();
+        mq::SetWriteFailureAfter(-1);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        const mq::MessageRequest& asked = answers.asked()[0];
+        EXPECT_TRUE(asked.text.endsWith(question)) << asked.text.toStdString();
+        EXPECT_GT(asked.text.size(), question.size()); // the error comes first
+        EXPECT_EQ(asked.buttons, mq::Buttons::YesNo);
+        EXPECT_EQ(asked.defaultAnswer, mq::IdNo); // Enter keeps the window and the edits
+        EXPECT_FALSE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
+        EXPECT_EQ(FMain->isVisible(), answer == mq::IdNo);
+        EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+        if (answer == mq::IdNo) {
+            // Once the disk has room again the close saves what was kept.
+            FMain->close();
+            EXPECT_FALSE(FMain->isVisible());
+            EXPECT_TRUE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
+            EXPECT_TRUE(dir().exists(QStringLiteral("DATA/VCL/V001.TRE")));
+        }
+    }
+}
+
 class TabKey : public Startup {
 protected:
     void SetUp() override
@@ -300,11 +429,11 @@ protected:
         FMain->activateWindow();
         QApplication::processEvents();
         for (const char* index : {"10", "20", "30"})
-            new QTreeWidgetItem(FEditor->ListView1, {QString::fromLatin1(index)});
-        FEditor->ListView1->setCurrentItem(FEditor->ListView1->topLevelItem(0));
+            new QTreeWidgetItem(FEditor->CardList.ListView1, {QString::fromLatin1(index)});
+        FEditor->CardList.ListView1->setCurrentItem(FEditor->CardList.ListView1->topLevelItem(0));
         EditedRow = 0;
-        FEditor->MAnglicky->show();
-        FEditor->MCesky->show();
+        FEditor->CardEdit.MAnglicky->show();
+        FEditor->CardEdit.MCesky->show();
     }
 
     // Tab pressed in a field that has the focus.
@@ -320,34 +449,34 @@ protected:
 TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
 {
     FEditor->NastavVzhled(3, 0);
-    Tab(FEditor->MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(EditedRow, 1);
     EXPECT_EQ(FEditor->EditedCardIndex, 20);
     EXPECT_EQ(FEditor->Screen, 3);
-    Tab(FEditor->MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(FEditor->EditedCardIndex, 30);
-    Tab(FEditor->MAnglicky); // the last row: back to the list
+    Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list
     EXPECT_EQ(EditedRow, 3);
     EXPECT_EQ(FEditor->Screen, 1);
-    EXPECT_FALSE(FEditor->MAnglicky->toPlainText().contains(QLatin1Char('\t')));
+    EXPECT_FALSE(FEditor->CardEdit.MAnglicky->toPlainText().contains(QLatin1Char('\t')));
 }
 
 TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
 {
     FEditor->NastavVzhled(3, 0);
     EditFromTest = 1;
-    Tab(FEditor->MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(EditedRow, 0);
     EXPECT_EQ(FEditor->Screen, 3);
-    EXPECT_TRUE(FEditor->MAnglicky->toPlainText().isEmpty());
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
 }
 
 TEST_F(TabKey, InTheQuestionFieldIsAnOrdinaryKey)
 {
     FEditor->NastavVzhled(3, 0);
-    Tab(FEditor->MCesky);
+    Tab(FEditor->CardEdit.MCesky);
     EXPECT_EQ(EditedRow, 0);
-    EXPECT_EQ(FEditor->MCesky->toPlainText(), QStringLiteral("\t"));
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("\t"));
 }
 
 TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
@@ -369,6 +498,82 @@ TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
     EXPECT_TRUE(enabled(FMain->Konfigurace1));
     EXPECT_FALSE(enabled(FMain->Editace1));
     EXPECT_FALSE(enabled(FMain->ProcvicovaniZnalosti1));
+}
+
+// The contrast of two colours as accessibility guidelines measure it: 1 (none) to 21.
+double Contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Startup, OverlayTextsAreReadableOnItsDarkGround)
+{
+    Start();
+    FMain->BluetoothObrazovka(1, 1);
+    FMain->BluetoothOperace->setText(QStringLiteral("Connect the mobile phone"));
+    FMain->BluetoothOperace->adjustSize();
+    FMain->ProgressBar1->setValue(0);
+    QApplication::processEvents();
+    const QImage atZero = FMain->PrekryvaciPanel->grab().toImage();
+    FMain->ProgressBar1->setValue(40);
+    FMain->VychoziTextDleProcentBluetooth();
+    QApplication::processEvents();
+    const QImage busy = FMain->PrekryvaciPanel->grab().toImage();
+    const QColor ground = atZero.pixelColor(2, atZero.height() - 2);
+    const struct {
+        QLabel* label;
+        const QImage& shot;
+    } cases[] = {{FMain->Label1, atZero}, {FMain->Label2, atZero}, {FMain->ICOKrizek, atZero},
+                 {FMain->BluetoothOperace, busy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label->text().toStdString());
+        ASSERT_FALSE(c.label->text().isEmpty());
+        // The strongest ink inside the label stands out from the ground.
+        double best = 1;
+        const QRect r = c.label->geometry().intersected(c.shot.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                best = std::max(best, Contrast(c.shot.pixelColor(x, y), ground));
+        EXPECT_GE(best, 7.0);
+    }
+}
+
+TEST_F(Startup, OverlayCentreRoundsHalvesToEven)
+{
+    Start();
+    FMain->BluetoothObrazovka(1, 1);
+    std::set<int> remainders;
+    for (int extra = 0; extra < 4; ++extra) {
+        FMain->resize(700, 500 + extra);
+        QApplication::processEvents();
+        const int H = FMain->centralWidget()->height();
+        remainders.insert(H % 4);
+        // H / 2 ends in a half only for odd H: 2k + 0.5 goes down to 2k, 2k + 1.5 up to 2k + 2.
+        const int expected = H % 4 == 1 ? (H - 1) / 2 : (H + 1) / 2;
+        SCOPED_TRACE(H);
+        EXPECT_EQ(FMain->Label1->y(), expected);
+        EXPECT_EQ(FMain->ProgressBar1->y(), expected + 73);
+    }
+    EXPECT_EQ(remainders.size(), 4u);
+}
+
+TEST_F(Startup, StartBoardCarriesItsHeading)
+{
+    Start();
+    TPaint& paint = *FEditor->PaintEngine;
+    ASSERT_EQ(paint.LayoutMode, 1);
+    const QLabel* heading = FEditor->DatabaseList.LZ_VsechnyDatabaze;
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->parentWidget(), paint.SlideSet(0).Slides.value(0).Form);
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_EQ(heading->text(), QStringLiteral("My flashcards databases"));
+    EXPECT_EQ(heading->pos(), QPoint(26, 11));
+    EXPECT_GT(heading->width(), heading->fontMetrics().horizontalAdvance(heading->text()) - 1);
 }
 
 TEST_F(Startup, HelpBarLinksOpenOnlyWebAddresses)

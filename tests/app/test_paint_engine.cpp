@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +32,9 @@ struct Registration : ::testing::Test {
     QWidget* tab = new QWidget(&host);
     QPushButton* moved = new QPushButton(&host);
     QTextEdit* centred = new QTextEdit(&host);
-    TPaint paint;
+    QWidget form;
+    TEditorScreens screens{&form};
+    TPaint paint{screens};
 
     Registration()
     {
@@ -123,25 +127,34 @@ TEST_F(Registration, FormItemAndBoardCaption)
     caption.setParent(nullptr);
 }
 
+// A control of the work form's screens, moved where the board wants it.
+template <class T> T* Adopt(T* control, QWidget* parent)
+{
+    control->setParent(parent);
+    control->setVisible(true);
+    return control;
+}
+
 // The forms around the engine, as small stand-ins: a central host of 1000 x 700
 // with the work form, the side panel and the controls the modes move.
 struct Board : ::testing::Test {
     mqtest::TempWorkDir dir;
     QWidget central;
     QWidget* work = new QWidget(&central);
-    QListWidget* databases = new QListWidget(work);
-    QPushButton* open = new QPushButton(QStringLiteral("Open"), &central);
-    QPushButton* create = new QPushButton(QStringLiteral("Create new"), &central);
-    QPushButton* rename = new QPushButton(QStringLiteral("Rename"), &central);
-    QPushButton* remove = new QPushButton(QStringLiteral("Delete"), &central);
-    QLabel* title = new QLabel(&central);
+    TEditorScreens screens{work};
+    QTreeWidget* databases = Adopt(screens.DatabaseList.LDatabaze, work);
+    QPushButton* open = Adopt(screens.DatabaseList.ButOpen, &central);
+    QPushButton* create = Adopt(screens.DatabaseList.ButNew, &central);
+    QPushButton* rename = Adopt(screens.DatabaseList.ButReNam, &central);
+    QPushButton* remove = Adopt(screens.DatabaseList.ButDel, &central);
+    QLabel* title = Adopt(screens.DatabaseList.LZ_VsechnyDatabaze, &central);
     QLabel* daily = new QLabel(&central);
     QLabel* study = new QLabel(&central);
     QLabel* manage = new QLabel(&central);
-    QLabel* startDT = new QLabel(&central);
-    QLabel* startUceni = new QLabel(&central);
-    QLabel* startUprava = new QLabel(&central);
-    QLabel* startInternet = new QLabel(&central);
+    QLabel* startDT = Adopt(screens.TestStart.StartDT, &central);
+    QLabel* startUceni = Adopt(screens.TestStart.StartUceni, &central);
+    QLabel* startUprava = Adopt(screens.TestStart.StartUprava, &central);
+    QLabel* startInternet = Adopt(screens.TestStart.StartInternet, &central);
     QWidget* studyPanel = new QWidget(&central);
     QTreeWidget* studyTree = new QTreeWidget(studyPanel);
     QWidget* sidePanel = new QWidget(&central);
@@ -149,17 +162,17 @@ struct Board : ::testing::Test {
     QWidget* sidePanel1 = new QWidget;
     QWidget* sidePanel2 = new QWidget;
     QTreeWidget* tree = new QTreeWidget(&central);
-    QListWidget* cards = new QListWidget(work);
-    QTextEdit* mzkc = new QTextEdit(work);
-    QTextEdit* mzka = new QTextEdit(work);
+    QTreeWidget* cards = Adopt(screens.CardList.ListView1, work);
+    QTextEdit* mzkc = Adopt(screens.Drill.MZKC, work);
+    QTextEdit* mzka = Adopt(screens.Drill.MZKA, work);
     QWidget* learningBar = new QWidget(&central);
     QWidget* editBar = new QWidget(&central);
     QWidget* cardEdit = new QWidget(&central);
-    QTextEdit* mcesky = new QTextEdit(cardEdit);
-    QTextEdit* manglicky = new QTextEdit(cardEdit);
+    QTextEdit* mcesky = Adopt(screens.CardEdit.MCesky, cardEdit);
+    QTextEdit* manglicky = Adopt(screens.CardEdit.MAnglicky, cardEdit);
     QLabel* nav[4] = {new QLabel(&central), new QLabel(&central), new QLabel(&central), new QLabel(&central)};
     TBoxVocabulary boxes;
-    TPaint paint;
+    TPaint paint{screens};
     std::vector<std::pair<int, int>> switches;
     std::vector<std::pair<int, int>> learningModes;
     std::vector<int> editModes;
@@ -184,19 +197,9 @@ struct Board : ::testing::Test {
         TPaintControls& p = paint.Controls();
         p.Central = &central;
         p.WorkForm = work;
-        p.LZ_VsechnyDatabaze = title;
-        p.LDatabaze = databases;
-        p.ButOpen = open;
-        p.ButNew = create;
-        p.ButReNam = rename;
-        p.ButDel = remove;
         p.LZ_DenniProcviceni = daily;
         p.LZ_Uceni = study;
         p.LZ_SpravaDatabaze = manage;
-        p.StartDT = startDT;
-        p.StartUceni = startUceni;
-        p.StartUprava = startUprava;
-        p.StartInternet = startInternet;
         p.StudyPanel = studyPanel;
         p.TreeView1 = studyTree;
         p.SidePanel = sidePanel;
@@ -204,11 +207,6 @@ struct Board : ::testing::Test {
         p.SidePanel1 = sidePanel1;
         p.SidePanel2 = sidePanel2;
         p.Tree_View1 = tree;
-        p.ListView1 = cards;
-        p.MZKC = mzkc;
-        p.MZKA = mzka;
-        p.MCesky = mcesky;
-        p.MAnglicky = manglicky;
         p.LearningBar = learningBar;
         p.EditBar = editBar;
         p.CardEditForm = cardEdit;
@@ -315,6 +313,38 @@ TEST_F(Board, StartButtonsShowTheDueState)
     EXPECT_EQ(startDT->pixmap().toImage().pixelColor(60, 60), QColor(128, 128, 128));
 }
 
+// The start buttons' captions stay whole in their buttons whatever font stands
+// in for the one they name.
+TEST_F(Board, StartButtonCaptionsFitTheirButtons)
+{
+    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
+    QDir().mkpath(dir.file(QStringLiteral("images/border")));
+    for (const QString& name : QDir(skin).entryList({QStringLiteral("programdesign*")}, QDir::Files))
+        QFile::copy(skin + QLatin1Char('/') + name, dir.file(QStringLiteral("images/border/") + name));
+    paint.LayoutOpenDatabase(2);
+    QLabel* const buttons[] = {startDT, startUceni, startInternet, startUprava};
+    for (int button = 1; button <= 4; ++button) {
+        for (int state : {1, 2, 3, 4}) {
+            SCOPED_TRACE(testing::Message() << "button " << button << " state " << state);
+            paint.PaintStartButton(button, state);
+            const QImage img = buttons[button - 1]->pixmap().toImage();
+            int left = img.width(), right = -1, bottom = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (std::max({c.red(), c.green(), c.blue()}) < 90) { // the caption's ink
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            ASSERT_GE(right, 0) << "no caption";
+            EXPECT_LT(right, img.width() - 1);
+            EXPECT_LT(bottom, img.height() - 1);
+        }
+    }
+}
+
 TEST_F(Board, LearningPutsTheMemosInTheWorkForm)
 {
     paint.LayoutLearning(true, false);
@@ -384,11 +414,12 @@ TEST_F(Board, HideAllSlides)
 TEST(GradeCaptions, GlyphsColouredByFocusAndScreen)
 {
     QWidget window;
-    QPushButton* b[3] = {new QPushButton(&window), new QPushButton(&window), new QPushButton(&window)};
-    TPaint paint;
+    TEditorScreens screens{&window};
+    QPushButton* b[3] = {screens.Drill.BZnalost1, screens.Drill.BZnalost2, screens.Drill.BZnalost3};
+    for (QPushButton* button : b)
+        button->setVisible(true);
+    TPaint paint{screens};
     int screen = 5;
-    for (int i = 0; i < 3; ++i)
-        paint.Controls().GradeButtons[i] = b[i];
     paint.Controls().Screen = [&] { return screen; };
     paint.Controls().MainWindowWidth = [] { return 800; };
     window.show();

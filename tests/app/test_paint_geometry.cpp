@@ -106,6 +106,24 @@ TEST(PaintFrames, StretchRepeatsTheSplitRowAndColumn)
     EXPECT_TRUE(PaintGeometry::Stretch(QImage(), 1, 1, 0, 0).isNull());
 }
 
+TEST(PaintFrames, SmallerTargetsKeepTheFarEdges)
+{
+    const char* rows[] = {"abcde", "fghij", "klmno", "pqrst", "uvwxy"};
+    const QImage src = Letters(rows, 5, 5);
+    struct Case { int width, height, row, column; const char* expected; };
+    const Case cases[] = {
+        {5, 4, 2, 2, "abcde/fghij/pqrst/uvwxy"},          // the rows after the split go first
+        {3, 3, 2, 2, "abe/fgj/uvy"},                      // shorter than the head: half from each end
+        {2, 2, 2, 2, "ae/uy"},
+        {7, 3, 2, 2, "abcccde/fghhhij/uvwwwxy"},          // narrower one way, stretched the other
+        {5, 3, 4, 0, "abcde/fghij/uvwxy"},                // a split at the last row
+        {5, 5, 2, 2, "abcde/fghij/klmno/pqrst/uvwxy"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(PaintGeometry::FitFrame(src, QSize(c.width, c.height), c.row, c.column)), QString::fromLatin1(c.expected))
+            << c.width << "x" << c.height << " split " << c.row << "," << c.column;
+}
+
 TEST(PaintFrames, StyleChoosesFileAndSplits)
 {
     struct Case { int style, height; const char* file; int row, column; bool overBackground; };
@@ -222,5 +240,32 @@ TEST(PaintTexts, PictureNamesOfButtonsAndIcons)
         EXPECT_EQ(PaintGeometry::NavigationIconFile(c.icon, c.state, c.mode, c.back, c.blank),
                   QStringLiteral("images/border/") + QString::fromLatin1(c.file));
 }
+
+// The grade buttons name the interval of their grade.
+struct CaptionCase {
+    int button;
+    int interval;
+    int width;
+    const char* expected;
+    friend void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.expected; }
+};
+
+class GradeCaptions : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(GradeCaptions, NameTheIntervalOfTheGrade)
+{
+    EXPECT_EQ(PaintGeometry::GradeCaption(GetParam().button, GetParam().interval, GetParam().width),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, GradeCaptions,
+    ::testing::Values(CaptionCase{1, 0, 770, "Now"}, CaptionCase{2, 1, 770, "tomorrow"},
+                      CaptionCase{1, 2, 600, "in 2 days"}, CaptionCase{2, 5, 770, "in 5 days"},
+                      CaptionCase{1, 6, 770, "in 6 days"}, CaptionCase{2, 364, 770, "in 364 days"},
+                      CaptionCase{1, 19, 771, "To Daily training in 19 days"},
+                      CaptionCase{2, 0, 1200, "To Daily training Now"},
+                      CaptionCase{1, 3, 771, "To Daily training in 3 days"},
+                      CaptionCase{3, 7, 1200, "Repeat now"}, CaptionCase{3, 0, 500, "Repeat now"}));
 
 } // namespace

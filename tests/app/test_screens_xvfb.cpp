@@ -6,6 +6,7 @@
 // system cannot be switched inside one process). MQ_SCREENS_DIR keeps the
 // pictures in a folder of one's choice (docs/screens).
 #include "app/ProgramForms.h"
+#include "app/ProgramObjects.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
@@ -45,6 +46,8 @@ void Settle()
 
 bool Light(QColor c) { return c.lightness() > 190; }
 bool Dark(QColor c) { return c.lightness() < 110; }
+// The line drawn round a slide: between the panel and the ground.
+bool Edge(QColor c) { return !Light(c) && !Dark(c); }
 
 // Copies the committed skin into the working folder, as scripts/run does.
 void CopyTree(const QString& from, const QString& to)
@@ -90,6 +93,7 @@ TEST(XvfbScreensChild, ShootEveryMode)
     mqtest::TempWorkDir dir;
     CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
     mq::PreparedAnswers answers;
+    CreateProgramObjects();
     CreateProgramForms();
     FMain->setGeometry(0, 0, 1000, 700);
     FMain->show();
@@ -97,32 +101,50 @@ TEST(XvfbScreensChild, ShootEveryMode)
     TPaint& paint = *FEditor->PaintEngine;
     ASSERT_EQ(paint.Controls().Central, FCentralni);
     const int expectedSlides[] = {0, 1, 3, 1, 1, 1};
-    for (int mode = 1; mode <= 5; ++mode) {
-        EnterMode(paint, mode);
+    // A roomy window, then the smallest the window allows: every slide keeps
+    // its frame's four edges.
+    const struct {
+        QSize size;
+        const char* prefix;
+    } passes[] = {{QSize(1000, 700), ""}, {FMain->minimumSize(), "min-"}};
+    for (const auto& pass : passes) {
+        FMain->resize(pass.size);
         Settle();
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        const QString file = out + QLatin1Char('/') + QLatin1String(kModeNames[mode]) + QStringLiteral(".png");
-        ASSERT_TRUE(shot.copy(FMain->frameGeometry()).save(file));
-        EXPECT_EQ(paint.LayoutMode, mode);
-        const QVector<QRect> slides = VisibleSlides(paint);
-        ASSERT_EQ(slides.size(), expectedSlides[mode]) << mode;
-        for (const QRect& r : slides) {
-            // The panel inside each slide, the ground above and beside it.
-            EXPECT_TRUE(Light(shot.pixelColor(r.left() + 4, r.top() + 30))) << mode;
-            EXPECT_TRUE(Light(shot.pixelColor(r.right() - 4, r.bottom() - 4))) << mode;
-            EXPECT_TRUE(Dark(shot.pixelColor(r.left() - 6, r.top() + 30))) << mode;
-            EXPECT_TRUE(Dark(shot.pixelColor(r.right() + 6, r.bottom() - 4))) << mode;
-            EXPECT_TRUE(Dark(shot.pixelColor(r.center().x(), r.top() - 6))) << mode;
+        for (int mode = 1; mode <= 5; ++mode) {
+            SCOPED_TRACE(testing::Message() << pass.prefix << kModeNames[mode]);
+            EnterMode(paint, mode);
+            Settle();
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            const QString file = out + QLatin1Char('/') + QLatin1String(pass.prefix) + QLatin1String(kModeNames[mode])
+                + QStringLiteral(".png");
+            ASSERT_TRUE(shot.copy(FMain->frameGeometry()).save(file));
+            EXPECT_EQ(paint.LayoutMode, mode);
+            const QVector<QRect> slides = VisibleSlides(paint);
+            ASSERT_EQ(slides.size(), expectedSlides[mode]);
+            for (const QRect& r : slides) {
+                // The panel inside each slide, the ground above and beside it.
+                EXPECT_TRUE(Light(shot.pixelColor(r.left() + 4, r.top() + 30)));
+                EXPECT_TRUE(Light(shot.pixelColor(r.right() - 4, r.bottom() - 4)));
+                EXPECT_TRUE(Dark(shot.pixelColor(r.left() - 6, r.top() + 30)));
+                EXPECT_TRUE(Dark(shot.pixelColor(r.right() + 6, r.bottom() - 4)));
+                EXPECT_TRUE(Dark(shot.pixelColor(r.center().x(), r.top() - 6)));
+                // The frame's line along all four edges.
+                const QPoint edges[] = {{r.center().x(), r.top()}, {r.center().x(), r.bottom()},
+                                        {r.left(), r.center().y()}, {r.right(), r.center().y()}};
+                for (const QPoint& e : edges)
+                    EXPECT_TRUE(Edge(shot.pixelColor(e))) << e.x() << "," << e.y() << " of " << r.width() << "x" << r.height();
+            }
         }
     }
     // Back on the start board the database list stands in its white box.
     EnterMode(paint, 1);
     Settle();
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QRect list(FEditor->LDatabaze->mapToGlobal(QPoint(0, 0)), FEditor->LDatabaze->size());
+    const QRect list(FEditor->DatabaseList.LDatabaze->mapToGlobal(QPoint(0, 0)), FEditor->DatabaseList.LDatabaze->size());
     EXPECT_TRUE(list.intersects(VisibleSlides(paint).value(0)));
     EXPECT_EQ(shot.pixelColor(list.center()), QColor(Qt::white));
     FreeProgramForms();
+    FreeProgramObjects();
 }
 
 TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
@@ -151,8 +173,11 @@ TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
     const QByteArray log = child.readAll();
     ASSERT_TRUE(finished) << log.constData();
     EXPECT_EQ(child.exitCode(), 0) << log.constData();
-    for (int mode = 1; mode <= 5; ++mode)
-        EXPECT_TRUE(QFile::exists(out + QLatin1Char('/') + QLatin1String(kModeNames[mode]) + QStringLiteral(".png"))) << mode;
+    for (const char* prefix : {"", "min-"})
+        for (int mode = 1; mode <= 5; ++mode)
+            EXPECT_TRUE(QFile::exists(out + QLatin1Char('/') + QLatin1String(prefix) + QLatin1String(kModeNames[mode])
+                                      + QStringLiteral(".png")))
+                << prefix << mode;
 }
 
 } // namespace

@@ -31,6 +31,37 @@ TEST(SkinAssets, FramesAreLargerThanTheirSplits)
     EXPECT_EQ(Asset(PaintGeometry::FrameFor(1, 66).File).height(), 66);
 }
 
+// Every size the layout engine frames with a picture, down to what a window at
+// its minimum size (or a collapsed slide squeezed further) gives, keeps the
+// picture's four edges.
+TEST(SkinAssets, FramesKeepTheirEdgesAtEverySize)
+{
+    for (int style = 1; style <= 5; ++style) {
+        for (int height : {5, 12, 24, 44, 45, 65, 66, 79, 80, 99, 100, 300}) {
+            const auto choice = PaintGeometry::FrameFor(style, height);
+            const QImage picture = Asset(choice.File);
+            ASSERT_FALSE(picture.isNull());
+            // Each edge's middle pixel as the picture draws it at its own size.
+            const QImage own = PaintGeometry::ComposeFrame(style, picture.size(), picture, QImage());
+            const QPoint ownEdges[] = {{own.width() / 2, 0}, {own.width() / 2, own.height() - 1},
+                                       {0, own.height() / 2}, {own.width() - 1, own.height() / 2}};
+            for (int width : {12, 24, 45, 150, 199, 600}) {
+                const QImage out = PaintGeometry::ComposeFrame(style, QSize(width, height), picture, QImage());
+                ASSERT_EQ(out.size(), QSize(width, height));
+                const QPoint edges[] = {{width / 2, 0}, {width / 2, height - 1}, {0, height / 2}, {width - 1, height / 2}};
+                const char* names[] = {"top", "bottom", "left", "right"};
+                for (int e = 0; e < 4; ++e) {
+                    // Where two corners meet the middle of an edge is a corner.
+                    if ((e < 2 ? width : height) < 24)
+                        continue;
+                    EXPECT_EQ(out.pixel(edges[e]), own.pixel(ownEdges[e]))
+                        << "style " << style << " " << width << "x" << height << " " << names[e];
+                }
+            }
+        }
+    }
+}
+
 TEST(SkinAssets, ButtonsIconsAndSpeakersExist)
 {
     for (int button = 1; button <= 4; ++button)

@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         DMan = &store;
+        engine.SetStore(&store);
         TestSelectionChanged = 0;
         TestBuildRunning = 0;
     }

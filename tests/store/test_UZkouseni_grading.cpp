@@ -368,32 +368,4 @@ TEST_F(EngineTest, PreviewOfAGradeOutsideOneToThreeIsRefused)
     EXPECT_FALSE(engine.PreviewGrade(4, s));
 }
 
-// ---------------------------------------------------------------- captions
-
-struct CaptionCase {
-    int button;
-    int interval;
-    int width;
-    const char* expected;
-    friend void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.expected; }
-};
-
-class GradeCaptions : public ::testing::TestWithParam<CaptionCase> {};
-
-TEST_P(GradeCaptions, NameTheIntervalOfTheGrade)
-{
-    EXPECT_EQ(TZkouseni::GradeButtonCaption(GetParam().button, GetParam().interval, GetParam().width),
-              GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Engine, GradeCaptions,
-    ::testing::Values(CaptionCase{1, 0, 770, "Now"}, CaptionCase{2, 1, 770, "tomorrow"},
-                      CaptionCase{1, 2, 600, "in 2 days"}, CaptionCase{2, 5, 770, "in 5 days"},
-                      CaptionCase{1, 6, 770, "in 6 days"}, CaptionCase{2, 364, 770, "in 364 days"},
-                      CaptionCase{1, 19, 771, "To Daily training in 19 days"},
-                      CaptionCase{2, 0, 1200, "To Daily training Now"},
-                      CaptionCase{1, 3, 771, "To Daily training in 3 days"},
-                      CaptionCase{3, 7, 1200, "Repeat now"}, CaptionCase{3, 0, 500, "Repeat now"}));
-
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <random>
 
@@ -374,8 +375,8 @@ TEST_P(ChangeDuringPump, LeavesNoQueueOfAGoneTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, ChangeDuringPump,
-    ::testing::Values(PumpChange{"DatabaseClosed", [](TDMan&, TZkouseni&) { DMan = nullptr; }},
-                      PumpChange{"OtherDatabase", [](TDMan&, TZkouseni&) { static TDMan other; DMan = &other; }},
+    ::testing::Values(PumpChange{"DatabaseClosed", [](TDMan&, TZkouseni& e) { e.SetStore(nullptr); }},
+                      PumpChange{"OtherDatabase", [](TDMan&, TZkouseni& e) { static TDMan other; e.SetStore(&other); }},
                       PumpChange{"CardDeleted", [](TDMan& s, TZkouseni&) { s.DeleteWord(1); }},
                       PumpChange{"EngineCleared", [](TDMan&, TZkouseni& e) { e.Clear(); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -548,11 +549,95 @@ TEST_F(EngineTest, SameTextsLeaveTheChangeFlagAlone)
     EXPECT_EQ(store.CardTable[0].TextsChanged, 0);
 }
 
+// ---------------------------------------------------------------- edits while a queue stands
+
+struct CardEdit {
+    const char* name;
+    std::function<void(TDMan&)> change; // of card B, before it is asked
+    std::function<bool(const TVocabulary&)> kept;
+    friend void PrintTo(const CardEdit& c, std::ostream* os) { *os << c.name; }
+};
+
+class EditBeforeGrading : public EngineTest, public ::testing::WithParamInterface<CardEdit> {};
+
+TEST_P(EditBeforeGrading, NoEditIsUndoneByAGrade)
+{
+    AddLettered(2);
+    QueueAllInOrder();
+    GetParam().change(store);
+    mq::ScriptedRandom random(std::vector<int>(8, 0));
+    for (int card = 0; card < 2; ++card) {
+        std::int32_t i1 = 0, i2 = 0, i3 = 0;
+        engine.ComputeNextDueDays(i1, i2, i3);
+        engine.Grade(1);
+        engine.DropFront();
+    }
+    const TVocabulary& b = store.CardTable[1];
+    EXPECT_TRUE(GetParam().kept(b));
+    // The grade reached the card all the same.
+    EXPECT_EQ(b.TimesTested, 1);
+    EXPECT_EQ(b.KnowledgeLevel, 20001);
+    EXPECT_EQ(b.DueDay, kToday + 3);
+    EXPECT_EQ(b.LastTestDay, kToday);
+    EXPECT_EQ(b.StateChanged, 1);
+    EXPECT_EQ(b.Index, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, EditBeforeGrading,
+    ::testing::Values(
+        CardEdit{"QuestionEdited", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Question = "B2"; s.UpdateWord(c); },
+                 [](const TVocabulary& b) { return b.Question == "B2" && b.TextsChanged == 1 && b.LearningState == 2; }},
+        CardEdit{"AnswerEdited", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Answer = "b2"; s.UpdateWord(c); },
+                 [](const TVocabulary& b) { return b.Answer == "b2" && b.Question == "B"; }},
+        CardEdit{"LanguagesChanged",
+                 [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.QuestionLanguage = 5; c.AnswerLanguage = 6; s.UpdateWord(c); },
+                 [](const TVocabulary& b) { return b.QuestionLanguage == 5 && b.AnswerLanguage == 6 && b.TextsChanged == 1; }},
+        CardEdit{"MovedToAnotherFolder", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.BranchPath = Path({2, 1}); s.UpdateWord(c); },
+                 [](const TVocabulary& b) { return b.BranchPath == Path({2, 1}); }},
+        CardEdit{"TurnedRoundInTheTable",
+                 [](TDMan& s) {
+                     TVocabulary& c = s.CardTable[1];
+                     c.Question = "b-answer";
+                     c.Answer = "b-question";
+                     std::swap(c.QuestionLanguage, c.AnswerLanguage);
+                     c.QuestionLanguage = 7;
+                     c.TextsChanged = 1;
+                 },
+                 [](const TVocabulary& b) { return b.Question == "b-answer" && b.Answer == "b-question" && b.QuestionLanguage == 7 && b.TextsChanged == 1; }},
+        CardEdit{"TakenOutOfTheDailyPractice",
+                 [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.LearningState = 1; c.StateChanged = 1; s.UpdateWord(c); },
+                 [](const TVocabulary& b) { return b.LearningState == 3; }},
+        CardEdit{"EditedAndSaved",
+                 [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Question = QString(); s.UpdateWord(c); s.SaveToBytes(); },
+                 [](const TVocabulary& b) { return b.Question == " " && b.SyncState == 2; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, AnUngradedCopyWritesNothingBack)
+{
+    AddLettered(1);
+    std::uint8_t cap = 0;
+    // The card lies under both picked folders: it is queued twice.
+    engine.StartTest(kModeAllCards, 0, 0, 0, 0, {Path({1}), Path({})}, 1, 0, cap);
+    ASSERT_EQ(Labels(), "A A");
+    mq::ScriptedRandom random({0, 0, 0, 0});
+    std::int32_t i1 = 0, i2 = 0, i3 = 0;
+    engine.ComputeNextDueDays(i1, i2, i3);
+    engine.Grade(1);
+    engine.DropFront();
+    // Leaving the drill at the second copy, taken before the grade, keeps the grade.
+    engine.WriteBackFront();
+    engine.DropFront();
+    EXPECT_EQ(store.CardTable[0].TimesTested, 1);
+    EXPECT_EQ(store.CardTable[0].LearningState, 2);
+    EXPECT_EQ(store.CardTable[0].DueDay, kToday + 3);
+}
+
 // ---------------------------------------------------------------- the table it came from
 
 struct TableChange {
     const char* name;
-    std::function<void(TDMan&)> change;
+    std::function<void(TDMan&, TZkouseni&)> change;
     bool queueKept;
     friend void PrintTo(const TableChange& c, std::ostream* os) { *os << c.name; }
 };
@@ -563,7 +648,7 @@ TEST_P(QueueAndTable, QueueGoesWithTheTable)
 {
     AddLettered(3);
     QueueAllInOrder();
-    GetParam().change(store);
+    GetParam().change(store, engine);
     EXPECT_EQ(engine.QueueLength(), GetParam().queueKept ? 3 : 0);
     EXPECT_EQ(engine.FrontIndex(), GetParam().queueKept ? 0 : -1);
     DMan = &store;
@@ -572,15 +657,15 @@ TEST_P(QueueAndTable, QueueGoesWithTheTable)
 INSTANTIATE_TEST_SUITE_P(
     Engine, QueueAndTable,
     ::testing::Values(
-        TableChange{"CardAdded", [](TDMan& s) { s.AddWord(TVocabulary{}); }, true},
-        TableChange{"CardUpdated", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Question = "x"; s.UpdateWord(c); }, true},
-        TableChange{"CardDeleted", [](TDMan& s) { s.DeleteWord(2); }, false},
-        TableChange{"CardsMoved", [](TDMan& s) { s.MoveWords(Path({1}), Path({2})); }, false},
-        TableChange{"BranchDeleted", [](TDMan& s) { s.DeleteBranchWords(Path({7}), 0); }, false},
-        TableChange{"DatabaseLoaded", [](TDMan& s) { TDMan empty; s.LoadFromBytes(empty.SaveToBytes()); }, false},
-        TableChange{"StoreReplacedByCopy", [](TDMan& s) { s = TDMan(s); }, false},
-        TableChange{"DatabaseClosed", [](TDMan&) { static TDMan fresh; DMan = &fresh; }, false},
-        TableChange{"NoDatabase", [](TDMan&) { DMan = nullptr; }, false}),
+        TableChange{"CardAdded", [](TDMan& s, TZkouseni&) { s.AddWord(TVocabulary{}); }, true},
+        TableChange{"CardUpdated", [](TDMan& s, TZkouseni&) { TVocabulary c = s.CardTable[1]; c.Question = "x"; s.UpdateWord(c); }, true},
+        TableChange{"CardDeleted", [](TDMan& s, TZkouseni&) { s.DeleteWord(2); }, false},
+        TableChange{"CardsMoved", [](TDMan& s, TZkouseni&) { s.MoveWords(Path({1}), Path({2})); }, false},
+        TableChange{"BranchDeleted", [](TDMan& s, TZkouseni&) { s.DeleteBranchWords(Path({7}), 0); }, false},
+        TableChange{"DatabaseLoaded", [](TDMan& s, TZkouseni&) { TDMan empty; s.LoadFromBytes(empty.SaveToBytes()); }, false},
+        TableChange{"StoreReplacedByCopy", [](TDMan& s, TZkouseni&) { s = TDMan(s); }, false},
+        TableChange{"DatabaseClosed", [](TDMan&, TZkouseni& e) { static TDMan fresh; e.SetStore(&fresh); }, false},
+        TableChange{"NoDatabase", [](TDMan&, TZkouseni& e) { e.SetStore(nullptr); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, WriteBackChecksTheCardIsStillThere)

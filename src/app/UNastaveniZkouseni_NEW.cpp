@@ -1,3 +1,3 @@
-#include "store/UNastaveniZkouseni_NEW.h"
+#include "app/UNastaveniZkouseni_NEW.h"
 
 TNastaveniZkouseni_NEW* NastaveniZkouseni_NEW = nullptr;

@@ -1,3 +1,3 @@
-#include "online/UDMSocket.h"
+#include "app/UDMSocket.h"
 
 TDMSocket* DMSocket = nullptr;

@@ -1,3 +1,3 @@
-#include "sync/uvclSynchronizace.h"
+#include "app/uvclSynchronizace.h"
 
 TVCLSynchronizace* VCLSynchronizace = nullptr;

@@ -1,4 +1,4 @@
-#include "store/FormStrom.h"
+#include "app/FormStrom.h"
 
 #include "app/UEditor.h"
 #include "store/UDman.h"

@@ -1,0 +1,38 @@
+#include "app/ProgramObjects.h"
+
+#include "common/Paths.h"
+#include "store/UDman.h"
+#include "store/UHardDiskSync.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+
+namespace {
+
+template <class T> void Free(T*& object)
+{
+    delete object;
+    object = nullptr;
+}
+
+} // namespace
+
+void CreateProgramObjects()
+{
+    // The state store is read by the main window's creation, which comes first.
+    Reklama = new TReklama(mq::WorkDir());
+    Loc = new TLoc();
+    HardDiskSync = new THardDiskSync();
+    DMan = new TDMan(QString());
+    Zkouseni = new TZkouseni(QString());
+    Zkouseni->SetStore(DMan);
+}
+
+void FreeProgramObjects()
+{
+    Free(Zkouseni);
+    Free(DMan);
+    Free(HardDiskSync);
+    Free(Loc);
+    Free(Reklama);
+}

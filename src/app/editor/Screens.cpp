@@ -1,0 +1,115 @@
+#include "app/editor/Screens.h"
+
+#include <QAction>
+#include <QDateTimeEdit>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+template <class T> T* Make(QWidget* parent, const char* name, bool visible = false)
+{
+    T* control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setVisible(visible);
+    return control;
+}
+
+QAction* MakeAction(QMenu* menu, const char* name)
+{
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QTreeWidget* MakeList(QWidget* form, const char* name, int columns, bool visible = false)
+{
+    QTreeWidget* list = Make<QTreeWidget>(form, name, visible);
+    list->setColumnCount(columns);
+    list->setRootIsDecorated(false);
+    return list;
+}
+
+} // namespace
+
+TDatabaseListScreen::TDatabaseListScreen(QWidget* form)
+    : LZ_VsechnyDatabaze(Make<QLabel>(form, "LZ_VsechnyDatabaze")), LDatabaze(MakeList(form, "LDatabaze", 3, true)), ButOpen(Make<QPushButton>(form, "ButOpen", true)),
+      ButNew(Make<QPushButton>(form, "ButNew", true)), ButReNam(Make<QPushButton>(form, "ButReNam", true)),
+      ButDel(Make<QPushButton>(form, "ButDel", true)), DatabaseMenu(new QMenu(form)),
+      Otevt1(MakeAction(DatabaseMenu, "Otevt1")), Vytvoit1(MakeAction(DatabaseMenu, "Vytvoit1")),
+      Pejmenovat1(MakeAction(DatabaseMenu, "Pejmenovat1")), Smazat1(MakeAction(DatabaseMenu, "Smazat1")),
+      backUpDatabaze(MakeAction(DatabaseMenu, "backUpDatabaze")), pisteRediteli(Make<QLabel>(form, "pisteRediteli"))
+{
+    QFont heading = LZ_VsechnyDatabaze->font();
+    heading.setBold(true);
+    LZ_VsechnyDatabaze->setFont(heading);
+    LDatabaze->setHeaderHidden(true);
+    LDatabaze->hideColumn(1);
+    LDatabaze->hideColumn(2);
+    // The database commands are not in the program yet: shown, not offered.
+    for (QWidget* button : {ButOpen, ButNew, ButReNam, ButDel})
+        button->setEnabled(false);
+    for (QAction* item : {Otevt1, Vytvoit1, Pejmenovat1, Smazat1, backUpDatabaze})
+        item->setEnabled(false);
+}
+
+TCardListScreen::TCardListScreen(QWidget* form)
+    : ListView1(MakeList(form, "ListView1", 7)), PrazdnaVetev(Make<QLabel>(form, "PrazdnaVetev")),
+      SeznamEdituj(Make<QPushButton>(form, "SeznamEdituj")), SeznamSmaz(Make<QPushButton>(form, "SeznamSmaz")),
+      SeznamInfo(Make<QPushButton>(form, "SeznamInfo")), SeznamImport(Make<QPushButton>(form, "SeznamImport")),
+      CardMenu(new QMenu(form)), MenEditovat(MakeAction(CardMenu, "MenEditovat")),
+      PUSmaz(MakeAction(CardMenu, "PUSmaz")), PUPridejNove(MakeAction(CardMenu, "PUPridejNove")),
+      Oznaitvce1(MakeAction(CardMenu, "Oznaitvce1")), Prohoditotzkaodpov1(MakeAction(CardMenu, "Prohoditotzkaodpov1")),
+      Vytvorkopii(MakeAction(CardMenu, "Vytvorkopii")), mJazykKarticek(MakeAction(CardMenu, "mJazykKarticek")),
+      mJazykOtazek(MakeAction(CardMenu, "mJazykOtazek")), mJazykOdpovedi(MakeAction(CardMenu, "mJazykOdpovedi")),
+      ZmenitJazykyOd(MakeAction(CardMenu, "ZmenitJazykyOd")), ZmenitJazykyOt(MakeAction(CardMenu, "ZmenitJazykyOt"))
+{
+}
+
+TCardEditScreen::TCardEditScreen(QWidget* form)
+    : MCesky(Make<QTextEdit>(form, "MCesky")), MAnglicky(Make<QTextEdit>(form, "MAnglicky")),
+      LCesky(Make<QLabel>(form, "LCesky")), LAnglicky(Make<QLabel>(form, "LAnglicky")),
+      Vrstva(Make<QTextEdit>(form, "Vrstva")), DateTimePicker1(Make<QDateTimeEdit>(form, "DateTimePicker1")),
+      PocetOpak(Make<QLineEdit>(form, "PocetOpak")), Znalost(Make<QLineEdit>(form, "Znalost")),
+      Vlozit(Make<QPushButton>(form, "Vlozit")), VlozitKop(Make<QPushButton>(form, "VlozitKop")),
+      VlozitRev(Make<QPushButton>(form, "VlozitRev")), Bstorno(Make<QPushButton>(form, "Bstorno")),
+      UlozeniSl(Make<QPushButton>(form, "UlozeniSl")), BSmaz(Make<QPushButton>(form, "BSmaz"))
+{
+}
+
+TDrillScreen::TDrillScreen(QWidget* form)
+    : MZKC(Make<QTextEdit>(form, "MZKC")), MZKA(Make<QTextEdit>(form, "MZKA")),
+      MPisZKC(Make<QTextEdit>(form, "MPisZKC")), MPisZKA(Make<QTextEdit>(form, "MPisZKA")),
+      LCeskyPis(Make<QLabel>(form, "LCeskyPis")), LAnglickyPis(Make<QLabel>(form, "LAnglickyPis")),
+      LOprava(Make<QLabel>(form, "LOprava")), BZnalost1(Make<QPushButton>(form, "BZnalost1")),
+      BZnalost2(Make<QPushButton>(form, "BZnalost2")), BZnalost3(Make<QPushButton>(form, "BZnalost3")),
+      BtnZobrazOdpoved(Make<QPushButton>(form, "BtnZobrazOdpoved")),
+      BtnPotvrdOdpoved(Make<QPushButton>(form, "BtnPotvrdOdpoved")),
+      PrepniTypZkouseni(Make<QPushButton>(form, "PrepniTypZkouseni")),
+      VypniPisemneZkouseni(Make<QPushButton>(form, "VypniPisemneZkouseni")),
+      ButPokracovat(Make<QPushButton>(form, "ButPokracovat")), NejhorsiZnamka(Make<QPushButton>(form, "NejhorsiZnamka")),
+      UkonciZk(Make<QPushButton>(form, "UkonciZk")), Zpet(Make<QPushButton>(form, "Zpet")),
+      Pokracuj(Make<QPushButton>(form, "Pokracuj")), separe(Make<QPushButton>(form, "separe")),
+      PrepinaciTlacImag(Make<QLabel>(form, "PrepinaciTlacImag"))
+{
+}
+
+TTestStartScreen::TTestStartScreen(QWidget* form)
+    : StartUprava(Make<QLabel>(form, "StartUprava")), StartInternet(Make<QLabel>(form, "StartInternet")),
+      StartDT(Make<QLabel>(form, "StartDT")), StartUceni(Make<QLabel>(form, "StartUceni")),
+      Label1(Make<QLabel>(form, "Label1")), Label2(Make<QLabel>(form, "Label2")), Label3(Make<QLabel>(form, "Label3")),
+      Label5(Make<QLabel>(form, "Label5")), ListView3(MakeList(form, "ListView3", 3)),
+      Zkousej(Make<QPushButton>(form, "Zkousej")), BtnDailyTraining(Make<QPushButton>(form, "BtnDailyTraining")),
+      BtnEditDrill(Make<QPushButton>(form, "BtnEditDrill")), SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")),
+      FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")), PouzitVDT(Make<QPushButton>(form, "PouzitVDT")),
+      PCVetveKeZK(Make<QFrame>(form, "PCVetveKeZK")), panelTypuZkouseni(Make<QFrame>(form, "panelTypuZkouseni"))
+{
+}
+
+TSyncReviewScreen::TSyncReviewScreen(QWidget* form) : PotvrdSynch(Make<QPushButton>(form, "PotvrdSynch")) {}
