@@ -1,2 +1,2 @@
-# The download runs against our own test server, in the benchmark's process.
-target_link_libraries(${name} PRIVATE mq_testserver)
+# The server client, downloading from our own test server in the benchmark's process.
+set(bench_libs mq_online mq_testserver)

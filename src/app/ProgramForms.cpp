@@ -1,6 +1,7 @@
 #include "app/ProgramForms.h"
 
 #include "app/FormStrom.h"
+#include "app/OnlineCommands.h"
 #include "app/UAForm.h"
 #include "app/UCentralni.h"
 #include "app/UDMSocket.h"
@@ -68,6 +69,7 @@ void CreateProgramForms()
     CreateForm(BalloonKey2);
     CreateForm(BalloonKey3);
     CreateForm(BalloonFirstTime);
+    WireOnlineCommands();
 }
 
 void FreeProgramForms()

@@ -1,6 +1,7 @@
 #include "app/ProgramObjects.h"
 
 #include "common/Paths.h"
+#include "online/Communicate.h"
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
@@ -26,10 +27,12 @@ void CreateProgramObjects()
     DMan = new TDMan(QString());
     Zkouseni = new TZkouseni(QString());
     Zkouseni->SetStore(DMan);
+    Communication = new TCommunication();
 }
 
 void FreeProgramObjects()
 {
+    Free(Communication);
     Free(Zkouseni);
     Free(DMan);
     Free(HardDiskSync);

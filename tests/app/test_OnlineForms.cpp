@@ -1,6 +1,10 @@
 #include "../online/OnlineTestSupport.h"
 #include "app/AccountStore.h"
 #include "app/OnlineHooks.h"
+#include "app/ProgramForms.h"
+#include "app/ProgramObjects.h"
+#include "app/UMain.h"
+#include "platform/HotKeys.h"
 #include "app/RegistraceNoveho.h"
 #include "app/UEditor.h"
 #include "app/UWaiting.h"
@@ -12,7 +16,9 @@
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -417,6 +423,33 @@ TEST_F(OnlineForms, SignUpStoresTheNewAccountAndFollowsInFollowMode)
     EXPECT_EQ(bob.Following, std::vector<std::int32_t>{1000});
     ASSERT_EQ(said.size(), 1u);
     EXPECT_TRUE(said[0].message.startsWith(QStringLiteral("You now follow the author of flashcards 1000.\r\r")));
+}
+
+TEST(OnlineCommands, RegistrationOrLoginOpensTheFormForTheStoredAccountAndShareWaitsForAFolder)
+{
+    mq::SetHotKeyDisplay(QString());
+    TempWorkDir work;
+    mq::PreparedAnswers answers;
+    CreateProgramObjects();
+    CreateProgramForms();
+    ASSERT_NE(Communication, nullptr);
+    EXPECT_TRUE(FMain->Registraceuivatele1->isEnabled());
+    FMain->Registraceuivatele1->trigger();
+    ASSERT_NE(FRegNoveho, nullptr);
+    EXPECT_EQ(FRegNoveho->Mode, 0);
+    delete FRegNoveho;
+    StoreAccount(QStringLiteral("ann@example.org"), QStringLiteral("secret5"));
+    FMain->Registraceuivatele1->trigger();
+    ASSERT_NE(Autorizace, nullptr);
+    EXPECT_EQ(Autorizace->Email->text(), QStringLiteral("ann@example.org"));
+    delete Autorizace;
+    emit FMain->Editace1->aboutToShow(); // the database list: nothing to share
+    EXPECT_FALSE(FMain->MenuSdiletDatabazi->isEnabled());
+    FreeProgramForms();
+    FreeProgramObjects();
+    EXPECT_EQ(Communication, nullptr);
+    ResetEditorGlobals();
+    OnlineHooks = {};
 }
 
 TEST(EmailTest, AcceptsAnAtSignThenADotTwoLaterThenAnything)
