@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 TCommunication* Communication = nullptr;
@@ -52,7 +53,24 @@ public:
         }
     }
     void Write(const std::uint8_t* bytes, int count) override { Guard([&] { socket_.WriteAll(bytes, count); }); }
-    void Read(std::uint8_t* bytes, int count) override { Guard([&] { socket_.ReadExactly(bytes, count); }); }
+    // Reads go through a buffer: a frame's length and its bytes, and often
+    // several frames, come in one call to the socket.
+    void Read(std::uint8_t* bytes, int count) override
+    {
+        Guard([&] {
+            while (count > 0) {
+                if (at_ == filled_) {
+                    at_ = 0;
+                    filled_ = static_cast<std::size_t>(socket_.ReadSome(buffer_.data(), kBuffer));
+                }
+                const std::size_t n = std::min(static_cast<std::size_t>(count), filled_ - at_);
+                std::memcpy(bytes, buffer_.data() + at_, n);
+                at_ += n;
+                bytes += n;
+                count -= static_cast<int>(n);
+            }
+        });
+    }
     void Close() override { socket_.Close(); }
 
 private:
@@ -64,7 +82,11 @@ private:
             throw ECommunication(e.message());
         }
     }
+    static constexpr std::int64_t kBuffer = 1 << 16;
     TTcpSocket socket_;
+    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kBuffer);
+    std::size_t at_ = 0;
+    std::size_t filled_ = 0;
 };
 
 // A count that travels in one byte.

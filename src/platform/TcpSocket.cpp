@@ -130,23 +130,27 @@ void TTcpSocket::WriteAll(const void* bytes, std::int64_t count)
 
 void TTcpSocket::ReadExactly(void* bytes, std::int64_t count)
 {
-    if (fd_ < 0)
-        Fail("not connected");
     auto* p = static_cast<char*>(bytes);
     while (count > 0) {
-        const ssize_t n = ::recv(fd_, p, static_cast<std::size_t>(count), 0);
-        if (n > 0) {
-            p += n;
-            count -= n;
-            continue;
-        }
+        const std::int64_t n = ReadSome(p, count);
+        p += n;
+        count -= n;
+    }
+}
+
+std::int64_t TTcpSocket::ReadSome(void* bytes, std::int64_t max)
+{
+    if (fd_ < 0)
+        Fail("not connected");
+    for (;;) {
+        const ssize_t n = ::recv(fd_, bytes, static_cast<std::size_t>(max), 0);
+        if (n > 0)
+            return n;
         if (n == 0)
             Fail("connection closed");
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
             WaitFor(POLLIN);
-            continue;
-        }
-        if (errno != EINTR)
+        else if (errno != EINTR)
             Fail("read");
     }
 }

@@ -39,6 +39,8 @@ public:
     void WriteAll(const void* bytes, std::int64_t count);
     // Exactly count bytes.
     void ReadExactly(void* bytes, std::int64_t count);
+    // Between 1 and max bytes: what has arrived, waiting for the first.
+    std::int64_t ReadSome(void* bytes, std::int64_t max);
 
     static std::int64_t NowMs();
 
