@@ -318,6 +318,21 @@ TEST_F(Online, NoServerListeningFailsAtTheFirstRead)
     EXPECT_EQ(status, 9);
 }
 
+TEST_F(Online, TheTestServerKeepsSetsAndAccountsInItsFolder)
+{
+    TestDatabase source;
+    Share(client, source, MakeAnimals(source));
+    server->Stop();
+    testserver::TTestServer again(serverDir.path());
+    testserver::TStoredSet set;
+    ASSERT_TRUE(again.FindSet(1000, set));
+    EXPECT_EQ(set.Cards.size(), 5u);
+    EXPECT_EQ(set.Folders[2].Name, QStringLiteral("Cats"));
+    testserver::TAccount ann;
+    ASSERT_TRUE(again.FindAccount(kEmail, ann));
+    EXPECT_EQ(ann.Password, kPassword);
+}
+
 TEST(ServerAddress, WrittenWithTheDefaultsOnFirstUseAndReadBack)
 {
     TempWorkDir work;
