@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "online/Communicate.h"
+#include "platform/MSpeech.h"
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
@@ -27,12 +28,18 @@ void CreateProgramObjects()
     DMan = new TDMan(QString());
     Zkouseni = new TZkouseni(QString());
     Zkouseni->SetStore(DMan);
+    // Without a synthesiser the component still answers, with no voices.
+    try {
+        Speech = new TMSpeech();
+    } catch (const std::exception&) {
+    }
     Communication = new TCommunication();
 }
 
 void FreeProgramObjects()
 {
     Free(Communication);
+    Free(Speech);
     Free(Zkouseni);
     Free(DMan);
     Free(HardDiskSync);
