@@ -56,6 +56,8 @@ public:
     void NastaveniSloupcuListView();
     // Card-table indices of the selected rows, in list order (the tree moves them).
     std::vector<int> SelectedCardIndices() const;
+    // Cards dropped on a folder of the tree: the selected cards move there.
+    void MoveSelectedCardsTo(const TBranchPath& path);
     void ListView1SelectItem(int row);
     void KliknutiNaEditujSlovicko();
     void KliknutiNaSmaz();

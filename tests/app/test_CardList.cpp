@@ -429,6 +429,16 @@ TEST_F(Cards, DragCarriesTheSelectedCards)
     std::unique_ptr<QMimeData> data(Model()->mimeData({Model()->index(1, 0)}));
     EXPECT_EQ(data->data(Model()->mimeTypes().front()), QByteArray("1"));
     QTest::mouseRelease(List()->viewport(), Qt::LeftButton);
+
+    // Dropped on folder 2: the card leaves the list, the other stays.
+    List()->SelectOnly({1});
+    const std::uint64_t generation = DMan->TableGeneration();
+    FEditor->MoveSelectedCardsTo({2});
+    EXPECT_EQ(Card(1).BranchPath, (TBranchPath{2}));
+    EXPECT_EQ(Card(0).BranchPath, (TBranchPath{1}));
+    EXPECT_NE(DMan->TableGeneration(), generation);
+    EXPECT_EQ(Model()->rowCount(), 1);
+    EXPECT_EQ(ListDragging, 0);
 }
 
 TEST_F(Cards, RowsOfCardsGoneSinceTheFillShowNothing)

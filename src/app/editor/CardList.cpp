@@ -188,6 +188,19 @@ std::vector<int> TFEditor::SelectedCardIndices() const
     return cards;
 }
 
+void TFEditor::MoveSelectedCardsTo(const TBranchPath& path)
+{
+    const std::vector<int> cards = SelectedCardIndices();
+    if (cards.empty())
+        return;
+    for (int index : cards)
+        DMan->CardTable[static_cast<std::size_t>(index)].BranchPath = path;
+    // Whoever keeps copies of cards with their folders learns that they moved.
+    DMan->TableChanged();
+    ListDragging = 0;
+    NaplnBunky(CurrentBranchPath);
+}
+
 void TFEditor::ListView1SelectItem(int row)
 {
     if (DeletingCards == 1 || !DMan || DMan->CardTable.empty())
