@@ -1,7 +1,6 @@
 #include "app/Upaint.h"
 
 #include "app/CardListModel.h"
-
 #include "app/UBoxVocabulary.h"
 #include "common/Arith.h"
 #include "common/EventPump.h"
