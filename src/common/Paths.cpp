@@ -83,6 +83,15 @@ QString ResolveIn(const QString& absoluteDir, const QString& relative)
 
 QString ResolvePath(const QString& relative) { return ResolveIn(WorkDir(), relative); }
 
+QString OnDisk(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(p))
+        return ResolveIn(QStringLiteral("/"), p);
+    return ResolvePath(p);
+}
+
 QString EnsureDirIn(const QString& absoluteDir, const QString& relative)
 {
     const QString path = ResolveIn(absoluteDir, relative);

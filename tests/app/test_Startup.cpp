@@ -12,6 +12,7 @@
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UReklama.h"
+#include "store/format/VcbFile.h"
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
 #include "widgets/ALabel.h"
@@ -62,9 +63,9 @@ QByteArray DefaultImage()
 // A card file as far as the list reads it: 19 bytes, the name's byte length, the name.
 QByteArray CardFileHeader(const QString& name)
 {
-    mq::LeWriter out;
-    out.fill(19, 'x').u8(quint8(name.size() * 2)).utf16(name).fill(30, '\0');
-    return out.take();
+    TVcbHeader header;
+    header.Name = name;
+    return VcbFile::Write(header, {});
 }
 
 class Startup : public ::testing::Test {
