@@ -85,11 +85,9 @@ QString ResolvePath(const QString& relative) { return ResolveIn(WorkDir(), relat
 
 QString OnDisk(const QString& path)
 {
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QDir::isAbsolutePath(p))
-        return ResolveIn(QStringLiteral("/"), p);
-    return ResolvePath(p);
+    if (QDir::isAbsolutePath(path))
+        return ResolveIn(QStringLiteral("/"), path);
+    return ResolvePath(path);
 }
 
 QString EnsureDirIn(const QString& absoluteDir, const QString& relative)

@@ -21,8 +21,8 @@ QString ResolvePath(const QString& relative);
 // The same under any absolute folder.
 QString ResolveIn(const QString& absoluteDir, const QString& relative);
 
-// The file on disk in any letter case: an absolute path ('\\' taken as '/') is
-// resolved from the root, a relative one under the working folder.
+// The file on disk in any letter case: an absolute path is resolved from the
+// root, a relative one under the working folder.
 QString OnDisk(const QString& path);
 
 // Resolves and creates the folders of `relative` under the working folder;

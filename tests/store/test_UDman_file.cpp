@@ -450,9 +450,10 @@ TEST(CardFile, AFailedSaveLeavesThePreviousFile)
     const QByteArray before = dir.read(QStringLiteral("V001.VCB"));
 
     s.AddWord(Card(0, 0, QStringLiteral("new")));
-    mq::SetWriteFailureAfter(100);
-    EXPECT_THROW(s.SaveToFile(path), EInOutError);
-    mq::SetWriteFailureAfter(-1);
+    {
+        const mq::ScopedWriteFailure diskFull(100);
+        EXPECT_THROW(s.SaveToFile(path), EInOutError);
+    }
     EXPECT_EQ(dir.read(QStringLiteral("V001.VCB")), before);
 }
 

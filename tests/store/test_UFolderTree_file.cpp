@@ -231,7 +231,6 @@ struct OpenDriverTest : ::testing::Test {
     }
     void TearDown() override
     {
-        mq::SetWriteFailureAfter(-1);
         DatabaseOpen = 0;
         DatabasePath.clear();
     }
@@ -342,7 +341,7 @@ TEST_F(OpenDriverTest, AFailedSaveLeavesTheOldFiles)
     work.write(QStringLiteral("DATA/VCL/V003.VCB"), "old cards");
     work.write(QStringLiteral("DATA/VCL/V003.TRE"), "old tree");
     tree.NewRootBranch(QStringLiteral("A"));
-    mq::SetWriteFailureAfter(0);
+    const mq::ScopedWriteFailure diskFull(0);
 
     EXPECT_THROW(KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V003")), EInOutError);
     EXPECT_EQ(work.read(QStringLiteral("DATA/VCL/V003.VCB")), QByteArray("old cards"));
