@@ -314,7 +314,8 @@ void TDMan::ComputeForecast()
         if (ahead <= 0)
             Header.Forecast[0] = SaturatedIncrement(Header.Forecast[0]);
         else if (ahead < 365)
-            Header.Forecast[static_cast<std::size_t>(ahead)] = SaturatedIncrement(Header.Forecast[static_cast<std::size_t>(ahead)]);
+            Header.Forecast[static_cast<std::size_t>(ahead)] =
+                SaturatedIncrement(Header.Forecast[static_cast<std::size_t>(ahead)]);
     }
 }
 

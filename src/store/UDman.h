@@ -44,7 +44,7 @@ public:
     QString OwnerText;                    // kept, not used
     TVcbHeader Header;
     std::uint8_t LanguagesUnset = 0;
-    std::uint8_t NewStamp = 0;            // set by the sync merge: saves draw a new stamp
+    std::uint8_t NewStamp = 0; // set by the sync merge: saves draw a new stamp
     tData CardTable;
 
     // --- the card file

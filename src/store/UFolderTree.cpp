@@ -8,7 +8,6 @@
 #include "store/format/TreFile.h"
 #include "store/uloc.h"
 
-
 #include <algorithm>
 #include <array>
 #include <unordered_map>
@@ -441,7 +440,10 @@ std::int32_t TFolderTree::LoadFromBytes(const QByteArray& bytes)
     return t.MaxBranchId;
 }
 
-std::int32_t TFolderTree::LoadFromFile(const QString& path) { return LoadFromBytes(mq::ReadWholeFile(mq::OnDisk(path))); }
+std::int32_t TFolderTree::LoadFromFile(const QString& path)
+{
+    return LoadFromBytes(mq::ReadWholeFile(mq::OnDisk(path)));
+}
 
 // --- the database drivers
 

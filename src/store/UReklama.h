@@ -61,7 +61,7 @@ public:
     // The check value written at saving, from counters 1 and 2 and the server stamp.
     std::int64_t ComputeCheckValue() const;
 
-    QString DataFolder; // not persisted
+    QString DataFolder;             // not persisted
     QStringList PendingSyncedNames; // not persisted
 
     // The advertisement or poll on show, set by the editor (not persisted).

@@ -36,7 +36,8 @@ private:
     // Every string on its own, and every character kept: a plain UTF-8
     // decoding drops a byte-order mark that begins a string, and an alphabet
     // or a headword may well begin with U+FEFF.
-    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless};
+    QStringDecoder utf8_{QStringDecoder::Utf8,
+                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless};
 };
 
 } // namespace DicFile

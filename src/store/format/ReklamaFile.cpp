@@ -62,9 +62,11 @@ struct BlockJoiner {
         block.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             if (i % 2 == 0)
-                block[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(255 - static_cast<std::uint8_t>(reklama.at(reklamaAt++)));
+                block[static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(255 - static_cast<std::uint8_t>(reklama.at(reklamaAt++)));
             else
-                block[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(sync.at(syncAt++)) ^ 0xF0);
+                block[static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(static_cast<std::uint8_t>(sync.at(syncAt++)) ^ 0xF0);
         }
         out = block.data();
         return n;
@@ -78,7 +80,8 @@ std::uint8_t Inverted(std::uint8_t flag) { return flag == 1 ? 0 : 1; }
 // terminator); a longer text is written cut to that, so that it loads back as saved.
 void WriteText(LZRW1UniComp& w, const QString& text, int max)
 {
-    w.WriteWideZ(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(std::min<qsizetype>(text.size(), max - 1)));
+    w.WriteWideZ(reinterpret_cast<const char16_t*>(text.utf16()),
+                 static_cast<int>(std::min<qsizetype>(text.size(), max - 1)));
 }
 
 // A list is written with no more entries than the loader accepts.
@@ -238,8 +241,8 @@ bool Read(const QByteArray& reklama, const QByteArray& synchronization, TReklama
     s.NumberList.clear();
     for (std::uint32_t i = 0; i < numbers && !r.InputEnded(); ++i)
         s.NumberList.push_back(r.ReadDWord());
-    for (std::uint32_t* v : {&s.CatalogueLeft, &s.CatalogueTop, &s.CatalogueHeight, &s.CatalogueWidth, &s.Value3, &s.Value2, &s.Value1,
-                             &s.Counter1, &s.Counter2, &s.Counter3, &s.Counter4, &s.Counter5})
+    for (std::uint32_t* v : {&s.CatalogueLeft, &s.CatalogueTop, &s.CatalogueHeight, &s.CatalogueWidth, &s.Value3,
+                             &s.Value2, &s.Value1, &s.Counter1, &s.Counter2, &s.Counter3, &s.Counter4, &s.Counter5})
         *v = r.ReadDWord();
     ok &= r.ReadDWord() == kSentinel2;
     for (std::uint32_t* v : {&s.Counter6, &s.Counter7, &s.Counter8, &s.Counter9, &s.Counter10})

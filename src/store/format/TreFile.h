@@ -19,7 +19,7 @@ namespace TreFile {
 // node of entry k is node k).
 struct TTreContent {
     std::array<std::uint8_t, 17> DatabaseId{};
-    std::int32_t MaxBranchId = 0;          // the header's highest branch id
+    std::int32_t MaxBranchId = 0; // the header's highest branch id
     std::uint32_t LastSyncBranchId = 0;
     std::vector<TTreeNode> Nodes;
     std::vector<TBranchRecord> BranchTable;

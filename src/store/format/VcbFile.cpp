@@ -19,8 +19,8 @@ namespace {
 constexpr int kNameAreaBytes = 40;
 constexpr int kFormat1MiddleBytes = 86;
 constexpr int kFillerBytes = 81;
-constexpr int kRecordFixedBytes2 = 44;   // format 2 record after its marker, before the texts
-constexpr int kRecordFixedBytes1 = 32;   // format 1: no languages, no zeros
+constexpr int kRecordFixedBytes2 = 44; // format 2 record after its marker, before the texts
+constexpr int kRecordFixedBytes1 = 32; // format 1: no languages, no zeros
 
 // The 81 filler bytes after the language-pair flag. Readers ignore them; the
 // phone edition's files carry them, so they are written as they always were.
@@ -71,8 +71,8 @@ private:
         while (filled < n) {
             const qint64 got = device_->read(buffer_.data() + filled, static_cast<qint64>(buffer_.size()) - filled);
             if (got < 0)
-                throw EInOutError(
-                    QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path_), device_->errorString()));
+                throw EInOutError(QStringLiteral("Cannot read file %1: %2")
+                                      .arg(QDir::toNativeSeparators(path_), device_->errorString()));
             if (got == 0)
                 break;
             filled += got;
@@ -92,9 +92,9 @@ private:
 // How far a header could be read; the fields not reached keep their values.
 enum class HeaderRead { IdentityCut, MiddleCut, TailCut, Complete };
 
-constexpr int kIdentityBytes = 17 + 1 + kNameAreaBytes + 2;   // id .. new-database flag
-constexpr int kMiddleBytes = 2 + 2 + 1 + kFillerBytes;         // the same 86 bytes in format 1
-constexpr int kTailBytes = 4 * 4 + 2 * 365;                    // stamp .. forecast
+constexpr int kIdentityBytes = 17 + 1 + kNameAreaBytes + 2; // id .. new-database flag
+constexpr int kMiddleBytes = 2 + 2 + 1 + kFillerBytes;      // the same 86 bytes in format 1
+constexpr int kTailBytes = 4 * 4 + 2 * 365;                 // stamp .. forecast
 static_assert(kMiddleBytes == kFormat1MiddleBytes);
 static_assert(2 + kIdentityBytes + kMiddleBytes + kTailBytes == kVcbHeaderSize);
 
@@ -168,7 +168,7 @@ public:
     std::int32_t i32()
     {
         const std::uint32_t v = std::uint32_t(p_[0]) | (std::uint32_t(p_[1]) << 8) | (std::uint32_t(p_[2]) << 16)
-                                | (std::uint32_t(p_[3]) << 24);
+            | (std::uint32_t(p_[3]) << 24);
         p_ += 4;
         return static_cast<std::int32_t>(v);
     }
@@ -241,7 +241,6 @@ RecordRead ReadRecord(CardFileSource& src, bool format2, TVocabulary& card)
     return RecordRead::Complete;
 }
 
-
 [[noreturn]] void CannotRead(const QString& path, const QString& reason)
 {
     throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), reason));
@@ -256,8 +255,8 @@ bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
     const bool format2 = h.Magic == kVcbMagicFormat2;
     // Format 1 has no languages; format 2 may say "not set" for either.
     const bool middleRead = header == HeaderRead::TailCut || header == HeaderRead::Complete;
-    const bool languagesUnset
-        = middleRead && (!format2 || h.Language1 == kLanguageUnset || h.Language2 == kLanguageUnset);
+    const bool languagesUnset =
+        middleRead && (!format2 || h.Language1 == kLanguageUnset || h.Language2 == kLanguageUnset);
     if (header != HeaderRead::Complete)
         return languagesUnset;
 
