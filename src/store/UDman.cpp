@@ -115,6 +115,22 @@ void TDMan::LoadFromBytes(const QByteArray& bytes)
 
 // ---------------------------------------------------------------- cards
 
+int TDMan::AddWord(TVocabulary&& card)
+{
+    TVocabulary c;
+    c.Index = static_cast<std::int32_t>(CardTable.size());
+    Header.HighestCardId = mq::Add32(Header.HighestCardId, 1);
+    c.CardId = Header.HighestCardId;
+    c.LearningState = card.LearningState;
+    c.BranchPath = card.BranchPath;
+    c.QuestionLanguage = card.QuestionLanguage;
+    c.AnswerLanguage = card.AnswerLanguage;
+    c.Question = card.Question.isEmpty() ? QStringLiteral(" ") : std::move(card.Question);
+    c.Answer = card.Answer.isEmpty() ? QStringLiteral(" ") : std::move(card.Answer);
+    CardTable.push_back(std::move(c));
+    return CardTable.back().Index;
+}
+
 int TDMan::AddWord(const TVocabulary& card)
 {
     TVocabulary c;
