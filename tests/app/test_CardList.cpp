@@ -169,8 +169,8 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
 TEST_F(Cards, CreateNextCopyAndSwitch)
 {
     EditorSettings.ZAutomatickyDT = 1;
-    DMan->Language1 = 3;
-    DMan->Language2 = 5;
+    DMan->Header.Language1 = 3;
+    DMan->Header.Language2 = 5;
     ShowList();
     FEditor->SeznamInfoClick();
     ASSERT_EQ(FEditor->Screen, 2);

@@ -309,7 +309,7 @@ void TFEditor::CardScreens(int screen)
     EditorWasOpen = listScreen ? 0 : 1;
     if (listScreen) {
         if (FMain) {
-            const QString name = DMan ? DMan->Name : QString();
+            const QString name = DMan ? DMan->Header.Name : QString();
             FMain->setWindowTitle(screen == 7 ? QStringLiteral("!! Memoquill SYNCHRONIZE - PLEASE EDIT THIS DATABASE NOW !!")
                                               : name + QStringLiteral(" - ") + Application.Title);
             for (QAction* item : {FMain->Uloz1, FMain->Navratkulozene1, FMain->Info1, FMain->Zavritdatabazi1,
@@ -360,8 +360,8 @@ void TFEditor::CardScreens(int screen)
         EditorState[0] = EditorSettings.ZAutomatickyDT != 0 ? 1 : 0;
         EditingExistingCard = 0;
         EditedCardIndex = DMan ? static_cast<int>(DMan->CardTable.size()) : 0;
-        const int language1 = DMan ? LanguageCode(DMan->Language1) : -1;
-        const int language2 = DMan ? LanguageCode(DMan->Language2) : -1;
+        const int language1 = DMan ? LanguageCode(DMan->Header.Language1) : -1;
+        const int language2 = DMan ? LanguageCode(DMan->Header.Language2) : -1;
         CurrentQuestionLanguage = std::int16_t(NewCardQuestionLanguage >= 0 ? NewCardQuestionLanguage : language1);
         CurrentAnswerLanguage = std::int16_t(NewCardAnswerLanguage >= 0 ? NewCardAnswerLanguage : language2);
     } else {
