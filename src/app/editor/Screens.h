@@ -114,6 +114,7 @@ struct TTestStartScreen {
     QLabel* const Label3;
     QLabel* const Label5;
     QTreeWidget* const ListView3; // the cards a test would ask
+    QTreeWidget* const ListView2; // the folders listed for a test
     QPushButton* const Zkousej;
     QPushButton* const BtnDailyTraining;
     QPushButton* const BtnEditDrill;
