@@ -47,28 +47,41 @@ TFolderTreeModel::~TFolderTreeModel() { tree_.OnChanged = nullptr; }
 
 void TFolderTreeModel::Rebuild()
 {
-    const int n = tree_.Count();
-    parent_.assign(static_cast<std::size_t>(n), -1);
-    row_.assign(static_cast<std::size_t>(n), 0);
-    level_.assign(static_cast<std::size_t>(n), 0);
-    data_.assign(static_cast<std::size_t>(n), 0);
-    for (std::vector<int>& c : children_)
-        c.clear();
-    children_.resize(static_cast<std::size_t>(n) + 1);
-    // The open folder at each level while walking in display order.
+    const std::vector<TTreeNode>& nodes = tree_.Nodes();
+    const std::size_t n = nodes.size();
+    parent_.resize(n);
+    row_.resize(n);
+    level_.resize(n);
+    data_.resize(n);
+    first_.assign(n + 2, 0);
+    // First pass: each node's parent and row, counting the children of each parent.
     int open[kMaxBranchLevel + 2];
-    for (int i = 0; i < n; ++i) {
-        const TTreeNode& node = tree_.Nodes()[static_cast<std::size_t>(i)];
-        const int level = node.Level;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int level = nodes[i].Level;
         const int parent = level == 0 ? -1 : open[level - 1];
-        std::vector<int>& siblings = children_[static_cast<std::size_t>(parent + 1)];
-        parent_[static_cast<std::size_t>(i)] = parent;
-        row_[static_cast<std::size_t>(i)] = static_cast<int>(siblings.size());
-        level_[static_cast<std::size_t>(i)] = level;
-        data_[static_cast<std::size_t>(i)] = node.Data;
-        siblings.push_back(i);
-        open[level] = i;
+        parent_[i] = parent;
+        row_[i] = first_[static_cast<std::size_t>(parent + 2)]++;
+        level_[i] = level;
+        data_[i] = nodes[i].Data;
+        open[level] = static_cast<int>(i);
     }
+    // The counts become where each parent's children start; a node's place is
+    // its parent's start plus its row.
+    for (std::size_t p = 1; p < first_.size(); ++p)
+        first_[p] += first_[p - 1];
+    children_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        children_[static_cast<std::size_t>(first_[static_cast<std::size_t>(parent_[i] + 1)] + row_[i])] = static_cast<int>(i);
+}
+
+const int* TFolderTreeModel::ChildrenOf(int parent) const
+{
+    return children_.data() + first_[static_cast<std::size_t>(parent + 1)];
+}
+
+int TFolderTreeModel::ChildCountOf(int parent) const
+{
+    return first_[static_cast<std::size_t>(parent + 2)] - first_[static_cast<std::size_t>(parent + 1)];
 }
 
 void TFolderTreeModel::Refresh()
@@ -106,12 +119,9 @@ QModelIndex TFolderTreeModel::index(int row, int column, const QModelIndex& pare
     if (column != 0 || row < 0)
         return {};
     const int p = NodeOf(parent);
-    if (p >= static_cast<int>(row_.size()))
+    if (p >= static_cast<int>(row_.size()) || row >= ChildCountOf(p))
         return {};
-    const std::vector<int>& siblings = children_[static_cast<std::size_t>(p + 1)];
-    if (row >= static_cast<int>(siblings.size()))
-        return {};
-    return createIndex(row, 0, static_cast<quintptr>(siblings[static_cast<std::size_t>(row)]));
+    return createIndex(row, 0, static_cast<quintptr>(ChildrenOf(p)[row]));
 }
 
 QModelIndex TFolderTreeModel::parent(const QModelIndex& child) const
@@ -129,7 +139,7 @@ int TFolderTreeModel::rowCount(const QModelIndex& parent) const
     const int p = NodeOf(parent);
     if (p >= static_cast<int>(row_.size()))
         return 0;
-    return static_cast<int>(children_[static_cast<std::size_t>(p + 1)].size());
+    return ChildCountOf(p);
 }
 
 int TFolderTreeModel::columnCount(const QModelIndex&) const { return 1; }

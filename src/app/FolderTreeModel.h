@@ -52,14 +52,18 @@ private:
     TFolderTree& tree_;
     bool editable_ = true;
     QIcon folderIcon_;
+    const int* ChildrenOf(int parent) const;
+    int ChildCountOf(int parent) const;
+
     // Index of the shape the views know: per node its parent, its row among
-    // its siblings, its level and its branch table entry; per parent (node + 1,
-    // slot 0 the top level) its children.
+    // its siblings, its level and its branch table entry; the children of
+    // parent p (-1: the top level) are children_[first_[p + 1] .. first_[p + 2]).
     std::vector<int> parent_;
     std::vector<int> row_;
     std::vector<int> level_;
     std::vector<int> data_;
-    std::vector<std::vector<int>> children_;
+    std::vector<int> first_;
+    std::vector<int> children_;
 };
 
 // The pick tree: the same folders, each with its pick image, 1 picked and 2

@@ -32,7 +32,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
 
 TFstrom* Fstrom = nullptr;
 TBranchPath CurrentBranchPath{};
@@ -113,6 +112,8 @@ TBranchTreeView::TBranchTreeView(TFstrom* form, QWidget* parent) : QTreeView(par
     setAcceptDrops(true);  // cards come from the card list
     setDropIndicatorShown(false);
     setExpandsOnDoubleClick(true);
+    // Every row is one line beside a small picture: measuring one row is enough.
+    setUniformRowHeights(true);
     setMouseTracking(false);
 }
 
@@ -278,6 +279,7 @@ TPickTreeView::TPickTreeView(TFstrom* form, QWidget* parent) : QTreeView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
 }
 
 void TPickTreeView::mousePressEvent(QMouseEvent* event)
@@ -519,13 +521,14 @@ void TFstrom::SaveViewState()
 
 void TFstrom::RestoreViewState()
 {
-    std::unordered_map<int, int> nodeOfEntry;
-    nodeOfEntry.reserve(static_cast<std::size_t>(Tree.Count()));
+    if (expanded_.empty() && pickExpanded_.empty() && selectedEntry_ < 0)
+        return;
+    std::vector<int> nodeOfEntry(Tree.BranchTable.size(), -1);
     for (int i = 0; i < Tree.Count(); ++i)
-        nodeOfEntry.emplace(Tree.Node(i).Data, i);
+        if (const auto entry = static_cast<std::size_t>(Tree.Node(i).Data); entry < nodeOfEntry.size())
+            nodeOfEntry[entry] = i;
     const auto nodeOf = [&](int entry) {
-        const auto it = nodeOfEntry.find(entry);
-        return it == nodeOfEntry.end() ? -1 : it->second;
+        return entry >= 0 && static_cast<std::size_t>(entry) < nodeOfEntry.size() ? nodeOfEntry[static_cast<std::size_t>(entry)] : -1;
     };
     for (int entry : expanded_)
         if (const int node = nodeOf(entry); node >= 0)
