@@ -418,9 +418,12 @@ TFstrom::TFstrom(QWidget* parent) : TForm(parent)
 
 TFstrom::~TFstrom()
 {
-    // The views go before the models they show.
+    // The views go before the models they show, and the models before the
+    // tree they read, which is a member and goes before the form's children.
     delete Tree_View1;
     delete TreeView1;
+    delete PickModel;
+    delete TreeModel;
 }
 
 void TFstrom::FormCreate()
@@ -551,6 +554,7 @@ int TFstrom::KliknutiNaOtevriDatabazi(const QString& basePath)
 {
     CurrentBranchPath = {};
     selectedEntry_ = -1;
+    PickModel->SetAllPicks(0);
     struct Enable {
         TFstrom* form;
         ~Enable() { form->EnableFolderCommands(); }
@@ -578,6 +582,7 @@ void TFstrom::ClearTree()
 {
     selectedEntry_ = -1;
     Tree.Clear();
+    PickModel->SetAllPicks(0);
     CurrentBranchPath = {};
     RememberedNode = -1;
 }

@@ -303,6 +303,32 @@ TEST_F(TreeForm, RefusedCommandsSayWhy)
     EXPECT_EQ(NameOf(7), QString(31, QLatin1Char('x')));
 }
 
+TEST_F(TreeForm, NamedBranchesAndTheImportOfATextExport)
+{
+    Open();
+    int node = -1;
+    EXPECT_TRUE(Fstrom->KliknutiNaPridejSubDirectoryRozsirene(4, QStringLiteral("Downloaded"), node));
+    EXPECT_EQ(node, 5);
+    EXPECT_EQ(Fstrom->Tree.Node(5).Level, 1);
+    EXPECT_FALSE(Fstrom->KliknutiNaPridejSubDirectoryRozsirene(99, QStringLiteral("x"), node));
+    EXPECT_EQ(Fstrom->KliknutiNaPridejRootName(QStringLiteral("Verbs")), 7);
+    EXPECT_EQ(Fstrom->SelectedNode(), 7);
+    EXPECT_TRUE(Tree().Renaming());
+
+    Fstrom->SelectNode(4);
+    QByteArray exported(1258, ' ');
+    exported += "RTFName=dog\rRTFName=pes\r";
+    dir_->write(QStringLiteral("export.txt"), exported);
+    Fstrom->ChooseImportFile = [this] { return dir_->file(QStringLiteral("export.txt")); };
+    refills_.clear();
+    Fstrom->ImportTextExport1->trigger();
+    ASSERT_EQ(DMan->CardTable.size(), 13u);
+    EXPECT_EQ(DMan->CardTable.back().Question, QStringLiteral("dog"));
+    EXPECT_EQ(DMan->CardTable.back().BranchPath, P({2}));
+    EXPECT_TRUE(dir_->exists(QStringLiteral("DATA/VCL/V001.vbl")));
+    EXPECT_EQ(refills_.size(), 1u);
+}
+
 TEST_F(TreeForm, DropOntoABranchMakesItTheLastSubBranch)
 {
     Open();
