@@ -20,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
-    Feed feed{data + 2, size - 2, 0, data[0] % 64 + 1};
+    // Small blocks cut items and groups anywhere; blocks of the sizes the
+    // program really reads (up to 4096 bytes) let garbage reach the whole-group
+    // decoding and the sliding of the window.
+    const int step = data[0] < 128 ? data[0] % 64 + 1 : (data[0] - 127) * 32;
+    Feed feed{data + 2, size - 2, 0, step};
     const std::uint8_t mode = data[1];
     LZRW1UniDeComp r;
     r.SetUserData(&feed);

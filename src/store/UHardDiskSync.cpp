@@ -5,6 +5,7 @@
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/uloc.h"
 
@@ -81,17 +82,53 @@ std::optional<std::int32_t> StampOfName(const QString& name)
 
 QString StampText(std::int32_t stamp) { return QString::number(stamp); }
 
+// The files of one backup stamp.
+struct BackupCopies {
+    QStringList names;
+    bool cards = false;
+    bool tree = false;
+    // A backup that can be listed and restored; a stray copy is not one.
+    bool complete() const { return cards && tree; }
+};
+
 // The files of each backup stamp of a folder, .vcb and .tre alike, by stamp.
-std::map<std::int32_t, QStringList> BackupFiles(const QString& dir)
+std::map<std::int32_t, BackupCopies> BackupFiles(const QString& dir)
 {
-    std::map<std::int32_t, QStringList> files;
-    for (const QString& wildcard : {QStringLiteral("*.vcb"), QStringLiteral("*.tre")}) {
-        for (const QString& name : mq::ListFiles(dir, wildcard)) {
-            if (const auto stamp = StampOfName(name))
-                files[*stamp] << name;
+    std::map<std::int32_t, BackupCopies> files;
+    for (const bool cards : {true, false}) {
+        for (const QString& name : mq::ListFiles(dir, cards ? QStringLiteral("*.vcb") : QStringLiteral("*.tre"))) {
+            if (const auto stamp = StampOfName(name)) {
+                BackupCopies& copies = files[*stamp];
+                copies.names << name;
+                (cards ? copies.cards : copies.tree) = true;
+            }
         }
     }
     return files;
+}
+
+// Keeps the `keep` stamp (when it is a backup) and the newest others up to
+// ten complete backups; deletes the files of every stamp older than the last
+// backup kept, stray copies included. Stray copies newer than that stay: they
+// count for nothing, and a backup of their period completes them.
+void PruneFolder(const QString& dir, std::optional<std::int32_t> keep)
+{
+    const auto files = BackupFiles(dir);
+    int kept = 0;
+    if (keep) {
+        const auto it = files.find(*keep);
+        kept = it != files.end() && it->second.complete() ? 1 : 0;
+    }
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (keep && it->first == *keep)
+            continue;
+        if (kept < kBackupsKept) {
+            kept += it->second.complete() ? 1 : 0;
+            continue;
+        }
+        for (const QString& name : it->second.names)
+            RemoveFile(Join(dir, name));
+    }
 }
 
 // The date and the two-hour period of a stamp, worked out in whole numbers so
@@ -137,17 +174,27 @@ QString ShownName(const QByteArray& raw)
     return shown;
 }
 
-bool IsEightBit(const QString& name)
+// The name the phone is sent: the file's own 8-bit characters, a letter in
+// capitals only where its capital is one 8-bit character too ("ÿ" and "ß"
+// stay as they are). Nothing when the name cannot be told in 8 bits.
+std::optional<QByteArray> PackageName(const QString& name)
 {
-    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x100; });
+    QByteArray out;
+    for (const QChar c : name) {
+        if (c.unicode() > 0xFF)
+            return std::nullopt;
+        const QChar upper = c.toUpper();
+        out.append(static_cast<char>(upper.unicode() <= 0xFF ? upper.unicode() : c.unicode()));
+    }
+    return out;
 }
 
-void AppendEntry(mq::LeWriter& w, const QString& name, const QByteArray& bytes, const QString& path)
+void AppendEntry(mq::LeWriter& w, const QByteArray& name, const QByteArray& bytes, const QString& path)
 {
     if (static_cast<quint64>(bytes.size()) > std::numeric_limits<std::uint32_t>::max())
         throw EInOutError(UiTexts::FileTooLargeToSend.arg(QDir::toNativeSeparators(path)));
     w.u8(kPackageEntryMarker);
-    w.bytes(name.toLatin1().left(kPackageNameSize));
+    w.bytes(name.left(kPackageNameSize));
     w.u32(static_cast<std::uint32_t>(bytes.size()));
     w.bytes(bytes);
 }
@@ -208,32 +255,12 @@ void THardDiskSync::MakeBackup(const QString& db, bool force)
 void THardDiskSync::PruneBackups(const QString& db)
 {
     CheckDatabaseName(db);
-    const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
-    const auto files = BackupFiles(dir);
-    int seen = 0;
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (++seen <= kBackupsKept)
-            continue;
-        for (const QString& name : it->second)
-            RemoveFile(Join(dir, name));
-    }
+    PruneFolder(mq::ResolvePath(kBackupDir + QLatin1Char('/') + db), std::nullopt);
 }
 
 void THardDiskSync::Prune(const QString& db, std::int32_t keep)
 {
-    const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
-    const auto files = BackupFiles(dir);
-    int kept = files.count(keep) ? 1 : 0;
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (it->first == keep)
-            continue;
-        if (kept < kBackupsKept) {
-            ++kept;
-            continue;
-        }
-        for (const QString& name : it->second)
-            RemoveFile(Join(dir, name));
-    }
+    PruneFolder(mq::ResolvePath(kBackupDir + QLatin1Char('/') + db), keep);
 }
 
 void THardDiskSync::LoadRestorePoints(const QString& db)
@@ -371,28 +398,33 @@ void THardDiskSync::DeleteAllFiles(const QString& folder)
 void THardDiskSync::Pack(qint64& length, QByteArray& buffer)
 {
     const QString vclDir = mq::ResolvePath(kVclDir);
-    QStringList databases;
+    // The phone reads names of 8-bit characters; a database whose name has
+    // others stays on this computer, and the user is told which.
+    std::vector<std::pair<QString, QByteArray>> databases;
+    QStringList leftOut;
     for (const QString& name : mq::ListFiles(vclDir, QStringLiteral("V???.VCB"))) {
-        // The phone reads names of 8-bit characters.
-        if (IsEightBit(name))
-            databases << name;
+        if (const auto sent = PackageName(name))
+            databases.emplace_back(name, *sent);
+        else
+            leftOut << name.chopped(4);
     }
-    const qsizetype files = databases.size() * 2;
+    const qsizetype files = static_cast<qsizetype>(databases.size()) * 2;
     if (files > kPackageMaxFiles)
         throw Exception(UiTexts::SyncPackageTooManyFiles.arg(files));
 
     mq::LeWriter w;
     w.u8(static_cast<std::uint8_t>(files));
-    for (const QString& name : databases) {
-        // The program's own spelling, whatever the disk says.
-        const QString vcbName = name.toUpper();
-        const QString treName = vcbName.left(vcbName.size() - 3) + QStringLiteral("TRE");
+    for (const auto& [name, sent] : databases) {
+        // The file's own name on disk; the program's own spelling on the wire.
         const QString vcbPath = Join(vclDir, name);
-        const QString trePath = Join(vclDir, treName);
-        AppendEntry(w, vcbName, mq::ReadWholeFile(vcbPath), vcbPath);
-        AppendEntry(w, treName, mq::ReadWholeFile(trePath), trePath);
+        const QString trePath = Join(vclDir, name.chopped(3) + QStringLiteral("TRE"));
+        AppendEntry(w, sent, mq::ReadWholeFile(vcbPath), vcbPath);
+        AppendEntry(w, sent.chopped(3) + "TRE", mq::ReadWholeFile(trePath), trePath);
     }
     w.u8(kPackageEndMarker);
+    if (!leftOut.isEmpty())
+        mq::MessageBox(UiTexts::SyncPackageNamesLeftOut.arg(leftOut.join(QStringLiteral(", "))), UiTexts::Info,
+                       mq::Buttons::Ok, mq::Icon::Warning);
     buffer = w.take();
     // The transport takes a length of 0 for "nothing to send".
     length = files > 0 ? buffer.size() : 0;

@@ -54,7 +54,8 @@ public:
     // stamp becomes the newest restore point and the oldest copies beyond ten
     // are deleted. EInOutError when a file cannot be read or written.
     void MakeBackup(const QString& db, bool force);
-    // Deletes the copies of every stamp but the ten newest.
+    // Keeps the ten newest complete backups (a .vcb with its .tre) and deletes
+    // every copy older than them; a stray copy does not count among the ten.
     void PruneBackups(const QString& db);
 
     // Reads <db>.obn into the slots; a missing file is created with four -1.
@@ -88,7 +89,10 @@ public:
     // Builds the package of every DATA/VCL/V???.VCB database (its .VCB, then
     // its .TRE) into `buffer`. `length` is the package's size, 0 when there is
     // no database (the buffer then holds the count 0 and the end marker).
-    // Raises when there are more files than the count byte can tell.
+    // Names go out in their own 8-bit characters, letters in capitals where
+    // the capital is 8-bit too; a database whose name is not 8-bit is left out
+    // and named in a message. Raises when there are more files than the count
+    // byte can tell.
     void Pack(qint64& length, QByteArray& buffer);
 
     // Holds a received package for Unpack: the first `length` bytes.

@@ -35,6 +35,19 @@ constexpr int kBlockSize = 4096;
 std::uint8_t Bit(std::uint8_t flag) { return flag == 1 ? 1 : 0; }
 std::uint8_t Inverted(std::uint8_t flag) { return flag == 1 ? 0 : 1; }
 
+// The loader keeps at most max - 1 units of a text (the last place holds the
+// terminator); a longer text is written cut to that, so that it loads back as saved.
+void WriteText(LZRW1UniComp& w, const QString& text, int max)
+{
+    w.WriteWideZ(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(std::min<qsizetype>(text.size(), max - 1)));
+}
+
+// A list is written with no more entries than the loader accepts.
+template <class List> std::uint32_t CountToWrite(const List& list, std::uint32_t limit)
+{
+    return static_cast<std::uint32_t>(std::min<std::size_t>(static_cast<std::size_t>(list.size()), limit));
+}
+
 void WriteRecord(LZRW1UniComp& w, const rReklamaVSouboru& r)
 {
     const int k = std::min<int>(r.OptionCount, kMaxOptions);
@@ -47,9 +60,9 @@ void WriteRecord(LZRW1UniComp& w, const rReklamaVSouboru& r)
     w.WriteByte(r.Further);
     w.WriteByte(static_cast<std::uint8_t>(k));
     for (const QString& t : r.Texts)
-        w.WriteWideZ(t);
+        WriteText(w, t, TReklama::kMaxTextUnits);
     for (int i = 0; i < k; ++i)
-        w.WriteWideZ(r.Options[static_cast<std::size_t>(i)]);
+        WriteText(w, r.Options[static_cast<std::size_t>(i)], TReklama::kMaxTextUnits);
 }
 
 void ReadRecord(LZRW1UniDeComp& r, rReklamaVSouboru& rec)
@@ -181,13 +194,19 @@ void TReklama::SaveTo(QByteArray& reklama, QByteArray& synchronization)
     w.SetBuffer(kBlockSize, this);
     w.SetOutputProc([](const std::uint8_t* b, int n, void* self) { static_cast<TReklama*>(self)->WriteBlock(b, n); });
 
-    w.WriteDWord(static_cast<std::uint32_t>(Ads.size()));
-    w.WriteDWord(static_cast<std::uint32_t>(Polls.size()));
+    // Whatever is saved must load back: every count and text keeps to the
+    // loader's limits.
+    const std::uint32_t ads = CountToWrite(Ads, kMaxItems);
+    const std::uint32_t polls = CountToWrite(Polls, kMaxItems);
+    const std::uint32_t numbers = CountToWrite(NumberList, kMaxNumbers);
+    const std::uint32_t names = CountToWrite(SyncedNames, kMaxSyncedNames);
+    w.WriteDWord(ads);
+    w.WriteDWord(polls);
     w.WriteByte(Inverted(AdsEnabled));
     w.WriteByte(FlagB);
-    w.WriteWideZ(Text1);
-    w.WriteWideZ(Text2);
-    w.WriteWideZ(Text3);
+    WriteText(w, Text1, kMaxTextUnits);
+    WriteText(w, Text2, kMaxTextUnits);
+    WriteText(w, Text3, kMaxTextUnits);
     w.WriteByte(Inverted(WelcomeBoard));
     w.WriteByte(AdFrequency);
     w.WriteDWord(static_cast<std::uint32_t>(RunCounter));
@@ -195,9 +214,9 @@ void TReklama::SaveTo(QByteArray& reklama, QByteArray& synchronization)
     w.WriteInt64(PollTimeStamp);
     w.WriteInt64(ServerStamp);
     w.WriteDWord(kSentinel1);
-    w.WriteDWord(static_cast<std::uint32_t>(NumberList.size()));
-    for (std::uint32_t v : NumberList)
-        w.WriteDWord(v);
+    w.WriteDWord(numbers);
+    for (std::uint32_t i = 0; i < numbers; ++i)
+        w.WriteDWord(NumberList[i]);
     for (std::uint32_t v : {CatalogueLeft, CatalogueTop, CatalogueHeight, CatalogueWidth})
         w.WriteDWord(v);
     for (std::uint32_t v : {Value3, Value2, Value1})
@@ -208,22 +227,22 @@ void TReklama::SaveTo(QByteArray& reklama, QByteArray& synchronization)
     for (std::uint32_t v : {Counter6, Counter7, Counter8, Counter9, Counter10})
         w.WriteDWord(v);
     w.WriteDWord(ByteC);
-    w.WriteWideZ(Text0);
+    WriteText(w, Text0, kMaxTextUnits);
     w.WriteByte(Bit(FlagA));
     w.WriteByte(Bit(PictureBoard1));
     w.WriteByte(Bit(PictureBoard2));
     CheckValue = ComputeCheckValue();
     w.WriteInt64(CheckValue);
-    w.WriteDWord(static_cast<std::uint32_t>(SyncedNames.size()));
-    for (const QString& name : SyncedNames)
-        w.WriteWideZ(name);
-    for (const rReklamaVSouboru& r : Ads)
-        WriteRecord(w, r);
+    w.WriteDWord(names);
+    for (std::uint32_t i = 0; i < names; ++i)
+        WriteText(w, SyncedNames[static_cast<qsizetype>(i)], kMaxTextUnits);
+    for (std::uint32_t i = 0; i < ads; ++i)
+        WriteRecord(w, Ads[i]);
     if (GradeLog.size() > kClearLength)
         GradeLog.clear();
-    w.WriteWideZ(GradeLog);
-    for (const rReklamaVSouboru& r : Polls)
-        WriteRecord(w, r);
+    WriteText(w, GradeLog, kMaxGradeLogUnits);
+    for (std::uint32_t i = 0; i < polls; ++i)
+        WriteRecord(w, Polls[i]);
     for (std::uint32_t v : {GradeSum1, GradeSum2, GradeSum3})
         w.WriteDWord(v);
     w.WriteDWord(kSentinel3);

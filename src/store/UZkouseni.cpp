@@ -460,19 +460,25 @@ void TZkouseni::WriteBackFront()
 {
     if (!Current())
         return;
-    const TVygenerovaneSlovicko& front = queue_.front();
+    TVygenerovaneSlovicko& front = queue_.front();
     // Never over another card: the table must still hold this one at its place.
-    if (!StillInTable(front))
+    if (front.graded == 0 || !StillInTable(front))
         return;
+    // Only what a grade changes goes back. The card's texts, languages, folder
+    // and sync record may have been edited (or saved) since the copy was
+    // taken; a grade must never undo that.
     TVocabulary& target = store_->CardTable[static_cast<std::size_t>(front.index)];
-    // A change noted on the table's card since the copy was taken (an edit
-    // through the card editor) must not be lost for the next sync.
-    const std::uint8_t stateChanged = target.StateChanged;
-    const std::uint8_t textsChanged = target.TextsChanged;
-    target = front.card;
-    target.Index = front.index;
-    target.StateChanged |= stateChanged;
-    target.TextsChanged |= textsChanged;
+    const TVocabulary& graded = front.card;
+    target.DueDay = graded.DueDay;
+    target.KnowledgeLevel = graded.KnowledgeLevel;
+    target.TimesTested = graded.TimesTested;
+    target.LastTestDay = graded.LastTestDay;
+    // A grade makes the card learnt and keeps its Daily-practice membership,
+    // which the editor may have switched meanwhile.
+    if (graded.LearningState >= 2 && target.LearningState < 2)
+        target.LearningState = static_cast<std::uint8_t>(target.LearningState + 2);
+    target.StateChanged = 1;
+    front.graded = 0;
 }
 
 void TZkouseni::DropFront()
@@ -488,14 +494,20 @@ void TZkouseni::SetFrontTexts(const QString& question, const QString& answer)
 {
     if (!Current())
         return;
-    // The copies further back too: otherwise a later write-back of one of them
-    // would bring the old texts back.
-    const std::int32_t index = queue_.front().index;
+    // The write-back carries no texts: they go to the table now, and to the
+    // copies further back, which the drill shows later.
+    const TVygenerovaneSlovicko& front = queue_.front();
+    if (StillInTable(front)) {
+        TVocabulary& target = store_->CardTable[static_cast<std::size_t>(front.index)];
+        if (target.Question != question || target.Answer != answer)
+            target.TextsChanged = 1;
+        target.Question = question;
+        target.Answer = answer;
+    }
+    const std::int32_t index = front.index;
     for (auto& e : queue_) {
         if (e.index != index)
             continue;
-        if (e.card.Question != question || e.card.Answer != answer)
-            e.card.TextsChanged = 1;
         e.card.Question = question;
         e.card.Answer = answer;
     }
@@ -505,12 +517,18 @@ void TZkouseni::SetFrontLanguages(std::uint16_t questionLanguage, std::uint16_t 
 {
     if (!Current())
         return;
-    const std::int32_t index = queue_.front().index;
+    const TVygenerovaneSlovicko& front = queue_.front();
+    if (StillInTable(front)) {
+        TVocabulary& target = store_->CardTable[static_cast<std::size_t>(front.index)];
+        if (target.QuestionLanguage != questionLanguage || target.AnswerLanguage != answerLanguage)
+            target.TextsChanged = 1;
+        target.QuestionLanguage = questionLanguage;
+        target.AnswerLanguage = answerLanguage;
+    }
+    const std::int32_t index = front.index;
     for (auto& e : queue_) {
         if (e.index != index)
             continue;
-        if (e.card.QuestionLanguage != questionLanguage || e.card.AnswerLanguage != answerLanguage)
-            e.card.TextsChanged = 1;
         e.card.QuestionLanguage = questionLanguage;
         e.card.AnswerLanguage = answerLanguage;
     }
@@ -593,6 +611,7 @@ void TZkouseni::ApplyGrade(int grade)
     c.DueDay = grade == 1 ? NextDue1 : grade == 2 ? NextDue2 : NextDue3;
     // The learning data changed since loading: the next sync must know it.
     c.StateChanged = 1;
+    queue_.front().graded = 1;
 }
 
 void TZkouseni::Grade(int grade)
@@ -623,8 +642,12 @@ void TZkouseni::ReinsertFront(int position)
 {
     if (!Current())
         return;
-    // Never before the card being asked: the copy would take its place.
-    queue_.insert(static_cast<std::size_t>(std::max(position, 1)), queue_.front());
+    // Never before the card being asked: the copy would take its place. The
+    // copy holds what the front writes back; it has nothing of its own to
+    // write until it is graded itself.
+    TVygenerovaneSlovicko copy = queue_.front();
+    copy.graded = 0;
+    queue_.insert(static_cast<std::size_t>(std::max(position, 1)), std::move(copy));
 }
 
 bool TZkouseni::PreviewGrade(int grade, TFrontSummary& summary)

@@ -26,6 +26,7 @@ struct TVygenerovaneSlovicko {
     TVocabulary card;
     std::int32_t index = 0;
     std::uint8_t repeatUntilKnown = 0; // lives only in the queue, never in the card
+    std::uint8_t graded = 0;           // a grade changed the copy since it was written back
 };
 
 // Element 0 is the front, the card being asked. A card may stand in it more
@@ -182,11 +183,14 @@ public:
     // The copy of the card being asked, for the drill to show; null when the
     // queue is empty. Valid until the queue changes.
     const TVocabulary* FrontCard();
-    // Copies the front card over its card in the table (memory only).
+    // Writes what grading changed in the front copy into its card in the table
+    // (memory only): the learning data. Texts, languages, folder and sync
+    // record stay as the table has them, so no edit made meanwhile is undone.
     void WriteBackFront();
     // WriteBackFront, then the next card comes to the front.
     void DropFront();
-    // After the user edited the card being asked.
+    // After the user edited the card being asked: the card in the table and
+    // every copy of it in the queue take the texts (the languages).
     void SetFrontTexts(const QString& question, const QString& answer);
     void SetFrontLanguages(std::uint16_t questionLanguage, std::uint16_t answerLanguage);
     // Deletes the front card from the database, with every copy of it in the queue.

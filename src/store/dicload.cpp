@@ -4,6 +4,8 @@
 #include "common/Paths.h"
 #include "store/uloc.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -43,7 +45,7 @@ public:
         const qsizetype count = (qsizetype(here()[0]) << 8) | here()[1];
         if (remaining() - 2 < count)
             return false;
-        out = QString::fromUtf8(data_ + pos_ + 2, count);
+        out = utf8_.decode(QByteArrayView(data_ + pos_ + 2, count));
         pos_ += 2 + count;
         return true;
     }
@@ -52,6 +54,10 @@ private:
     const char* data_;
     qsizetype size_;
     qsizetype pos_ = 0;
+    // Every string on its own, and every character kept: a plain UTF-8
+    // decoding drops a byte-order mark that begins a string, and an alphabet
+    // or a headword may well begin with U+FEFF.
+    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless};
 };
 
 // Most translations hold no blank and no quote; reading such a list and writing
@@ -100,10 +106,11 @@ QStringList ReadCommaText(const QString& text)
         skipBlanks();
         if (i < n && text[i] == u',') {
             ++i;
-            skipBlanks();
-            // A comma at the end still separates: an empty last item follows it.
+            // A comma that is the very last character still separates: an
+            // empty last item follows it. Blanks after it give none.
             if (i == n)
                 items << QString();
+            skipBlanks();
         }
     }
     return items;
@@ -317,6 +324,9 @@ int TDicLoad::Search(const Probe& probe, bool exact)
     // Bisection that probes in the same order as the dictionaries were always
     // searched, but also weighs the last remaining item, so the last headword is
     // found and a word between two items gets the position of the second.
+    // Without the exact comparison several headwords may share the probe's key:
+    // the search goes on to the first of them, since the pop-up shows the item
+    // found and the two after it.
     lastSearchExact_ = false;
     if (items_.empty())
         return -1;
@@ -325,11 +335,11 @@ int TDicLoad::Search(const Probe& probe, bool exact)
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         const int c = Compare(probe, mid, exact);
-        if (c == 0) {
+        if (c == 0 && exact) {
             lastSearchExact_ = true;
             return mid;
         }
-        if (c < 0)
+        if (c <= 0)
             hi = mid;
         else
             lo = mid + 1;

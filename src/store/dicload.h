@@ -39,9 +39,9 @@ public:
     // The same over bytes at hand.
     int LoadFromBytes(const QByteArray& bytes);
 
-    // The position of a headword with the word's collation key; when there is
-    // none, the position where the word would stand, and -1 when it sorts after
-    // every headword.
+    // The position of the first headword with the word's collation key; when
+    // there is none, the position where the word would stand, and -1 when it
+    // sorts after every headword.
     int Find(const QString& word);
     QString GetWord(int index) const;
     QString GetTranslation(int index) const;

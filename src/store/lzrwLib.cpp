@@ -221,11 +221,11 @@ void LZRW1UniComp::SetRaw(bool raw)
 
 void LZRW1UniComp::WriteByte(std::uint8_t value)
 {
+    dirty_ = true;
     if (raw_) {
         Out(&value, 1);
         return;
     }
-    dirty_ = true;
     Feed(value);
 }
 
@@ -285,11 +285,11 @@ void LZRW1UniComp::WriteBuffer(const void* bytes, int count)
     if (count <= 0)
         return;
     const auto* p = static_cast<const std::uint8_t*>(bytes);
+    dirty_ = true;
     if (raw_) {
         Out(p, count);
         return;
     }
-    dirty_ = true;
     // One byte at a time until the pre-stage queue holds nothing but bytes of
     // this buffer; from then on the queue is a window sliding over the buffer
     // and the steps read it in place.
@@ -787,6 +787,12 @@ int LZRW1UniDeComp::NextByte()
             const int b = LzByte();
             if (b < 0)
                 break;
+            if (preState_ == 0) {
+                // An end marker came first: it ended wide mode, and the byte
+                // begins the next segment in normal mode.
+                --rd_;
+                continue;
+            }
             if (b == kWide) {
                 preState_ = 0;
                 continue;

@@ -58,7 +58,7 @@ private:
     void Out(const std::uint8_t* bytes, int count);
 
     bool raw_ = false;
-    bool dirty_ = false; // coded bytes written since the last flush
+    bool dirty_ = false; // bytes written since the last flush, raw ones too
 
     // Pre-stage: the queue of written bytes (at most 6, kept linear).
     std::array<std::uint8_t, 16> pq_{};

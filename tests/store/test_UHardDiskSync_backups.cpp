@@ -112,14 +112,30 @@ TEST(HardDiskSyncBackup, KeepsTheTenNewestCountingTheNewOne)
     EXPECT_FALSE(w.exists(kBackups + "556423.tre"));
     EXPECT_EQ(FilesIn(w, kBackups).size(), 21);
 
-    // Pruning on its own keeps the ten newest stamps, an unpaired file counting
-    // as its stamp.
+    // Pruning on its own keeps the ten newest complete backups. A stray copy
+    // (a tree without its cards, cards without their tree) counts for nothing;
+    // one older than the backups kept goes with the older backups.
     w.write(kBackups + "556433.tre", "tree");
+    w.write(kBackups + "556434.vcb", "cards");
+    w.write(kBackups + "556300.tre", "tree");
     sync.PruneBackups(QStringLiteral("V001"));
+    EXPECT_TRUE(w.exists(kBackups + "556322.vcb"));
+    EXPECT_TRUE(w.exists(kBackups + "556322.tre"));
+    EXPECT_TRUE(w.exists(kBackups + "556424.tre"));
+    EXPECT_TRUE(w.exists(kBackups + "556433.tre"));
+    EXPECT_TRUE(w.exists(kBackups + "556434.vcb"));
+    EXPECT_FALSE(w.exists(kBackups + "556300.tre"));
+    EXPECT_EQ(FilesIn(w, kBackups).size(), 23);
+
+    // A new backup does not count the strays either: only the oldest complete
+    // one makes room for it.
+    clock.set(InPeriod(kNoonStamp + 13));
+    sync.MakeBackup(QStringLiteral("V001"), false);
     EXPECT_FALSE(w.exists(kBackups + "556322.vcb"));
     EXPECT_FALSE(w.exists(kBackups + "556322.tre"));
     EXPECT_TRUE(w.exists(kBackups + "556424.vcb"));
-    EXPECT_EQ(FilesIn(w, kBackups).size(), 20);
+    EXPECT_TRUE(w.exists(kBackups + "556424.tre"));
+    EXPECT_EQ(FilesIn(w, kBackups).size(), 23);
 }
 
 TEST(HardDiskSyncRestorePoints, NewestFirstAndFourKept)

@@ -1,6 +1,7 @@
 // The package of database files exchanged with the phone: its bytes as packed,
 // and what unpacking makes of good, short and hostile packages.
 #include "common/Exceptions.h"
+#include "common/Messages.h"
 #include "store/UHardDiskSync.h"
 #include "support/TestSupport.h"
 
@@ -87,6 +88,54 @@ TEST(HardDiskSyncPack, TwoDatabasesInNameOrderEachCardsThenTree)
                           "7E 56 30 30 32 2E 54 52 45  01 00 00 00  44"
                           "7F"));
     EXPECT_EQ(length, 58);
+}
+
+// The names of a package's entries, in order.
+QList<QByteArray> EntryNames(const QByteArray& package)
+{
+    QList<QByteArray> names;
+    qsizetype at = 1;
+    while (at + 13 <= package.size() && static_cast<unsigned char>(package[at]) == 0x7E) {
+        names << package.mid(at + 1, 8);
+        const auto* l = reinterpret_cast<const unsigned char*>(package.constData() + at + 9);
+        at += 13 + (l[0] | l[1] << 8 | l[2] << 16 | l[3] << 24);
+    }
+    return names;
+}
+
+TEST(HardDiskSyncPack, NamesGoOutInTheirOwnEightBitCharacters)
+{
+    const struct {
+        const char16_t* file; // on disk, with its .TRE beside it
+        const char* sent;     // the .VCB entry's name; null: left out
+    } cases[] = {
+        {u"V00\u00ff.VCB", "V00\xff.VCB"},    // its capital is not 8-bit
+        {u"V0\u00df1.VCB", "V0\xdf" "1.VCB"}, // no capital of one character
+        {u"V 01.VCB", "V 01.VCB"},
+        {u"v00\u00e9.vcb", "V00\xc9.VCB"},    // a capital in 8 bits
+        {u"V0\u20ac1.VCB", nullptr},
+        {u"V0\u01611.VCB", nullptr},
+        {u"V002.VCB", "V002.VCB"},
+    };
+    TempWorkDir w;
+    for (const auto& c : cases) {
+        const QString vcb = QString::fromUtf16(c.file);
+        w.write("DATA/VCL/" + vcb, "c");
+        w.write("DATA/VCL/" + vcb.chopped(3) + (vcb.endsWith("VCB") ? "TRE" : "tre"), "t");
+    }
+    QList<QByteArray> expected;
+    for (const int k : {2, 6, 3, 0, 1}) // listing order: blank, digits, letters
+        expected << QByteArray(cases[k].sent) << QByteArray(cases[k].sent).replace("VCB", "TRE");
+    mq::PreparedAnswers answers;
+    THardDiskSync sync;
+    qint64 length = 0;
+    QByteArray buffer;
+    sync.Pack(length, buffer);
+    EXPECT_EQ(static_cast<unsigned char>(buffer[0]), 10);
+    EXPECT_EQ(EntryNames(buffer), expected);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_TRUE(answers.asked()[0].text.contains(QString::fromUtf16(u"V0\u01611, V0\u20ac1")))
+        << answers.asked()[0].text.toStdString();
 }
 
 TEST(HardDiskSyncPack, MissingTreeFileRaises)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using mqtest::Hex;
 using mqtest::TempWorkDir;
 
@@ -324,6 +326,48 @@ TEST(ReklamaFiles, DamagedContentLoadsAsNotLoaded)
 
     TReklama cut;
     EXPECT_FALSE(LoadContent(cut, good.left(good.size() / 2))) << "a stream that ends early";
+}
+
+TEST(ReklamaFiles, AStateBeyondTheLoadersLimitsIsSavedSoThatItLoadsBack)
+{
+    const QString longText(TReklama::kMaxTextUnits, QLatin1Char('t'));
+    const QString kept = longText.left(TReklama::kMaxTextUnits - 1);
+    const struct {
+        const char* name;
+        std::function<void(TReklama&)> change;
+        std::function<bool(const TReklama&)> loadedAsExpected;
+    } cases[] = {
+        {"256 ads", [](TReklama& s) { s.Ads.assign(256, Item(1, 0, 7)); s.Ads[254] = Item(254, 5); },
+         [](const TReklama& t) { return t.Ads.size() == 255 && t.Ads[254] == Item(254, 5); }},
+        {"300 polls", [](TReklama& s) { s.Polls.assign(300, Item(2, 0)); },
+         [](const TReklama& t) { return t.Polls.size() == 255; }},
+        {"100001 numbers", [](TReklama& s) { s.NumberList.assign(100001, 7); s.NumberList[99999] = 8; },
+         [](const TReklama& t) { return t.NumberList.size() == 100000 && t.NumberList.back() == 8; }},
+        {"10001 synced names", [](TReklama& s) { s.SyncedNames = QStringList(10001, QStringLiteral("V001.VCB")); },
+         [](const TReklama& t) { return t.SyncedNames.size() == 10000; }},
+        {"a text of 8000 units", [&](TReklama& s) { s.Text1 = longText; }, [&](const TReklama& t) { return t.Text1 == kept; }},
+        {"text 0 of 8000 units", [&](TReklama& s) { s.Text0 = longText; }, [&](const TReklama& t) { return t.Text0 == kept; }},
+        {"an ad's option of 8000 units", [&](TReklama& s) { s.Ads[0].Options[6] = longText; },
+         [&](const TReklama& t) { return t.Ads[0].Options[6] == kept; }},
+        {"a poll's text of 8000 units", [&](TReklama& s) { s.Polls[0].Texts[2] = longText; },
+         [&](const TReklama& t) { return t.Polls[0].Texts[2] == kept; }},
+        {"a synced name of 8000 units", [&](TReklama& s) { s.SyncedNames[1] = longText; },
+         [&](const TReklama& t) { return t.SyncedNames[1] == kept; }},
+    };
+    for (const auto& c : cases) {
+        TReklama s = FullState();
+        c.change(s);
+        const QByteArray saved = SavedContent(s);
+        TReklama loaded;
+        const bool ok = LoadContent(loaded, saved);
+        EXPECT_TRUE(ok) << c.name;
+        if (!ok)
+            continue;
+        EXPECT_TRUE(c.loadedAsExpected(loaded)) << c.name;
+        EXPECT_EQ(loaded.GradeSum3, 3u) << c.name;
+        // What was saved is exactly what loaded: saving it again writes the same.
+        EXPECT_TRUE(SavedContent(loaded) == saved) << c.name;
+    }
 }
 
 TEST(ReklamaFiles, MissingOrShortFilesRaiseAndLeaveTheCrashMarker)

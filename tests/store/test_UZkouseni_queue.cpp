@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <random>
 
@@ -546,6 +547,90 @@ TEST_F(EngineTest, SameTextsLeaveTheChangeFlagAlone)
     engine.SetFrontLanguages(0, 0);
     engine.DropFront();
     EXPECT_EQ(store.CardTable[0].TextsChanged, 0);
+}
+
+// ---------------------------------------------------------------- edits while a queue stands
+
+struct CardEdit {
+    const char* name;
+    std::function<void(TDMan&)> change; // of card B, before it is asked
+    std::function<bool(const TVocabulary&)> kept;
+    friend void PrintTo(const CardEdit& c, std::ostream* os) { *os << c.name; }
+};
+
+class EditBeforeGrading : public EngineTest, public ::testing::WithParamInterface<CardEdit> {};
+
+TEST_P(EditBeforeGrading, NoEditIsUndoneByAGrade)
+{
+    AddLettered(2);
+    QueueAllInOrder();
+    GetParam().change(store);
+    mq::ScriptedRandom random(std::vector<int>(8, 0));
+    for (int card = 0; card < 2; ++card) {
+        std::int32_t i1 = 0, i2 = 0, i3 = 0;
+        engine.ComputeNextDueDays(i1, i2, i3);
+        engine.Grade(1);
+        engine.DropFront();
+    }
+    const TVocabulary& b = store.CardTable[1];
+    EXPECT_TRUE(GetParam().kept(b));
+    // The grade reached the card all the same.
+    EXPECT_EQ(b.TimesTested, 1);
+    EXPECT_EQ(b.KnowledgeLevel, 20001);
+    EXPECT_EQ(b.DueDay, kToday + 3);
+    EXPECT_EQ(b.LastTestDay, kToday);
+    EXPECT_EQ(b.StateChanged, 1);
+    EXPECT_EQ(b.Index, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, EditBeforeGrading,
+    ::testing::Values(
+        CardEdit{"QuestionEdited", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Question = "B2"; s.UpdateWord(c); },
+                 [](const TVocabulary& b) { return b.Question == "B2" && b.TextsChanged == 1 && b.LearningState == 2; }},
+        CardEdit{"AnswerEdited", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Answer = "b2"; s.UpdateWord(c); },
+                 [](const TVocabulary& b) { return b.Answer == "b2" && b.Question == "B"; }},
+        CardEdit{"LanguagesChanged",
+                 [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.QuestionLanguage = 5; c.AnswerLanguage = 6; s.UpdateWord(c); },
+                 [](const TVocabulary& b) { return b.QuestionLanguage == 5 && b.AnswerLanguage == 6 && b.TextsChanged == 1; }},
+        CardEdit{"MovedToAnotherFolder", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.BranchPath = Path({2, 1}); s.UpdateWord(c); },
+                 [](const TVocabulary& b) { return b.BranchPath == Path({2, 1}); }},
+        CardEdit{"TurnedRoundInTheTable",
+                 [](TDMan& s) {
+                     TVocabulary& c = s.CardTable[1];
+                     c.Question = "b-answer";
+                     c.Answer = "b-question";
+                     std::swap(c.QuestionLanguage, c.AnswerLanguage);
+                     c.QuestionLanguage = 7;
+                     c.TextsChanged = 1;
+                 },
+                 [](const TVocabulary& b) { return b.Question == "b-answer" && b.Answer == "b-question" && b.QuestionLanguage == 7 && b.TextsChanged == 1; }},
+        CardEdit{"TakenOutOfTheDailyPractice",
+                 [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.LearningState = 1; c.StateChanged = 1; s.UpdateWord(c); },
+                 [](const TVocabulary& b) { return b.LearningState == 3; }},
+        CardEdit{"EditedAndSaved",
+                 [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Question = QString(); s.UpdateWord(c); s.SaveToBytes(); },
+                 [](const TVocabulary& b) { return b.Question == " " && b.SyncState == 2; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, AnUngradedCopyWritesNothingBack)
+{
+    AddLettered(1);
+    std::uint8_t cap = 0;
+    // The card lies under both picked folders: it is queued twice.
+    engine.StartTest(kModeAllCards, 0, 0, 0, 0, {Path({1}), Path({})}, 1, 0, cap);
+    ASSERT_EQ(Labels(), "A A");
+    mq::ScriptedRandom random({0, 0, 0, 0});
+    std::int32_t i1 = 0, i2 = 0, i3 = 0;
+    engine.ComputeNextDueDays(i1, i2, i3);
+    engine.Grade(1);
+    engine.DropFront();
+    // Leaving the drill at the second copy, taken before the grade, keeps the grade.
+    engine.WriteBackFront();
+    engine.DropFront();
+    EXPECT_EQ(store.CardTable[0].TimesTested, 1);
+    EXPECT_EQ(store.CardTable[0].LearningState, 2);
+    EXPECT_EQ(store.CardTable[0].DueDay, kToday + 3);
 }
 
 // ---------------------------------------------------------------- the table it came from

@@ -68,6 +68,22 @@ TEST(DicFormat, HandWrittenFileWithUtf8AndHighByteFirstCounts)
     EXPECT_EQ(d.GetTranslation(1), "dog");
 }
 
+TEST(DicFormat, StringsKeepAnInitialByteOrderMark)
+{
+    const QString bom(QChar(0xFEFF));
+    // An alphabet that begins with U+FEFF has a group byte for it too, and the
+    // entries after the group bytes read as they were written.
+    const TDicLoad collated = Loaded(DicFile(bom + "ab", mqtest::Hex("00 01 02"), {{bom + "a", "1"}, {"a", "2"}, {"b", "3"}}));
+    EXPECT_EQ(collated.Alphabet(), bom + "ab");
+    EXPECT_EQ(collated.Weights(), mqtest::Hex("00 01 02"));
+    EXPECT_EQ(Words(collated), QStringList({bom + "a", "a", "b"}));
+    // A headword that begins with it is a headword of its own.
+    const TDicLoad plain = Loaded(DicFile({}, {}, {{bom + "x", "1"}, {"x", "2"}, {"y", bom + "z"}}));
+    EXPECT_EQ(Words(plain), QStringList({"x", "y", bom + "x"}));
+    EXPECT_EQ(plain.GetTranslation(2), "1");
+    EXPECT_EQ(plain.GetTranslation(1), bom + "z");
+}
+
 TEST(DicFormat, ShortOrForeignFilesGiveMinusOneAndKeepTheDictionary)
 {
     TDicLoad d;
@@ -177,6 +193,32 @@ TEST(DicSearch, FindsEveryHeadwordAndThePlaceOfOthers)
     }
 }
 
+TEST(DicSearch, FindGivesTheFirstOfEqualKeys)
+{
+    // Case and the umlaut are folded: the four spellings share one key, and
+    // Find must land on the first of them whatever surrounds them.
+    const QString alphabet = QString::fromUtf16(u"AaBbEeLlNnPpSsUu\u00fc");
+    const QByteArray groups = mqtest::Hex("00 00 01 01 02 02 03 03 04 04 05 05 06 06 07 07 07");
+    const QStringList spellings = {"Abspulen", QString::fromUtf16(u"Absp\u00fclen"), "abspulen", QString::fromUtf16(u"absp\u00fclen")};
+    for (int before = 0; before <= 6; ++before) {
+        for (int after = 0; after <= 6; ++after) {
+            Entries entries;
+            for (int k = 1; k <= before; ++k)
+                entries.emplace_back(QString(k, 'a'), "x");
+            for (const QString& w : spellings)
+                entries.emplace_back(w, "y");
+            for (int k = 1; k <= after; ++k)
+                entries.emplace_back(QString(k, 'b'), "z");
+            TDicLoad d = Loaded(DicFile(alphabet, groups, entries));
+            ASSERT_EQ(d.GetWord(before), "Abspulen");
+            for (const QString& w : spellings) {
+                EXPECT_EQ(d.Find(w), before) << w.toStdString() << ", " << before << " before, " << after << " after";
+                EXPECT_TRUE(d.LastSearchExact());
+            }
+        }
+    }
+}
+
 TEST(DicSearch, EntriesInAnyOrderEndSorted)
 {
     // A word between the last two probes used to be appended after every item.
@@ -209,6 +251,7 @@ TEST(DicEntries, MergedListsStayInTheirWrittenForm)
         {"\"\"", "x", ",x"},
         {"x", "\"\"", "x,"},
         {"x", "\"a,b\"", "x,\"a,b\""},
+        {"dog, ", "hound", "dog,hound"},
     };
     for (const auto& c : cases) {
         // Merged as the file brings them, and again with another word between.
@@ -270,7 +313,9 @@ TEST(CommaText, ReadingAndWritingFollowTheCommaRules)
         {"", {}, ""},
         {"\"\"", {""}, "\"\""},
         {"a,", {"a", ""}, "a,"},
-        {"a, ", {"a", ""}, "a,"},
+        {"a, ", {"a"}, "a"},
+        {"a,\t ", {"a"}, "a"},
+        {"a , ,", {"a", "", ""}, "a,,"},
         {",a", {"", "a"}, ",a"},
         {"a,,b", {"a", "", "b"}, "a,,b"},
         {",", {"", ""}, ","},

@@ -102,6 +102,12 @@ TEST(LzrwWriter, SmallStreamsComeOutAsWorkedByHand)
         {"empty text is its terminator", [](LZRW1UniComp& w) { w.WriteWideZ(QString()); }, "00 04 00 00 0F 00"},
         {"raw bytes bypass both stages", [](LZRW1UniComp& w) { w.SetRaw(true); w.WriteByte(30); w.WriteWord(0x1F00); w.Flush(); },
          "1E 1F 00"},
+        {"raw bytes count as written: switching raw on again ends the segment",
+         [](LZRW1UniComp& w) { w.SetRaw(true); w.WriteByte(1); w.SetRaw(false); w.SetRaw(true); w.Flush(); },
+         "01 00 01 0F 00"},
+        {"nothing written since the flush: switching raw on adds nothing",
+         [](LZRW1UniComp& w) { w.WriteByte(1); w.Flush(); w.SetRaw(true); w.SetRaw(false); w.SetRaw(true); w.Flush(); },
+         "00 02 01 0F 00"},
     };
     for (const auto& c : cases) {
         const QByteArray out = Encode([&](LZRW1UniComp& w) { c.write(w); if (!w.Raw()) w.Flush(); });
@@ -326,6 +332,33 @@ TEST(LzrwReader, BrokenInputEndsCleanly)
             EXPECT_TRUE(r.InputEnded()) << c.name;
             EXPECT_EQ(r.ReadDWord(), 0u) << c.name;
             EXPECT_EQ(r.GetByte(), -1) << c.name << ": the end is for good";
+        }
+    }
+}
+
+TEST(LzrwReader, EachSegmentStartsInNormalMode)
+{
+    // Streams of another writer may end a segment in wide mode; the end marker
+    // ends it, so the next segment's bytes stand for themselves.
+    const struct {
+        const char* name;
+        const char* hex;
+        const char* decoded;
+    } cases[] = {
+        {"wide unit, end marker, plain byte", "00 04 1F 61 0F 00  00 02 62 0F 00", "61 00 62"},
+        {"wide mode switched on just before the marker", "00 02 1F 0F 00  00 00 41 1F", "41"},
+        {"escape after a wide segment", "00 04 1F 61 0F 00  00 04 1E 00 0F 00", "61 00 1E"},
+    };
+    for (const auto& c : cases) {
+        for (int step : {1, 3, 100}) {
+            EXPECT_EQ(DecodeAll(Hex(c.hex), step, 100).toHex(' '), Hex(c.decoded).toHex(' ')) << c.name << ", step " << step;
+            LZRW1UniDeComp r;
+            Source src{Hex(c.hex), step};
+            src.attach(r);
+            QByteArray got;
+            for (int b = r.GetByte(); b >= 0; b = r.GetByte())
+                got.append(static_cast<char>(b));
+            EXPECT_EQ(got.toHex(' '), Hex(c.decoded).toHex(' ')) << c.name << ", byte by byte, step " << step;
         }
     }
 }

@@ -5,7 +5,6 @@
 #include "common/Paths.h"
 
 #include <QFile>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <vector>
@@ -36,7 +35,7 @@ void TFEditor::PlaceStartBoard()
     const int top = 45;
     const int gap = 10;
     const int buttonHeight = std::clamp((height() - 3 * gap - top - 20) / 4, 24, 40);
-    QPushButton* buttons[4] = {DatabaseList.ButOpen, DatabaseList.ButNew, DatabaseList.ButReNam, DatabaseList.ButDel};
+    TSmoothButton* buttons[4] = {DatabaseList.ButOpen, DatabaseList.ButNew, DatabaseList.ButReNam, DatabaseList.ButDel};
     for (int i = 0; i < 4; ++i)
         buttons[i]->setGeometry(20, top + i * (buttonHeight + gap), 150, buttonHeight);
     DatabaseList.LDatabaze->setGeometry(180, top, std::max(50, width() - 180 - 25), std::max(50, height() - top - 19));
