@@ -136,6 +136,8 @@ void TBranchTreeView::CancelDrag()
 void TBranchTreeView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
+    // A drag whose release never came (the window lost the pointer) ends here.
+    CancelDrag();
     if (EditorScreenIsEdit() && !form_->LeaveUnsavedCard())
         return;
     QTreeView::mousePressEvent(event);

@@ -574,7 +574,7 @@ bool TFMain::FormClose()
 
 bool TFMain::StayOpen()
 {
-    TestSelectionChanged = 0;
+    // A pick that the close interrupted is built after all.
     if (Fstrom)
         Fstrom->Timer_Zkouseni->start();
     return false;
