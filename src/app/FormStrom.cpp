@@ -358,7 +358,8 @@ TFstrom::TFstrom(QWidget* parent) : TForm(parent)
     Tree_View1->setModel(TreeModel);
     Tree_View1->setItemDelegate(new TBranchItemDelegate(this, Tree_View1));
     TreeView1 = new TPickTreeView(this, this);
-    TreeView1->setModel(PickModel);
+    // The pick tree takes its model while the pick screen shows it, so that
+    // an open fills only the tree on screen.
     TreeView1->hide();
     connect(TreeModel, &QAbstractItemModel::modelReset, this, [this] { RestoreViewState(); });
 
@@ -515,11 +516,12 @@ void TFstrom::SaveViewState()
 {
     expanded_.clear();
     pickExpanded_.clear();
+    const bool picking = TreeView1->model() == PickModel;
     for (int i = 0, n = TreeModel->CachedCount(); i < n; ++i) {
         const QModelIndex at = TreeModel->IndexOfNode(i);
         if (Tree_View1->isExpanded(at))
             expanded_.push_back(TreeModel->CachedEntry(i));
-        if (TreeView1->isExpanded(PickModel->mapFromSource(at)))
+        if (picking && TreeView1->isExpanded(PickModel->mapFromSource(at)))
             pickExpanded_.push_back(TreeModel->CachedEntry(i));
     }
 }
@@ -902,6 +904,8 @@ void TFstrom::SetPickMode(bool pick)
 {
     pickMode_ = pick;
     if (pick) {
+        if (TreeView1->model() != PickModel)
+            TreeView1->setModel(PickModel);
         NastavVetveProObrZk();
         const int node = SelectedNode();
         if (node >= 0) {
@@ -911,6 +915,7 @@ void TFstrom::SetPickMode(bool pick)
         }
     } else {
         NegaceNastavVetveProObrZk();
+        TreeView1->setModel(nullptr);
     }
     Tree_View1->setVisible(!pick);
     TreeView1->setVisible(pick);

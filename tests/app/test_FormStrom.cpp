@@ -186,7 +186,7 @@ TEST_F(TreeForm, ViewsShowTheModelAndKeepTheirStateAcrossChanges)
     EXPECT_EQ(a2.data().toString(), QStringLiteral("A2"));
     EXPECT_EQ(m->index(0, 0, a2).data().toString(), QStringLiteral("A2a"));
     EXPECT_EQ(m->parent(m->index(0, 0, a2)), a2);
-    EXPECT_EQ(Fstrom->TreeView1->model()->rowCount(), 3);
+    EXPECT_EQ(Fstrom->TreeView1->model(), nullptr); // the pick tree takes its model on the pick screen
 
     // A new sub-branch of B from the main menu: the tree grows, A stays open,
     // and the new branch is selected and being renamed.
@@ -572,7 +572,7 @@ TEST_F(TreeForm, AFailedOpenLeavesAnEmptyTree)
     EXPECT_ANY_THROW(Fstrom->KliknutiNaOtevriDatabazi(dir_->file(QStringLiteral("DATA/VCL/V404"))));
     EXPECT_EQ(DatabaseOpen, 0);
     EXPECT_EQ(Tree().model()->rowCount(), 0);
-    EXPECT_EQ(Fstrom->TreeView1->model()->rowCount(), 0);
+    EXPECT_EQ(Fstrom->PickModel->rowCount(), 0);
 }
 
 TEST_F(TreeForm, SeededRandomDragsKeepEveryCardWithItsFolder)
