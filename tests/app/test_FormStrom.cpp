@@ -377,6 +377,13 @@ TEST_F(TreeForm, ALineShowsAtAGapAfterTheTimerAndDecidesTheDrop)
     EXPECT_EQ(Fstrom->Tree.Node(4).Level, 2);
     EXPECT_EQ(Fstrom->SelectedNode(), 4);
     EXPECT_TRUE(CardsFollowTheirFolders(Fstrom->Tree, *DMan));
+
+    // The drop leaves the flag up; the next drag starts without it and drops
+    // onto the branch under the pointer.
+    EXPECT_EQ(Fstrom->DropLineShown, 1);
+    Drag(5, Middle(1), false);
+    EXPECT_EQ(NameOf(2), QStringLiteral("B"));
+    EXPECT_EQ(Fstrom->Tree.Node(2).Level, 2);
 }
 
 TEST_F(TreeForm, NoDropOnItselfOrInsideItself)
