@@ -2,9 +2,11 @@
 
 #include "app/AccountStore.h"
 #include "app/Application.h"
+#include "app/FormButtons.h"
 #include "app/FormStrom.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
+#include "app/UNastaveni.h"
 #include "app/Upaint.h"
 #include "app/uHledaniSlovicek.h"
 #include "common/Arith.h"
@@ -13,6 +15,8 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "platform/HotKeys.h"
+#include "platform/LanguageKeyboards.h"
+#include "platform/MSpeech.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
@@ -27,7 +31,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -215,12 +218,13 @@ void TFMain::BuildMenus()
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
                              PridejSlovicko1, MenuSdiletDatabazi, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1, SynchronizaceBluetooth1,
-                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1, nastaveni1,
+                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1,
                              Registraceuivatele1, vlastnostiDatabaze, Info2, Hledej})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
     connect(Konec1, &QAction::triggered, this, [this] { Konec1Click(); });
+    connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
 }
 
 void TFMain::BuildOverlay()
@@ -247,7 +251,7 @@ void TFMain::BuildOverlay()
     ProgressBar1 = new QProgressBar(PrekryvaciPanel);
     ProgressBar1->resize(300, 20);
     ProgressBar1->hide();
-    zavrit = new QPushButton(PrekryvaciPanel);
+    zavrit = NewFormButton(PrekryvaciPanel);
     zavrit->hide();
     Memo1 = new QPlainTextEdit(PrekryvaciPanel);
     Memo1->setReadOnly(true);
@@ -563,12 +567,16 @@ bool TFMain::FormClose()
         } catch (const std::exception&) {
         }
     }
-    // Awaiting its class: the keyboard layouts file "Keybords.key" is written here.
+    try {
+        mq::SaveLanguageKeyboards();
+    } catch (const std::exception&) {
+    }
     try {
         Reklama->Save();
     } catch (const std::exception&) {
     }
-    // Awaiting its class: the speech engine is freed here.
+    if (Speech)
+        Speech->Stop(); // the component itself goes with the program-wide objects
     return true;
 }
 
