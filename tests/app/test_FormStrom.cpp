@@ -49,7 +49,7 @@ void WriteDatabase(const QString& base, const std::vector<std::pair<int, QString
 {
     TFolderTree tree;
     TDMan store;
-    store.Name = QStringLiteral("Fixture");
+    store.Header.Name = QStringLiteral("Fixture");
     std::vector<int> open;
     for (const auto& [level, name] : folders) {
         const int node = level == 0 ? tree.NewRootBranch(name) : tree.NewSubBranch(open[std::size_t(level - 1)], name);
