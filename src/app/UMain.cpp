@@ -544,9 +544,10 @@ void TFMain::closeEvent(QCloseEvent* event)
 
 bool TFMain::FormClose()
 {
-    // A test build still running stops at its next look. Awaiting its form: the
-    // tree's test timer is stopped here.
+    // A test build still running stops at its next look.
     TestSelectionChanged = 1;
+    if (Fstrom)
+        Fstrom->Timer_Zkouseni->stop();
     mq::ProcessMessages();
     // Each save is on its own, so that one failure does not stop the others.
     // Only the database's stops the close, and only when the user says so: a
@@ -557,10 +558,10 @@ bool TFMain::FormClose()
                 Fstrom->KliknutiNaUlozStrom2(DatabasePath);
         } catch (const Exception& e) {
             if (!CloseAfterFailedSave(e.message()))
-                return false;
+                return StayOpen();
         } catch (const std::exception& e) {
             if (!CloseAfterFailedSave(QString::fromLocal8Bit(e.what())))
-                return false;
+                return StayOpen();
         }
         // Awaiting its form: the catalogue window's placement goes into Reklama
         // when that window was created in this run.
@@ -580,6 +581,14 @@ bool TFMain::FormClose()
     if (Speech)
         Speech->Stop(); // the component itself goes with the program-wide objects
     return true;
+}
+
+bool TFMain::StayOpen()
+{
+    // A pick that the close interrupted is built after all.
+    if (Fstrom)
+        Fstrom->Timer_Zkouseni->start();
+    return false;
 }
 
 bool TFMain::CloseAfterFailedSave(const QString& error)

@@ -129,6 +129,8 @@ private:
     void BuildOverlay();
     // Shows why the database could not be saved; true when the user closes anyway.
     bool CloseAfterFailedSave(const QString& error);
+    // The window stays after all: the tree's test builds go on.
+    bool StayOpen();
     bool terminating_ = false;
     QRect normalBounds_; // last bounds seen while not maximised
     QRect previousNormalBounds_; // the ones before them
