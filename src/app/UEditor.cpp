@@ -2,6 +2,7 @@
 
 #include "app/AccountStore.h"
 #include "app/Application.h"
+#include "app/FormButtons.h"
 #include "app/FormStrom.h"
 #include "app/UBoxVocabulary.h"
 #include "app/UMain.h"
@@ -10,6 +11,7 @@
 #include "common/Exceptions.h"
 #include "common/Paths.h"
 #include "platform/HotKeys.h"
+#include "platform/LanguageKeyboards.h"
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
@@ -25,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -93,13 +94,16 @@ TFEditor::TFEditor(QWidget* parent) : TForm(parent), TEditorScreens(this)
     Timer_HintaPoOtevreniDatabaze->setInterval(100);
     Splitter1 = Make<QFrame>(this, "Splitter1");
     Label4 = Make<QLabel>(this, "Label4");
-    POKRACUJPOREKLAME = Make<QPushButton>(this, "POKRACUJPOREKLAME");
+    POKRACUJPOREKLAME = Make<TShapeButton>(this, "POKRACUJPOREKLAME");
+    ApplyFormButtonLook(POKRACUJPOREKLAME);
     Anketa = Make<QTextEdit>(this, "Anketa");
     StatusBar1 = Make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     const char* pollNames[6] = {"ANKETNI1", "ANKETNI2", "ANKETNI3", "ANKETNI4", "ANKETNI5", "ANKETNI6"};
-    for (int i = 0; i < 6; ++i)
-        ANKETNI[i] = Make<QPushButton>(this, pollNames[i]);
+    for (int i = 0; i < 6; ++i) {
+        ANKETNI[i] = Make<TShapeButton>(this, pollNames[i]);
+        ApplyFormButtonLook(ANKETNI[i]);
+    }
     Image1 = Make<QLabel>(this, "Image1");
     zalozka1 = Make<QFrame>(this, "zalozka1");
     zalozka2 = Make<QFrame>(this, "zalozka2");
@@ -134,14 +138,19 @@ void TFEditor::FormCreate()
     boxHooks.SubMode = [this] { return SubMode; };
     boxHooks.DownloadLabel = Label4;
     boxHooks.WrittenAnswer = Drill.MPisZKA;
+    SetUpLanguages();
     // 3. Qt lays out in logical pixels: the scaling from 96 dpi needs no step here.
     // 4
     TestStart.StartUprava->resize(116, 66);
     TestStart.StartInternet->resize(116, 66);
     TestStart.StartDT->resize(66, 66);
     TestStart.StartUceni->resize(66, 66);
-    // 5. Awaiting its class: Speech = new TMSpeech and its engines enumerated, any failure ignored;
-    //    then the keyboard layouts file "Keybords.key" is loaded, a failure ignored.
+    // 5. The speech component exists already (see ProgramObjects). A missing or
+    //    unreadable "Keybords.key" leaves every language without a layout.
+    try {
+        mq::LoadLanguageKeyboards();
+    } catch (const std::exception&) {
+    }
     // 6. Awaiting its class: the dictionary pop-up's search text and flags are cleared.
     EditedCardIndex = -1;
     // 7. The texts and the backups exist already (see ProgramObjects).

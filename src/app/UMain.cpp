@@ -2,9 +2,11 @@
 
 #include "app/AccountStore.h"
 #include "app/Application.h"
+#include "app/FormButtons.h"
 #include "app/FormStrom.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
+#include "app/UNastaveni.h"
 #include "app/Upaint.h"
 #include "app/uHledaniSlovicek.h"
 #include "app/uvclSynchronizace.h"
@@ -14,6 +16,8 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "platform/HotKeys.h"
+#include "platform/LanguageKeyboards.h"
+#include "platform/MSpeech.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -29,7 +33,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -218,13 +221,14 @@ void TFMain::BuildMenus()
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
                              PridejSlovicko1, MenuSdiletDatabazi, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1,
-                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1, nastaveni1,
+                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1,
                              Registraceuivatele1, vlastnostiDatabaze, Info2, Hledej})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
     connect(Konec1, &QAction::triggered, this, [this] { Konec1Click(); });
     connect(SynchronizaceBluetooth1, &QAction::triggered, this, [this] { SynchronizaceBluetooth1Click(); });
+    connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
 }
 
 void TFMain::BuildOverlay()
@@ -253,7 +257,7 @@ void TFMain::BuildOverlay()
     ProgressBar1 = new QProgressBar(PrekryvaciPanel);
     ProgressBar1->resize(300, 20);
     ProgressBar1->hide();
-    zavrit = new QPushButton(PrekryvaciPanel);
+    zavrit = NewFormButton(PrekryvaciPanel);
     zavrit->hide();
     connect(zavrit, &QPushButton::clicked, this, [this] { zavritClick(); });
     Memo1 = new QPlainTextEdit(PrekryvaciPanel);
@@ -611,12 +615,16 @@ bool TFMain::FormClose()
         } catch (const std::exception&) {
         }
     }
-    // Awaiting its class: the keyboard layouts file "Keybords.key" is written here.
+    try {
+        mq::SaveLanguageKeyboards();
+    } catch (const std::exception&) {
+    }
     try {
         Reklama->Save();
     } catch (const std::exception&) {
     }
-    // Awaiting its class: the speech engine is freed here.
+    if (Speech)
+        Speech->Stop(); // the component itself goes with the program-wide objects
     return true;
 }
 

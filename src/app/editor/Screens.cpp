@@ -1,5 +1,7 @@
 #include "app/editor/Screens.h"
 
+#include "app/FormButtons.h"
+
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QFont>
@@ -7,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -19,6 +20,15 @@ template <class T> T* Make(QWidget* parent, const char* name, bool visible = fal
     control->setObjectName(QString::fromLatin1(name));
     control->setVisible(visible);
     return control;
+}
+
+// The work form's plain push buttons are shaped buttons in the forms' look;
+// the glossy ones of the bars and the database list are smooth buttons.
+TShapeButton* MakeButton(QWidget* parent, const char* name, bool visible = false)
+{
+    TShapeButton* button = Make<TShapeButton>(parent, name, visible);
+    ApplyFormButtonLook(button);
+    return button;
 }
 
 QAction* MakeAction(QMenu* menu, const char* name)
@@ -77,8 +87,8 @@ TCardEditScreen::TCardEditScreen(QWidget* form)
       LCesky(Make<QLabel>(form, "LCesky")), LAnglicky(Make<QLabel>(form, "LAnglicky")),
       Vrstva(Make<QTextEdit>(form, "Vrstva")), DateTimePicker1(Make<QDateTimeEdit>(form, "DateTimePicker1")),
       PocetOpak(Make<QLineEdit>(form, "PocetOpak")), Znalost(Make<QLineEdit>(form, "Znalost")),
-      Vlozit(Make<TSmoothButton>(form, "Vlozit")), VlozitKop(Make<QPushButton>(form, "VlozitKop")),
-      VlozitRev(Make<QPushButton>(form, "VlozitRev")), Bstorno(Make<TSmoothButton>(form, "Bstorno")),
+      Vlozit(Make<TSmoothButton>(form, "Vlozit")), VlozitKop(MakeButton(form, "VlozitKop")),
+      VlozitRev(MakeButton(form, "VlozitRev")), Bstorno(Make<TSmoothButton>(form, "Bstorno")),
       UlozeniSl(Make<TSmoothButton>(form, "UlozeniSl")), BSmaz(Make<TSmoothButton>(form, "BSmaz"))
 {
 }
@@ -93,9 +103,9 @@ TDrillScreen::TDrillScreen(QWidget* form)
       BtnPotvrdOdpoved(Make<TSmoothButton>(form, "BtnPotvrdOdpoved")),
       PrepniTypZkouseni(Make<TSmoothButton>(form, "PrepniTypZkouseni")),
       VypniPisemneZkouseni(Make<TSmoothButton>(form, "VypniPisemneZkouseni")),
-      ButPokracovat(Make<QPushButton>(form, "ButPokracovat")), NejhorsiZnamka(Make<QPushButton>(form, "NejhorsiZnamka")),
-      UkonciZk(Make<QPushButton>(form, "UkonciZk")), Zpet(Make<QPushButton>(form, "Zpet")),
-      Pokracuj(Make<QPushButton>(form, "Pokracuj")), separe(Make<QPushButton>(form, "separe")),
+      ButPokracovat(MakeButton(form, "ButPokracovat")), NejhorsiZnamka(MakeButton(form, "NejhorsiZnamka")),
+      UkonciZk(MakeButton(form, "UkonciZk")), Zpet(MakeButton(form, "Zpet")),
+      Pokracuj(MakeButton(form, "Pokracuj")), separe(MakeButton(form, "separe")),
       PrepinaciTlacImag(Make<QLabel>(form, "PrepinaciTlacImag"))
 {
     // The grade buttons carry their interval glyph under the caption.
@@ -108,9 +118,9 @@ TTestStartScreen::TTestStartScreen(QWidget* form)
       StartDT(Make<QLabel>(form, "StartDT")), StartUceni(Make<QLabel>(form, "StartUceni")),
       Label1(Make<QLabel>(form, "Label1")), Label2(Make<QLabel>(form, "Label2")), Label3(Make<QLabel>(form, "Label3")),
       Label5(Make<QLabel>(form, "Label5")), ListView3(MakeList(form, "ListView3", 3)),
-      Zkousej(Make<QPushButton>(form, "Zkousej")), BtnDailyTraining(Make<QPushButton>(form, "BtnDailyTraining")),
-      BtnEditDrill(Make<QPushButton>(form, "BtnEditDrill")), SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")),
-      FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")), PouzitVDT(Make<QPushButton>(form, "PouzitVDT")),
+      Zkousej(MakeButton(form, "Zkousej")), BtnDailyTraining(MakeButton(form, "BtnDailyTraining")),
+      BtnEditDrill(MakeButton(form, "BtnEditDrill")), SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")),
+      FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")), PouzitVDT(MakeButton(form, "PouzitVDT")),
       PCVetveKeZK(Make<QFrame>(form, "PCVetveKeZK")), panelTypuZkouseni(Make<QFrame>(form, "panelTypuZkouseni"))
 {
 }

@@ -3,6 +3,7 @@
 // The smooth buttons and rich edits are whole types here: every screen's user
 // calls into them.
 #include "widgets/ARichEdit.h"
+#include "widgets/ShapeButton.h"
 #include "widgets/SmoothButton.h"
 
 class QAction;
@@ -11,7 +12,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 class QTextEdit;
 class QTreeWidget;
 class QWidget;
@@ -74,8 +74,8 @@ struct TCardEditScreen {
     QLineEdit* const PocetOpak;
     QLineEdit* const Znalost;
     TSmoothButton* const Vlozit;
-    QPushButton* const VlozitKop;
-    QPushButton* const VlozitRev;
+    TShapeButton* const VlozitKop;
+    TShapeButton* const VlozitRev;
     TSmoothButton* const Bstorno;
     TSmoothButton* const UlozeniSl;
     TSmoothButton* const BSmaz;
@@ -98,12 +98,12 @@ struct TDrillScreen {
     TSmoothButton* const BtnPotvrdOdpoved;
     TSmoothButton* const PrepniTypZkouseni;
     TSmoothButton* const VypniPisemneZkouseni;
-    QPushButton* const ButPokracovat;
-    QPushButton* const NejhorsiZnamka;
-    QPushButton* const UkonciZk;
-    QPushButton* const Zpet;
-    QPushButton* const Pokracuj;
-    QPushButton* const separe;
+    TShapeButton* const ButPokracovat;
+    TShapeButton* const NejhorsiZnamka;
+    TShapeButton* const UkonciZk;
+    TShapeButton* const Zpet;
+    TShapeButton* const Pokracuj;
+    TShapeButton* const separe;
     QLabel* const PrepinaciTlacImag;
 };
 
@@ -119,12 +119,12 @@ struct TTestStartScreen {
     QLabel* const Label3;
     QLabel* const Label5;
     QTreeWidget* const ListView3; // the cards a test would ask
-    QPushButton* const Zkousej;
-    QPushButton* const BtnDailyTraining;
-    QPushButton* const BtnEditDrill;
+    TShapeButton* const Zkousej;
+    TShapeButton* const BtnDailyTraining;
+    TShapeButton* const BtnEditDrill;
     QFrame* const SeznamMenuZkouseni;
     QFrame* const FrMenuZk1;
-    QPushButton* const PouzitVDT;
+    TShapeButton* const PouzitVDT;
     QFrame* const PCVetveKeZK;
     QFrame* const panelTypuZkouseni;
 };
