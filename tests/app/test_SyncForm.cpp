@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "sync/wls/wlsLoaders.h"
 #include "sync/wls/wlsServer.h"
+#include "widgets/ShapeButton.h"
 
 #include <QAction>
 #include <QLabel>
