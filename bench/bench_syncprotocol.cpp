@@ -123,6 +123,44 @@ void BM_FullExchange(benchmark::State& state)
 }
 BENCHMARK(BM_FullExchange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// Not a floor of the issue but the part of the exchange that is no protocol:
+// the same file work (the phone reads its folder and stores the PC's package;
+// the PC unpacks, takes its snapshot and packs) without a byte on a socket.
+void BM_FileWorkAlone(benchmark::State& state)
+{
+    QTemporaryDir dir(Scratch() + QStringLiteral("/mq-bench-XXXXXX"));
+    mq::SetWorkDir(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("DATA/VCL"));
+    QDir(dir.path()).mkpath(QStringLiteral("phone"));
+    const auto write = [](const QString& path, const QByteArray& b) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(b);
+    };
+    write(dir.filePath(QStringLiteral("DATA/VCL/V001.VCB")), RandomBytes(kPackage - 64, 1));
+    write(dir.filePath(QStringLiteral("DATA/VCL/V001.TRE")), RandomBytes(32, 2));
+    write(dir.filePath(QStringLiteral("phone/V001.VCB")), RandomBytes(kPackage - 64, 3));
+    write(dir.filePath(QStringLiteral("phone/V001.TRE")), RandomBytes(32, 4));
+    for (auto _ : state) {
+        const QByteArray phonePackage = phonesim::EncodePackage(phonesim::ReadFolder(dir.filePath(QStringLiteral("phone"))));
+        THardDiskSync disk;
+        disk.DeleteAllFiles(mq::EnsureDir(QStringLiteral("DATA/BackUpMobil")));
+        disk.SetBuffer(phonePackage, phonePackage.size());
+        disk.Unpack();
+        disk.PcSnapshot();
+        qint64 length = 0;
+        QByteArray pcPackage;
+        disk.Pack(length, pcPackage);
+        phonesim::Files files;
+        phonesim::DecodePackage(pcPackage, files);
+        for (const auto& [name, bytes] : files)
+            write(dir.filePath(QStringLiteral("phone/") + name), bytes);
+        benchmark::DoNotOptimize(pcPackage.data());
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * kPackage);
+}
+BENCHMARK(BM_FileWorkAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 // The floor: 10 MB one way, then 10 MB back, through a socket pair.
 void BM_Floor_Copy20MB(benchmark::State& state)
 {

@@ -82,6 +82,8 @@ QString Join(const QString& dir, const QString& name)
 // by repainting.
 constexpr int kPumpIntervalMs = 20;
 
+constexpr std::int32_t kReserveLimit = 32 * 1024 * 1024;
+
 } // namespace
 
 // ------------------------------------------------------------ the merge
@@ -317,6 +319,9 @@ void TSyncProtocol::ReadHeader()
         ReceiveState = 6;
         ClearReceiveBuffer();
         ExpectedLength = length;
+        // Room for the package saves copying it as it grows; an announcement
+        // alone never takes more than this.
+        ReceiveBuffer.reserve(std::min(length, kReserveLimit));
         Send(Bytes(SyncWire::Acknowledgement));
         if (hooks_.Operation)
             hooks_.Operation(UiTexts::SyncReceiving);
@@ -436,7 +441,7 @@ void TSyncProtocol::SendInChunks()
     QElapsedTimer sincePump;
     sincePump.start();
     for (qsizetype i = 0; i < chunks; ++i) {
-        Send(SendBuffer.mid(i * SyncWire::ChunkSize, SyncWire::ChunkSize));
+        Send(QByteArray::fromRawData(SendBuffer.constData() + i * SyncWire::ChunkSize, SyncWire::ChunkSize));
         if (pendingEnd_ != TEnd::None)
             return;
         p += step;
@@ -449,7 +454,8 @@ void TSyncProtocol::SendInChunks()
         }
     }
     if (length % SyncWire::ChunkSize > 0)
-        Send(SendBuffer.mid(chunks * SyncWire::ChunkSize));
+        Send(QByteArray::fromRawData(SendBuffer.constData() + chunks * SyncWire::ChunkSize,
+                                     length - chunks * SyncWire::ChunkSize));
 }
 
 void TSyncProtocol::ReadFinalAck()
