@@ -80,7 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 1; at < size; at += block)
         protocol.AppendReceived(reinterpret_cast<const char*>(data + at),
                                 static_cast<qsizetype>(std::min(block, size - at)));
-    const bool wasActive = protocol.Active();
     protocol.Disconnected();
     Check(!protocol.Active());
 
@@ -90,7 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(sent.endsWith(QByteArray::fromHex("007F161821387162")));
     } else {
         Check(vcb == kDatabase); // nothing kept
-        (void)wasActive;
     }
     // Nothing lands beside the data folder.
     for (const QString& name : QDir(world.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
