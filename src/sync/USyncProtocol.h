@@ -81,7 +81,8 @@ extern const std::array<std::uint8_t, 16> ServiceUUID;
 
 // What the protocol asks of the stream and of the windows. Unset hooks do nothing.
 struct TSyncProtocolHooks {
-    // Sends every byte; false when the stream failed.
+    // Sends every byte; false when the stream failed. The bytes are only lent
+    // for the call (they may point into the package being sent).
     std::function<bool(const QByteArray&)> Write;
     // Ends the connection with the phone; the server goes on listening.
     std::function<void()> DropPeer;

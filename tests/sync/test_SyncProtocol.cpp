@@ -57,7 +57,7 @@ struct Harness {
     {
         TSyncProtocolHooks h;
         h.Write = [this](const QByteArray& b) {
-            writes.push_back(b);
+            writes.emplace_back(b.constData(), b.size()); // the bytes are only lent for the call
             return true;
         };
         h.Failed = [this] { ++failed; };
