@@ -40,6 +40,10 @@ public:
     bool FormClose();
     void Konec1Click();
     void Uloz1Click();
+    // Starts a phone sync: closes the open database (saved) and waits for the phone.
+    void SynchronizaceBluetooth1Click();
+    // The overlay's close button and close icon: the sync ends, the server closes.
+    void zavritClick();
 
     // The window's placement as the settings store it: outer position, size.
     void ApplyPlacement(int left, int top, int width, int height, bool maximized);
