@@ -19,13 +19,14 @@ constexpr int kLessons = 15;
 constexpr int kItems = 500000;
 constexpr int kLines = 100000;
 
+// About a hundred bytes an item, as the file's size and item count make it:
+// the tags and short texts, every tenth with markup and an entity.
 QString ItemXml(int n)
 {
-    const QString s = QString::number(n);
-    return "<SuperMemoElement>\r\n<ID>" + s + "</ID>\r\n<Type>Item</Type>\r\n<Content>\r\n<Question>word <b>number</b> "
-           + s + " in a sentence long enough to look like a real card&amp;#233;</Question>\r\n<Answer>answer " + s
-           + " with a translation, some &lt;markup&gt; and a second line\r\nof text for it</Answer>\r\n</Content>\r\n"
-             "</SuperMemoElement>\r\n";
+    const QString s = QString::number(n, 36);
+    const bool rich = n % 10 == 0;
+    return "<SuperMemoElement><Type>Item</Type><Question>" + (rich ? "<b>q" + s + "</b>" : "q" + s)
+           + "</Question><Answer>" + (rich ? "a&amp;#233;" + s : "a" + s) + "</Answer></SuperMemoElement>\n";
 }
 
 struct Collection {
@@ -93,6 +94,7 @@ void BM_CollectionFloor_ReadAndDecode(benchmark::State& state)
         benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(state.iterations() * c.size);
+    state.counters["MB"] = static_cast<double>(c.size) / 1e6;
 }
 BENCHMARK(BM_CollectionFloor_ReadAndDecode)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "common/Arith.h"
 #include "store/uloc.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -13,24 +14,38 @@ constexpr char16_t kPilcrow = 0x00B6;
 // The digits of one reference: more could only name a code beyond Unicode.
 constexpr int kMaxEntityDigits = 7;
 
+// The tags of the scan, their lengths known when compiling.
+constexpr QStringView kElement = u"<SuperMemoElement>";
+constexpr QStringView kElementEnd = u"</SuperMemoElement>";
+constexpr QStringView kTitle = u"<Title>";
+constexpr QStringView kTitleEnd = u"</Title>";
+constexpr QStringView kType = u"<Type>";
+constexpr QStringView kTypeEnd = u"</Type>";
+constexpr QStringView kQuestion = u"<Question>";
+constexpr QStringView kQuestionEnd = u"</Question>";
+constexpr QStringView kAnswer = u"<Answer>";
+constexpr QStringView kAnswerEnd = u"</Answer>";
+constexpr QStringView kTopic = u"Topic";
+constexpr QStringView kItem = u"Item";
+
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // "&amp;#" + digits + ";", matched against the text as it is written out, so
 // that a broken sequence never removes anything but itself.
 class EntityDecoder {
 public:
-    // Called after `c` was appended to `out`.
-    void Feed(QChar c, QString& out)
+    // Called after `c` was written at out[n - 1]; may shorten n.
+    void Feed(QChar c, char16_t* out, qsizetype& n)
     {
         static constexpr char16_t kLead[] = u"&amp;#";
         constexpr int kLeadLength = 6;
         if (state_ < kLeadLength) {
             if (c == kLead[state_]) {
                 if (state_ == 0)
-                    start_ = out.size() - 1;
+                    start_ = n - 1;
                 ++state_;
             } else {
-                Restart(c, out);
+                Restart(c, n);
             }
             return;
         }
@@ -40,13 +55,18 @@ public:
             return;
         }
         if (c == u';' && digits_ > 0 && Valid(value_)) {
-            out.truncate(start_);
-            const char32_t code = value_;
-            out.append(QString::fromUcs4(&code, 1));
+            // The reference is at least eight units long, room for a pair.
+            n = start_;
+            if (value_ > 0xFFFF) {
+                out[n++] = QChar::highSurrogate(value_);
+                out[n++] = QChar::lowSurrogate(value_);
+            } else {
+                out[n++] = static_cast<char16_t>(value_);
+            }
             Reset();
             return;
         }
-        Restart(c, out);
+        Restart(c, n);
     }
     void Reset()
     {
@@ -60,12 +80,12 @@ private:
     {
         return code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
     }
-    void Restart(QChar c, const QString& out)
+    void Restart(QChar c, qsizetype n)
     {
         Reset();
         if (c == u'&') {
             state_ = 1;
-            start_ = out.size() - 1;
+            start_ = n - 1;
         }
     }
     int state_ = 0;
@@ -99,6 +119,9 @@ public:
     TCollectionImportResult Run()
     {
         const qsizetype n = t_.size();
+        // Room for every card at once: a large collection is not copied over
+        // and over while the table grows.
+        store_.CardTable.reserve(store_.CardTable.size() + static_cast<std::size_t>(t_.count(kAnswer)));
         qsizetype pos = 0;
         while (pos < n) {
             Report(pos);
@@ -123,35 +146,41 @@ private:
     // False when a read ran to the end of the text.
     bool Step(qsizetype& pos)
     {
-        if (Match(u"<SuperMemoElement>", pos)) {
+        // Most '<' begin none of our tags; the character after it tells.
+        const QChar second = pos + 1 < t_.size() ? t_[pos + 1] : QChar();
+        if (second != u'S' && second != u'T' && second != u'Q' && second != u'A' && second != u'/') {
+            ++pos;
+            return true;
+        }
+        if (Match(kElement, pos)) {
             ++elementsSeen_;
             return true;
         }
-        if (elementsSeen_ >= 0 && Match(u"<Title>", pos))
-            return ReadUntil(u"</Title>", pos, title_);
-        if (elementsSeen_ >= 0 && Match(u"<Type>", pos)) {
-            const bool more = ReadUntil(u"</Type>", pos, type_);
-            if (type_ == u"Topic")
+        if (elementsSeen_ >= 0 && Match(kTitle, pos))
+            return ReadUntil(kTitleEnd, pos, title_);
+        if (elementsSeen_ >= 0 && Match(kType, pos)) {
+            const bool more = ReadUntil(kTypeEnd, pos, type_);
+            if (type_ == kTopic)
                 OpenTopic();
-            else if (type_ == u"Item")
+            else if (type_ == kItem)
                 isItem_ = true;
             return more;
         }
-        if (elementsSeen_ >= 0 && isItem_ && Match(u"<Question>", pos)) {
-            QString raw;
-            const bool more = ReadUntil(u"</Question>", pos, raw);
+        if (elementsSeen_ >= 0 && isItem_ && Match(kQuestion, pos)) {
+            QStringView raw;
+            const bool more = ReadUntil(kQuestionEnd, pos, raw);
             question_ = CleanCollectionText(raw);
             questionPending_ = true;
             return more;
         }
-        if (questionPending_ && elementsSeen_ >= 0 && isItem_ && Match(u"<Answer>", pos)) {
+        if (questionPending_ && elementsSeen_ >= 0 && isItem_ && Match(kAnswer, pos)) {
             questionPending_ = false;
-            QString raw;
-            const bool more = ReadUntil(u"</Answer>", pos, raw);
+            QStringView raw;
+            const bool more = ReadUntil(kAnswerEnd, pos, raw);
             AddCard(CleanCollectionText(raw));
             return more;
         }
-        if (Match(u"</SuperMemoElement>", pos)) {
+        if (Match(kElementEnd, pos)) {
             CloseElement();
             return true;
         }
@@ -161,7 +190,7 @@ private:
 
     bool Match(QStringView tag, qsizetype& pos) const
     {
-        if (!t_.mid(pos).startsWith(tag))
+        if (t_.size() - pos < tag.size() || !std::equal(tag.begin(), tag.end(), t_.begin() + pos))
             return false;
         pos += tag.size();
         return true;
@@ -169,17 +198,25 @@ private:
 
     // The text up to the end tag; the scan goes on at the end tag. Without an
     // end tag the rest of the text is read and the scan ends.
-    bool ReadUntil(QStringView endTag, qsizetype& pos, QString& value) const
+    bool ReadUntil(QStringView endTag, qsizetype& pos, QStringView& value) const
     {
         const qsizetype end = t_.indexOf(endTag, pos);
         if (end < 0) {
-            value = t_.mid(pos).toString();
+            value = t_.mid(pos);
             pos = t_.size();
             return false;
         }
-        value = t_.mid(pos, end - pos).toString();
+        value = t_.mid(pos, end - pos);
         pos = end;
         return true;
+    }
+
+    bool ReadUntil(QStringView endTag, qsizetype& pos, QString& value) const
+    {
+        QStringView view;
+        const bool more = ReadUntil(endTag, pos, view);
+        value = view.toString();
+        return more;
     }
 
     void OpenTopic()
@@ -311,8 +348,9 @@ private:
 
     void Report(qsizetype pos)
     {
-        if (!progress_)
+        if (!progress_ || pos < nextReport_)
             return;
+        nextReport_ = pos + t_.size() / 400 + 1;
         const int percent = static_cast<int>((pos * 100 + t_.size() / 2) / t_.size());
         if (percent != lastPercent_) {
             lastPercent_ = percent;
@@ -340,16 +378,22 @@ private:
     std::map<int, TBranchPath> existingPaths_;
     std::map<std::pair<bool, int>, int> childCounts_;
     int lastPercent_ = -1;
+    qsizetype nextReport_ = 0;
 };
 
 } // namespace
 
 QString CleanCollectionText(QStringView raw)
 {
-    QString out;
-    out.reserve(raw.size());
+    // Nothing to strip or decode: the text as it is.
+    if (!raw.contains(u'<') && !raw.contains(u'&') && !raw.contains(u'\r'))
+        return raw.toString();
+    // The result is never longer than the raw text.
+    QString result(raw.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    qsizetype n = 0;
     bool inTag = false;
-    bool crBefore = false; // the character appended last was a CR
+    bool crBefore = false; // the character written last was a CR
     EntityDecoder entity;
     for (const QChar c : raw) {
         if (c == u'<') {
@@ -362,16 +406,17 @@ QString CleanCollectionText(QStringView raw)
                 inTag = false;
             continue;
         }
-        out.append(c);
-        entity.Feed(c, out);
+        out[n++] = c.unicode();
+        entity.Feed(c, out, n);
         if (c == u'\n' && crBefore) {
-            out.chop(2);
-            out.append(QChar(kPilcrow));
+            n -= 2;
+            out[n++] = kPilcrow;
             entity.Reset();
         }
         crBefore = c == u'\r';
     }
-    return out;
+    result.truncate(n);
+    return result;
 }
 
 TCollectionImportResult ImportSuperMemoXML2004(const QString& text, TFolderTree& tree, TDMan& store,
