@@ -19,7 +19,9 @@
 #include "app/URightClick_Sipka.h"
 #include "app/USmoothButtonForm.h"
 #include "app/USmoothButton_editace.h"
+#include "app/EditorSeams.h"
 #include "app/uHledaniSlovicek.h"
+#include "app/uPajcovac.h"
 #include "app/Upaint.h"
 #include "app/uvclSynchronizace.h"
 #include "widgets/UCernaBublina.h"
@@ -82,6 +84,7 @@ void FreeProgramForms()
     Free(BalloonStudy);
     Free(BalloonDailyTraining);
     TCernaBublina::LayoutMode = nullptr;
+    Free(pajcovat);
     Free(HledaniPolozek);
     Free(NastaveniZkouseni_NEW);
     Free(AForm);
@@ -104,4 +107,5 @@ void FreeProgramForms()
     Free(ParentForScaleBy);
     Free(FMain);
     ResetEditorGlobals();
+    ResetEditorSeams();
 }

@@ -193,6 +193,7 @@ void TFEditor::FormCreate()
         mq::RegisterHotKey(this, HotKeyId, mq::MOD_CONTROL, 'Q');
     // 16
     SetUpCardList();
+    SetUpStartPanel();
     // 17
     DatabaseOpen = 0;
     tabFilter_ = new TabFilter(this);

@@ -9,6 +9,7 @@
 #include "app/UNastaveni.h"
 #include "app/Upaint.h"
 #include "app/uHledaniSlovicek.h"
+#include "app/uPajcovac.h"
 #include "common/Arith.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
@@ -214,17 +215,23 @@ void TFMain::BuildMenus()
                             Kopirujdoschranky1, Vlozzeschranky1, internet1, Hledej})
         hidden->setVisible(false);
     // Commands whose work is not in the program yet stay visible and disabled.
-    for (QAction* waiting : {Navratkulozene1, Supermemo1, Zavritdatabazi1, Zobrazseznamdatabaze1, Pridejhlavnivetev1,
+    for (QAction* waiting : {Navratkulozene1, Zavritdatabazi1, Zobrazseznamdatabaze1, Pridejhlavnivetev1,
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
-                             PridejSlovicko1, MenuSdiletDatabazi, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
+                             PridejSlovicko1, MenuSdiletDatabazi, MenuStahnoutDatabaze, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1, SynchronizaceBluetooth1,
                              internet1, aktualizovatreklamu1, Informaceodennmprocvien1,
-                             Registraceuivatele1, vlastnostiDatabaze, Info2, Hledej})
+                             Registraceuivatele1, vlastnostiDatabaze, Info2})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
     connect(Konec1, &QAction::triggered, this, [this] { Konec1Click(); });
     connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
+    connect(MenuImport, &QAction::triggered, this, [] { OpenWordListImport(); });
+    connect(Supermemo1, &QAction::triggered, this, [] { FEditor->MenuImportSupermemoXMLClick(); });
+    connect(Hledej, &QAction::triggered, this, [this] {
+        lower();
+        StartHledani();
+    });
 }
 
 void TFMain::BuildOverlay()
@@ -369,7 +376,7 @@ void TFMain::WMHotKey(int id)
     } else if (id == HotKey2 && mode != 1) {
         raise();
         activateWindow();
-        // Awaiting its form: TNavigacni_New.StartHledani opens the dictionary pop-up and focuses it.
+        StartHledani();
     }
 }
 
