@@ -49,8 +49,8 @@ World& TheWorld()
         std::sort(sorted.begin(), sorted.end());
         for (const QString& s : sorted)
             forward->AddWord(s, s.toUpper() + QStringLiteral(", translation"));
-        world.store.Language1 = 0;
-        world.store.Language2 = 2;
+        world.store.Header.Language1 = 0;
+        world.store.Header.Language2 = 2;
         for (int i = 0; i < kCards; ++i) {
             TVocabulary c;
             c.Question = QStringLiteral("question number ") + QString::number(i);

@@ -1,6 +1,7 @@
 #include "app/EditorSeams.h"
 
 #include "app/FormStrom.h"
+#include "app/UEditor.h"
 #include "app/UMain.h"
 #include "common/Messages.h"
 #include "store/uloc.h"
@@ -10,13 +11,17 @@ TEditorSeams EditorSeams;
 void ResetEditorSeams()
 {
     EditorSeams = TEditorSeams{};
+    // The folder selected in the tree; with none selected yet, the first one.
     EditorSeams.CurrentBranchPath = [] {
-        TBranchPath path{};
-        if (Fstrom && Fstrom->Tree.Count() > 0)
+        TBranchPath path = ::CurrentBranchPath;
+        if (path[0] == 0 && Fstrom && Fstrom->Tree.Count() > 0)
             path[0] = 1;
         return path;
     };
-    EditorSeams.NaplnBunky = [](const TBranchPath&) {};
+    EditorSeams.NaplnBunky = [](const TBranchPath& path) {
+        if (FEditor)
+            FEditor->NaplnBunky(path);
+    };
     EditorSeams.SelectBranch = [](int) {};
     EditorSeams.NewCardWithTexts = [](const QString&, const QString&) {};
     EditorSeams.ShowCard = [](int) {};

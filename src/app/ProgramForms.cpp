@@ -60,6 +60,7 @@ void CreateProgramForms()
     CreateForm(FCentralni);
     CreateForm(Form4);
     CreateForm(Navigacni_New);
+    Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
     CreateForm(SmoothButtonForm);
     CreateForm(FRightClick_Sipka);
     CreateForm(FSmoothButton_editace);

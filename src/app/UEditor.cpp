@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/FormButtons.h"
 #include "app/FormStrom.h"
+#include "app/CardListModel.h"
 #include "app/UBoxVocabulary.h"
 #include "app/UMain.h"
 #include "app/Upaint.h"
@@ -52,6 +53,17 @@ void ResetEditorGlobals()
     EditedRow = 0;
     EditFromTest = 0;
     DatabaseChosenFlag = 0;
+    CurrentBranchPath = {};
+    EditingExistingCard = 0;
+    CardSavedInEditor = 0;
+    LastQuestionText.clear();
+    LastAnswerText.clear();
+    ListedCardCount = 0;
+    EmptyBranch = 0;
+    RowToRestore = -1;
+    DeletingCards = 0;
+    ListDragging = 0;
+    EditorState = {};
     AccountEmail.clear();
     AccountPassword.clear();
 }
@@ -123,14 +135,14 @@ TFEditor::~TFEditor()
 
 void TFEditor::FormCreate()
 {
-    // 1
+    // No hint is pending yet; the form and its splitter take the skin's background.
     Timer_HintaPoOtevreniDatabaze->stop();
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Splitter1)}) {
         QPalette palette = w->palette();
         palette.setColor(QPalette::Window, mq::ColorToQColor(kSkinBackground));
         w->setPalette(palette);
     }
-    // 2
+    // The drill's vocabulary box, drawn on this form.
     BoxVocabulary = new TBoxVocabulary(QStringLiteral("BoxVocabulary"));
     BoxVocabulary->SetHost(this);
     TBoxVocabulary::Hooks& boxHooks = BoxVocabulary->hooks();
@@ -139,66 +151,66 @@ void TFEditor::FormCreate()
     boxHooks.DownloadLabel = Label4;
     boxHooks.WrittenAnswer = Drill.MPisZKA;
     SetUpLanguages();
-    // 3. Qt lays out in logical pixels: the scaling from 96 dpi needs no step here.
-    // 4
+    // Qt lays out in logical pixels: the scaling from 96 dpi needs no code.
+    // The test start buttons' sizes.
     TestStart.StartUprava->resize(116, 66);
     TestStart.StartInternet->resize(116, 66);
     TestStart.StartDT->resize(66, 66);
     TestStart.StartUceni->resize(66, 66);
-    // 5. The speech component exists already (see ProgramObjects). A missing or
-    //    unreadable "Keybords.key" leaves every language without a layout.
+    // The speech component exists already (see ProgramObjects). A missing or
+    // unreadable "Keybords.key" leaves every language without a layout.
     try {
         mq::LoadLanguageKeyboards();
     } catch (const std::exception&) {
     }
-    // 6. Awaiting its class: the dictionary pop-up's search text and flags are cleared.
+    // Awaiting its class: the dictionary pop-up's search text and flags are cleared.
     EditedCardIndex = -1;
-    // 7. The texts and the backups exist already (see ProgramObjects).
+    // No card is being edited; the texts and the backups exist already (see ProgramObjects).
     FMain->HelpBar(QString());
-    // 8
+    // The community account; without one there is nothing to download.
     LoadAccount(AccountEmail, AccountPassword);
     if (AccountEmail.isEmpty())
         FMain->aktualizovatreklamu1->setEnabled(false);
-    // 9
+    // The interface texts.
     Localise();
     Label4->setText(QStringLiteral("     ") + UiTexts::DownloadMore + QStringLiteral("     "));
     // The friend line keeps its own caption while the state store has no text for it.
     if (!Reklama->Text1.isEmpty())
         FMain->LabelFriend->setText(Reklama->Text1);
-    // 10
+    // One more program start.
     ++Reklama->Counter1;
     // The server client (Communication) is made with the program's other objects.
-    // 11
+    // The application's title and how long hints stay.
     Application.Title = UiTexts::MemoquillPC;
     Application.HintHidePause = 30000;
-    // 12
+    // The drill's answer button captions; the form is not closing.
     CheckAnswerCaption = UiTexts::CheckTheAnswer;
     ShowAnswerCaption = UiTexts::ShowTheAnswer;
     Closing = 0;
-    // 13
+    // The layout engine, with every control registered.
     PaintEngine = new TPaint(*this, QString());
     PaintEngine->SetHost(this);
     PaintEngine->ResetRegistration();
     RegisterWithPaintEngine();
-    // 14
+    // The card editor starts empty, dated today.
     CardEdit.DateTimePicker1->setDateTime(QDateTime::currentDateTime());
     CardEdit.PocetOpak->setText(QStringLiteral("0"));
     CardEdit.Znalost->setText(QStringLiteral("0"));
     CardEdit.MAnglicky->clear();
     CardEdit.MCesky->clear();
     CardEdit.Vrstva->clear();
-    // 15. A second grab of Ctrl+Q fails while the main window holds it; that is expected.
+    // A second grab of Ctrl+Q fails while the main window holds it; that is expected.
     HotKeyId = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
     if (UseGlobalHotKeys)
         mq::RegisterHotKey(this, HotKeyId, mq::MOD_CONTROL, 'Q');
-    // 16
+    // The card list's columns.
     SetUpCardList();
     SetUpStartPanel();
-    // 17
+    // No database is open; Tab moves between the work form's own controls.
     DatabaseOpen = 0;
     tabFilter_ = new TabFilter(this);
     qApp->installEventFilter(tabFilter_);
-    // 18
+    // The drill and test start captions.
     Drill.PrepniTypZkouseni->SetCaption(UiTexts::TypeAnswers);
     Drill.VypniPisemneZkouseni->SetCaption(UiTexts::DontTypeAnswers);
     TestStart.Label5->setText(UiTexts::ProcessingDots);
@@ -257,20 +269,9 @@ void TFEditor::Localise()
 
 void TFEditor::SetUpCardList()
 {
-    QTreeWidget* const cards = CardList.ListView1;
-    cards->setHeaderLabels({UiTexts::ColumnIndex, QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer,
-                            UiTexts::ColumnDailyTraining, UiTexts::ColumnKnowledge, UiTexts::ColumnStudied});
-    QHeaderView* header = cards->header();
-    header->setStretchLastSection(false);
-    header->setMinimumSectionSize(0);
-    cards->setColumnWidth(0, 0); // the card's index, never shown
-    cards->setColumnHidden(0, true);
-    cards->setColumnWidth(1, 18);
-    for (int column : {4, 5, 6})
-        cards->setColumnWidth(column, 60);
-    const int rest = cards->viewport()->width() - 0 - 18 - 60 - 60 - 60 - 4;
-    cards->setColumnWidth(2, rest / 2);
-    cards->setColumnWidth(3, rest / 2);
+    ConnectCardList();
+    ConnectCardEdit();
+    NastaveniSloupcuListView();
     TestStart.ListView3->setHeaderLabels({QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer});
 }
 
@@ -368,6 +369,7 @@ void TFEditor::RegisterWithPaintEngine()
     parts.DueCount = [] { return DMan ? DMan->CountDueWords() : 0; };
     parts.MainWindowWidth = [] { return FMain ? FMain->width() : 0; };
     parts.NastavVzhled = [this](int screen, int subMode) { NastavVzhled(screen, subMode); };
+    parts.NastaveniSloupcuListView = [this] { NastaveniSloupcuListView(); };
 }
 
 void TFEditor::closeEvent(QCloseEvent* event)
@@ -417,6 +419,7 @@ void TFEditor::VisualNastaveni()
     for (QWidget* list : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(DatabaseList.LDatabaze),
                           static_cast<QWidget*>(Fstrom->Tree_View1), static_cast<QWidget*>(Fstrom->TreeView1)})
         ApplyLook(list, EditorFonts[0], mq::clWhite);
+    CardList.ListView1->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));
     FMain->StatusBar1->setVisible(EditorSettings.ZStatusB != 0);
 }
 
@@ -429,10 +432,20 @@ void TFEditor::UlozNastaveni()
 
 void TFEditor::NastavVzhled(int screen, int subMode)
 {
+    if (screen == 1 && DMan && DMan->NewStamp != 0)
+        screen = 7;
     Screen = screen;
     SubMode = subMode;
+    if (screen == 1 || screen == 2 || screen == 3 || screen == 7) {
+        CardScreens(screen);
+        return;
+    }
+    EditorWasOpen = 0;
     if (screen != 0)
         return;
+    for (QWidget* w : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(CardList.PrazdnaVetev),
+                       static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky)})
+        w->hide();
     FMain->setWindowTitle(UiTexts::Welcome + QStringLiteral(" - ") + Application.Title);
     for (QAction* item : {FMain->Uloz1, FMain->Navratkulozene1, FMain->Info1, FMain->Zavritdatabazi1,
                           FMain->Importy->menuAction(), FMain->Editace1->menuAction(),

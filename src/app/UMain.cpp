@@ -7,6 +7,7 @@
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/UNastaveni.h"
+#include "app/UNavigacni_New.h"
 #include "app/Upaint.h"
 #include "app/uHledaniSlovicek.h"
 #include "app/uPajcovac.h"
@@ -270,7 +271,7 @@ void TFMain::BuildOverlay()
 
 void TFMain::FormCreate()
 {
-    // 1. A state store that cannot be read is not reported: the defaults take its place.
+    // A state store that cannot be read is not reported: the defaults take its place.
     bool loaded = false;
     try {
         loaded = Reklama->Load();
@@ -278,8 +279,8 @@ void TFMain::FormCreate()
     }
     if (!loaded)
         VychoziStavConfReklama();
-    // 2. Grabbing a key takes it from every other program, so nothing is grabbed
-    //    while the user has switched the global keys off.
+    // Grabbing a key takes it from every other program, so nothing is grabbed
+    // while the user has switched the global keys off.
     UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
     if (UseGlobalHotKeys) {
         HotKey1 = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
@@ -287,10 +288,10 @@ void TFMain::FormCreate()
         mq::RegisterHotKey(this, HotKey1, mq::MOD_CONTROL, 81);
         mq::RegisterHotKey(this, HotKey2, mq::MOD_CONTROL, 68);
     }
-    // 3
+    // The phone overlay starts hidden.
     NavigationAlignment = 0;
     BluetoothObrazovka(0, 0);
-    // 4
+    // The interface texts.
     Label1->setText(UiTexts::BluetoothSynchronization);
     Memo1->setPlainText(UiTexts::WaitingForPhoneToConnect + QLatin1Char('\n') + UiTexts::ClickSynchronizeWithPc);
     Label2->setText(UiTexts::DownloadMobileEdition);
@@ -376,7 +377,8 @@ void TFMain::WMHotKey(int id)
     } else if (id == HotKey2 && mode != 1) {
         raise();
         activateWindow();
-        StartHledani();
+        if (Navigacni_New)
+            Navigacni_New->StartHledani();
     }
 }
 
@@ -435,9 +437,10 @@ void TFMain::FormResize()
         return;
     // The maximised and normal states select the layout engine's large or
     // small metrics; the central host lays out again as it resizes.
-    // Awaiting its form: the navigation form is aligned here.
     if (FEditor && FEditor->PaintEngine)
         FEditor->PaintEngine->SetMetrics(isMaximized());
+    if (Navigacni_New && Navigacni_New->Ready)
+        Navigacni_New->Zarovnani(isMaximized() ? 1 : 0);
     PrekryvaciPanel->setGeometry(centralWidget()->rect());
     PrekryvaciPanelResize();
     ReklamniLinkUmisteni();

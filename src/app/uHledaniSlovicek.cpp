@@ -53,7 +53,7 @@ std::uint16_t StoreLanguage(int which)
 {
     if (!DMan)
         return kLanguageUnset;
-    return which == 1 ? DMan->Language1 : DMan->Language2;
+    return which == 1 ? DMan->Header.Language1 : DMan->Header.Language2;
 }
 
 } // namespace
@@ -169,12 +169,12 @@ void THledaniPolozek::SetDictionaries(std::unique_ptr<TDicLoad> forward, std::un
 {
     forward_ = std::move(forward);
     reverse_ = std::move(reverse);
-    loadedPair_ = DMan ? DMan->Language1 * 65536 + DMan->Language2 : -1;
+    loadedPair_ = DMan ? DMan->Header.Language1 * 65536 + DMan->Header.Language2 : -1;
 }
 
 void THledaniPolozek::LoadDictionaries()
 {
-    const int pair = DMan ? DMan->Language1 * 65536 + DMan->Language2 : -1;
+    const int pair = DMan ? DMan->Header.Language1 * 65536 + DMan->Header.Language2 : -1;
     if (pair == loadedPair_)
         return;
     loadedPair_ = pair;
@@ -182,7 +182,7 @@ void THledaniPolozek::LoadDictionaries()
     reverse_.reset();
     if (!DMan)
         return;
-    const std::optional<TDictionaryFiles> files = DictionaryFilesFor(DMan->Language1, DMan->Language2);
+    const std::optional<TDictionaryFiles> files = DictionaryFilesFor(DMan->Header.Language1, DMan->Header.Language2);
     if (!files)
         return;
     // A damaged dictionary is as good as none: the card search still works.

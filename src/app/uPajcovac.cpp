@@ -197,8 +197,8 @@ void Tpajcovat::FormCreate()
     VJakemPoradi->setCurrentIndex(0);
     JazykOtazky->addItems(LanguageNames);
     JazykOdpovedi->addItems(LanguageNames);
-    JazykOtazky->setCurrentIndex(LanguageIndexOr(DMan ? DMan->Language2 : -1, 0));
-    JazykOdpovedi->setCurrentIndex(LanguageIndexOr(DMan ? DMan->Language1 : -1, 0));
+    JazykOtazky->setCurrentIndex(LanguageIndexOr(DMan ? DMan->Header.Language2 : -1, 0));
+    JazykOdpovedi->setCurrentIndex(LanguageIndexOr(DMan ? DMan->Header.Language1 : -1, 0));
     ZeSchranky->setText(UiTexts::PajcovatFromClipboard);
     ZeSouboru->setText(UiTexts::PajcovatFromFile);
     ZExcelu->setText(UiTexts::PajcovatFromExcel);

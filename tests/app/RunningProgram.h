@@ -44,8 +44,8 @@ protected:
     void OpenDatabase()
     {
         DatabaseOpen = 1;
-        DMan->Language1 = kEnglish;
-        DMan->Language2 = kFrench;
+        DMan->Header.Language1 = kEnglish;
+        DMan->Header.Language2 = kFrench;
         Fstrom->Tree.NewRootBranch(QStringLiteral("Folder"));
     }
 

@@ -1,4 +1,5 @@
 #include "app/AccountStore.h"
+#include "app/CardListModel.h"
 #include "app/ProgramForms.h"
 #include "app/ProgramObjects.h"
 #include "app/UCentralni.h"
@@ -11,7 +12,9 @@
 #include "common/LeFields.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
+#include "store/UDman.h"
 #include "store/UReklama.h"
+#include "store/format/VcbFile.h"
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
 #include "widgets/ALabel.h"
@@ -64,9 +67,9 @@ QByteArray DefaultImage()
 // A card file as far as the list reads it: 19 bytes, the name's byte length, the name.
 QByteArray CardFileHeader(const QString& name)
 {
-    mq::LeWriter out;
-    out.fill(19, 'x').u8(quint8(name.size() * 2)).utf16(name).fill(30, '\0');
-    return out.take();
+    TVcbHeader header;
+    header.Name = name;
+    return VcbFile::Write(header, {});
 }
 
 class Startup : public ::testing::Test {
@@ -373,17 +376,18 @@ TEST_F(Startup, StateStoreCountsTheStartsFromRunToRun)
 TEST_F(Startup, AFailedSaveStillClosesTheWindowButStopsExit)
 {
     Start();
-    mq::SetWriteFailureAfter(0); // the disk is full
-    FMain->close();
-    EXPECT_FALSE(FMain->isVisible());
-    EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
-    EXPECT_FALSE(dir().exists(QStringLiteral("Font.ini")));
+    {
+        const mq::ScopedWriteFailure diskFull(0);
+        FMain->close();
+        EXPECT_FALSE(FMain->isVisible());
+        EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+        EXPECT_FALSE(dir().exists(QStringLiteral("Font.ini")));
 
-    // Exit reports the failure and the program stays, so nothing is lost unseen.
-    FMain->show();
-    mq::PreparedAnswers answers({mq::IdYes});
-    EXPECT_THROW(FMain->Konec1Click(), EInOutError);
-    mq::SetWriteFailureAfter(-1);
+        // Exit reports the failure and the program stays, so nothing is lost unseen.
+        FMain->show();
+        mq::PreparedAnswers answers({mq::IdYes});
+        EXPECT_THROW(FMain->Konec1Click(), EInOutError);
+    }
     FMain->close(); // the window's own round of saves still runs
     EXPECT_TRUE(dir().exists(QStringLiteral("settings.dat")));
 }
@@ -399,10 +403,11 @@ TEST_F(Startup, AFailedDatabaseSaveAsksBeforeTheWindowCloses)
         Start();
         DatabaseOpen = 1;
         DatabasePath = dir().file(QStringLiteral("DATA/VCL/V001"));
-        mq::SetWriteFailureAfter(0); // the disk is full
         mq::PreparedAnswers answers({answer});
-        FMain->close();
-        mq::SetWriteFailureAfter(-1);
+        {
+            const mq::ScopedWriteFailure diskFull(0);
+            FMain->close();
+        }
         ASSERT_EQ(answers.asked().size(), 1u);
         const mq::MessageRequest& asked = answers.asked()[0];
         EXPECT_TRUE(asked.text.endsWith(question)) << asked.text.toStdString();
@@ -430,9 +435,16 @@ protected:
         Start();
         FMain->activateWindow();
         QApplication::processEvents();
-        for (const char* index : {"10", "20", "30"})
-            new QTreeWidgetItem(FEditor->CardList.ListView1, {QString::fromLatin1(index)});
-        FEditor->CardList.ListView1->setCurrentItem(FEditor->CardList.ListView1->topLevelItem(0));
+        // Cards 10, 20 and 30 are the listed folder's; their answers are empty.
+        for (int i = 0; i <= 30; ++i) {
+            TVocabulary card;
+            card.BranchPath = {std::uint8_t(i > 0 && i % 10 == 0 ? 1 : 2)};
+            card.Question = QStringLiteral("q%1").arg(i);
+            DMan->AddWord(card);
+        }
+        CurrentBranchPath = {1};
+        FEditor->NastavVzhled(1, 0);
+        FEditor->CardList.ListView1->SelectRow(0);
         EditedRow = 0;
         FEditor->CardEdit.MAnglicky->show();
         FEditor->CardEdit.MCesky->show();
@@ -457,8 +469,8 @@ TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
     EXPECT_EQ(FEditor->Screen, 3);
     Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(FEditor->EditedCardIndex, 30);
-    Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list
-    EXPECT_EQ(EditedRow, 3);
+    Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list, where the last card is selected
+    EXPECT_EQ(EditedRow, 2);
     EXPECT_EQ(FEditor->Screen, 1);
     EXPECT_FALSE(FEditor->CardEdit.MAnglicky->toPlainText().contains(QLatin1Char('\t')));
 }
@@ -478,7 +490,7 @@ TEST_F(TabKey, InTheQuestionFieldIsAnOrdinaryKey)
     FEditor->NastavVzhled(3, 0);
     Tab(FEditor->CardEdit.MCesky);
     EXPECT_EQ(EditedRow, 0);
-    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("\t"));
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("\tq10"));
 }
 
 TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
