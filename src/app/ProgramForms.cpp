@@ -20,7 +20,9 @@
 #include "app/URightClick_Sipka.h"
 #include "app/USmoothButtonForm.h"
 #include "app/USmoothButton_editace.h"
+#include "app/EditorSeams.h"
 #include "app/uHledaniSlovicek.h"
+#include "app/uPajcovac.h"
 #include "app/Upaint.h"
 #include "app/uvclSynchronizace.h"
 #include "widgets/UCernaBublina.h"
@@ -60,6 +62,7 @@ void CreateProgramForms()
     CreateForm(FCentralni);
     CreateForm(Form4);
     CreateForm(Navigacni_New);
+    Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
     CreateForm(SmoothButtonForm);
     CreateForm(FRightClick_Sipka);
     CreateForm(FSmoothButton_editace);
@@ -86,6 +89,7 @@ void FreeProgramForms()
     Free(BalloonStudy);
     Free(BalloonDailyTraining);
     TCernaBublina::LayoutMode = nullptr;
+    Free(pajcovat);
     Free(HledaniPolozek);
     Free(NastaveniZkouseni_NEW);
     Free(AForm);
@@ -108,4 +112,5 @@ void FreeProgramForms()
     Free(ParentForScaleBy);
     Free(FMain);
     ResetEditorGlobals();
+    ResetEditorSeams();
 }

@@ -205,6 +205,7 @@ void TFEditor::FormCreate()
         mq::RegisterHotKey(this, HotKeyId, mq::MOD_CONTROL, 'Q');
     // The card list's columns.
     SetUpCardList();
+    SetUpStartPanel();
     // No database is open; Tab moves between the work form's own controls.
     DatabaseOpen = 0;
     tabFilter_ = new TabFilter(this);

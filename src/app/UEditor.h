@@ -97,6 +97,38 @@ public:
     std::function<void(const QString&, const QString&)> ShowPictureBoard;
     std::function<void()> RebuildTestLayout;
 
+    // The collection import from another program's XML export (editor/XmlImport.cpp).
+    void MenuImportSupermemoXMLClick();
+    std::function<QString()> AskImportFileName; // tests answer the file dialog here
+
+    // The start panel, the web links and the poll panel (editor/StartPanel.cpp).
+    void SetUpStartPanel();
+    void StartDTClick();
+    void StartUceniClick();
+    void StartUpravaClick();
+    void StartInternetClick();
+    void Label4Click();
+    void pisteRediteliClick();
+    void StahujDatabZWebuClick();
+    void otevriReklamLink();
+    void ANKETNIClick(int k); // poll button k, 1..6
+    void POKRACUJPOREKLAMEClick();
+    void AktualizaceReklamy();
+    void StartButtonState(QLabel* button, int state);
+    // Puts an advertisement or poll of the state store into the poll panel and
+    // makes it the one an answer goes to.
+    void ShowPollPanel(bool isPoll, int index);
+    // The due count again, after a practice or a change of the cards.
+    void RefreshDueCount();
+    int DueCount = 0;
+    std::array<quint8, 6> PollAnswerCodes{};
+    QString CurrentAdLink;
+    quint8 StartButtonPressed = 0;
+    quint8 StartWhenBuilt = 0; // the study button was pressed while the test was being built
+    QLabel* StahujDatabZWebu = nullptr; // the card-search link
+    // The maker's web site; the feedback and search pages are paths on it.
+    static QString SiteAddress();
+
     // Card-side languages, keyboards and speech (editor/Languages.cpp).
     void SetUpLanguages();
     void NaplnComboJazyky(QComboBox* combo);

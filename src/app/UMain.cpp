@@ -10,6 +10,7 @@
 #include "app/UNavigacni_New.h"
 #include "app/Upaint.h"
 #include "app/uHledaniSlovicek.h"
+#include "app/uPajcovac.h"
 #include "app/uvclSynchronizace.h"
 #include "common/Arith.h"
 #include "common/EventPump.h"
@@ -218,18 +219,24 @@ void TFMain::BuildMenus()
                             Kopirujdoschranky1, Vlozzeschranky1, internet1, Hledej})
         hidden->setVisible(false);
     // Commands whose work is not in the program yet stay visible and disabled.
-    for (QAction* waiting : {Navratkulozene1, Supermemo1, Zavritdatabazi1, Zobrazseznamdatabaze1, Pridejhlavnivetev1,
+    for (QAction* waiting : {Navratkulozene1, Zavritdatabazi1, Zobrazseznamdatabaze1, Pridejhlavnivetev1,
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
-                             PridejSlovicko1, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
+                             PridejSlovicko1, MenuStahnoutDatabaze, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1,
                              internet1, aktualizovatreklamu1, Informaceodennmprocvien1,
-                             vlastnostiDatabaze, Info2, Hledej})
+                             vlastnostiDatabaze, Info2})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
     connect(Konec1, &QAction::triggered, this, [this] { Konec1Click(); });
     connect(SynchronizaceBluetooth1, &QAction::triggered, this, [this] { SynchronizaceBluetooth1Click(); });
     connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
+    connect(MenuImport, &QAction::triggered, this, [] { OpenWordListImport(); });
+    connect(Supermemo1, &QAction::triggered, this, [] { FEditor->MenuImportSupermemoXMLClick(); });
+    connect(Hledej, &QAction::triggered, this, [this] {
+        lower();
+        StartHledani();
+    });
 }
 
 void TFMain::BuildOverlay()

@@ -1,11 +1,92 @@
 #pragma once
 
+#include "store/dicload.h"
 #include "widgets/Forms.h"
 
-// Created empty and hidden at start; its window is built where its work is.
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class TSmoothButton;
+
+// The small search window over the open database: while the user types it
+// looks the text up in the dictionary of the database's language pair and
+// shows three neighbouring entries; on request it searches the database's own
+// cards; a double click jumps to a card, one click turns an entry or a card
+// into a new card.
 class THledaniPolozek : public TForm {
 public:
-    using TForm::TForm;
+    explicit THledaniPolozek(QWidget* parent = nullptr);
+    ~THledaniPolozek() override;
+    void FormCreate() override;
+
+    void Edit1Change();
+    void overitClick();
+    void ListView2DblClick();
+    void SmoothButton1Click() { QuickAddLine(0); }
+    void SmoothButton2Click() { QuickAddLine(1); }
+    void SmoothButton3Click() { QuickAddLine(2); }
+    void JakoNovouKartClick();
+    void ProhoditClick();
+    void CheckBox2Click();
+    void CheckBox3Click();
+    void zavritClick();
+    void NastavitJazyk();
+
+    // The dictionaries of the open database's pair, read from the Dict folder
+    // when the pair differs from the one loaded (or given, for tests).
+    void LoadDictionaries();
+    void SetDictionaries(std::unique_ptr<TDicLoad> forward, std::unique_ptr<TDicLoad> reverse);
+    bool HasDictionary() const;
+
+    std::uint8_t Direction = 0;     // 0: forward dictionary, language 1; 1: reverse, language 2
+    std::int32_t LastPosition = -1; // the last look-up's index
+    std::uint8_t Typing = 0;        // set by every change of the search text
+
+    QLineEdit* Edit1;
+    QTreeWidget* ListView2;
+    QCheckBox* CheckBox1; // "Whole words only"
+    QCheckBox* CheckBox2; // "Case sensitive"
+    QCheckBox* CheckBox3; // "Diacritical marks"
+    QPushButton* overit;  // "Start"
+    QPushButton* Prohodit;
+    QPushButton* JakoNovouKart;
+    QPushButton* zavrit;
+    TSmoothButton* SmoothButton1;
+    TSmoothButton* SmoothButton2;
+    TSmoothButton* SmoothButton3;
+    QLabel* otazka[3];
+    QLabel* odpoved[3];
+    QLabel* Nadpis;       // "Memoquill dictionary"
+    QLabel* VlastniKarty; // "  Your own flashcards  "
+    QLabel* JazykZ;       // source language
+    QLabel* JazykDo;      // target language
+    QLabel* NicNenalezeno; // "Nothing found"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void QuickAddLine(int line);
+    void ShowLine(int line, const QString& headword, const QString& translations);
+    int SearchLanguage() const;
+    TDicLoad* Dictionary() const;
+
+    std::unique_ptr<TDicLoad> forward_;
+    std::unique_ptr<TDicLoad> reverse_;
+    int loadedPair_ = -1; // language 1 * 65536 + language 2 of the loaded files
+    bool searching_ = false;
 };
 
 extern THledaniPolozek* HledaniPolozek;
+
+// The editor's search command and the global Ctrl+D: shows the pop-up over the
+// open database with the focus in its text box.
+void StartHledani();

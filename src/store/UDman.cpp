@@ -466,16 +466,87 @@ bool ContainsText(const QString& text, const QString& pattern, bool wholeWord)
     return false;
 }
 
+namespace {
+
+// The fold of every UTF-16 unit on its own, for one pair of search options; 0
+// where a unit does not fold to exactly one unit (such as a sharp s, which
+// upper-cases to two letters, or a surrogate), whose text then takes the full
+// fold. A search folds each card's text through it without allocating.
+class FoldTable {
+public:
+    FoldTable(bool matchCase, bool foldDiacritics) : units_(65536)
+    {
+        for (int c = 0; c < 65536; ++c) {
+            const QChar ch(static_cast<char16_t>(c));
+            if (ch.isSurrogate())
+                continue;
+            const QString f = FoldSearchText(QString(ch), matchCase, foldDiacritics);
+            if (f.size() == 1 && !f[0].isSurrogate())
+                units_[std::size_t(c)] = f[0].unicode();
+        }
+    }
+
+    // False when the text needs the full fold.
+    bool Fold(const QString& text, QString& out) const
+    {
+        out.resize(text.size());
+        char16_t* d = reinterpret_cast<char16_t*>(out.data());
+        for (const QChar ch : text) {
+            const char16_t f = units_[ch.unicode()];
+            if (f == 0)
+                return false;
+            *d++ = f;
+        }
+        return true;
+    }
+
+private:
+    std::vector<char16_t> units_;
+};
+
+const FoldTable& FoldTableFor(bool matchCase, bool foldDiacritics)
+{
+    // Each is made at its first search only.
+    if (matchCase) {
+        if (foldDiacritics) {
+            static const FoldTable table(true, true);
+            return table;
+        }
+        static const FoldTable table(true, false);
+        return table;
+    }
+    if (foldDiacritics) {
+        static const FoldTable table(false, true);
+        return table;
+    }
+    static const FoldTable table(false, false);
+    return table;
+}
+
+bool FoldedContains(const FoldTable& table, QString& buffer, const QString& text, const QString& pattern,
+                    bool matchCase, bool foldDiacritics, bool wholeWord)
+{
+    if (!table.Fold(text, buffer))
+        buffer = FoldSearchText(text, matchCase, foldDiacritics);
+    if (!wholeWord)
+        return QStringView(buffer).indexOf(pattern) >= 0 || pattern.isEmpty();
+    return ContainsText(buffer, pattern, wholeWord);
+}
+
+} // namespace
+
 int FindNextWord(const QString& pattern, const tData& cards, bool matchCase, int language, int startIndex,
                  bool wholeWord, bool foldDiacritics)
 {
+    const FoldTable& table = FoldTableFor(matchCase, foldDiacritics);
+    QString buffer;
     for (std::size_t i = static_cast<std::size_t>(std::max(startIndex, 0)); i < cards.size(); ++i) {
         const TVocabulary& c = cards[i];
         if (c.QuestionLanguage == language
-            && ContainsText(FoldSearchText(c.Question, matchCase, foldDiacritics), pattern, wholeWord))
+            && FoldedContains(table, buffer, c.Question, pattern, matchCase, foldDiacritics, wholeWord))
             return static_cast<int>(i);
         if (c.AnswerLanguage == language
-            && ContainsText(FoldSearchText(c.Answer, matchCase, foldDiacritics), pattern, wholeWord))
+            && FoldedContains(table, buffer, c.Answer, pattern, matchCase, foldDiacritics, wholeWord))
             return static_cast<int>(i);
     }
     return -1;

@@ -12,6 +12,7 @@
 
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
+#include "store/UReklama.h"
 
 #include <QString>
 #include <QStringList>

@@ -216,6 +216,32 @@ TEST(TextSearch, FindNextWordLooksAtTheSidesInTheGivenLanguage)
     EXPECT_EQ(FindNextWord(QStringLiteral("KOCKA"), cards, true, 8, 0, false, true), -1);
 }
 
+// The search folds card texts its own quick way; it must find exactly what the
+// full fold finds, letters that change length or stand in pairs included.
+TEST(TextSearch, FindNextWordAgreesWithTheFullFold)
+{
+    const QStringList texts = {QStringLiteral("Stra\u00dfe"), QStringLiteral("\U0001F600 smile"), QStringLiteral("\u010dern\u00fd ko\u0148"),
+                               QStringLiteral("\u0130stanbul"), QStringLiteral("\uFB01ne"), QStringLiteral("plain")};
+    const QStringList patterns = {QStringLiteral("STRASSE"), QStringLiteral("SS"), QStringLiteral("\U0001F600"), QStringLiteral("CERN"),
+                                  QStringLiteral("\u010cERN"), QStringLiteral("ko\u0148"), QStringLiteral("FI"), QStringLiteral("I\u0307"),
+                                  QStringLiteral("PLAIN"), QStringLiteral("")};
+    tData cards;
+    for (const QString& t : texts)
+        cards.push_back(Pair(t, 0, QStringLiteral("x"), 1));
+    for (const bool matchCase : {false, true})
+        for (const bool fold : {false, true})
+            for (const bool whole : {false, true})
+                for (const QString& p : patterns)
+                    for (int start = 0; start < int(cards.size()); ++start) {
+                        int expected = -1;
+                        for (int i = start; i < int(cards.size()) && expected < 0; ++i)
+                            if (ContainsText(FoldSearchText(cards[std::size_t(i)].Question, matchCase, fold), p, whole))
+                                expected = i;
+                        EXPECT_EQ(FindNextWord(p, cards, matchCase, 0, start, whole, fold), expected)
+                            << p.toStdString() << " " << matchCase << fold << whole << " from " << start;
+                    }
+}
+
 TEST(TextSearch, ReplaceAllGoesLeftToRightWithoutOverlaps)
 {
     const struct { const char* text; const char* find; const char* replacement; const char* result; } cases[] = {

@@ -1,0 +1,316 @@
+// The open database's start panel: the four start buttons, the small links of
+// the work form, and the poll panel that the test screens show between cards.
+#include "app/EditorSeams.h"
+#include "app/UEditor.h"
+#include "app/UMain.h"
+#include "app/Upaint.h"
+#include "common/EventPump.h"
+#include "common/Messages.h"
+#include "store/UDman.h"
+#include "store/UReklama.h"
+#include "store/uloc.h"
+#include "widgets/UCernaBublina.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+// Button states of the layout engine's start-button painter.
+constexpr int kNormal = 1;
+constexpr int kPressed = 2;
+constexpr int kHot = 3;
+
+// Mouse events of the panel's labels, which are not buttons of their own.
+class PanelMouse : public QObject {
+public:
+    explicit PanelMouse(TFEditor* editor) : QObject(editor), editor_(editor) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (!label)
+            return false;
+        const TTestStartScreen& start = editor_->TestStart;
+        const bool startButton = label == start.StartDT || label == start.StartUceni || label == start.StartUprava
+                                 || label == start.StartInternet;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (startButton)
+                editor_->StartButtonState(label, kPressed);
+            if (label == editor_->StahujDatabZWebu)
+                editor_->setFocus();
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && label->rect().contains(
+                    static_cast<QMouseEvent*>(event)->position().toPoint()))
+                Click(label);
+            return false;
+        case QEvent::Enter:
+            Enter(label, startButton);
+            return false;
+        case QEvent::Leave:
+            if (startButton)
+                editor_->StartButtonState(label, kNormal);
+            else if (FMain && Loc)
+                FMain->HelpBar(Loc->HelpText);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void Click(QLabel* label)
+    {
+        const TTestStartScreen& start = editor_->TestStart;
+        if (label == start.StartDT)
+            editor_->StartDTClick();
+        else if (label == start.StartUceni)
+            editor_->StartUceniClick();
+        else if (label == start.StartUprava)
+            editor_->StartUpravaClick();
+        else if (label == start.StartInternet)
+            editor_->StartInternetClick();
+        else if (label == editor_->Label4)
+            editor_->Label4Click();
+        else if (label == editor_->DatabaseList.pisteRediteli)
+            editor_->pisteRediteliClick();
+        else if (label == editor_->StahujDatabZWebu)
+            editor_->StahujDatabZWebuClick();
+    }
+
+    void Enter(QLabel* label, bool startButton)
+    {
+        if (startButton)
+            editor_->StartButtonState(label, kHot);
+        const TTestStartScreen& start = editor_->TestStart;
+        const bool balloons = EditorSettings.HintBalloons == 1;
+        if (label == start.StartDT && balloons && BalloonDailyTraining) {
+            const QString text = editor_->DueCount > 0
+                                     ? UiTexts::ThereAre + QStringLiteral(" ") + DueCountText(editor_->DueCount)
+                                     : UiTexts::NoCardsDueToday;
+            const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
+            BalloonDailyTraining->Place(at.x(), at.y(), 260, text, 180, true);
+            BalloonDailyTraining->Appear();
+        } else if (label == start.StartUceni) {
+            EditorSeams.ShowTestOptions();
+            if (balloons && BalloonStudy) {
+                const bool building = EditorSeams.TestBuilding();
+                const int queued = EditorSeams.TestQueueCount();
+                if (!building && queued == 0) {
+                    const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
+                    BalloonStudy->Place(at.x(), at.y(), 260, UiTexts::ChooseCardsToStudy, 180, true);
+                    BalloonStudy->Appear();
+                }
+            }
+        }
+        if (!FMain)
+            return;
+        if (label == editor_->Label4)
+            FMain->HelpBar(UiTexts::DownloadMoreHint);
+        else if (label == editor_->DatabaseList.pisteRediteli)
+            FMain->HelpBar(UiTexts::FeedbackHint);
+        else if (label == editor_->StahujDatabZWebu)
+            FMain->HelpBar(UiTexts::SearchLinkHint);
+    }
+
+    TFEditor* editor_;
+};
+
+// A mouse press on the poll text opens the advertisement's link.
+class PollMouse : public QObject {
+public:
+    explicit PollMouse(TFEditor* editor) : QObject(editor), editor_(editor) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            editor_->setFocus();
+            editor_->otevriReklamLink();
+        }
+        return false;
+    }
+
+private:
+    TFEditor* editor_;
+};
+
+} // namespace
+
+QString TFEditor::SiteAddress() { return QStringLiteral("https://www.memoquill.com"); }
+
+void TFEditor::SetUpStartPanel()
+{
+    StahujDatabZWebu = new QLabel(this);
+    StahujDatabZWebu->setObjectName(QStringLiteral("StahujDatabZWebu"));
+    StahujDatabZWebu->setText(UiTexts::MenuDownloadFlashcardsFrom + UiTexts::WebSiteName);
+    StahujDatabZWebu->hide();
+    auto* mouse = new PanelMouse(this);
+    for (QLabel* label : {TestStart.StartDT, TestStart.StartUceni, TestStart.StartUprava, TestStart.StartInternet,
+                          Label4, DatabaseList.pisteRediteli, StahujDatabZWebu}) {
+        label->setAttribute(Qt::WA_Hover);
+        label->installEventFilter(mouse);
+    }
+    Anketa->viewport()->installEventFilter(new PollMouse(this));
+    for (int k = 0; k < 6; ++k)
+        connect(ANKETNI[k], &QPushButton::clicked, this, [this, k] { ANKETNIClick(k + 1); });
+    connect(POKRACUJPOREKLAME, &QPushButton::clicked, this, [this] { POKRACUJPOREKLAMEClick(); });
+}
+
+void TFEditor::StartButtonState(QLabel* button, int state)
+{
+    if (!PaintEngine)
+        return;
+    QLabel* const order[] = {TestStart.StartDT, TestStart.StartUceni, TestStart.StartInternet, TestStart.StartUprava};
+    for (int i = 0; i < 4; ++i)
+        if (order[i] == button)
+            PaintEngine->PaintStartButton(i + 1, state);
+}
+
+void TFEditor::RefreshDueCount()
+{
+    if (!DMan || !DatabaseOpen) {
+        DueCount = 0;
+        return;
+    }
+    DMan->ComputeForecast();
+    DueCount = DMan->CountDueWords();
+}
+
+void TFEditor::StartDTClick()
+{
+    RefreshDueCount();
+    if (DueCount <= 0)
+        return;
+    EditorSeams.StopTestBuilder();
+    mq::ProcessMessages();
+    QApplication::restoreOverrideCursor();
+    StartButtonPressed = 1;
+    if (PaintEngine)
+        PaintEngine->LayoutLearning(false, false);
+    EditorSeams.StartDailyPractice();
+}
+
+void TFEditor::StartUceniClick()
+{
+    if (EditorSeams.TestQueueCount() <= 0)
+        return;
+    if (EditorSeams.TestBuilding()) {
+        StartWhenBuilt = 1;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    if (PaintEngine && PaintEngine->LayoutMode == 2) {
+        EditorSeams.HideTestOptions();
+        StartButtonPressed = 1;
+        PaintEngine->LayoutLearning(false, false);
+    } else if (PaintEngine) {
+        PaintEngine->LayoutOpenDatabase(0);
+    }
+}
+
+void TFEditor::StartUpravaClick()
+{
+    EditorSeams.StopTestBuilder();
+    mq::ProcessMessages();
+    NastavVzhled(1, 0);
+    for (QWidget* legacy : {static_cast<QWidget*>(TestStart.ListView3), static_cast<QWidget*>(TestStart.Zkousej),
+                            static_cast<QWidget*>(TestStart.BtnDailyTraining), static_cast<QWidget*>(TestStart.BtnEditDrill)})
+        legacy->hide();
+    EditorSeams.ClearPickSelection();
+}
+
+void TFEditor::StartInternetClick() { Label4Click(); }
+
+void TFEditor::Label4Click()
+{
+    EditorSeams.ClearPickSelection();
+    if ((Screen == 2 || Screen == 3) && !EditorSeams.AskKeepUnsavedCard())
+        return;
+    EditorSeams.OpenCatalogue();
+}
+
+void TFEditor::pisteRediteliClick() { EditorSeams.OpenUrl(SiteAddress() + QStringLiteral("/feedback")); }
+
+void TFEditor::StahujDatabZWebuClick() { EditorSeams.OpenUrl(SiteAddress() + QStringLiteral("/search")); }
+
+void TFEditor::otevriReklamLink()
+{
+    if (CurrentAdLink.size() > 2)
+        EditorSeams.OpenUrl(CurrentAdLink);
+}
+
+void TFEditor::ANKETNIClick(int k)
+{
+    if (k < 1 || k > 6 || !Reklama)
+        return;
+    Reklama->AnswerPoll(PollAnswerCodes[std::size_t(k - 1)], 0, 0);
+    Reklama->CountRun();
+    if (Screen == 4 || Screen == 5)
+        NastavVzhled(Screen, 1);
+}
+
+void TFEditor::POKRACUJPOREKLAMEClick()
+{
+    if (!Reklama)
+        return;
+    Reklama->AnswerPoll(0, 0, 0);
+    Reklama->CountRun();
+    if ((Screen == 4 && SubMode == 2) || (Screen == 5 && SubMode > 1))
+        NastavVzhled(Screen, 1);
+}
+
+void TFEditor::AktualizaceReklamy()
+{
+    // The wait is short: without a network the request fails at once, and the
+    // waiting cursor goes whatever the outcome.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    mq::ProcessMessages();
+    QString message;
+    const bool ok = EditorSeams.FetchNews(message);
+    QApplication::restoreOverrideCursor();
+    if (!message.isEmpty())
+        mq::MessageBox(message, UiTexts::MemoquillPC, mq::Buttons::Ok, ok ? mq::Icon::Information : mq::Icon::Warning);
+}
+
+void TFEditor::ShowPollPanel(bool isPoll, int index)
+{
+    if (!Reklama)
+        return;
+    const std::vector<rReklamaVSouboru>& items = isPoll ? Reklama->Polls : Reklama->Ads;
+    if (index < 0 || index >= int(items.size()))
+        return;
+    const rReklamaVSouboru& r = items[std::size_t(index)];
+    Reklama->SelectedIsPoll = isPoll;
+    Reklama->SelectedIndex = index;
+    QStringList lines;
+    CurrentAdLink.clear();
+    for (const QString& text : r.Texts) {
+        // A link line reads " [caption]address]": the caption is shown, the
+        // address opened on a click.
+        const qsizetype open = text.indexOf(u'[');
+        const qsizetype mid = open >= 0 ? text.indexOf(u']', open) : -1;
+        const qsizetype end = mid >= 0 ? text.indexOf(u']', mid + 1) : -1;
+        if (end > mid && mid > open && open >= 0) {
+            lines << text.mid(open + 1, mid - open - 1);
+            CurrentAdLink = text.mid(mid + 1, end - mid - 1);
+        } else if (!text.isEmpty()) {
+            lines << text;
+        }
+    }
+    Anketa->setPlainText(lines.join(u'\n'));
+    const int options = isPoll ? std::min<int>(r.OptionCount, 6) : 0;
+    for (int k = 0; k < 6; ++k) {
+        ANKETNI[k]->setText(k < options ? r.Options[std::size_t(k)] : QString());
+        ANKETNI[k]->setVisible(k < options);
+        PollAnswerCodes[std::size_t(k)] = static_cast<quint8>(k + 1);
+    }
+    POKRACUJPOREKLAME->setVisible(!isPoll);
+}

@@ -1,0 +1,66 @@
+// The work form's import of a collection exported as XML by another flashcard
+// program: topics become folders of the open database, items cards.
+#include "app/EditorSeams.h"
+#include "app/FormStrom.h"
+#include "app/UEditor.h"
+#include "common/Exceptions.h"
+#include "common/Messages.h"
+#include "store/CollectionImport.h"
+#include "store/ImportText.h"
+#include "store/uloc.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QProgressDialog>
+
+namespace {
+
+QString AskCollectionFile(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("SuperMemo"), QString(), UiTexts::XmlImportFilter);
+}
+
+QByteArray ReadWhole(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EInOutError(file.errorString());
+    return bytes;
+}
+
+} // namespace
+
+void TFEditor::MenuImportSupermemoXMLClick()
+{
+    if (!DatabaseOpen || !Fstrom) {
+        mq::MessageBox(UiTexts::NoDatabaseOpen, QStringLiteral("SuperMemo"), mq::Buttons::Ok, mq::Icon::Information);
+        return;
+    }
+    const QString name = AskImportFileName ? AskImportFileName() : AskCollectionFile(this);
+    if (name.isEmpty())
+        return;
+    // The progress window of the imports; it closes whatever the import ends with.
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("Import_Prubeh"));
+    progress.setCancelButton(nullptr);
+    progress.setRange(0, 100);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    progress.show();
+    const QString text = DecodeImportText(ReadWhole(name));
+    const TCollectionImportResult result = ImportSuperMemoXML2004(
+        text, Fstrom->Tree, *DMan, EditorSeams.CurrentBranchPath(), [&progress](int percent) {
+            progress.setValue(percent);
+        });
+    progress.close();
+    DMan->ComputeForecast();
+    if (result.FirstRootNode >= 0)
+        EditorSeams.SelectBranch(result.FirstRootNode);
+    EditorSeams.NaplnBunky(EditorSeams.CurrentBranchPath());
+    if (result.Overflow > 0)
+        mq::MessageBox(UiTexts::XmlImportOverflow, QStringLiteral("SuperMemo"), mq::Buttons::Ok, mq::Icon::Information);
+}

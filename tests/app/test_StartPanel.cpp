@@ -1,0 +1,141 @@
+// The start buttons, the small links and the poll panel of the work form.
+#include "RunningProgram.h"
+
+#include "common/Days.h"
+#include "store/UReklama.h"
+#include "store/uloc.h"
+#include "widgets/ALabel.h"
+#include "widgets/UCernaBublina.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+class StartPanel : public RunningProgram {
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        OpenDatabase();
+        EditorSeams.OpenUrl = [this](const QString& a) { opened_.push_back(a); };
+        EditorSeams.StartDailyPractice = [this] { ++practices_; };
+        EditorSeams.OpenCatalogue = [this] { ++catalogues_; };
+    }
+
+    rReklamaVSouboru Poll() const
+    {
+        rReklamaVSouboru r;
+        r.Id = 7;
+        r.Texts = {"Which do you like?", "", ""};
+        r.OptionCount = 3;
+        r.Options = {"Red", "Green", "Blue", "", "", "", ""};
+        return r;
+    }
+
+    std::vector<QString> opened_;
+    int practices_ = 0;
+    int catalogues_ = 0;
+};
+
+TEST_F(StartPanel, PollButtonsStoreTheAnswerAndGoOnWithTheTest)
+{
+    Reklama->Polls.push_back(Poll());
+    FEditor->ShowPollPanel(true, 0);
+    EXPECT_TRUE(FEditor->Anketa->toPlainText().startsWith("Which do you like?"));
+    EXPECT_EQ(FEditor->ANKETNI[1]->text(), "Green");
+    EXPECT_FALSE(FEditor->ANKETNI[2]->isHidden());
+    EXPECT_TRUE(FEditor->ANKETNI[3]->isHidden());
+
+    const std::int32_t runs = Reklama->RunCounter;
+    FEditor->NastavVzhled(4, 3);
+    FEditor->ANKETNI[1]->click();
+    EXPECT_EQ(Reklama->Polls[0].Answer, FEditor->PollAnswerCodes[1]);
+    EXPECT_EQ(Reklama->Polls[0].DayAnswered, mq::Today());
+    EXPECT_EQ(Reklama->RunCounter, runs + 1);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->SubMode, 1);
+}
+
+TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
+{
+    rReklamaVSouboru ad;
+    ad.Texts = {"News", "More cards", " [Find more >>]https://www.memoquill.com/search]"};
+    ad.Answer = 9;
+    Reklama->Ads = {ad};
+    FEditor->ShowPollPanel(false, 0);
+    EXPECT_EQ(FEditor->CurrentAdLink, "https://www.memoquill.com/search");
+    QTest::mouseClick(FEditor->Anketa->viewport(), Qt::LeftButton);
+    EXPECT_EQ(opened_, (std::vector<QString>{"https://www.memoquill.com/search"}));
+
+    FEditor->NastavVzhled(5, 1);
+    FEditor->POKRACUJPOREKLAMEClick();
+    EXPECT_EQ(Reklama->Ads[0].Answer, 0);
+    EXPECT_EQ(FEditor->SubMode, 1); // sub-mode 1 of screen 5 stays
+    FEditor->NastavVzhled(4, 2);
+    FEditor->POKRACUJPOREKLAMEClick();
+    EXPECT_EQ(FEditor->SubMode, 1);
+
+    FEditor->CurrentAdLink = "ab";
+    FEditor->otevriReklamLink();
+    EXPECT_EQ(opened_.size(), 1u);
+}
+
+TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
+{
+    // The balloon draws its arrow from the skin.
+    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
+    QDir().mkpath(dir_->path() + "/images/border");
+    for (const QString& name : QDir(skin).entryList(QDir::Files))
+        QFile::copy(skin + '/' + name, dir_->path() + "/images/border/" + name);
+    EditorSettings.HintBalloons = 1;
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
+    ASSERT_NE(BalloonDailyTraining, nullptr);
+    EXPECT_EQ(BalloonDailyTraining->ALabel1->Caption(), UiTexts::NoCardsDueToday);
+    FEditor->StartDTClick();
+    EXPECT_EQ(practices_, 0);
+    EXPECT_EQ(FEditor->StartButtonPressed, 0);
+
+    TVocabulary due;
+    due.BranchPath = Path({1});
+    const int index = DMan->AddWord(due);
+    DMan->CardTable[std::size_t(index)].LearningState = 2;
+    DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
+    FEditor->StartDTClick();
+    EXPECT_EQ(FEditor->DueCount, 1);
+    EXPECT_EQ(practices_, 1);
+    EXPECT_EQ(FEditor->StartButtonPressed, 1);
+    QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
+    EXPECT_TRUE(BalloonDailyTraining->ALabel1->Caption().startsWith(UiTexts::ThereAre + " "));
+}
+
+TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
+{
+    FEditor->pisteRediteliClick();
+    FEditor->StahujDatabZWebuClick();
+    EXPECT_EQ(opened_, (std::vector<QString>{TFEditor::SiteAddress() + "/feedback", TFEditor::SiteAddress() + "/search"}));
+
+    FEditor->StartInternetClick();
+    EXPECT_EQ(catalogues_, 1);
+    // On the card editor an unsaved card may hold the user back.
+    EditorSeams.AskKeepUnsavedCard = [] { return false; };
+    FEditor->NastavVzhled(2, 0);
+    FEditor->Label4Click();
+    EXPECT_EQ(catalogues_, 1);
+
+    FEditor->StartUpravaClick();
+    EXPECT_EQ(FEditor->Screen, 1);
+}
+
+TEST_F(StartPanel, NewsWithoutAServerFailAtOnceAndLeaveNoWaitCursor)
+{
+    FEditor->AktualizaceReklamy();
+    EXPECT_TRUE(Asked(UiTexts::NeedsServer));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace

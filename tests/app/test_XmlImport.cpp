@@ -1,0 +1,73 @@
+// The work form's import of a collection export.
+#include "RunningProgram.h"
+
+#include "store/uloc.h"
+
+#include <QFile>
+
+namespace {
+
+class XmlImport : public RunningProgram {
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        EditorSeams.SelectBranch = [this](int node) { selected_.push_back(node); };
+        EditorSeams.NaplnBunky = [this](const TBranchPath&) { ++refills_; };
+    }
+
+    void Choose(const QString& path)
+    {
+        FEditor->AskImportFileName = [path] { return path; };
+    }
+
+    std::vector<int> selected_;
+    int refills_ = 0;
+};
+
+TEST_F(XmlImport, TopicsBecomeFoldersAfterTheTreesOwnAndItemsCards)
+{
+    OpenDatabase();
+    Choose(mqtest::FixturePath("imports/collection.xml"));
+    EXPECT_TRUE(FMain->Supermemo1->isEnabled());
+    FMain->Supermemo1->trigger();
+    const TFolderTree& tree = Fstrom->Tree;
+    ASSERT_EQ(tree.Count(), 3);
+    EXPECT_EQ(tree.Node(1).Name, "French");
+    EXPECT_EQ(tree.Node(2).Name, "Verbs");
+    EXPECT_EQ(DMan->CardTable.size(), 3u);
+    EXPECT_TRUE(TDMan::SamePath(DMan->CardTable[1].BranchPath, Path({2, 1})));
+    EXPECT_EQ(selected_, (std::vector<int>{1}));
+    EXPECT_EQ(refills_, 1);
+    EXPECT_TRUE(answers_.asked().empty());
+}
+
+TEST_F(XmlImport, OverflowIsToldOnceAndCancelOrNoDatabaseDoNothing)
+{
+    OpenDatabase();
+    QString text = "<SuperMemoElement><Type>Item</Type><Question>q</Question><Answer>a</Answer></SuperMemoElement>";
+    for (int level = 0; level < 10; ++level)
+        text = "<SuperMemoElement><Title>L</Title><Type>Topic</Type>" + text + "</SuperMemoElement>";
+    const QString path = dir_->path() + "/deep.xml";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+    f.close();
+    Choose(path);
+    FEditor->MenuImportSupermemoXMLClick();
+    EXPECT_EQ(Fstrom->Tree.Count(), 1 + 8);
+    EXPECT_EQ(answers_.asked().size(), 1u);
+    EXPECT_TRUE(Asked(UiTexts::XmlImportOverflow));
+
+    Choose(QString());
+    FEditor->MenuImportSupermemoXMLClick();
+    EXPECT_EQ(DMan->CardTable.size(), 1u);
+
+    DatabaseOpen = 0;
+    Choose(path);
+    FEditor->MenuImportSupermemoXMLClick();
+    EXPECT_EQ(DMan->CardTable.size(), 1u);
+    EXPECT_TRUE(Asked(UiTexts::NoDatabaseOpen));
+}
+
+} // namespace
