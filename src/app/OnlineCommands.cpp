@@ -12,6 +12,7 @@
 #include "store/uloc.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -82,6 +83,27 @@ void WireOnlineCommands()
                 return;
             FMain->setWindowTitle(title + UiTexts::MainCaptionSuffix);
             FMain->aktualizovatreklamu1->setVisible(false);
+        };
+        Communication->OnBeep = [] { QApplication::beep(); };
+    }
+    QObject::connect(FMain->aktualizovatreklamu1, &QAction::triggered, FMain, [] {
+        if (FEditor)
+            FEditor->AktualizaceReklamy();
+    });
+    if (FEditor) {
+        FEditor->RequestVoiceLink = [](int language) {
+            QString link;
+            TWaitWindow wait;
+            try {
+                OnlineClient().RequestVoiceLink(language, link);
+            } catch (const std::exception&) {
+                if (Communication)
+                    Communication->Disconnect();
+                wait.Close();
+                ShowConnectionFailed();
+                return QString();
+            }
+            return link;
         };
     }
 

@@ -17,6 +17,7 @@
 TCommunication* Communication = nullptr;
 
 const QString kDefaultServerHost = QStringLiteral("server.memoquill.com");
+const QString kDefaultSiteAddress = QStringLiteral("https://www.memoquill.com");
 
 ECommunication::ECommunication(const QString& message) : EInOutError(message) {}
 
@@ -36,7 +37,11 @@ const QString kServerIni = QStringLiteral("server.ini");
 
 QByteArray DefaultServerIni()
 {
-    return QStringLiteral("[Server]\r\nHost=%1\r\nPort=%2\r\n").arg(kDefaultServerHost).arg(kServerPort).toUtf8();
+    return QStringLiteral("[Server]\r\nHost=%1\r\nPort=%2\r\nSite=%3\r\n")
+        .arg(kDefaultServerHost)
+        .arg(kServerPort)
+        .arg(kDefaultSiteAddress)
+        .toUtf8();
 }
 
 // A TCP connection to the configured server. A connect that fails is kept
@@ -97,9 +102,15 @@ bool FitsInByte(int count)
 
 } // namespace
 
+bool IsWebAddress(const QString& address)
+{
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 TServerAddress LoadServerAddress()
 {
-    TServerAddress address{kDefaultServerHost, kServerPort};
+    TServerAddress address{kDefaultServerHost, kServerPort, kDefaultSiteAddress};
     const QString path = mq::ResolvePath(kServerIni);
     if (!QFileInfo::exists(path)) {
         try {
@@ -129,6 +140,11 @@ TServerAddress LoadServerAddress()
             const uint port = value.toUInt(&ok);
             if (ok && port > 0 && port <= 65535)
                 address.Port = static_cast<std::uint16_t>(port);
+        } else if (key.compare(QLatin1String("Site"), Qt::CaseInsensitive) == 0 && IsWebAddress(value)) {
+            // The catalogue's pages are compared whole, so the site has no trailing slash.
+            address.Site = value;
+            while (address.Site.endsWith(QLatin1Char('/')))
+                address.Site.chop(1);
         }
     }
     return address;

@@ -120,14 +120,18 @@ struct TUceneJazyky {
     std::uint8_t Level = 0;       // 3 native, 2 upper, 1 intermediate, 0 beginner
 };
 
-// Where the server is: "server.ini" in the working folder, written with the
-// defaults when it is missing.
+// Where the server is, and its web site with the catalogue: "server.ini" in
+// the working folder, written with the defaults when it is missing.
 struct TServerAddress {
     QString Host;
     std::uint16_t Port = kServerPort;
+    QString Site; // "http(s)://host[:port]", no trailing slash
 };
 extern const QString kDefaultServerHost;
+extern const QString kDefaultSiteAddress;
 TServerAddress LoadServerAddress();
+// Only http and https addresses are ever handed to a browser.
+bool IsWebAddress(const QString& address);
 
 // The byte stream under the frames. The program's is a TCP connection; the
 // fuzz target feeds the reply parser from memory through the same seam.
