@@ -41,6 +41,10 @@ TVlozeneOknoSBrowserem::~TVlozeneOknoSBrowserem()
 
 bool TVlozeneOknoSBrowserem::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every event of the program passes here: only key strokes are looked at
+    // (the browser's own items, half made or half gone, see the rest).
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget != WebBrowser1 && WebBrowser1->isAncestorOf(widget) && ReplaceEnter(watched, event))
         return true;
