@@ -3,6 +3,7 @@
 #include "app/FormStrom.h"
 #include "app/OnlineHooks.h"
 #include "app/RegistraceNoveho.h"
+#include "app/UInternetBrowser.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
 #include "app/UploadForm.h"
@@ -12,6 +13,7 @@
 #include "store/uloc.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 namespace {
@@ -62,6 +64,50 @@ void WireOnlineCommands()
                 return;
             FMain->setWindowTitle(title + UiTexts::MainCaptionSuffix);
             FMain->aktualizovatreklamu1->setVisible(false);
+        };
+        Communication->OnBeep = [] { QApplication::beep(); };
+    }
+    // The catalogue window: from the menu, from the server's messages and after a download.
+    OnlineHooks.OpenCatalogue = OpenInCatalogue;
+    OnlineHooks.CatalogueForward = [] {
+        if (FInternetBrowser) {
+            FInternetBrowser->raise();
+            FInternetBrowser->activateWindow();
+        }
+    };
+    OnlineHooks.CloseCatalogue = [] {
+        if (FInternetBrowser)
+            FInternetBrowser->close();
+    };
+    FMain->MenuStahnoutDatabaze->setEnabled(true);
+    QObject::connect(FMain->MenuStahnoutDatabaze, &QAction::triggered, FMain, [] {
+        if (!FInternetBrowser) {
+            (new TFInternetBrowser())->FormCreate();
+            FInternetBrowser->show();
+            return;
+        }
+        FInternetBrowser->Reactivate();
+    });
+
+    FMain->aktualizovatreklamu1->setEnabled(!AccountEmail.isEmpty());
+    QObject::connect(FMain->aktualizovatreklamu1, &QAction::triggered, FMain, [] {
+        if (FEditor)
+            FEditor->AktualizaceReklamy();
+    });
+    if (FEditor) {
+        FEditor->RequestVoiceLink = [](int language) {
+            QString link;
+            TWaitWindow wait;
+            try {
+                OnlineClient().RequestVoiceLink(language, link);
+            } catch (const std::exception&) {
+                if (Communication)
+                    Communication->Disconnect();
+                wait.Close();
+                ShowConnectionFailed();
+                return QString();
+            }
+            return link;
         };
     }
 

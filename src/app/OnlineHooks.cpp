@@ -1,6 +1,7 @@
 #include "app/OnlineHooks.h"
 
 #include "app/AccountStore.h"
+#include "app/SledovatZPRAVA.h"
 #include "app/UEditor.h"
 #include "app/UWaiting.h"
 #include "common/EventPump.h"
@@ -24,11 +25,10 @@ int ShowServerMessage(const QString& error, const QString& message, const QStrin
 {
     if (ServerMessageProc)
         return ServerMessageProc(error, message, second, first);
-    const QString text = error.size() >= 3 ? error + QLatin1Char('\r') + message : message;
-    const bool two = !second.isEmpty();
-    const int answer = mq::MessageBox(text, UiTexts::MessageFrom + UiTexts::WebSiteName,
-                                      two ? mq::Buttons::YesNo : mq::Buttons::Ok, mq::Icon::Information);
-    return answer == mq::IdYes || answer == mq::IdOk ? 1 : 2;
+    TSledovaciZprava window;
+    window.ZpravaText(error, message, second, first);
+    window.exec();
+    return window.Result == 1 ? 1 : 2;
 }
 
 void ShowConnectionFailed()

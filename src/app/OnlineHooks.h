@@ -28,6 +28,7 @@ struct TOnlineHooks {
     std::function<void()> CatalogueForward;    // brings the catalogue window forward
     std::function<void()> CloseCatalogue;      // closes it (after a download, when the state store says so)
     std::function<QWidget*()> MainWindow;
+    std::function<void(const QString& address)> OpenCatalogue; // opens a page in the catalogue window
 };
 
 extern TOnlineHooks OnlineHooks;
@@ -37,8 +38,8 @@ TCommunication& OnlineClient();
 
 // The server's words after an exchange: an error line (shown when it has 3 or
 // more characters), the message and one or two buttons. Returns 1 for the first
-// button, 2 for the second or when the window is closed. Until the server
-// message window exists the message-box service shows it.
+// button, 2 for the second or when the window is closed. The server message
+// window shows it; tests answer through the hook instead.
 using TServerMessageProc =
     std::function<int(const QString& error, const QString& message, const QString& second, const QString& first)>;
 extern TServerMessageProc ServerMessageProc;

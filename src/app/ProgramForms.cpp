@@ -10,6 +10,7 @@
 #include "app/UDialog_NavratNaDatabazi.h"
 #include "app/UEditor.h"
 #include "app/UForm4.h"
+#include "app/UInternetBrowser.h"
 #include "app/UFormEdit.h"
 #include "app/UMain.h"
 #include "app/UNastaveniZkouseni_NEW.h"
@@ -82,6 +83,7 @@ void CreateProgramForms()
 
 void FreeProgramForms()
 {
+    delete FInternetBrowser; // made when first opened
     Free(BalloonFirstTime);
     Free(BalloonKey3);
     Free(BalloonKey2);

@@ -139,6 +139,8 @@ public:
     void NastavKlavesniceVMemu(int code);
     void langCH();
     void InstalovatHlas(int code);
+    // News from the server: the explicit advertisement update (kind 3).
+    void AktualizaceReklamy();
     void onclickLanguageOtazka();
     void onclickLanguageOdpoved();
     void onclickPovoleneRepro(QWidget* memo);
@@ -158,8 +160,8 @@ public:
     QAction* VyslovitVzdy1 = nullptr;
     QMenu* PopUpReproOdpoved = nullptr;
     QAction* VyslovitVzdy2 = nullptr;
-    // The server's link to a voice of a language; until the server client is
-    // part of the program it has none to give.
+    // The server's link to a voice of a language (its one-shot request);
+    // empty when the server cannot be reached.
     std::function<QString(int language)> RequestVoiceLink;
     // The database dialog in properties mode ("Change languages").
     std::function<void()> OpenDatabaseProperties;

@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv)
 {
+    // The catalogue's browser shares its drawing contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TApplicationObject app(argc, argv);
     Application.Title = QStringLiteral("Memoquill");
     InstallQtMessageBoxes();

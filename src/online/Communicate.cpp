@@ -17,6 +17,7 @@
 TCommunication* Communication = nullptr;
 
 const QString kDefaultServerHost = QStringLiteral("server.memoquill.com");
+const QString kDefaultSiteAddress = QStringLiteral("https://www.memoquill.com");
 
 ECommunication::ECommunication(const QString& message) : EInOutError(message) {}
 
@@ -36,7 +37,11 @@ const QString kServerIni = QStringLiteral("server.ini");
 
 QByteArray DefaultServerIni()
 {
-    return QStringLiteral("[Server]\r\nHost=%1\r\nPort=%2\r\n").arg(kDefaultServerHost).arg(kServerPort).toUtf8();
+    return QStringLiteral("[Server]\r\nHost=%1\r\nPort=%2\r\nSite=%3\r\n")
+        .arg(kDefaultServerHost)
+        .arg(kServerPort)
+        .arg(kDefaultSiteAddress)
+        .toUtf8();
 }
 
 // A TCP connection to the configured server. A connect that fails is kept
@@ -97,9 +102,15 @@ bool FitsInByte(int count)
 
 } // namespace
 
+bool IsWebAddress(const QString& address)
+{
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 TServerAddress LoadServerAddress()
 {
-    TServerAddress address{kDefaultServerHost, kServerPort};
+    TServerAddress address{kDefaultServerHost, kServerPort, kDefaultSiteAddress};
     const QString path = mq::ResolvePath(kServerIni);
     if (!QFileInfo::exists(path)) {
         try {
@@ -129,6 +140,11 @@ TServerAddress LoadServerAddress()
             const uint port = value.toUInt(&ok);
             if (ok && port > 0 && port <= 65535)
                 address.Port = static_cast<std::uint16_t>(port);
+        } else if (key.compare(QLatin1String("Site"), Qt::CaseInsensitive) == 0 && IsWebAddress(value)) {
+            // The catalogue's pages are compared whole, so the site has no trailing slash.
+            address.Site = value;
+            while (address.Site.endsWith(QLatin1Char('/')))
+                address.Site.chop(1);
         }
     }
     return address;
@@ -401,8 +417,13 @@ void TCommunication::Handshake(const QString& email, const QString& password, st
         OnHandshake(true);
     if (fresh)
         state.ResetAds();
-    if (AdUpdateFlag == 1 && ExchangeAds)
-        ExchangeAds(*this, 127);
+    if (AdUpdateFlag == 1) {
+        std::uint8_t more = 0;
+        ExchangeAds(127, more);
+    }
+    // Saved whether or not items came, so that the reply's state is kept too.
+    if (State || Reklama)
+        state.Save();
 }
 
 void TCommunication::ReadResult(std::uint8_t& success, std::uint8_t& stillConnected, QString& errorText,
@@ -465,6 +486,106 @@ void TCommunication::RequestVoiceLink(std::int32_t languageIndex, QString& link)
     FlushRequest();
     link = ReadWide();
     Disconnect();
+}
+
+// ---------------------------------------------------------------- advertisements and polls
+
+namespace {
+
+void WriteAnswered(LZRW1UniComp& w, const rReklamaVSouboru& r)
+{
+    w.WriteInt64(r.Id);
+    WriteI32(w, r.DayAnswered);
+    WriteI32(w, r.AnswerValue);
+    w.WriteByte(r.Answer);
+    w.WriteByte(r.Choice);
+    w.WriteByte(r.Further);
+}
+
+// Answered items, then pending ids, each list counted in a byte.
+template <class NextAnswered, class NextPending>
+void WriteItems(LZRW1UniComp& w, int answered, int pending, NextAnswered nextAnswered, NextPending nextPending)
+{
+    const int a = std::min(answered, 255);
+    w.WriteByte(static_cast<std::uint8_t>(a));
+    rReklamaVSouboru r;
+    for (int i = 0; i < a && nextAnswered(r); ++i)
+        WriteAnswered(w, r);
+    const int p = std::min(pending, 255);
+    w.WriteByte(static_cast<std::uint8_t>(p));
+    for (int i = 0; i < p && nextPending(r); ++i)
+        w.WriteInt64(r.Id);
+}
+
+} // namespace
+
+std::uint8_t TCommunication::ExchangeAds(int /*limit*/, std::uint8_t& more)
+{
+    std::optional<TReklama> fallback;
+    TReklama& state = State ? *State : Reklama ? *Reklama : fallback.emplace();
+    // Everything happens on a copy that replaces the store only when the whole
+    // reply is in: a cut exchange leaves the items as they were.
+    TReklama work = state;
+    LZRW1UniComp& w = Writer();
+    AdExchangeResult = 0;
+
+    // Reads one part's reply: the stamp, the purge, the more flag and the new items.
+    auto readPart = [&](std::int64_t& stamp, void (TReklama::*purge)(),
+                        void (TReklama::*add)(const rReklamaVSouboru&), std::vector<rReklamaVSouboru>& list) {
+        stamp = ReadI64();
+        (work.*purge)();
+        more = ReadU8() != 0 ? 1 : 0;
+        const int k = ReadU8();
+        for (int i = 0; i < k; ++i) {
+            rReklamaVSouboru r;
+            r.Id = ReadI64();
+            r.Value32 = ReadI32();
+            const int c = ReadU8();
+            for (QString& t : r.Texts)
+                t = ReadWide(TReklama::kMaxTextUnits);
+            // A record has room for seven extra texts; the rest are read past.
+            for (int j = 0; j < c; ++j) {
+                QString option = ReadWide(TReklama::kMaxTextUnits);
+                if (j < static_cast<int>(r.Options.size()))
+                    r.Options[static_cast<std::size_t>(j)] = std::move(option);
+            }
+            r.OptionCount = static_cast<std::uint8_t>(std::min<int>(c, static_cast<int>(r.Options.size())));
+            r.Further = ReadU8();
+            if (static_cast<int>(list.size()) < TReklama::kMaxItems)
+                (work.*add)(r);
+        }
+    };
+
+    int answered = 0;
+    int pending = 0;
+    int spare = 0;
+    w.WriteByte(kAdPartBegin);
+    work.CountAds(answered, pending, spare);
+    work.ResetAdCursors();
+    WriteItems(w, answered, pending, [&](rReklamaVSouboru& r) { return work.NextAnsweredAd(r); },
+               [&](rReklamaVSouboru& r) { return work.NextPendingAd(r); });
+    w.WriteByte(kAdPartEnd);
+    FlushRequest();
+    readPart(work.AdTimeStamp, &TReklama::PurgeAds, &TReklama::AddAd, work.Ads);
+
+    w.WriteByte(kAdPartBegin);
+    w.WriteByte(work.CounterCheckA());
+    w.WriteByte(static_cast<std::uint8_t>(work.CounterCheckB() & 0xFF));
+    work.CountPolls(answered, pending, spare);
+    work.ResetPollCursors();
+    WriteItems(w, answered, pending, [&](rReklamaVSouboru& r) { return work.NextAnsweredPoll(r); },
+               [&](rReklamaVSouboru& r) { return work.NextPendingPoll(r); });
+    w.WriteByte(kAdPartEnd);
+    FlushRequest();
+    readPart(work.PollTimeStamp, &TReklama::PurgePolls, &TReklama::AddPoll, work.Polls);
+    const bool inStep = ReadU8() == kAdExchangeEnd;
+
+    state = std::move(work);
+    // Out of step at the very end only: the items are whole, so they stay.
+    if (!inStep && OnBeep)
+        OnBeep();
+    AdExchangeResult = 1;
+    return AdExchangeResult;
 }
 
 // ---------------------------------------------------------------- share

@@ -38,6 +38,9 @@ constexpr std::uint8_t kResultMarker = 20;
 constexpr std::uint8_t kFolderListEnd = 99;
 constexpr std::uint8_t kCardListEnd = 17;
 constexpr std::uint8_t kShareHeaderAck = 16;
+constexpr std::uint8_t kAdPartBegin = 13;
+constexpr std::uint8_t kAdPartEnd = 14;
+constexpr std::uint8_t kAdExchangeEnd = 15;
 // A frame's announced length, checked before anything is allocated.
 constexpr std::int32_t kMaxFrameBytes = 64 * 1024 * 1024;
 // Wide texts are read with room for this many units, the terminator included.
@@ -117,14 +120,18 @@ struct TUceneJazyky {
     std::uint8_t Level = 0;       // 3 native, 2 upper, 1 intermediate, 0 beginner
 };
 
-// Where the server is: "server.ini" in the working folder, written with the
-// defaults when it is missing.
+// Where the server is, and its web site with the catalogue: "server.ini" in
+// the working folder, written with the defaults when it is missing.
 struct TServerAddress {
     QString Host;
     std::uint16_t Port = kServerPort;
+    QString Site; // "http(s)://host[:port]", no trailing slash
 };
 extern const QString kDefaultServerHost;
+extern const QString kDefaultSiteAddress;
 TServerAddress LoadServerAddress();
+// Only http and https addresses are ever handed to a browser.
+bool IsWebAddress(const QString& address);
 
 // The byte stream under the frames. The program's is a TCP connection; the
 // fuzz target feeds the reply parser from memory through the same seam.
@@ -156,9 +163,9 @@ public:
     // Told after each handshake reply (accepted or not), so that the main
     // window can retitle itself.
     std::function<void(bool accepted)> OnHandshake;
-    // Runs the advertisement exchange on the open connection when the
-    // handshake reply asks for it (limit of items).
-    std::function<void(TCommunication&, int limit)> ExchangeAds;
+    // Sounds the beep that marks an advertisement exchange ending out of step
+    // (the forms give it its sound).
+    std::function<void()> OnBeep;
 
     void Connect();
     void Disconnect();
@@ -172,6 +179,12 @@ public:
                             QString& secondText);
     void SendUserChoice(std::uint8_t choice, QString& replyText);
     void RequestVoiceLink(std::int32_t languageIndex, QString& link);
+
+    // The advertisement and poll exchange on the open connection: reports the
+    // answered and pending items and stores the new ones. The handshake runs it
+    // when its reply asks for it. The state store changes only once the whole
+    // reply has been read; returns 1 when it ran. The limit is not used.
+    std::uint8_t ExchangeAds(int limit, std::uint8_t& more);
 
     // Share (kind 1).
     void UploadDatabase(tdatabaze& database, std::uint8_t depth, const TVoc& cards, const TTREE& folders,

@@ -30,7 +30,7 @@ struct TFault {
     TFaultKind Kind = TFaultKind::None;
     QString Step; // "greeting", "handshake", "result", "share-ack", "share-stored",
                   // "info", "set", "status", "choice-reply", "signup-reply",
-                  // "follow-reply", "voice-link"
+                  // "follow-reply", "voice-link", "ads", "polls"
 };
 
 // Ends the exchange from anywhere in a handler.

@@ -210,6 +210,83 @@ void TTestServer::SendHandshakeReply(TServerConnection& c, std::uint8_t status, 
     }
     c.PutU8(12);
     c.Send(step);
+    if (status == 0 && adFlag != 0)
+        ServeAds(c);
+}
+
+namespace {
+
+void ReadItems(TServerConnection& c, std::vector<TAdAnswer>& answered, std::vector<std::int64_t>& pending)
+{
+    for (int n = c.U8(); n > 0; --n) {
+        TAdAnswer a;
+        a.Id = c.I64();
+        a.Day = c.I32();
+        a.Value = c.I32();
+        a.Answer = c.U8();
+        a.Choice = c.U8();
+        a.Further = c.U8();
+        answered.push_back(a);
+    }
+    for (int n = c.U8(); n > 0; --n)
+        pending.push_back(c.I64());
+    if (c.U8() != 14)
+        throw TConnectionEnd("advertisement part out of step");
+}
+
+void PutItems(TServerConnection& c, const QString& step, std::int64_t stamp, const std::vector<TAdOffer>& items)
+{
+    c.Point(step);
+    c.PutI64(stamp);
+    c.PutU8(0); // no more waiting
+    c.PutU8(static_cast<std::uint8_t>(items.size() + (c.Lies(step, TFaultKind::LyingCount) ? 1 : 0)));
+    for (const TAdOffer& item : items) {
+        c.PutI64(item.Id);
+        c.PutI32(item.Value);
+        c.PutU8(static_cast<std::uint8_t>(item.Options.size()));
+        for (const QString& t : item.Texts)
+            c.PutWide(t);
+        for (const QString& o : item.Options)
+            c.PutWide(o);
+        c.PutU8(item.Further);
+    }
+}
+
+} // namespace
+
+void TTestServer::ServeAds(TServerConnection& c)
+{
+    std::int64_t adStamp = 0, pollStamp = 0;
+    std::vector<TAdOffer> ads, polls;
+    std::uint8_t endMarker = 15;
+    {
+        std::lock_guard lock(mutex_);
+        adStamp = adStamp_;
+        pollStamp = pollStamp_;
+        ads = ads_;
+        polls = polls_;
+        endMarker = adEndMarker_;
+    }
+    TAdReport report;
+    report.Ran = true;
+    if (c.U8() != 13)
+        throw TConnectionEnd("advertisement part out of step");
+    ReadItems(c, report.AnsweredAds, report.PendingAds);
+    PutItems(c, QStringLiteral("ads"), adStamp, ads);
+    c.Send(QStringLiteral("ads"));
+
+    if (c.U8() != 13)
+        throw TConnectionEnd("poll part out of step");
+    report.CheckA = c.U8();
+    report.CheckB = c.U8();
+    ReadItems(c, report.AnsweredPolls, report.PendingPolls);
+    {
+        std::lock_guard lock(mutex_);
+        adReport_ = report;
+    }
+    PutItems(c, QStringLiteral("polls"), pollStamp, polls);
+    c.PutU8(endMarker);
+    c.Send(QStringLiteral("polls"));
 }
 
 bool TTestServer::CredentialsMatch(const THandshakeSeen& seen) const
@@ -562,6 +639,23 @@ void TTestServer::SetAdUpdateFlag(std::uint8_t flag)
 {
     std::lock_guard lock(mutex_);
     adUpdateFlag_ = flag;
+}
+
+void TTestServer::SetAdOffer(std::int64_t adStamp, std::vector<TAdOffer> ads, std::int64_t pollStamp,
+                             std::vector<TAdOffer> polls, std::uint8_t endMarker)
+{
+    std::lock_guard lock(mutex_);
+    adStamp_ = adStamp;
+    ads_ = std::move(ads);
+    pollStamp_ = pollStamp;
+    polls_ = std::move(polls);
+    adEndMarker_ = endMarker;
+}
+
+TAdReport TTestServer::LastAdReport() const
+{
+    std::lock_guard lock(mutex_);
+    return adReport_;
 }
 
 void TTestServer::RegisterKind(std::uint8_t kind, THandler handler)

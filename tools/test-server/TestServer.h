@@ -74,6 +74,33 @@ struct TAccount {
     std::vector<std::int32_t> Following; // ids of sets whose authors are followed
 };
 
+// An advertisement or poll the server hands out.
+struct TAdOffer {
+    std::int64_t Id = 0;
+    std::int32_t Value = 0;
+    QString Texts[3];
+    std::vector<QString> Options;
+    std::uint8_t Further = 0;
+};
+
+// An answered item as the client reported it.
+struct TAdAnswer {
+    std::int64_t Id = 0;
+    std::int32_t Day = 0;
+    std::int32_t Value = 0;
+    std::uint8_t Answer = 0;
+    std::uint8_t Choice = 0;
+    std::uint8_t Further = 0;
+};
+
+// What the client reported in the last advertisement exchange.
+struct TAdReport {
+    bool Ran = false;
+    std::vector<TAdAnswer> AnsweredAds, AnsweredPolls;
+    std::vector<std::int64_t> PendingAds, PendingPolls;
+    std::uint8_t CheckA = 0, CheckB = 0;
+};
+
 class TTestServer {
 public:
     // Keeps its sets and accounts in `folder` (created when missing).
@@ -97,6 +124,11 @@ public:
     // A notice sent with every handshake reply, refusing every exchange.
     void SetForcedRefusal(bool refuse, const QString& message, const QString& link = QString());
     void SetAdUpdateFlag(std::uint8_t flag);
+    // The items of the advertisement exchange that follows a handshake whose
+    // reply sets the update flag (steps "ads" and "polls"), and its end marker.
+    void SetAdOffer(std::int64_t adStamp, std::vector<TAdOffer> ads, std::int64_t pollStamp,
+                    std::vector<TAdOffer> polls, std::uint8_t endMarker = 15);
+    TAdReport LastAdReport() const;
 
     // Further request kinds (or replacements): the handler reads the request
     // body after the handshake from the connection and answers on it.
@@ -127,6 +159,7 @@ private:
     void ServeFollow(TServerConnection& c, const THandshakeSeen& seen);
     void ServeSignUp(TServerConnection& c, const THandshakeSeen& seen);
     void ServeVoiceLink(TServerConnection& c);
+    void ServeAds(TServerConnection& c);
     static std::vector<std::uint8_t> EncodeSet(const TStoredSet& set, bool badIndex, bool lyingCount);
     const std::vector<std::uint8_t>& CachedSet(const TStoredSet& set);
     std::shared_ptr<const TStoredSet> Set(std::int32_t id) const;
@@ -152,6 +185,10 @@ private:
     QString forcedNotice_;
     QString forcedLink_;
     std::uint8_t adUpdateFlag_ = 0;
+    std::int64_t adStamp_ = 0, pollStamp_ = 0;
+    std::vector<TAdOffer> ads_, polls_;
+    std::uint8_t adEndMarker_ = 15;
+    TAdReport adReport_;
     std::map<std::uint8_t, THandler> handlers_;
     std::map<QString, TAccount> accounts_;
     // Shared, so that an exchange reads a set without copying it.

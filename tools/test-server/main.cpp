@@ -1,9 +1,11 @@
 // The test server as a program of its own: serves the community protocol on
 // 127.0.0.1 from a folder, for trying the program against it by hand
-// ("server.ini" in the program's working folder: Host=127.0.0.1, Port=<port>).
+// ("server.ini" in the program's working folder: Host=127.0.0.1, Port=<port>,
+// Site=<the catalogue's address it prints>).
 //
 //   test-server [--port N] [--folder DIR] [--fault KIND:STEP] [--frame BYTES]
 
+#include "CatalogueSite.h"
 #include "TestServer.h"
 
 #include <QCoreApplication>
@@ -65,8 +67,11 @@ int main(int argc, char** argv)
     server.SetFrameSize(frame);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    testserver::TCatalogueSite site(server);
     try {
         std::printf("test-server on 127.0.0.1:%u, data in %s\n", server.Start(port), qPrintable(folder));
+        site.Start();
+        std::printf("catalogue at %s\n", qPrintable(site.Address()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
@@ -74,6 +79,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     while (!stopRequested)
         ::usleep(100000);
+    site.Stop();
     server.Stop();
     return 0;
 }

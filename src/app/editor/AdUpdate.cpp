@@ -1,0 +1,43 @@
+#include "app/OnlineCommands.h"
+#include "app/OnlineHooks.h"
+#include "app/UEditor.h"
+#include "online/Communicate.h"
+#include "store/uloc.h"
+
+#include <exception>
+
+void TFEditor::AktualizaceReklamy() { RunAdvertisementUpdate(); }
+
+void RunAdvertisementUpdate()
+{
+    TWaitWindow wait;
+    TCommunication& client = OnlineClient();
+    QString error, message;
+    bool show = false;
+    try {
+        TZPRAVALOGIN notice;
+        std::uint8_t status = 1;
+        // The advertisement exchange runs inside when the server asks for it.
+        client.Handshake(AccountEmail, AccountPassword, rkAdvertUpdate, notice, status, 0);
+        if (status == 0) {
+            std::uint8_t success = 0;
+            std::uint8_t still = 0;
+            QString link;
+            client.ReadResult(success, still, error, message, link);
+            show = success == 1;
+        } else if (notice.Present == 1) {
+            // A refusal's words come with the handshake; the connection is closed already.
+            message = notice.zprava;
+            show = true;
+        }
+        client.Disconnect();
+    } catch (const std::exception&) {
+        client.Disconnect();
+        wait.Close();
+        ShowConnectionFailed();
+        return;
+    }
+    wait.Close();
+    if (show)
+        ShowServerMessage(error, message, QString(), UiTexts::ButtonOk);
+}
