@@ -6,6 +6,7 @@
 #include "common/LeFields.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
 #include "store/uloc.h"
 
 #include <QDir>
@@ -544,6 +545,7 @@ int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& bas
     DatabaseOpen = 1;
     DatabasePath = basePath;
     try {
+        CompletePairSave(basePath);
         const std::int32_t headerMaxId = tree.LoadFromFile(basePath + QStringLiteral(".TRE"));
         store.LoadFromFile(basePath + QStringLiteral(".VCB"));
         tree.MaxBranchId = std::max(tree.MaxBranchId, headerMaxId);
@@ -560,6 +562,6 @@ int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& bas
 void KliknutiNaUlozStrom2(TFolderTree& tree, TDMan& store, const QString& basePath)
 {
     DatabasePath = basePath;
-    store.SaveToFile(basePath + QStringLiteral(".VCB"));
-    mq::WriteFileAtomic(OnDisk(basePath + QStringLiteral(".TRE")), tree.SaveToBytes(store));
+    const QByteArray cards = store.SaveToBytes();
+    SaveDatabasePair(basePath, cards, tree.SaveToBytes(store));
 }
