@@ -3,6 +3,7 @@
 #include "app/AccountStore.h"
 #include "app/Application.h"
 #include "app/FormStrom.h"
+#include "app/OpenDatabase.h"
 #include "app/UBoxVocabulary.h"
 #include "app/UMain.h"
 #include "app/Upaint.h"
@@ -53,6 +54,7 @@ void ResetEditorGlobals()
     DatabaseChosenFlag = 0;
     AccountEmail.clear();
     AccountPassword.clear();
+    ResetDatabaseGlobals();
 }
 
 namespace {
@@ -192,6 +194,7 @@ void TFEditor::FormCreate()
     Drill.PrepniTypZkouseni->setText(UiTexts::TypeAnswers);
     Drill.VypniPisemneZkouseni->setText(UiTexts::DontTypeAnswers);
     TestStart.Label5->setText(UiTexts::ProcessingDots);
+    ConnectDatabaseList();
 }
 
 void TFEditor::Localise()

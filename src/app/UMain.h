@@ -40,6 +40,10 @@ public:
     bool FormClose();
     void Konec1Click();
     void Uloz1Click();
+    void Zavritdatabazi1Click();
+    void Navratkulozene1Click();
+    void vlastnostiDatabazeClick();
+    void Info2Click();
 
     // The window's placement as the settings store it: outer position, size.
     void ApplyPlacement(int left, int top, int width, int height, bool maximized);
