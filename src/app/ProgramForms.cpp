@@ -20,6 +20,7 @@
 #include "app/USmoothButtonForm.h"
 #include "app/USmoothButton_editace.h"
 #include "app/uHledaniSlovicek.h"
+#include "app/Upaint.h"
 #include "app/uvclSynchronizace.h"
 #include "widgets/UCernaBublina.h"
 
@@ -68,6 +69,8 @@ void CreateProgramForms()
     CreateForm(BalloonKey2);
     CreateForm(BalloonKey3);
     CreateForm(BalloonFirstTime);
+    // A delayed balloon shows only in the open-database layout of the work screen.
+    TCernaBublina::LayoutMode = [] { return FEditor && FEditor->PaintEngine ? int(FEditor->PaintEngine->LayoutMode) : 0; };
 }
 
 void FreeProgramForms()
@@ -78,6 +81,7 @@ void FreeProgramForms()
     Free(BalloonKey1);
     Free(BalloonStudy);
     Free(BalloonDailyTraining);
+    TCernaBublina::LayoutMode = nullptr;
     Free(HledaniPolozek);
     Free(NastaveniZkouseni_NEW);
     Free(AForm);

@@ -2,6 +2,7 @@
 
 #include "app/AccountStore.h"
 #include "app/Application.h"
+#include "app/FormButtons.h"
 #include "app/FormStrom.h"
 #include "app/OpenDatabase.h"
 #include "app/UBoxVocabulary.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -95,13 +95,16 @@ TFEditor::TFEditor(QWidget* parent) : TForm(parent), TEditorScreens(this)
     Timer_HintaPoOtevreniDatabaze->setInterval(100);
     Splitter1 = Make<QFrame>(this, "Splitter1");
     Label4 = Make<QLabel>(this, "Label4");
-    POKRACUJPOREKLAME = Make<QPushButton>(this, "POKRACUJPOREKLAME");
+    POKRACUJPOREKLAME = Make<TShapeButton>(this, "POKRACUJPOREKLAME");
+    ApplyFormButtonLook(POKRACUJPOREKLAME);
     Anketa = Make<QTextEdit>(this, "Anketa");
     StatusBar1 = Make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     const char* pollNames[6] = {"ANKETNI1", "ANKETNI2", "ANKETNI3", "ANKETNI4", "ANKETNI5", "ANKETNI6"};
-    for (int i = 0; i < 6; ++i)
-        ANKETNI[i] = Make<QPushButton>(this, pollNames[i]);
+    for (int i = 0; i < 6; ++i) {
+        ANKETNI[i] = Make<TShapeButton>(this, pollNames[i]);
+        ApplyFormButtonLook(ANKETNI[i]);
+    }
     Image1 = Make<QLabel>(this, "Image1");
     zalozka1 = Make<QFrame>(this, "zalozka1");
     zalozka2 = Make<QFrame>(this, "zalozka2");
@@ -191,32 +194,32 @@ void TFEditor::FormCreate()
     tabFilter_ = new TabFilter(this);
     qApp->installEventFilter(tabFilter_);
     // 18
-    Drill.PrepniTypZkouseni->setText(UiTexts::TypeAnswers);
-    Drill.VypniPisemneZkouseni->setText(UiTexts::DontTypeAnswers);
+    Drill.PrepniTypZkouseni->SetCaption(UiTexts::TypeAnswers);
+    Drill.VypniPisemneZkouseni->SetCaption(UiTexts::DontTypeAnswers);
     TestStart.Label5->setText(UiTexts::ProcessingDots);
     ConnectDatabaseList();
 }
 
 void TFEditor::Localise()
 {
-    DatabaseList.ButOpen->setText(UiTexts::BtnOpen);
+    DatabaseList.ButOpen->SetCaption(UiTexts::BtnOpen);
     DatabaseList.Otevt1->setText(UiTexts::BtnOpen);
-    DatabaseList.ButNew->setText(UiTexts::BtnCreateNew);
+    DatabaseList.ButNew->SetCaption(UiTexts::BtnCreateNew);
     DatabaseList.Vytvoit1->setText(UiTexts::BtnCreateNew);
-    DatabaseList.ButReNam->setText(UiTexts::BtnRename);
+    DatabaseList.ButReNam->SetCaption(UiTexts::BtnRename);
     DatabaseList.Pejmenovat1->setText(UiTexts::BtnRename);
-    DatabaseList.ButDel->setText(UiTexts::BtnDelete);
+    DatabaseList.ButDel->SetCaption(UiTexts::BtnDelete);
     DatabaseList.Smazat1->setText(UiTexts::BtnDelete);
     DatabaseList.backUpDatabaze->setText(UiTexts::RestoreFromBackup);
     DatabaseList.pisteRediteli->setText(UiTexts::SendFeedback);
     CardList.PrazdnaVetev->setText(UiTexts::NoFlashcardsInFolder);
-    CardList.SeznamEdituj->setText(UiTexts::BtnEdit);
+    CardList.SeznamEdituj->SetCaption(UiTexts::BtnEdit);
     CardList.MenEditovat->setText(UiTexts::BtnEdit);
-    CardList.SeznamSmaz->setText(UiTexts::BtnDelete);
+    CardList.SeznamSmaz->SetCaption(UiTexts::BtnDelete);
     CardList.PUSmaz->setText(UiTexts::BtnDelete);
-    CardList.SeznamInfo->setText(UiTexts::BtnCreateNew);
+    CardList.SeznamInfo->SetCaption(UiTexts::BtnCreateNew);
     CardList.PUPridejNove->setText(UiTexts::BtnCreateNew);
-    CardList.SeznamImport->setText(UiTexts::BtnImport);
+    CardList.SeznamImport->SetCaption(UiTexts::BtnImport);
     CardList.Oznaitvce1->setText(UiTexts::SelectMore);
     CardList.Prohoditotzkaodpov1->setText(UiTexts::SwitchQuestionAnswer);
     CardList.Vytvorkopii->setText(UiTexts::CreateACopy);
@@ -225,24 +228,24 @@ void TFEditor::Localise()
     TestStart.Label3->setText(UiTexts::WorstKnownStudiedBefore);
     CardList.ZmenitJazykyOd->setText(UiTexts::ChangeLanguages);
     CardList.ZmenitJazykyOt->setText(UiTexts::ChangeLanguages);
-    Drill.BZnalost1->setText(UiTexts::IKnewIt);
+    Drill.BZnalost1->SetCaption(UiTexts::IKnewIt);
     Drill.BZnalost1->setToolTip(UiTexts::KeyShortcut1);
-    Drill.BZnalost2->setText(UiTexts::IKindOfKnewIt);
+    Drill.BZnalost2->SetCaption(UiTexts::IKindOfKnewIt);
     Drill.BZnalost2->setToolTip(UiTexts::KeyShortcut2);
-    Drill.BZnalost3->setText(UiTexts::IDidntKnowIt);
+    Drill.BZnalost3->SetCaption(UiTexts::IDidntKnowIt);
     Drill.BZnalost3->setToolTip(UiTexts::KeyShortcut3);
-    Drill.BtnZobrazOdpoved->setText(UiTexts::ShowTheAnswer);
-    Drill.BtnPotvrdOdpoved->setText(UiTexts::CheckTheAnswer);
-    CardEdit.Vlozit->setText(UiTexts::CreateNext);
+    Drill.BtnZobrazOdpoved->SetCaption(UiTexts::ShowTheAnswer);
+    Drill.BtnPotvrdOdpoved->SetCaption(UiTexts::CheckTheAnswer);
+    CardEdit.Vlozit->SetCaption(UiTexts::CreateNext);
     CardEdit.Vlozit->setToolTip(UiTexts::KeyShortcutTab);
     CardEdit.VlozitKop->setText(UiTexts::CreateAndCopy);
     CardEdit.VlozitRev->setText(UiTexts::CreateAndSwitch);
-    CardEdit.Bstorno->setText(UiTexts::BtnDone);
-    CardEdit.UlozeniSl->setText(UiTexts::BtnOkCard);
-    CardEdit.BSmaz->setText(UiTexts::BtnDelete);
+    CardEdit.Bstorno->SetCaption(UiTexts::BtnDone);
+    CardEdit.UlozeniSl->SetCaption(UiTexts::BtnOkCard);
+    CardEdit.BSmaz->SetCaption(UiTexts::BtnDelete);
     TestStart.Zkousej->setText(UiTexts::BtnStart);
     POKRACUJPOREKLAME->setText(UiTexts::ContinueDots);
-    SyncReview.PotvrdSynch->setText(UiTexts::ConfirmDatabaseAndContinue);
+    SyncReview.PotvrdSynch->SetCaption(UiTexts::ConfirmDatabaseAndContinue);
     CardList.mJazykKarticek->setText(UiTexts::LanguageOfFlashcards);
     CardList.mJazykOtazek->setText(UiTexts::LanguageOfQuestions);
     CardList.mJazykOdpovedi->setText(UiTexts::LanguageOfAnswers);
@@ -405,7 +408,7 @@ void TFEditor::VisualNastaveni()
     EditorSettings.ConfirmDelete = 1;
     for (QWidget* memo : {CardEdit.MCesky, CardEdit.MAnglicky})
         ApplyLook(memo, EditorFonts[1], EditorSettings.EditColor);
-    for (QWidget* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA, Anketa})
+    for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC, static_cast<QTextEdit*>(Drill.MPisZKA), Anketa})
         ApplyLook(box, EditorFonts[2], EditorSettings.TestColor);
     for (QWidget* list : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(DatabaseList.LDatabaze),
                           static_cast<QWidget*>(Fstrom->Tree_View1), static_cast<QWidget*>(Fstrom->TreeView1)})

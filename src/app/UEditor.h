@@ -9,7 +9,6 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QStatusBar;
 class QTextEdit;
 class QTimer;
@@ -111,11 +110,11 @@ public:
     QTimer* Timer_HintaPoOtevreniDatabaze;
     QFrame* Splitter1;
     QLabel* Label4;
-    QPushButton* POKRACUJPOREKLAME;
+    TShapeButton* POKRACUJPOREKLAME;
     QTextEdit* Anketa;
     QStatusBar* StatusBar1;
     // Further controls that the layout engine places.
-    QPushButton* ANKETNI[6];
+    TShapeButton* ANKETNI[6];
     QLabel* Image1;
     QFrame* zalozka1;
     QFrame* zalozka2;

@@ -2,6 +2,7 @@
 
 #include "app/AccountStore.h"
 #include "app/Application.h"
+#include "app/FormButtons.h"
 #include "app/FormStrom.h"
 #include "app/UCentralni.h"
 #include "app/UDialog_NavratNaDatabazi.h"
@@ -29,7 +30,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -253,7 +253,7 @@ void TFMain::BuildOverlay()
     ProgressBar1 = new QProgressBar(PrekryvaciPanel);
     ProgressBar1->resize(300, 20);
     ProgressBar1->hide();
-    zavrit = new QPushButton(PrekryvaciPanel);
+    zavrit = NewFormButton(PrekryvaciPanel);
     zavrit->hide();
     Memo1 = new QPlainTextEdit(PrekryvaciPanel);
     Memo1->setReadOnly(true);

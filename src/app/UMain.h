@@ -11,9 +11,9 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
 class QTimer;
 class TALabel;
+class TShapeButton;
 
 // The main window: menus, status bar, the help bar and link line at the
 // bottom, and the overlay that covers the window during waits. The work form
@@ -68,7 +68,7 @@ public:
     QLabel* ICOKrizek;
     QLabel* Label2;
     QProgressBar* ProgressBar1;
-    QPushButton* zavrit;
+    TShapeButton* zavrit;
     QPlainTextEdit* Memo1;
     QLabel* diagnostika;
     QTimer* SimulacePrubehu;

@@ -7,7 +7,6 @@
 #include "store/uloc.h"
 #include "widgets/Graphics.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -15,7 +14,6 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QTimer>
@@ -1190,7 +1188,7 @@ void TPaint::DrawButtonCaptions()
     const int screen = controls_.Screen ? controls_.Screen() : 0;
     QFont font = QWidget().font();
     font.setPointSize(8);
-    QAbstractButton* const grades[] = {screens_.Drill.BZnalost1, screens_.Drill.BZnalost2, screens_.Drill.BZnalost3};
+    TSmoothButton* const grades[] = {screens_.Drill.BZnalost1, screens_.Drill.BZnalost2, screens_.Drill.BZnalost3};
     for (int b = 1; b <= 3; ++b) {
         const bool focused = grades[b - 1]->hasFocus();
         mq::TColor fill = 0xAAAAAA;
@@ -1206,7 +1204,6 @@ void TPaint::DrawButtonCaptions()
         p.drawText(R(kGlyphWidth / 2.0 - fm.horizontalAdvance(caption) / 2.0), fm.ascent(), caption);
         p.end();
         glyphs_[b - 1] = glyph;
-        grades[b - 1]->setIcon(QIcon(QPixmap::fromImage(glyph)));
-        grades[b - 1]->setIconSize(glyph.size());
+        grades[b - 1]->Picture().Assign(glyph);
     }
 }

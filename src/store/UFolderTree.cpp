@@ -437,6 +437,13 @@ void TFolderTree::Clear()
     Changed();
 }
 
+void TFolderTree::Assign(std::vector<TTreeNode> nodes, std::vector<TBranchRecord> table)
+{
+    Nodes_ = std::move(nodes);
+    BranchTable = std::move(table);
+    Changed();
+}
+
 // --- the .TRE file
 
 QByteArray TFolderTree::SaveToBytes(const TDMan& store) const

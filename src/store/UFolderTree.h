@@ -112,6 +112,9 @@ public:
     void Null(TDMan& store);
     // Empties the nodes and the branch table (the counters stay).
     void Clear();
+    // Replaces nodes and table with a tree built elsewhere (the sync merge); each
+    // node's Data must index the table. The counters stay.
+    void Assign(std::vector<TTreeNode> nodes, std::vector<TBranchRecord> table);
 
     // --- the .TRE file
     // The file's bytes: the card store gives the database id and, while its

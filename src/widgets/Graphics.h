@@ -15,6 +15,9 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clRed = 0x0000FF;
 constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clNone = 0x1FFFFFFF;
+// System colours: the top byte set, the low byte the index into the system table.
+constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);
+constexpr TColor clBtnShadow = static_cast<TColor>(0xFF000010u);
 
 // A colour value as Qt draws it. System colours (top byte 0xFF) come from one
 // fixed table; "no colour" and unknown values give an invalid QColor.

@@ -124,7 +124,7 @@ protected:
     // Fills the create dialog the user opened and presses OK.
     void CreateThroughDialog(const QString& name, int language1, int language2)
     {
-        FEditor->DatabaseList.ButNew->click();
+        FEditor->DatabaseList.ButNew->Click();
         ASSERT_NE(FNew, nullptr);
         EXPECT_TRUE(FNew->isVisible());
         EXPECT_EQ(FNew->windowModality(), Qt::ApplicationModal);
@@ -161,7 +161,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     ASSERT_EQ(List()->topLevelItemCount(), 0);
 
     // Create: the name is required, then the languages.
-    FEditor->DatabaseList.ButNew->click();
+    FEditor->DatabaseList.ButNew->Click();
     ASSERT_NE(FNew, nullptr);
     FNew->OK->click();
     FNew->Edit1->setText(QStringLiteral("Spanish"));
@@ -206,7 +206,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
 
     // Open: a backup first, then the database with its card.
     Select(0);
-    FEditor->DatabaseList.ButOpen->click();
+    FEditor->DatabaseList.ButOpen->Click();
     ASSERT_EQ(DatabaseOpen, 1);
     ASSERT_EQ(DMan->CardTable.size(), 1u);
     EXPECT_EQ(CurrentDatabaseName, QStringLiteral("Spanish"));
@@ -221,7 +221,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
 
     // Rename through the dialog.
     Select(0);
-    FEditor->DatabaseList.ButReNam->click();
+    FEditor->DatabaseList.ButReNam->Click();
     ASSERT_NE(FPrejmenuj, nullptr);
     EXPECT_EQ(FPrejmenuj->Edit1->text(), QStringLiteral("Spanish"));
     FPrejmenuj->Edit1->setText(QStringLiteral("Español"));

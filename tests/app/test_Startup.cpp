@@ -15,6 +15,8 @@
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
 #include "widgets/ALabel.h"
+#include "widgets/ShapeButton.h"
+#include "widgets/UCernaBublina.h"
 
 #include <QAction>
 #include <QApplication>
@@ -509,6 +511,33 @@ double Contrast(QColor a, QColor b)
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Startup, BalloonsFollowTheWorkLayoutAndTheFormsButtonsAreShaped)
+{
+    Start();
+    for (TCernaBublina* balloon : {BalloonDailyTraining, BalloonStudy, BalloonKey1, BalloonKey2, BalloonKey3,
+                                   BalloonFirstTime}) {
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_FALSE(balloon->isVisible());
+        EXPECT_EQ(balloon->Alpha(), 50);
+    }
+    ASSERT_TRUE(TCernaBublina::LayoutMode);
+    FEditor->PaintEngine->LayoutMode = 2;
+    EXPECT_EQ(TCernaBublina::LayoutMode(), 2);
+    FEditor->PaintEngine->LayoutMode = 4;
+    EXPECT_EQ(TCernaBublina::LayoutMode(), 4);
+
+    for (TShapeButton* button : {FMain->zavrit, FEditor->TestStart.Zkousej, FEditor->Drill.UkonciZk,
+                                 FEditor->POKRACUJPOREKLAME, FEditor->ANKETNI[5]}) {
+        EXPECT_EQ(button->ButtonKind(), mq::bkRect);
+        EXPECT_EQ(button->GradientKind(), mq::gkLinear);
+        EXPECT_EQ(button->GradientAngle(), 45);
+        EXPECT_EQ(button->ButtonColor(), 10511203);
+        EXPECT_EQ(button->ButtonColor1(), 4400935);
+    }
+    Stop();
+    EXPECT_FALSE(TCernaBublina::LayoutMode); // no hook into freed forms
 }
 
 TEST_F(Startup, OverlayTextsAreReadableOnItsDarkGround)

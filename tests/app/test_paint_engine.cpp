@@ -143,10 +143,10 @@ struct Board : ::testing::Test {
     QWidget* work = new QWidget(&central);
     TEditorScreens screens{work};
     QTreeWidget* databases = Adopt(screens.DatabaseList.LDatabaze, work);
-    QPushButton* open = Adopt(screens.DatabaseList.ButOpen, &central);
-    QPushButton* create = Adopt(screens.DatabaseList.ButNew, &central);
-    QPushButton* rename = Adopt(screens.DatabaseList.ButReNam, &central);
-    QPushButton* remove = Adopt(screens.DatabaseList.ButDel, &central);
+    TSmoothButton* open = Adopt(screens.DatabaseList.ButOpen, &central);
+    TSmoothButton* create = Adopt(screens.DatabaseList.ButNew, &central);
+    TSmoothButton* rename = Adopt(screens.DatabaseList.ButReNam, &central);
+    TSmoothButton* remove = Adopt(screens.DatabaseList.ButDel, &central);
     QLabel* title = Adopt(screens.DatabaseList.LZ_VsechnyDatabaze, &central);
     QLabel* daily = new QLabel(&central);
     QLabel* study = new QLabel(&central);
@@ -415,8 +415,8 @@ TEST(GradeCaptions, GlyphsColouredByFocusAndScreen)
 {
     QWidget window;
     TEditorScreens screens{&window};
-    QPushButton* b[3] = {screens.Drill.BZnalost1, screens.Drill.BZnalost2, screens.Drill.BZnalost3};
-    for (QPushButton* button : b)
+    TSmoothButton* b[3] = {screens.Drill.BZnalost1, screens.Drill.BZnalost2, screens.Drill.BZnalost3};
+    for (TSmoothButton* button : b)
         button->setVisible(true);
     TPaint paint{screens};
     int screen = 5;
@@ -430,7 +430,7 @@ TEST(GradeCaptions, GlyphsColouredByFocusAndScreen)
     EXPECT_EQ(paint.GradeGlyph(1).size(), QSize(200, 15));
     EXPECT_EQ(paint.GradeGlyph(1).pixelColor(0, 0), QColor(0xAA, 0xAA, 0xAA));
     EXPECT_EQ(paint.GradeGlyph(3).pixelColor(0, 0), QColor(0xEE, 0x4C, 0x4C));
-    EXPECT_FALSE(b[0]->icon().isNull());
+    EXPECT_FALSE(b[0]->Picture().Empty());
 
     b[0]->setFocus();
     paint.DrawButtonCaptions();

@@ -420,19 +420,22 @@ void DrawFrames()
         p.drawRoundedRect(QRectF(0.5, 0.5, 59, 21), 5, 5);
         Save(img, QStringLiteral("images/border/programDesign-white_small.png"));
     }
-    // The arrow pop-up outline, with the arrow between columns 15 and width - 12:
-    // on top, and below for the turned variant.
+    // The hint balloon: dark grey like its label, the arrow between columns 15
+    // and width - 12. The plain balloon stands above the point it shows, arrow
+    // down; the turned one hangs below it, arrow up. Row 20 and the two columns
+    // stay plain border so that the balloon can stretch on them, and the picture
+    // is no taller than a one-line balloon, which cuts rather than stretches.
     for (bool turned : {false, true}) {
-        const int w = 64, h = 80, arrow = 12;
+        const int w = 64, h = 40, arrow = 9;
         QImage img = Canvas(w, h);
         QPainter p(&img);
         Smooth(p);
         QPainterPath shape;
-        const QRectF body(0.5, turned ? 0.5 : arrow + 0.5, w - 1, h - arrow - 1);
-        shape.addRoundedRect(body, 9, 9);
+        const QRectF body(0.5, turned ? arrow + 0.5 : 0.5, w - 1, h - arrow - 1);
+        shape.addRoundedRect(body, 7, 7);
         QPainterPath tip;
         const double x = w / 2.0;
-        if (!turned) {
+        if (turned) {
             tip.moveTo(x - arrow, arrow + 1);
             tip.lineTo(x, 0.5);
             tip.lineTo(x + arrow, arrow + 1);
@@ -443,10 +446,8 @@ void DrawFrames()
         }
         tip.closeSubpath();
         shape = shape.united(tip);
-        QColor fill = kNavy;
-        fill.setAlpha(240);
-        p.setPen(QPen(kNavyLight, 1));
-        p.setBrush(fill);
+        p.setPen(QPen(QColor(0x5A, 0x5A, 0x5A), 1));
+        p.setBrush(QColor(0x1F, 0x1F, 0x1F));
         p.drawPath(shape);
         Save(img, turned ? QStringLiteral("images/border/formSipka180.png") : QStringLiteral("images/border/formSipka.png"));
     }

@@ -166,7 +166,7 @@ void TFEditor::PlaceStartBoard()
     const int top = 45;
     const int gap = 10;
     const int buttonHeight = std::clamp((height() - 3 * gap - top - 20) / 4, 24, 40);
-    QPushButton* buttons[4] = {DatabaseList.ButOpen, DatabaseList.ButNew, DatabaseList.ButReNam, DatabaseList.ButDel};
+    TSmoothButton* buttons[4] = {DatabaseList.ButOpen, DatabaseList.ButNew, DatabaseList.ButReNam, DatabaseList.ButDel};
     for (int i = 0; i < 4; ++i)
         buttons[i]->setGeometry(20, top + i * (buttonHeight + gap), 150, buttonHeight);
     DatabaseList.LDatabaze->setGeometry(180, top, std::max(50, width() - 180 - 25), std::max(50, height() - top - 19));
@@ -179,10 +179,10 @@ void TFEditor::ConnectDatabaseList()
         button->setEnabled(true);
     for (QAction* item : {s.Otevt1, s.Vytvoit1, s.Pejmenovat1, s.Smazat1, s.backUpDatabaze})
         item->setEnabled(true);
-    connect(s.ButOpen, &QPushButton::clicked, this, [this] { ButOpenClick(); });
-    connect(s.ButNew, &QPushButton::clicked, this, [this] { ButNewClick(); });
-    connect(s.ButReNam, &QPushButton::clicked, this, [this] { ButReNamClick(); });
-    connect(s.ButDel, &QPushButton::clicked, this, [this] { ButDelClick(); });
+    connect(s.ButOpen, &TSmoothButton::clicked, this, [this] { ButOpenClick(); });
+    connect(s.ButNew, &TSmoothButton::clicked, this, [this] { ButNewClick(); });
+    connect(s.ButReNam, &TSmoothButton::clicked, this, [this] { ButReNamClick(); });
+    connect(s.ButDel, &TSmoothButton::clicked, this, [this] { ButDelClick(); });
     connect(s.Otevt1, &QAction::triggered, this, [this] { ButOpenClick(); });
     connect(s.Vytvoit1, &QAction::triggered, this, [this] { ButNewClick(); });
     connect(s.Pejmenovat1, &QAction::triggered, this, [this] { ButReNamClick(); });
@@ -216,7 +216,7 @@ void TFEditor::ConnectDatabaseList()
     Open = item("Open", UiTexts::BtnOpen, &TFEditor::OpenClick);
     for (QAction* hidden : {Zahodneulozenezmeny1, New, Open})
         hidden->setVisible(false);
-    connect(SyncReview.PotvrdSynch, &QPushButton::clicked, this, [this] { PotvrdSynchClick(); });
+    connect(SyncReview.PotvrdSynch, &TSmoothButton::clicked, this, [this] { PotvrdSynchClick(); });
 }
 
 QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }

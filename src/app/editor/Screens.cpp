@@ -1,5 +1,7 @@
 #include "app/editor/Screens.h"
 
+#include "app/FormButtons.h"
+
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QFont>
@@ -7,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -19,6 +20,15 @@ template <class T> T* Make(QWidget* parent, const char* name, bool visible = fal
     control->setObjectName(QString::fromLatin1(name));
     control->setVisible(visible);
     return control;
+}
+
+// The work form's plain push buttons are shaped buttons in the forms' look;
+// the glossy ones of the bars and the database list are smooth buttons.
+TShapeButton* MakeButton(QWidget* parent, const char* name, bool visible = false)
+{
+    TShapeButton* button = Make<TShapeButton>(parent, name, visible);
+    ApplyFormButtonLook(button);
+    return button;
 }
 
 QAction* MakeAction(QMenu* menu, const char* name)
@@ -39,9 +49,9 @@ QTreeWidget* MakeList(QWidget* form, const char* name, int columns, bool visible
 } // namespace
 
 TDatabaseListScreen::TDatabaseListScreen(QWidget* form)
-    : LZ_VsechnyDatabaze(Make<QLabel>(form, "LZ_VsechnyDatabaze")), LDatabaze(MakeList(form, "LDatabaze", 3, true)), ButOpen(Make<QPushButton>(form, "ButOpen", true)),
-      ButNew(Make<QPushButton>(form, "ButNew", true)), ButReNam(Make<QPushButton>(form, "ButReNam", true)),
-      ButDel(Make<QPushButton>(form, "ButDel", true)), DatabaseMenu(new QMenu(form)),
+    : LZ_VsechnyDatabaze(Make<QLabel>(form, "LZ_VsechnyDatabaze")), LDatabaze(MakeList(form, "LDatabaze", 3, true)), ButOpen(Make<TSmoothButton>(form, "ButOpen", true)),
+      ButNew(Make<TSmoothButton>(form, "ButNew", true)), ButReNam(Make<TSmoothButton>(form, "ButReNam", true)),
+      ButDel(Make<TSmoothButton>(form, "ButDel", true)), DatabaseMenu(new QMenu(form)),
       Otevt1(MakeAction(DatabaseMenu, "Otevt1")), Vytvoit1(MakeAction(DatabaseMenu, "Vytvoit1")),
       Pejmenovat1(MakeAction(DatabaseMenu, "Pejmenovat1")), Smazat1(MakeAction(DatabaseMenu, "Smazat1")),
       backUpDatabaze(MakeAction(DatabaseMenu, "backUpDatabaze")), pisteRediteli(Make<QLabel>(form, "pisteRediteli"))
@@ -61,8 +71,8 @@ TDatabaseListScreen::TDatabaseListScreen(QWidget* form)
 
 TCardListScreen::TCardListScreen(QWidget* form)
     : ListView1(MakeList(form, "ListView1", 7)), PrazdnaVetev(Make<QLabel>(form, "PrazdnaVetev")),
-      SeznamEdituj(Make<QPushButton>(form, "SeznamEdituj")), SeznamSmaz(Make<QPushButton>(form, "SeznamSmaz")),
-      SeznamInfo(Make<QPushButton>(form, "SeznamInfo")), SeznamImport(Make<QPushButton>(form, "SeznamImport")),
+      SeznamEdituj(Make<TSmoothButton>(form, "SeznamEdituj")), SeznamSmaz(Make<TSmoothButton>(form, "SeznamSmaz")),
+      SeznamInfo(Make<TSmoothButton>(form, "SeznamInfo")), SeznamImport(Make<TSmoothButton>(form, "SeznamImport")),
       CardMenu(new QMenu(form)), MenEditovat(MakeAction(CardMenu, "MenEditovat")),
       PUSmaz(MakeAction(CardMenu, "PUSmaz")), PUPridejNove(MakeAction(CardMenu, "PUPridejNove")),
       Oznaitvce1(MakeAction(CardMenu, "Oznaitvce1")), Prohoditotzkaodpov1(MakeAction(CardMenu, "Prohoditotzkaodpov1")),
@@ -73,31 +83,34 @@ TCardListScreen::TCardListScreen(QWidget* form)
 }
 
 TCardEditScreen::TCardEditScreen(QWidget* form)
-    : MCesky(Make<QTextEdit>(form, "MCesky")), MAnglicky(Make<QTextEdit>(form, "MAnglicky")),
+    : MCesky(Make<TARichEdit>(form, "MCesky")), MAnglicky(Make<TARichEdit>(form, "MAnglicky")),
       LCesky(Make<QLabel>(form, "LCesky")), LAnglicky(Make<QLabel>(form, "LAnglicky")),
       Vrstva(Make<QTextEdit>(form, "Vrstva")), DateTimePicker1(Make<QDateTimeEdit>(form, "DateTimePicker1")),
       PocetOpak(Make<QLineEdit>(form, "PocetOpak")), Znalost(Make<QLineEdit>(form, "Znalost")),
-      Vlozit(Make<QPushButton>(form, "Vlozit")), VlozitKop(Make<QPushButton>(form, "VlozitKop")),
-      VlozitRev(Make<QPushButton>(form, "VlozitRev")), Bstorno(Make<QPushButton>(form, "Bstorno")),
-      UlozeniSl(Make<QPushButton>(form, "UlozeniSl")), BSmaz(Make<QPushButton>(form, "BSmaz"))
+      Vlozit(Make<TSmoothButton>(form, "Vlozit")), VlozitKop(MakeButton(form, "VlozitKop")),
+      VlozitRev(MakeButton(form, "VlozitRev")), Bstorno(Make<TSmoothButton>(form, "Bstorno")),
+      UlozeniSl(Make<TSmoothButton>(form, "UlozeniSl")), BSmaz(Make<TSmoothButton>(form, "BSmaz"))
 {
 }
 
 TDrillScreen::TDrillScreen(QWidget* form)
     : MZKC(Make<QTextEdit>(form, "MZKC")), MZKA(Make<QTextEdit>(form, "MZKA")),
-      MPisZKC(Make<QTextEdit>(form, "MPisZKC")), MPisZKA(Make<QTextEdit>(form, "MPisZKA")),
+      MPisZKC(Make<QTextEdit>(form, "MPisZKC")), MPisZKA(Make<TARichEdit>(form, "MPisZKA")),
       LCeskyPis(Make<QLabel>(form, "LCeskyPis")), LAnglickyPis(Make<QLabel>(form, "LAnglickyPis")),
-      LOprava(Make<QLabel>(form, "LOprava")), BZnalost1(Make<QPushButton>(form, "BZnalost1")),
-      BZnalost2(Make<QPushButton>(form, "BZnalost2")), BZnalost3(Make<QPushButton>(form, "BZnalost3")),
-      BtnZobrazOdpoved(Make<QPushButton>(form, "BtnZobrazOdpoved")),
-      BtnPotvrdOdpoved(Make<QPushButton>(form, "BtnPotvrdOdpoved")),
-      PrepniTypZkouseni(Make<QPushButton>(form, "PrepniTypZkouseni")),
-      VypniPisemneZkouseni(Make<QPushButton>(form, "VypniPisemneZkouseni")),
-      ButPokracovat(Make<QPushButton>(form, "ButPokracovat")), NejhorsiZnamka(Make<QPushButton>(form, "NejhorsiZnamka")),
-      UkonciZk(Make<QPushButton>(form, "UkonciZk")), Zpet(Make<QPushButton>(form, "Zpet")),
-      Pokracuj(Make<QPushButton>(form, "Pokracuj")), separe(Make<QPushButton>(form, "separe")),
+      LOprava(Make<QLabel>(form, "LOprava")), BZnalost1(Make<TSmoothButton>(form, "BZnalost1")),
+      BZnalost2(Make<TSmoothButton>(form, "BZnalost2")), BZnalost3(Make<TSmoothButton>(form, "BZnalost3")),
+      BtnZobrazOdpoved(Make<TSmoothButton>(form, "BtnZobrazOdpoved")),
+      BtnPotvrdOdpoved(Make<TSmoothButton>(form, "BtnPotvrdOdpoved")),
+      PrepniTypZkouseni(Make<TSmoothButton>(form, "PrepniTypZkouseni")),
+      VypniPisemneZkouseni(Make<TSmoothButton>(form, "VypniPisemneZkouseni")),
+      ButPokracovat(MakeButton(form, "ButPokracovat")), NejhorsiZnamka(MakeButton(form, "NejhorsiZnamka")),
+      UkonciZk(MakeButton(form, "UkonciZk")), Zpet(MakeButton(form, "Zpet")),
+      Pokracuj(MakeButton(form, "Pokracuj")), separe(MakeButton(form, "separe")),
       PrepinaciTlacImag(Make<QLabel>(form, "PrepinaciTlacImag"))
 {
+    // The grade buttons carry their interval glyph under the caption.
+    for (TSmoothButton* grade : {BZnalost1, BZnalost2, BZnalost3})
+        grade->Appearance().SetLayout(mq::blPictureBottom);
 }
 
 TTestStartScreen::TTestStartScreen(QWidget* form)
@@ -105,11 +118,11 @@ TTestStartScreen::TTestStartScreen(QWidget* form)
       StartDT(Make<QLabel>(form, "StartDT")), StartUceni(Make<QLabel>(form, "StartUceni")),
       Label1(Make<QLabel>(form, "Label1")), Label2(Make<QLabel>(form, "Label2")), Label3(Make<QLabel>(form, "Label3")),
       Label5(Make<QLabel>(form, "Label5")), ListView3(MakeList(form, "ListView3", 3)),
-      Zkousej(Make<QPushButton>(form, "Zkousej")), BtnDailyTraining(Make<QPushButton>(form, "BtnDailyTraining")),
-      BtnEditDrill(Make<QPushButton>(form, "BtnEditDrill")), SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")),
-      FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")), PouzitVDT(Make<QPushButton>(form, "PouzitVDT")),
+      Zkousej(MakeButton(form, "Zkousej")), BtnDailyTraining(MakeButton(form, "BtnDailyTraining")),
+      BtnEditDrill(MakeButton(form, "BtnEditDrill")), SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")),
+      FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")), PouzitVDT(MakeButton(form, "PouzitVDT")),
       PCVetveKeZK(Make<QFrame>(form, "PCVetveKeZK")), panelTypuZkouseni(Make<QFrame>(form, "panelTypuZkouseni"))
 {
 }
 
-TSyncReviewScreen::TSyncReviewScreen(QWidget* form) : PotvrdSynch(Make<QPushButton>(form, "PotvrdSynch")) {}
+TSyncReviewScreen::TSyncReviewScreen(QWidget* form) : PotvrdSynch(Make<TSmoothButton>(form, "PotvrdSynch")) {}

@@ -1,12 +1,17 @@
 #pragma once
 
+// The smooth buttons and rich edits are whole types here: every screen's user
+// calls into them.
+#include "widgets/ARichEdit.h"
+#include "widgets/ShapeButton.h"
+#include "widgets/SmoothButton.h"
+
 class QAction;
 class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 class QTextEdit;
 class QTreeWidget;
 class QWidget;
@@ -21,10 +26,10 @@ struct TDatabaseListScreen {
     explicit TDatabaseListScreen(QWidget* form);
     QLabel* const LZ_VsechnyDatabaze; // the board's heading
     QTreeWidget* const LDatabaze;
-    QPushButton* const ButOpen;
-    QPushButton* const ButNew;
-    QPushButton* const ButReNam;
-    QPushButton* const ButDel;
+    TSmoothButton* const ButOpen;
+    TSmoothButton* const ButNew;
+    TSmoothButton* const ButReNam;
+    TSmoothButton* const ButDel;
     QMenu* const DatabaseMenu;
     QAction* const Otevt1;
     QAction* const Vytvoit1;
@@ -39,10 +44,10 @@ struct TCardListScreen {
     explicit TCardListScreen(QWidget* form);
     QTreeWidget* const ListView1;
     QLabel* const PrazdnaVetev;
-    QPushButton* const SeznamEdituj;
-    QPushButton* const SeznamSmaz;
-    QPushButton* const SeznamInfo;
-    QPushButton* const SeznamImport;
+    TSmoothButton* const SeznamEdituj;
+    TSmoothButton* const SeznamSmaz;
+    TSmoothButton* const SeznamInfo;
+    TSmoothButton* const SeznamImport;
     QMenu* const CardMenu;
     QAction* const MenEditovat;
     QAction* const PUSmaz;
@@ -60,20 +65,20 @@ struct TCardListScreen {
 // Screens 2 and 3: a new card, an edited card.
 struct TCardEditScreen {
     explicit TCardEditScreen(QWidget* form);
-    QTextEdit* const MCesky;    // question
-    QTextEdit* const MAnglicky; // answer
+    TARichEdit* const MCesky;    // question
+    TARichEdit* const MAnglicky; // answer
     QLabel* const LCesky;
     QLabel* const LAnglicky;
     QTextEdit* const Vrstva;
     QDateTimeEdit* const DateTimePicker1;
     QLineEdit* const PocetOpak;
     QLineEdit* const Znalost;
-    QPushButton* const Vlozit;
-    QPushButton* const VlozitKop;
-    QPushButton* const VlozitRev;
-    QPushButton* const Bstorno;
-    QPushButton* const UlozeniSl;
-    QPushButton* const BSmaz;
+    TSmoothButton* const Vlozit;
+    TShapeButton* const VlozitKop;
+    TShapeButton* const VlozitRev;
+    TSmoothButton* const Bstorno;
+    TSmoothButton* const UlozeniSl;
+    TSmoothButton* const BSmaz;
 };
 
 // Screens 4 and 5: the drill, self-graded or written.
@@ -82,23 +87,23 @@ struct TDrillScreen {
     QTextEdit* const MZKC;
     QTextEdit* const MZKA;
     QTextEdit* const MPisZKC;
-    QTextEdit* const MPisZKA;
+    TARichEdit* const MPisZKA;
     QLabel* const LCeskyPis;
     QLabel* const LAnglickyPis;
     QLabel* const LOprava;
-    QPushButton* const BZnalost1;
-    QPushButton* const BZnalost2;
-    QPushButton* const BZnalost3;
-    QPushButton* const BtnZobrazOdpoved;
-    QPushButton* const BtnPotvrdOdpoved;
-    QPushButton* const PrepniTypZkouseni;
-    QPushButton* const VypniPisemneZkouseni;
-    QPushButton* const ButPokracovat;
-    QPushButton* const NejhorsiZnamka;
-    QPushButton* const UkonciZk;
-    QPushButton* const Zpet;
-    QPushButton* const Pokracuj;
-    QPushButton* const separe;
+    TSmoothButton* const BZnalost1;
+    TSmoothButton* const BZnalost2;
+    TSmoothButton* const BZnalost3;
+    TSmoothButton* const BtnZobrazOdpoved;
+    TSmoothButton* const BtnPotvrdOdpoved;
+    TSmoothButton* const PrepniTypZkouseni;
+    TSmoothButton* const VypniPisemneZkouseni;
+    TShapeButton* const ButPokracovat;
+    TShapeButton* const NejhorsiZnamka;
+    TShapeButton* const UkonciZk;
+    TShapeButton* const Zpet;
+    TShapeButton* const Pokracuj;
+    TShapeButton* const separe;
     QLabel* const PrepinaciTlacImag;
 };
 
@@ -114,12 +119,12 @@ struct TTestStartScreen {
     QLabel* const Label3;
     QLabel* const Label5;
     QTreeWidget* const ListView3; // the cards a test would ask
-    QPushButton* const Zkousej;
-    QPushButton* const BtnDailyTraining;
-    QPushButton* const BtnEditDrill;
+    TShapeButton* const Zkousej;
+    TShapeButton* const BtnDailyTraining;
+    TShapeButton* const BtnEditDrill;
     QFrame* const SeznamMenuZkouseni;
     QFrame* const FrMenuZk1;
-    QPushButton* const PouzitVDT;
+    TShapeButton* const PouzitVDT;
     QFrame* const PCVetveKeZK;
     QFrame* const panelTypuZkouseni;
 };
@@ -127,7 +132,7 @@ struct TTestStartScreen {
 // Screen 7: the merged database under review after a sync.
 struct TSyncReviewScreen {
     explicit TSyncReviewScreen(QWidget* form);
-    QPushButton* const PotvrdSynch;
+    TSmoothButton* const PotvrdSynch;
 };
 
 // Every screen of the work form; the layout engine is made over them.

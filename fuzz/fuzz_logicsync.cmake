@@ -1,0 +1,2 @@
+# The merge belongs to the sync library.
+set(fuzz_libs mq_sync)

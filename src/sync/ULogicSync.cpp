@@ -1,0 +1,956 @@
+#include "sync/ULogicSync.h"
+
+#include "common/Arith.h"
+#include "common/EventPump.h"
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "store/UReklama.h"
+#include "store/uloc.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+TLogicSync* LogicSync = nullptr;
+QStringList ProcessedPcNames;
+
+// clang-format off
+const std::array<std::array<std::uint8_t, 8>, 8> SyncStateMergeTable = {{
+    {0, 255, 2, 255, 0, 1, 2, 3},
+    {255, 1, 255, 3, 0, 1, 2, 3},
+    {2, 255, 2, 255, 2, 3, 2, 3},
+    {255, 3, 255, 3, 2, 3, 2, 3},
+    {0, 0, 2, 2, 0, 127, 2, 127},
+    {1, 1, 3, 3, 127, 1, 2, 3},
+    {2, 2, 2, 2, 2, 127, 2, 127},
+    {3, 3, 3, 3, 3, 3, 127, 3},
+}};
+// clang-format on
+
+namespace {
+
+constexpr std::int32_t kMaxId = std::numeric_limits<std::int32_t>::max();
+
+[[noreturn]] void Damaged() { throw Exception(UiTexts::SyncDamagedDatabase); }
+
+std::uint64_t PathKey(const TBranchPath& p)
+{
+    std::uint64_t k = 0;
+    for (std::uint8_t b : p)
+        k = (k << 8) | b;
+    return k;
+}
+
+// Two folders with one id would swap cards; the reserved ids belong to the
+// merge's own folders.
+void CheckTreeIds(const TSyncNodes& nodes)
+{
+    std::unordered_set<std::int32_t> seen;
+    seen.reserve(nodes.size());
+    for (const TSyncNode& n : nodes) {
+        if (n.BranchId == kUnsortRootId || n.BranchId == kUnsortCardsId || !seen.insert(n.BranchId).second)
+            Damaged();
+    }
+}
+
+// Paths of the nodes of a tree as read (pre-order, levels and sibling positions).
+std::vector<TBranchPath> PathsAsRead(const TSyncNodes& nodes)
+{
+    std::vector<TBranchPath> out;
+    out.reserve(nodes.size());
+    TBranchPath current{};
+    for (const TSyncNode& n : nodes) {
+        const auto level = static_cast<std::size_t>(n.Level);
+        current[level] = static_cast<std::uint8_t>(n.SiblingIndex + 1);
+        for (std::size_t k = level + 1; k < current.size(); ++k)
+            current[k] = 0;
+        out.push_back(current);
+    }
+    return out;
+}
+
+bool Changed(const TVocabulary& c) { return c.StateChanged != 0 || c.TextsChanged != 0; }
+
+// The first card of each old id: a plain table when the ids lie close together,
+// as they do in every database the program writes, else a hash map.
+class FirstCardOfId {
+public:
+    FirstCardOfId(const tData& cards, std::int32_t lastCard)
+    {
+        std::int64_t lowest = lastCard;
+        std::size_t old = 0;
+        for (const TVocabulary& c : cards) {
+            if (c.CardId <= lastCard) {
+                lowest = std::min<std::int64_t>(lowest, c.CardId);
+                ++old;
+            }
+        }
+        const std::int64_t span = static_cast<std::int64_t>(lastCard) - lowest + 1;
+        dense_ = span <= 4 * static_cast<std::int64_t>(old) + 4096;
+        lowest_ = lowest;
+        if (dense_)
+            table_.assign(static_cast<std::size_t>(span), -1);
+        else
+            hashed_.reserve(old);
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const std::int32_t id = cards[i].CardId;
+            if (id > lastCard)
+                continue;
+            if (dense_) {
+                int& slot = table_[static_cast<std::size_t>(id - lowest_)];
+                if (slot < 0)
+                    slot = static_cast<int>(i);
+            } else {
+                hashed_.emplace(id, static_cast<int>(i));
+            }
+        }
+    }
+    // -1 when no card has the id; only old ids are asked for.
+    int operator()(std::int32_t id) const
+    {
+        if (dense_) {
+            const std::int64_t at = static_cast<std::int64_t>(id) - lowest_;
+            return at < 0 || at >= static_cast<std::int64_t>(table_.size()) ? -1 : table_[static_cast<std::size_t>(at)];
+        }
+        const auto it = hashed_.find(id);
+        return it == hashed_.end() ? -1 : it->second;
+    }
+
+private:
+    bool dense_ = false;
+    std::int64_t lowest_ = 0;
+    std::vector<int> table_;
+    std::unordered_map<std::int32_t, int> hashed_;
+};
+
+// The merged tree while it grows: every placement makes a node the last child
+// of its parent, so the display order is the pre-order of this tree.
+class MergedTree {
+public:
+    static constexpr int kTop = -1;
+
+    MergedTree()
+    {
+        TSyncNode root;
+        root.Name = UiTexts::SyncUnsortRoot;
+        root.BranchId = kUnsortRootId;
+        TSyncNode cards;
+        cards.Level = 1;
+        cards.Name = UiTexts::SyncUnsortCards;
+        cards.BranchId = kUnsortCardsId;
+        cards.ParentId = kUnsortRootId;
+        Add(kTop, std::move(root));
+        Add(0, std::move(cards));
+    }
+
+    int Find(std::int32_t id) const
+    {
+        const auto it = byId_.find(id);
+        return it == byId_.end() ? -1 : it->second;
+    }
+    int ChildCount(int parent) const { return static_cast<int>(Children(parent).size()); }
+    const TSyncNode& Node(int m) const { return nodes_[static_cast<std::size_t>(m)].node; }
+    const TBranchPath& PathOf(int m) const { return nodes_[static_cast<std::size_t>(m)].path; }
+
+    // Appends `node` as the last child of `parent` (kTop: a top-level folder);
+    // the node's level, sibling index and parent id must already say so.
+    int Add(int parent, TSyncNode node)
+    {
+        Entry e;
+        if (parent != kTop)
+            e.path = PathOf(parent);
+        e.path[static_cast<std::size_t>(node.Level)] = static_cast<std::uint8_t>(node.SiblingIndex + 1);
+        byId_[node.BranchId] = static_cast<int>(nodes_.size());
+        e.node = std::move(node);
+        nodes_.push_back(std::move(e));
+        const int m = static_cast<int>(nodes_.size()) - 1;
+        Children(parent).push_back(m);
+        return m;
+    }
+
+    TSyncNodes PreOrder() const
+    {
+        TSyncNodes out;
+        out.reserve(nodes_.size());
+        std::vector<std::pair<const std::vector<int>*, std::size_t>> stack{{&top_, 0}};
+        while (!stack.empty()) {
+            auto& [list, next] = stack.back();
+            if (next == list->size()) {
+                stack.pop_back();
+                continue;
+            }
+            const int m = (*list)[next++];
+            out.push_back(Node(m));
+            stack.emplace_back(&nodes_[static_cast<std::size_t>(m)].children, 0);
+        }
+        return out;
+    }
+
+private:
+    struct Entry {
+        TSyncNode node;
+        TBranchPath path{};
+        std::vector<int> children;
+    };
+    std::vector<int>& Children(int parent)
+    {
+        return parent == kTop ? top_ : nodes_[static_cast<std::size_t>(parent)].children;
+    }
+    const std::vector<int>& Children(int parent) const
+    {
+        return parent == kTop ? top_ : nodes_[static_cast<std::size_t>(parent)].children;
+    }
+
+    std::vector<Entry> nodes_;
+    std::vector<int> top_;
+    std::unordered_map<std::int32_t, int> byId_;
+};
+
+} // namespace
+
+std::uint8_t SyncMergedState(const TVocabulary& pc, const TVocabulary& phone)
+{
+    const int row = ClampedState(pc.LearningState) + (pc.StateChanged == 1 ? 4 : 0);
+    const int column = ClampedState(phone.LearningState) + (phone.StateChanged == 1 ? 4 : 0);
+    return SyncStateMergeTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+TLogicSync::TLogicSync(TDMan& store, TFolderTree& tree, TReklama& reklama, TSyncQuestions& questions,
+                       TSyncEditorHooks hooks)
+    : WorkFolder(mq::WorkDir()), store_(store), tree_(tree), reklama_(reklama), questions_(questions),
+      hooks_(std::move(hooks))
+{
+}
+
+// ------------------------------------------------------------ trees
+
+TSyncNodes TLogicSync::ReadTree(const QByteArray& bytes, std::int32_t& maxBranchId, std::int32_t& lastSyncId)
+{
+    TFolderTree tree;
+    maxBranchId = tree.LoadFromBytes(bytes);
+    lastSyncId = static_cast<std::int32_t>(tree.LastSyncBranchId);
+    TSyncNodes nodes;
+    nodes.reserve(static_cast<std::size_t>(tree.Count()));
+    std::array<std::int32_t, kMaxBranchLevel + 1> position{};
+    std::array<std::int32_t, kMaxBranchLevel + 1> parentId{};
+    int previous = 0;
+    for (int i = 0; i < tree.Count(); ++i) {
+        const TTreeNode& t = tree.Node(i);
+        const TBranchRecord& r = tree.Record(i);
+        const auto level = static_cast<std::size_t>(t.Level);
+        position[level] = (i == 0 || t.Level > previous) ? 0 : position[level] + 1;
+        previous = t.Level;
+        TSyncNode n;
+        n.SiblingIndex = position[level];
+        n.Level = t.Level;
+        n.Name = t.Name;
+        n.BranchId = r.Id;
+        n.Renamed = r.Renamed;
+        n.Value = r.Value;
+        n.ParentId = level == 0 ? 0 : parentId[level - 1];
+        parentId[level] = r.Id;
+        nodes.push_back(std::move(n));
+    }
+    return nodes;
+}
+
+void TLogicSync::ReadPhoneTree(const QString& path)
+{
+    std::int32_t maxId = 0;
+    PhoneNodes = ReadTree(mq::ReadWholeFile(path), maxId, PhoneTreeLastSyncId);
+}
+
+void TLogicSync::ReadPcTree(const QString& path)
+{
+    PcNodes = ReadTree(mq::ReadWholeFile(path), PcMaxBranchId, PcTreeLastSyncId);
+}
+
+QString TLogicSync::LocationOf(const TSyncNodes& nodes, int index)
+{
+    QStringList names;
+    int level = nodes[static_cast<std::size_t>(index)].Level + 1;
+    for (int i = index; i >= 0 && level > 0; --i) {
+        const TSyncNode& n = nodes[static_cast<std::size_t>(i)];
+        if (n.Level < level) {
+            names.prepend(n.Name);
+            level = n.Level;
+        }
+    }
+    QString text;
+    for (const QString& name : names)
+        text += name + QLatin1Char('\\');
+    return text;
+}
+
+int TLogicSync::CompareTexts(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == QChar(u'\0') || b[i] == QChar(u'\0'))
+            return 1;
+        if (a[i] != b[i])
+            return 0;
+    }
+    return 1;
+}
+
+// ------------------------------------------------------------ cards
+
+void TLogicSync::MergeCard(const TVocabulary& pc, const TVocabulary& phone, TVocabulary& merged)
+{
+    merged = pc;
+    merged.StateChanged = 0;
+    merged.TextsChanged = 0;
+
+    const std::uint8_t state = SyncMergedState(pc, phone);
+    const bool stateConflict = state >= 4;
+    if (!stateConflict)
+        merged.LearningState = state;
+
+    bool textConflict = false;
+    if (phone.TextsChanged == 1 && pc.TextsChanged == 0) {
+        merged.Question = phone.Question;
+        merged.Answer = phone.Answer;
+    } else if (phone.TextsChanged == 1) {
+        textConflict = CompareTexts(pc.Question, phone.Question) == 0 || CompareTexts(pc.Answer, phone.Answer) == 0;
+    }
+
+    const bool sameLanguages = pc.QuestionLanguage == phone.QuestionLanguage && pc.AnswerLanguage == phone.AnswerLanguage;
+    if (!sameLanguages && phone.TextsChanged == 1 && pc.TextsChanged == 0) {
+        merged.QuestionLanguage = phone.QuestionLanguage;
+        merged.AnswerLanguage = phone.AnswerLanguage;
+    }
+
+    if (textConflict || stateConflict) {
+        TSyncCardChoice choice;
+        const TVocabulary& first = textConflict ? pc : merged;
+        if (questions_.CardContent(first, phone, LocationText, textConflict, stateConflict, choice)) {
+            merged.Question = choice.Question;
+            merged.Answer = choice.Answer;
+            // The languages belong to the texts the user picked.
+            if (textConflict && choice.Chosen == TSyncCardChoice::Side::Phone) {
+                merged.QuestionLanguage = phone.QuestionLanguage;
+                merged.AnswerLanguage = phone.AnswerLanguage;
+            } else if (textConflict && choice.Chosen == TSyncCardChoice::Side::Pc) {
+                merged.QuestionLanguage = pc.QuestionLanguage;
+                merged.AnswerLanguage = pc.AnswerLanguage;
+            }
+            if (stateConflict) {
+                const bool graded = ClampedState(pc.LearningState) >= 2 || ClampedState(phone.LearningState) >= 2;
+                merged.LearningState = static_cast<std::uint8_t>((choice.LearningState & 1) + (graded ? 2 : 0));
+            }
+        } else if (stateConflict) {
+            // Closed without a choice: the PC's variant (its texts are in merged already).
+            merged.LearningState = ClampedState(pc.LearningState);
+        }
+    }
+
+    merged.DueDay = std::max(pc.DueDay, phone.DueDay);
+    merged.KnowledgeLevel = std::max(pc.KnowledgeLevel, phone.KnowledgeLevel);
+    merged.TimesTested = std::max(pc.TimesTested, phone.TimesTested);
+    merged.LastTestDay = std::max(pc.LastTestDay, phone.LastTestDay);
+    merged.CardId = pc.CardId;
+}
+
+// ------------------------------------------------------------ the tree merge
+
+namespace {
+
+// One run of the folder and card merge: indexes over both copies' cards, the
+// marks of the cards taken, and the merged tree as it grows. Folders are placed
+// in the designed order and each folder's cards are merged as it is placed.
+class TreeMerge {
+public:
+    TreeMerge(TLogicSync& sync, TSyncQuestions& questions, std::int64_t counter)
+        : s_(sync), questions_(questions), pcCards_(sync.PcCopy.CardTable), phoneCards_(sync.PhoneCopy.CardTable),
+          L_(sync.PcTreeLastSyncId), lastCard_(sync.PcCopy.LastSyncCardId), counter_(counter),
+          findPhoneOld_(phoneCards_, lastCard_), pcMark_(pcCards_.size()), phoneMark_(phoneCards_.size()),
+          pcPaths_(PathsAsRead(sync.PcNodes)), phonePaths_(PathsAsRead(sync.PhoneNodes))
+    {
+        for (std::size_t i = 0; i < pcCards_.size(); ++i)
+            pcByPath_[PathKey(pcCards_[i].BranchPath)].push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < phoneCards_.size(); ++i) {
+            if (phoneCards_[i].CardId > lastCard_)
+                phoneNewByPath_[PathKey(phoneCards_[i].BranchPath)].push_back(static_cast<int>(i));
+        }
+        phoneById_.reserve(sync.PhoneNodes.size());
+        for (std::size_t i = 0; i < sync.PhoneNodes.size(); ++i)
+            phoneById_.emplace(sync.PhoneNodes[i].BranchId, static_cast<int>(i));
+    }
+
+    void PcPass();
+    void PhonePass();
+    void MergeRemainingCards();
+    std::int32_t Counter() const { return static_cast<std::int32_t>(counter_); }
+    TSyncNodes Nodes() const { return merged_.PreOrder(); }
+
+private:
+    std::int32_t FreshId()
+    {
+        do
+            ++counter_;
+        while (counter_ == kUnsortRootId || counter_ == kUnsortCardsId);
+        return static_cast<std::int32_t>(counter_);
+    }
+    void AppendRenumbered(const TVocabulary& c, const TBranchPath& path)
+    {
+        TVocabulary copy = c;
+        copy.BranchPath = path;
+        copy.CardId = s_.NextCardId;
+        s_.NextCardId = mq::Add32(s_.NextCardId, 1);
+        s_.MergedCards.push_back(std::move(copy));
+    }
+    void AppendMerged(const TVocabulary& pc, int phone, const TBranchPath& path)
+    {
+        TVocabulary m;
+        s_.MergeCard(pc, phoneCards_[static_cast<std::size_t>(phone)], m);
+        m.BranchPath = path;
+        s_.MergedCards.push_back(std::move(m));
+        phoneMark_[static_cast<std::size_t>(phone)] = 1;
+    }
+    void AppendKept(const TVocabulary& c)
+    {
+        s_.OrphanFlag = 1;
+        TVocabulary copy = c;
+        copy.BranchPath = kUnsortCardsPath;
+        s_.MergedCards.push_back(std::move(copy));
+    }
+    const std::vector<int>* Bucket(const std::unordered_map<std::uint64_t, std::vector<int>>& byPath,
+                                   const TBranchPath& path) const
+    {
+        const auto it = byPath.find(PathKey(path));
+        return it == byPath.end() ? nullptr : &it->second;
+    }
+    int PlaceOrphan(TSyncNode n);
+    void ChooseRecord(std::size_t pcIndex, const TSyncNode& phone, TSyncNode& rec);
+    void MergePcCards(const TBranchPath& pcPath, const TBranchPath& newPath, bool withPhone,
+                      const TBranchPath& phonePath);
+    void AddNewPhoneCards(const TBranchPath& phonePath, const TBranchPath& newPath);
+
+    TLogicSync& s_;
+    TSyncQuestions& questions_;
+    const tData& pcCards_;
+    const tData& phoneCards_;
+    const std::int32_t L_;
+    const std::int32_t lastCard_;
+    std::int64_t counter_;
+    const FirstCardOfId findPhoneOld_;
+    std::unordered_map<std::uint64_t, std::vector<int>> pcByPath_, phoneNewByPath_;
+    std::vector<std::uint8_t> pcMark_, phoneMark_;
+    std::unordered_set<std::uint64_t> phoneFoldersMerged_;
+    std::unordered_map<std::int32_t, int> phoneById_;
+    const std::vector<TBranchPath> pcPaths_, phonePaths_;
+    MergedTree merged_;
+};
+
+// A folder without a place goes under the unsort root; -1 when even that is full.
+int TreeMerge::PlaceOrphan(TSyncNode n)
+{
+    const int count = merged_.ChildCount(0);
+    if (count >= kMaxBranchChildren) {
+        s_.OverflowFlag = 1;
+        return -1;
+    }
+    s_.OrphanFlag = 1;
+    n.BranchId = FreshId();
+    n.Level = 1;
+    n.ParentId = kUnsortRootId;
+    n.SiblingIndex = count;
+    n.Taken = 0;
+    return merged_.Add(0, std::move(n));
+}
+
+// The name, renamed flag and value of a folder both sides kept.
+void TreeMerge::ChooseRecord(std::size_t pcIndex, const TSyncNode& phone, TSyncNode& rec)
+{
+    const TSyncNode& pc = s_.PcNodes[pcIndex];
+    bool takePhone = phone.Renamed != 0 && pc.Renamed == 0;
+    if (phone.Renamed != 0 && pc.Renamed != 0 && TLogicSync::CompareTexts(pc.Name, phone.Name) == 0) {
+        s_.LocationText = TLogicSync::LocationOf(s_.PcNodes, static_cast<int>(pcIndex));
+        takePhone = questions_.FolderName(pc.Name, phone.Name, s_.LocationText) == 2;
+    }
+    if (takePhone) {
+        rec.Name = phone.Name;
+        rec.Renamed = phone.Renamed;
+        rec.Value = phone.Value;
+    }
+}
+
+void TreeMerge::MergePcCards(const TBranchPath& pcPath, const TBranchPath& newPath, bool withPhone,
+                             const TBranchPath& phonePath)
+{
+    if (const std::vector<int>* cards = Bucket(pcByPath_, pcPath)) {
+        for (int c : *cards) {
+            const TVocabulary& p = pcCards_[static_cast<std::size_t>(c)];
+            pcMark_[static_cast<std::size_t>(c)] = 1;
+            if (p.CardId > lastCard_) {
+                AppendRenumbered(p, newPath);
+                continue;
+            }
+            const int f = findPhoneOld_(p.CardId);
+            if (f < 0)
+                continue; // deleted on the phone
+            AppendMerged(p, f, newPath);
+            s_.MergedCount = mq::Add32(s_.MergedCount, 1);
+        }
+    }
+    if (!withPhone)
+        return;
+    phoneFoldersMerged_.insert(PathKey(phonePath));
+    if (const std::vector<int>* cards = Bucket(phoneNewByPath_, phonePath)) {
+        for (int f : *cards) {
+            AppendRenumbered(phoneCards_[static_cast<std::size_t>(f)], newPath);
+            phoneMark_[static_cast<std::size_t>(f)] = 1;
+        }
+    }
+}
+
+void TreeMerge::AddNewPhoneCards(const TBranchPath& phonePath, const TBranchPath& newPath)
+{
+    if (const std::vector<int>* cards = Bucket(phoneNewByPath_, phonePath)) {
+        for (int f : *cards) {
+            AppendRenumbered(phoneCards_[static_cast<std::size_t>(f)], newPath);
+            phoneMark_[static_cast<std::size_t>(f)] = 1;
+        }
+    }
+}
+
+void TreeMerge::PcPass()
+{
+    std::array<std::int32_t, kMaxBranchLevel + 1> sibling{1}; // the unsort root is the first top-level folder
+    for (std::size_t i = 0; i < s_.PcNodes.size(); ++i) {
+        const TSyncNode& p = s_.PcNodes[i];
+        TSyncNode rec = p;
+        int f = -1;
+        if (p.BranchId <= L_) {
+            const auto it = phoneById_.find(p.BranchId);
+            if (it == phoneById_.end())
+                continue; // deleted on the phone; its cards go to the last pass
+            f = it->second;
+            ChooseRecord(i, s_.PhoneNodes[static_cast<std::size_t>(f)], rec);
+        }
+
+        int m;
+        const int parent = p.Level == 0 ? MergedTree::kTop : merged_.Find(p.ParentId);
+        if (p.Level != 0 && parent < 0) {
+            m = PlaceOrphan(std::move(rec));
+            if (m < 0)
+                continue;
+        } else {
+            const auto level = static_cast<std::size_t>(p.Level);
+            rec.SiblingIndex = sibling[level];
+            m = merged_.Add(parent, std::move(rec));
+            sibling[level] = mq::Add32(sibling[level], 1);
+            std::fill(sibling.begin() + static_cast<std::ptrdiff_t>(level) + 1, sibling.end(), 0);
+        }
+        s_.LocationText = TLogicSync::LocationOf(s_.PcNodes, static_cast<int>(i));
+        MergePcCards(pcPaths_[i], merged_.PathOf(m), f >= 0,
+                     f >= 0 ? phonePaths_[static_cast<std::size_t>(f)] : TBranchPath{});
+    }
+}
+
+void TreeMerge::PhonePass()
+{
+    // A sub-folder finds its parent only when that parent is an old folder or a
+    // new one this pass placed: the parent as read, never a folder that merely
+    // has the same number.
+    const TSyncNodes& phone = s_.PhoneNodes;
+    std::vector<int> placed(phone.size(), -1);
+    std::vector<int> parentAsRead(phone.size(), -1);
+    std::array<int, kMaxBranchLevel + 1> last{};
+    for (std::size_t i = 0; i < phone.size(); ++i) {
+        const auto level = static_cast<std::size_t>(phone[i].Level);
+        parentAsRead[i] = level == 0 ? -1 : last[level - 1];
+        last[level] = static_cast<int>(i);
+    }
+
+    for (std::size_t i = 0; i < phone.size(); ++i) {
+        const TSyncNode& f = phone[i];
+        if (f.BranchId <= L_)
+            continue;
+        TSyncNode rec = f;
+        int parent = MergedTree::kTop;
+        bool fits;
+        if (f.Level == 0) {
+            fits = merged_.ChildCount(MergedTree::kTop) - 1 < kMaxBranchChildren; // the unsort root is temporary
+        } else {
+            const TSyncNode& p = phone[static_cast<std::size_t>(parentAsRead[i])];
+            parent = p.BranchId <= L_ ? merged_.Find(p.BranchId) : placed[static_cast<std::size_t>(parentAsRead[i])];
+            if (parent < 0) {
+                PlaceOrphan(std::move(rec)); // its cards go to the last pass
+                continue;
+            }
+            fits = merged_.Node(parent).Level < kMaxBranchLevel && merged_.ChildCount(parent) < kMaxBranchChildren;
+        }
+        if (!fits) {
+            s_.OverflowFlag = 1;
+            PlaceOrphan(std::move(rec));
+            continue;
+        }
+        rec.BranchId = FreshId();
+        rec.Level = parent == MergedTree::kTop ? 0 : merged_.Node(parent).Level + 1;
+        rec.ParentId = parent == MergedTree::kTop ? 0 : merged_.Node(parent).BranchId;
+        rec.SiblingIndex = merged_.ChildCount(parent);
+        rec.Taken = 0;
+        placed[i] = merged_.Add(parent, std::move(rec));
+        AddNewPhoneCards(phonePaths_[i], merged_.PathOf(placed[i]));
+    }
+}
+
+void TreeMerge::MergeRemainingCards()
+{
+    s_.LocationText = UiTexts::SyncUnsortRoot + QLatin1Char('\\') + UiTexts::SyncUnsortCards + QLatin1Char('\\');
+    for (std::size_t c = 0; c < pcCards_.size(); ++c) {
+        if (pcMark_[c] != 0)
+            continue;
+        const TVocabulary& p = pcCards_[c];
+        if (p.CardId > lastCard_) {
+            s_.OrphanFlag = 1;
+            AppendRenumbered(p, kUnsortCardsPath);
+            continue;
+        }
+        // Only old ids are looked up: a new card of the phone with the same
+        // number is another card.
+        const int f = findPhoneOld_(p.CardId);
+        if (f >= 0) {
+            s_.OrphanFlag = 1;
+            AppendMerged(p, f, kUnsortCardsPath);
+        } else if (Changed(p)) {
+            AppendKept(p); // its folder went on the phone, but the PC changed the card since
+        }
+    }
+    for (std::size_t c = 0; c < phoneCards_.size(); ++c) {
+        if (phoneMark_[c] != 0)
+            continue;
+        const TVocabulary& f = phoneCards_[c];
+        if (f.CardId > lastCard_) {
+            s_.OrphanFlag = 1;
+            AppendRenumbered(f, kUnsortCardsPath);
+        } else if (Changed(f) && phoneFoldersMerged_.count(PathKey(f.BranchPath)) == 0) {
+            AppendKept(f); // its folder went on the PC, but the phone changed the card since
+        }
+    }
+}
+
+} // namespace
+
+void TLogicSync::MergeBranchTree()
+{
+    CheckTreeIds(PcNodes);
+    CheckTreeIds(PhoneNodes);
+    PhoneTreeLastSyncId = PcTreeLastSyncId;
+    const std::int32_t lastCard = PcCopy.LastSyncCardId;
+
+    // Fresh folder ids lie above every PC id, so no two folders of the result
+    // share one; ids and card numbers must fit in 32 bits.
+    std::int64_t counter = std::max(PcTreeLastSyncId, PcMaxBranchId);
+    for (const TSyncNode& n : PcNodes)
+        counter = std::max<std::int64_t>(counter, n.BranchId);
+    const auto nodes = static_cast<std::int64_t>(PcNodes.size() + PhoneNodes.size());
+    const auto cards = static_cast<std::int64_t>(PcCopy.CardTable.size() + PhoneCopy.CardTable.size());
+    if (counter + nodes + 2 > kMaxId || lastCard + cards + 1 > kMaxId)
+        Damaged();
+
+    NextCardId = lastCard + 1;
+    MergedCards.clear();
+    MergedCards.reserve(static_cast<std::size_t>(cards));
+    MergedCount = 0;
+    OrphanFlag = 0;
+    OverflowFlag = 0;
+
+    TreeMerge run(*this, questions_, counter);
+    run.PcPass();
+    run.PhonePass();
+    NewMaxBranchId = run.Counter();
+    MergedNodes = run.Nodes();
+    run.MergeRemainingCards();
+    NewLastSyncCardId = NextCardId;
+}
+
+// ------------------------------------------------------------ hand-over
+
+void TLogicSync::ShowMergedTree(TFolderTree& tree) const
+{
+    std::vector<TTreeNode> nodes;
+    std::vector<TBranchRecord> table;
+    nodes.reserve(MergedNodes.size());
+    table.reserve(MergedNodes.size());
+    for (const TSyncNode& n : MergedNodes) {
+        nodes.push_back(TTreeNode{n.Level, n.Name, static_cast<int>(nodes.size())});
+        table.push_back(TBranchRecord{n.BranchId, 0, n.Value});
+    }
+    tree.Assign(std::move(nodes), std::move(table));
+}
+
+void TLogicSync::HandOver()
+{
+    store_ = TDMan();
+    const bool pcUnset = PcCopy.Language1 == kLanguageUnset || PcCopy.Language2 >= kLanguageUnset;
+    const bool phoneDiffers = PhoneCopy.Language1 != PcCopy.Language1 || PhoneCopy.Language2 != PcCopy.Language2;
+    const TDMan& languages = pcUnset && phoneDiffers ? PhoneCopy : PcCopy;
+    store_.Language1 = languages.Language1;
+    store_.Language2 = languages.Language2;
+    store_.LanguagePairFlag = 0;
+    store_.NewDatabase = 0;
+    store_.DatabaseId = DatabaseId;
+    store_.Name = DatabaseName;
+    store_.NewStamp = 1;
+    store_.CardTable = MergedCards;
+    for (std::size_t i = 0; i < store_.CardTable.size(); ++i) {
+        TVocabulary& c = store_.CardTable[i];
+        c.Index = static_cast<std::int32_t>(i);
+        c.MergeMarker = 0;
+        c.MovedMarker = 0;
+        c.StateChanged = 0;
+        c.TextsChanged = 0;
+        c.SyncState = 0;
+    }
+    store_.LastSyncCardId = NewLastSyncCardId;
+    store_.HighestCardId = NewLastSyncCardId;
+    ShowMergedTree(tree_);
+    tree_.MaxBranchId = NewMaxBranchId;
+    tree_.LastSyncBranchId = static_cast<std::uint32_t>(NewMaxBranchId);
+}
+
+void StoreMergedDatabase(TDMan& store, TFolderTree& tree)
+{
+    tree.RemoveSyncBranches(store);
+    KliknutiNaUlozStrom2(tree, store, DatabasePath);
+    store = TDMan();
+    tree.Clear();
+    DatabaseOpen = 0;
+}
+
+// ------------------------------------------------------------ one database
+
+QString TLogicSync::VclFile(const QString& name) const
+{
+    return mq::ResolveIn(WorkFolder, QStringLiteral("DATA/VCL/") + name);
+}
+
+QString TLogicSync::PhoneFile(const QString& name) const
+{
+    return mq::ResolveIn(WorkFolder, QStringLiteral("DATA/BackUpMobil/") + name);
+}
+
+namespace {
+QString TreeName(const QString& vcbName) { return vcbName.left(5) + QStringLiteral("TRE"); }
+} // namespace
+
+void TLogicSync::MergeDatabase(const QString& name, int& stop)
+{
+    stop = 0;
+    OrphanFlag = 0;
+    MergedCards.clear();
+    MergedCount = 0;
+    PhoneCopy = TDMan();
+    PhoneCopy.LoadFromFile(PhoneFile(name));
+    PcCopy = TDMan();
+    PcCopy.LoadFromFile(VclFile(name));
+    ReadPhoneTree(PhoneFile(TreeName(name)));
+    ReadPcTree(VclFile(TreeName(name)));
+    MergeBranchTree();
+    if (OverflowFlag == 1)
+        mq::MessageBox(UiTexts::SyncFolderOverflow, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Warning);
+
+    HandOver();
+    DatabaseOpen = 1;
+    DatabasePath = WorkFolder + QStringLiteral("/DATA/VCL/") + name.left(4);
+    if (OrphanFlag == 0) {
+        if (hooks_.StoreMerged)
+            hooks_.StoreMerged();
+        else
+            StoreMergedDatabase(store_, tree_);
+        return;
+    }
+    if (hooks_.ShowReview)
+        hooks_.ShowReview();
+    mq::ProcessMessages();
+    mq::MessageBox(UiTexts::SyncReviewText, UiTexts::SyncReviewCaption, mq::Buttons::Ok, mq::Icon::Warning);
+    mq::ProcessMessages();
+    stop = 1;
+}
+
+void TLogicSync::AskPhoneDeletion(const QString& phoneFile, const QString& phoneName)
+{
+    const int answer = mq::MessageBox(UiTexts::SyncDeleteOnPhone.arg(phoneName), UiTexts::Info, mq::Buttons::YesNo,
+                                      mq::Icon::Question);
+    if (answer != mq::IdYes)
+        CopyPhoneOnlyDatabase(phoneFile);
+}
+
+void TLogicSync::AskStampAndMerge(const QString& name, const TVcbHeader& pc, const TVcbHeader& phone, int& stop,
+                                  bool& stopped)
+{
+    DatabaseId = pc.DatabaseId;
+    int choice = 0;
+    if (pc.Stamp != phone.Stamp) {
+        choice = questions_.StampMismatch(pc.Name);
+        if (choice != 2 && choice != 3)
+            choice = 1;
+    }
+    if (choice == 1) {
+        // Raising the last-sync ids keeps the same cards from coming back as
+        // new ones at the next sync.
+        RestampDatabaseFile(name);
+        reklama_.AddSyncedName(name);
+        return;
+    }
+    if (choice == 2) {
+        KeepPhoneCopy(name);
+        return;
+    }
+    DatabaseName = pc.Name;
+    if (pc.Name != phone.Name && questions_.DatabaseName(pc.Name, phone.Name) == 2)
+        DatabaseName = phone.Name;
+    MergeDatabase(name, stop);
+    reklama_.AddSyncedName(name);
+    stopped = stop == 1;
+}
+
+void TLogicSync::SynchronizeAll(const QStringList& fileList, int& index, int& stop)
+{
+    stop = 0;
+    if (index == 0)
+        WorkFolder = mq::WorkDir();
+    try {
+        const int count = static_cast<int>(fileList.size());
+        for (int i = std::max(index, 0); i < count; ++i) {
+            const QString& name = fileList[i];
+            stop = 0;
+            ProcessedPcNames.append(name);
+            const TVcbHeader pc = TDMan::ReadHeader(VclFile(name));
+            const bool phonePresent = QFileInfo::exists(PhoneFile(name));
+            TVcbHeader phone;
+            if (phonePresent)
+                phone = TDMan::ReadHeader(PhoneFile(name));
+
+            if (phonePresent && phone.DatabaseId == pc.DatabaseId) {
+                bool stopped = false;
+                AskStampAndMerge(name, pc, phone, stop, stopped);
+                if (stopped) {
+                    index = i;
+                    return;
+                }
+            } else if (pc.NewDatabase == 1 && phonePresent) {
+                // Two different databases that happen to share a file name.
+                RestampDatabaseFile(name);
+                reklama_.AddSyncedName(name);
+                AskPhoneDeletion(name, phone.Name);
+            } else {
+                bool deleted = false;
+                if (reklama_.WasSyncedBefore(name) && pc.NewDatabase == 0) {
+                    const int answer = mq::MessageBox(UiTexts::SyncDeleteOnPc.arg(pc.Name), UiTexts::Info,
+                                                      mq::Buttons::YesNo, mq::Icon::Question);
+                    if (answer == mq::IdYes) {
+                        QFile::remove(VclFile(name));
+                        QFile::remove(VclFile(TreeName(name)));
+                        deleted = true;
+                    }
+                }
+                if (!deleted) {
+                    RestampDatabaseFile(name);
+                    reklama_.AddSyncedName(name);
+                }
+                if (phonePresent)
+                    AskPhoneDeletion(name, phone.Name);
+            }
+            if (hooks_.Progress)
+                hooks_.Progress(static_cast<int>(mq::Trunc((i + 1) * 20.0 / count)) + 40);
+            mq::ProcessMessages();
+        }
+
+        const QString phoneDir = mq::ResolveIn(WorkFolder, QStringLiteral("DATA/BackUpMobil"));
+        for (const QString& file : mq::ListFiles(phoneDir, QStringLiteral("V???.VCB"))) {
+            if (!ProcessedPcNames.contains(file, Qt::CaseInsensitive))
+                AskPhoneDeletion(file, TDMan::ReadHeader(PhoneFile(file)).Name);
+        }
+        for (const QString& file : mq::ListFiles(phoneDir, QStringLiteral("N???.VCB")))
+            CopyPhoneOnlyDatabase(file);
+    } catch (...) {
+        // Nothing half merged stays open in the editor.
+        store_ = TDMan();
+        tree_.Clear();
+        DatabaseOpen = 0;
+        stop = 0;
+        throw;
+    }
+}
+
+// ------------------------------------------------------------ file-level operations
+
+// Copies a database (its .VCB and .TRE) with the header changes of a sync: not
+// new any more, a fresh stamp, sync information settled; `lastSync` sets the
+// last-sync card id from the store as read. The .TRE's last-sync branch id
+// becomes its highest branch id. A damaged source raises before anything is written.
+void TLogicSync::PatchCopy(const QString& fromFolder, const QString& fromName, const QString& toName,
+                           bool raiseLastSync)
+{
+    const QString from = mq::ResolveIn(WorkFolder, fromFolder + fromName);
+    TDMan copy;
+    copy.LoadFromFile(from);
+    QByteArray tre = mq::ReadWholeFile(mq::ResolveIn(WorkFolder, fromFolder + TreeName(fromName)));
+    TFolderTree tree;
+    const std::int32_t headerMax = tree.LoadFromBytes(tre);
+    const std::int32_t treeLastSync = std::max(headerMax, tree.MaxBranchId);
+    for (int k = 0; k < 4; ++k)
+        tre[21 + k] = static_cast<char>((static_cast<std::uint32_t>(treeLastSync) >> (8 * k)) & 0xFF);
+
+    copy.NewDatabase = 0;
+    if (raiseLastSync) {
+        const std::int32_t last = std::max(copy.HighestCardId, copy.LastSyncCardId);
+        copy.HighestCardId = last;
+        copy.LastSyncCardId = last;
+    } else {
+        copy.LastSyncCardId = copy.HighestCardId;
+    }
+    copy.NewStamp = 1;
+    mq::EnsureDirIn(WorkFolder, QStringLiteral("DATA/VCL"));
+    copy.SaveToFile(VclFile(toName));
+    LastStamp = copy.Stamp;
+    mq::WriteFileAtomic(VclFile(TreeName(toName)), tre);
+}
+
+void TLogicSync::KeepPcCopy(const QString& folder, const QString& name)
+{
+    TDMan copy;
+    copy.NewStamp = 1;
+    const QString path = mq::ResolveIn(folder, QStringLiteral("DATA/VCL/") + name);
+    copy.LoadFromFile(path);
+    copy.SaveToFile(path);
+}
+
+void TLogicSync::KeepPhoneCopy(const QString& name)
+{
+    PatchCopy(QStringLiteral("DATA/BackUpMobil/"), name, name, false);
+    reklama_.AddSyncedName(name);
+}
+
+void TLogicSync::CopyPhoneOnlyDatabase(const QString& name)
+{
+    const QString base = TDMan::NewFileName(mq::EnsureDirIn(WorkFolder, QStringLiteral("DATA/VCL")));
+    PatchCopy(QStringLiteral("DATA/BackUpMobil/"), name, base + QStringLiteral(".VCB"), false);
+    reklama_.AddSyncedName(base + QStringLiteral(".VCB"));
+}
+
+void TLogicSync::RestampDatabaseFile(const QString& name)
+{
+    PatchCopy(QStringLiteral("DATA/VCL/"), name, name, true);
+}
+
+void TLogicSync::RestampAllDatabases()
+{
+    WorkFolder = mq::WorkDir();
+    const QString vcl = mq::ResolveIn(WorkFolder, QStringLiteral("DATA/VCL"));
+    for (const QString& file : mq::ListFiles(vcl, QStringLiteral("V???.VCB"))) {
+        RestampDatabaseFile(file);
+        reklama_.AddSyncedName(file);
+    }
+}
