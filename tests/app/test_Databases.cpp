@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/FOpen.h"
 #include "app/FormStrom.h"
 #include "app/OpenDatabase.h"
@@ -347,8 +348,9 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     // English to Czech has a dictionary name, but no files are there.
     Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Words"), 2, 0, 8));
     Put(QStringLiteral("V002"), MakeDatabase(QStringLiteral("Unset"), 2, kLanguageUnset, kLanguageUnset));
+    Put(QStringLiteral("V003"), MakeDatabase(QStringLiteral("Wild"), 2, 500, 65000));
     Start();
-    Select(1);
+    Select(2);
     FEditor->ButOpenClick();
     EXPECT_EQ(DatabaseOpen, 1);
     EXPECT_EQ(Dictionaries.Loaded, 0);
@@ -369,6 +371,20 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     EXPECT_EQ(DMan->LanguagesUnset, 0);
     EXPECT_EQ(DMan->Language2, 3);
     EXPECT_EQ(NewCardQuestionLanguage, 3);
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+
+    // Codes beyond the language table index nothing and are asked for again.
+    Select(1);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(NewCardQuestionLanguage, kLanguageUnset);
+    EXPECT_EQ(NewCardAnswerLanguage, kLanguageUnset);
+    EXPECT_EQ(Dictionaries.Loaded, 0);
+    ASSERT_NE(FNew, nullptr);
+    EXPECT_EQ(FNew->ComboBox2->currentIndex(), -1);
+    FNew->Cancel->click();
+    Settle();
 }
 
 TEST_F(Databases, ADatabaseWithoutFoldersOpensWithAWarning)
@@ -567,6 +583,27 @@ TEST(SharedDialogs, ButtonsKeysAndClosingGiveTheirResultCodes)
     EXPECT_EQ(anoNe.size(), QSize(496, 119));
     EXPECT_EQ(ok.size(), QSize(468, 108));
     EXPECT_EQ(ulozit.size(), QSize(382, 99));
+}
+
+TEST(SharedDialogs, TheMessageServiceAsksTheProgramsOwnQuestionsInItsYesNoDialog)
+{
+    TFDialogAnoNe dialog;
+    FDialogAnoNe = &dialog;
+    InstallQtMessageBoxes();
+    for (const bool yes : {true, false}) {
+        WhenModal([&](QWidget* w) {
+            EXPECT_EQ(w, &dialog);
+            (yes ? dialog.Ano : dialog.Ne)->click();
+        });
+        EXPECT_EQ(mq::ProgramQuestion(QStringLiteral("Restore?\rReally?"), QStringLiteral("Caption"),
+                                      QStringLiteral("Yes"), QStringLiteral("No")),
+                  yes ? mq::IdYes : mq::IdNo);
+        EXPECT_EQ(dialog.Label1->text(), QStringLiteral("Restore?\nReally?"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Caption"));
+        EXPECT_EQ(dialog.Ano->text(), QStringLiteral("Yes"));
+    }
+    mq::SetMessageHandler(nullptr);
+    FDialogAnoNe = nullptr;
 }
 
 TEST(SharedDialogs, CloseDatabaseDialogStoresItsChoiceOnlyOnSave)

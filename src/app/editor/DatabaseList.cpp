@@ -277,7 +277,8 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         NactiSlovniky();
         CurrentDatabaseName = DMan->Name.isEmpty() ? name : DMan->Name;
         UkazOtevrenouDatabazi();
-        if (DMan->LanguagesUnset == 1)
+        // A code beyond the language table is as good as none: the user sets it.
+        if (DMan->LanguagesUnset == 1 || DMan->Language1 >= kLanguageCount || DMan->Language2 >= kLanguageCount)
             ShowNewDialog(0);
         if (Fstrom->Tree.Count() > 0) {
             // Awaiting the card list: the cards of the selected folder are listed here.
@@ -363,8 +364,10 @@ void TFEditor::Timer_HintaPoOtevreniDatabazeTimer()
 
 void TFEditor::NastavJazykyDatabaze()
 {
-    NewCardQuestionLanguage = DMan->Language2;
-    NewCardAnswerLanguage = DMan->Language1;
+    // Codes read from a file index the language table only when they are in it.
+    const auto checked = [](quint16 code) { return code < kLanguageCount ? code : kLanguageUnset; };
+    NewCardQuestionLanguage = checked(DMan->Language2);
+    NewCardAnswerLanguage = checked(DMan->Language1);
     // Awaiting the card-language menus: OtazkaLang1/2 and OdpovedLang1/2 take
     // Loc->LanguageName of language 1 and 2 here.
 }
