@@ -513,6 +513,46 @@ TEST_F(Databases, OpenDialogListsOpensAndDeletes)
     FOtevriD->close();
 }
 
+TEST_F(Databases, EnterAndEscapeInTheNameFields)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 0));
+    Start();
+    const auto key = [](QWidget* w, int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    Select(0);
+    FEditor->ButReNamClick();
+    FPrejmenuj->Edit1->setText(QStringLiteral("Two"));
+    key(FPrejmenuj->Edit1, Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(FPrejmenuj, nullptr);
+    EXPECT_EQ(Header(QStringLiteral("V001")).Name, QStringLiteral("One"));
+    Select(0);
+    FEditor->ButReNamClick();
+    FPrejmenuj->Edit1->setText(QStringLiteral("Two"));
+    key(FPrejmenuj->Edit1, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(FPrejmenuj, nullptr);
+    EXPECT_EQ(Header(QStringLiteral("V001")).Name, QStringLiteral("Two"));
+
+    FEditor->ButNewClick();
+    FNew->Edit1->setText(QStringLiteral("Three"));
+    key(FNew->Edit1, Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(FNew, nullptr);
+    EXPECT_EQ(DatabaseOpen, 0);
+    FEditor->ButNewClick();
+    FNew->Edit1->setText(QStringLiteral("Three"));
+    FNew->ComboBox2->setCurrentIndex(0);
+    FNew->ComboBox1->setCurrentIndex(0);
+    key(FNew->Edit1, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(FNew, nullptr);
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(Header(QStringLiteral("V002")).Name, QStringLiteral("Three"));
+}
+
 TEST(RenameCardFile, WritesTheNameFieldAndKeepsEveryOtherByte)
 {
     TempWorkDir dir;
