@@ -11,8 +11,6 @@
 
 extern quint8 DatabaseOpenedOnce;     // set at each open attempt, cleared by a failed one
 extern QString CurrentDatabaseName;
-extern quint16 NewCardQuestionLanguage;
-extern quint16 NewCardAnswerLanguage;
 extern qint32 FirstTimeBalloonTicks;
 
 struct TDictionaries {

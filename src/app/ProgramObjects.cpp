@@ -1,6 +1,7 @@
 #include "app/ProgramObjects.h"
 
 #include "common/Paths.h"
+#include "platform/MSpeech.h"
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
@@ -26,10 +27,16 @@ void CreateProgramObjects()
     DMan = new TDMan(QString());
     Zkouseni = new TZkouseni(QString());
     Zkouseni->SetStore(DMan);
+    // Without a synthesiser the component still answers, with no voices.
+    try {
+        Speech = new TMSpeech();
+    } catch (const std::exception&) {
+    }
 }
 
 void FreeProgramObjects()
 {
+    Free(Speech);
     Free(Zkouseni);
     Free(DMan);
     Free(HardDiskSync);

@@ -6,8 +6,14 @@
 #include "widgets/Forms.h"
 
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
 
+class QAction;
+class QComboBox;
 class QFrame;
+class QMenu;
 class QLabel;
 class QStatusBar;
 class QTextEdit;
@@ -97,6 +103,41 @@ public:
     void VlozitClick();
     void KliknutiNaUlozSlovicko();
 
+    // Card-side languages, keyboards and speech (editor/Languages.cpp).
+    void SetUpLanguages();
+    void NaplnComboJazyky(QComboBox* combo);
+    int VyberVCombu(const QString& name, QComboBox* combo);
+    void NaplnJazyky(bool withAnswer, int cardIndex);
+    void NaplnJazykyPrimo(bool withAnswer, int questionCode, int answerCode);
+    int DisplayedSideLanguage(int side, int cardIndex);
+    void NastavKlavesniceVMemu(int code);
+    void langCH();
+    void InstalovatHlas(int code);
+    void onclickLanguageOtazka();
+    void onclickLanguageOdpoved();
+    void onclickPovoleneRepro(QWidget* memo);
+    std::int16_t CurrentQuestionLanguage = -1;
+    std::int16_t CurrentAnswerLanguage = -1;
+    std::int32_t NewCardQuestionLanguage = -1;
+    std::int32_t NewCardAnswerLanguage = -1;
+    quint8 KeyboardFollowsLanguage = 1;
+    quint8 LanguageChangeInProgress = 0;
+    QMenu* jazykyPopUp = nullptr;
+    QAction* MenuJazyk1 = nullptr;
+    QAction* Menujazyk2 = nullptr;
+    QMenu* jazykyPopMenuOdpoved = nullptr;
+    QAction* MenuJazyk1Odp = nullptr;
+    QAction* MenuJazyk2Odp = nullptr;
+    QMenu* PopUpReproOtazka = nullptr;
+    QAction* VyslovitVzdy1 = nullptr;
+    QMenu* PopUpReproOdpoved = nullptr;
+    QAction* VyslovitVzdy2 = nullptr;
+    // The server's link to a voice of a language; until the server client is
+    // part of the program it has none to give.
+    std::function<QString(int language)> RequestVoiceLink;
+    // The database dialog in properties mode ("Change languages").
+    std::function<void()> OpenDatabaseProperties;
+
     int Screen = 0;
     int SubMode = 0;
     TPaint* PaintEngine = nullptr;
@@ -127,6 +168,17 @@ protected:
 private:
     class TabFilter;
     void Localise();
+    class MemoWatcher;
+    void MemoEnter(QWidget* memo);
+    void MemoExit();
+    void ChooseLanguage(int side, int which);
+    void ShowSpeechMenu(QMenu* menu, QAction* item);
+    void ToggleAlwaysSpeak(QAction* item);
+    QWidget* SpeechMenuMemo(QMenu* menu) const;
+    void SpeakAutomatically(QWidget* memo);
+    // The fields a card side is typed into: question, answer, written answer.
+    std::array<QWidget*, 3> CardMemos() const;
+    QWidget* FocusedCardMemo() const;
     void SetUpCardList();
     void PlaceStartBoard();
     void RegisterWithPaintEngine();

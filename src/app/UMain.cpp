@@ -8,6 +8,7 @@
 #include "app/UDialog_NavratNaDatabazi.h"
 #include "app/UEditor.h"
 #include "app/UInfoBoards.h"
+#include "app/UNastaveni.h"
 #include "app/Upaint.h"
 #include "app/uHledaniSlovicek.h"
 #include "common/Arith.h"
@@ -16,6 +17,8 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "platform/HotKeys.h"
+#include "platform/LanguageKeyboards.h"
+#include "platform/MSpeech.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
@@ -217,7 +220,7 @@ void TFMain::BuildMenus()
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
                              PridejSlovicko1, MenuSdiletDatabazi, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1, SynchronizaceBluetooth1,
-                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1, nastaveni1,
+                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1,
                              Registraceuivatele1, Hledej})
         waiting->setEnabled(false);
 
@@ -227,6 +230,7 @@ void TFMain::BuildMenus()
     connect(Navratkulozene1, &QAction::triggered, this, [this] { Navratkulozene1Click(); });
     connect(vlastnostiDatabaze, &QAction::triggered, this, [this] { vlastnostiDatabazeClick(); });
     connect(Info2, &QAction::triggered, this, [this] { Info2Click(); });
+    connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
 }
 
 void TFMain::BuildOverlay()
@@ -568,12 +572,16 @@ bool TFMain::FormClose()
         } catch (const std::exception&) {
         }
     }
-    // Awaiting its class: the keyboard layouts file "Keybords.key" is written here.
+    try {
+        mq::SaveLanguageKeyboards();
+    } catch (const std::exception&) {
+    }
     try {
         Reklama->Save();
     } catch (const std::exception&) {
     }
-    // Awaiting its class: the speech engine is freed here.
+    if (Speech)
+        Speech->Stop(); // the component itself goes with the program-wide objects
     return true;
 }
 

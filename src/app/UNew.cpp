@@ -27,7 +27,7 @@ void Info(const QString& text) { mq::MessageBox(text, UiTexts::CaptionInfo, mq::
 
 void SelectLanguage(QComboBox* box, int code)
 {
-    box->setCurrentIndex(code >= 0 && code < box->count() ? code : -1);
+    box->setCurrentIndex(code >= 0 && code < kLanguageCount ? FEditor->VyberVCombu(LanguageNames.at(code), box) : -1);
 }
 
 // An entry that is not a language gives way to the one below it.
@@ -39,13 +39,6 @@ void StepOffNonLanguage(QComboBox* box)
 }
 
 } // namespace
-
-void NaplnComboJazyky(QComboBox* box)
-{
-    box->clear();
-    for (int code = 0; code < kLanguageCount; ++code)
-        box->addItem(QStringLiteral("   ") + Loc->LanguageName(qint16(code)));
-}
 
 TNew::TNew() : TDialogForm({420, 250, 245, false, false, false})
 {
@@ -93,8 +86,8 @@ TNew::TNew() : TDialogForm({420, 250, 245, false, false, false})
 void TNew::FormCreate()
 {
     mode_ = NewDatabaseMode;
-    NaplnComboJazyky(ComboBox1);
-    NaplnComboJazyky(ComboBox2);
+    FEditor->NaplnComboJazyky(ComboBox1);
+    FEditor->NaplnComboJazyky(ComboBox2);
     FMain->HelpBar(UiTexts::NameExamples);
     setWindowTitle(UiTexts::DatabaseProperties);
     if (mode_ == 0) {

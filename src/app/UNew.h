@@ -42,7 +42,5 @@ private:
 
 extern TNew* FNew;
 
-// Fills a box with the language list, indented as language lists show it.
-void NaplnComboJazyky(QComboBox* box);
 // The longest name a card file's header holds, in UTF-16 units.
 constexpr int kDatabaseNameMax = 20;

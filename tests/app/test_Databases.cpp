@@ -75,6 +75,14 @@ DatabaseImage MakeDatabase(const QString& name, int cards, quint16 language1 = 0
     return {store.SaveToBytes(), tree.SaveToBytes(store)};
 }
 
+// Picks a language in a language box by its code.
+void Pick(QComboBox* box, int code)
+{
+    const int index = box->findText(QStringLiteral("   ") + LanguageNames.at(code));
+    ASSERT_GE(index, 0);
+    box->setCurrentIndex(index);
+}
+
 class Databases : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,8 +138,8 @@ protected:
         EXPECT_TRUE(FNew->isVisible());
         EXPECT_EQ(FNew->windowModality(), Qt::ApplicationModal);
         FNew->Edit1->setText(name);
-        FNew->ComboBox2->setCurrentIndex(language1);
-        FNew->ComboBox1->setCurrentIndex(language2);
+        Pick(FNew->ComboBox2, language1);
+        Pick(FNew->ComboBox1, language2);
         FNew->OK->click();
         Settle();
     }
@@ -189,8 +197,8 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     EXPECT_EQ(header.NewDatabase, 1);
     ASSERT_EQ(Fstrom->Tree.Count(), 1);
     EXPECT_EQ(Fstrom->Tree.Node(0).Name, QStringLiteral("Spanish"));
-    EXPECT_EQ(NewCardQuestionLanguage, 1);
-    EXPECT_EQ(NewCardAnswerLanguage, 0);
+    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 1);
+    EXPECT_EQ(FEditor->NewCardAnswerLanguage, 0);
 
     // A card, then close with saving.
     TVocabulary card;
@@ -364,13 +372,13 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     EXPECT_EQ(Fstrom->Tree.Count(), 1);
     EXPECT_EQ(FNew->Edit1->text(), QStringLiteral("Unset"));
     EXPECT_EQ(FNew->ComboBox1->currentIndex(), -1);
-    FNew->ComboBox2->setCurrentIndex(0);
-    FNew->ComboBox1->setCurrentIndex(3);
+    Pick(FNew->ComboBox2, 0);
+    Pick(FNew->ComboBox1, 3);
     FNew->OK->click();
     Settle();
     EXPECT_EQ(DMan->LanguagesUnset, 0);
     EXPECT_EQ(DMan->Language2, 3);
-    EXPECT_EQ(NewCardQuestionLanguage, 3);
+    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 3);
     answers_.push(mq::IdYes);
     FEditor->CloseDatabaze1Click();
 
@@ -378,8 +386,8 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     Select(1);
     FEditor->ButOpenClick();
     ASSERT_EQ(DatabaseOpen, 1);
-    EXPECT_EQ(NewCardQuestionLanguage, kLanguageUnset);
-    EXPECT_EQ(NewCardAnswerLanguage, kLanguageUnset);
+    EXPECT_EQ(FEditor->NewCardQuestionLanguage, -1);
+    EXPECT_EQ(FEditor->NewCardAnswerLanguage, -1);
     EXPECT_EQ(Dictionaries.Loaded, 0);
     ASSERT_NE(FNew, nullptr);
     EXPECT_EQ(FNew->ComboBox2->currentIndex(), -1);
@@ -544,8 +552,8 @@ TEST_F(Databases, EnterAndEscapeInTheNameFields)
     EXPECT_EQ(DatabaseOpen, 0);
     FEditor->ButNewClick();
     FNew->Edit1->setText(QStringLiteral("Three"));
-    FNew->ComboBox2->setCurrentIndex(0);
-    FNew->ComboBox1->setCurrentIndex(0);
+    Pick(FNew->ComboBox2, 0);
+    Pick(FNew->ComboBox1, 0);
     key(FNew->Edit1, Qt::Key_Return);
     Settle();
     EXPECT_EQ(FNew, nullptr);

@@ -38,8 +38,6 @@
 
 quint8 DatabaseOpenedOnce = 0;
 QString CurrentDatabaseName;
-quint16 NewCardQuestionLanguage = kLanguageUnset;
-quint16 NewCardAnswerLanguage = kLanguageUnset;
 qint32 FirstTimeBalloonTicks = 0;
 TDictionaries Dictionaries;
 
@@ -47,8 +45,6 @@ void ResetDatabaseGlobals()
 {
     DatabaseOpenedOnce = 0;
     CurrentDatabaseName.clear();
-    NewCardQuestionLanguage = kLanguageUnset;
-    NewCardAnswerLanguage = kLanguageUnset;
     FirstTimeBalloonTicks = 0;
     Dictionaries = TDictionaries{};
 }
@@ -364,12 +360,11 @@ void TFEditor::Timer_HintaPoOtevreniDatabazeTimer()
 
 void TFEditor::NastavJazykyDatabaze()
 {
-    // Codes read from a file index the language table only when they are in it.
-    const auto checked = [](quint16 code) { return code < kLanguageCount ? code : kLanguageUnset; };
+    // Codes read from a file index the language table only when they are in it;
+    // the language menus take their captions from the store when they open.
+    const auto checked = [](quint16 code) { return code < kLanguageCount ? int(code) : -1; };
     NewCardQuestionLanguage = checked(DMan->Language2);
     NewCardAnswerLanguage = checked(DMan->Language1);
-    // Awaiting the card-language menus: OtazkaLang1/2 and OdpovedLang1/2 take
-    // Loc->LanguageName of language 1 and 2 here.
 }
 
 void TFEditor::NactiSlovniky()
