@@ -364,6 +364,16 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     EXPECT_EQ(Dictionaries.Loaded, 0);
     answers_.push(mq::IdYes);
     FEditor->CloseDatabaze1Click();
+    // With the pair's files in place, the next open loads them.
+    const QByteArray dictionary = mqtest::ReadFixture(QStringLiteral("fuzz/dicload/plain.dic"));
+    dir().write(QStringLiteral("Dict/English-Czech.dic"), dictionary);
+    dir().write(QStringLiteral("Dict/English-Czech_rev.dic"), dictionary);
+    Select(2);
+    FEditor->ButOpenClick();
+    EXPECT_EQ(Dictionaries.Loaded, 1);
+    EXPECT_EQ(Dictionaries.SourceLanguage, 0);
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
 
     Select(0);
     FEditor->ButOpenClick();
