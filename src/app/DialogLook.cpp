@@ -1,5 +1,6 @@
 #include "app/DialogLook.h"
 
+#include "app/FormButtons.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
 
@@ -46,7 +47,8 @@ void TDialogForm::reject() { done(CloseCode); }
 
 QPushButton* MakeDialogButton(const QString& caption, QWidget* parent, const char* name)
 {
-    auto* button = new QPushButton(caption, parent);
+    TShapeButton* button = NewFormButton(parent);
+    button->setText(caption);
     if (name)
         button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);

@@ -32,7 +32,8 @@ protected:
     void reject() override;
 };
 
-// Every button of a dialog is made here, so the buttons change in one place.
+// Every button of a dialog is made here: the program's shaped buttons in the
+// look every form gives them.
 QPushButton* MakeDialogButton(const QString& caption, QWidget* parent, const char* name);
 QLabel* MakeDialogLabel(const QString& text, QWidget* parent, const char* name = nullptr);
 

@@ -1,6 +1,7 @@
 #include "app/ProgramObjects.h"
 
 #include "common/Paths.h"
+#include "online/Communicate.h"
 #include "platform/MSpeech.h"
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
@@ -32,10 +33,12 @@ void CreateProgramObjects()
         Speech = new TMSpeech();
     } catch (const std::exception&) {
     }
+    Communication = new TCommunication();
 }
 
 void FreeProgramObjects()
 {
+    Free(Communication);
     Free(Speech);
     Free(Zkouseni);
     Free(DMan);

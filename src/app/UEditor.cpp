@@ -169,7 +169,7 @@ void TFEditor::FormCreate()
         FMain->LabelFriend->setText(Reklama->Text1);
     // 10
     ++Reklama->Counter1;
-    // Awaiting its class: Communication = new TCommunication.
+    // The server client (Communication) is made with the program's other objects.
     // 11
     Application.Title = UiTexts::MemoquillPC;
     Application.HintHidePause = 30000;

@@ -218,10 +218,10 @@ void TFMain::BuildMenus()
     // Commands whose work is not in the program yet stay visible and disabled.
     for (QAction* waiting : {Supermemo1, Zobrazseznamdatabaze1, Pridejhlavnivetev1,
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
-                             PridejSlovicko1, MenuSdiletDatabazi, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
+                             PridejSlovicko1, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1, SynchronizaceBluetooth1,
                              internet1, aktualizovatreklamu1, Informaceodennmprocvien1,
-                             Registraceuivatele1, Hledej})
+                             Hledej})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });

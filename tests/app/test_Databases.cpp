@@ -13,8 +13,10 @@
 #include "app/UMessageForms.h"
 #include "app/UNew.h"
 #include "app/UPrejmenuj.h"
+#include "app/Upaint.h"
 #include "app/uBackUpDialog.h"
 #include "common/Exceptions.h"
+#include "common/FileIo.h"
 #include "common/LeFields.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
@@ -24,10 +26,12 @@
 #include "store/uloc.h"
 #include "support/TestSupport.h"
 #include "widgets/ALabel.h"
+#include "widgets/UCernaBublina.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -403,6 +407,60 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     EXPECT_EQ(FNew->ComboBox2->currentIndex(), -1);
     FNew->Cancel->click();
     Settle();
+}
+
+TEST_F(Databases, OpeningShowsTheHintBalloons)
+{
+    const QString border = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border/"));
+    for (const char* picture : {"formSipka.png", "formSipka180.png"})
+        dir().write(QStringLiteral("images/border/") + QLatin1String(picture),
+                    mq::ReadWholeFile(border + QLatin1Char('/') + QLatin1String(picture)));
+    TDMan store;
+    TFolderTree tree;
+    store.Name = QStringLiteral("Due");
+    store.Language1 = 0;
+    store.Language2 = 1;
+    tree.NewRootBranch(QStringLiteral("Words"));
+    TVocabulary card;
+    card.BranchPath = {1, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        store.AddWord(card);
+    for (TVocabulary& learnt : store.CardTable) {
+        learnt.LearningState = 2;
+        learnt.DueDay = 1; // long due
+    }
+    Put(QStringLiteral("V001"), {store.SaveToBytes(), tree.SaveToBytes(store)});
+    Start();
+
+    // Cards due, balloons on, first time over: the due-count balloon hangs under Daily training.
+    EditorSettings.FirstTimeBalloon = 0;
+    EditorSettings.HintBalloons = 1;
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(FEditor->DueCount, 3);
+    EXPECT_TRUE(BalloonDailyTraining->DelayedShowArmed());
+    EXPECT_EQ(BalloonDailyTraining->ArrowAngle(), 180);
+    EXPECT_FALSE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+
+    // The first time: the folder balloon comes after 3 s and goes when the
+    // open-database layout is left.
+    EditorSettings.FirstTimeBalloon = 1;
+    Select(0);
+    FEditor->ButOpenClick();
+    EXPECT_TRUE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
+    for (int i = 0; i < 30; ++i)
+        FEditor->Timer_HintaPoOtevreniDatabazeTimer();
+    EXPECT_TRUE(BalloonFirstTime->Pinned());
+    EXPECT_TRUE(BalloonFirstTime->isVisible());
+    EXPECT_EQ(BalloonFirstTime->ArrowAngle(), 0);
+    FEditor->PaintEngine->LayoutMode = 0;
+    FEditor->Timer_HintaPoOtevreniDatabazeTimer();
+    EXPECT_FALSE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
+    for (int step = 0; step < 20; ++step)
+        BalloonFirstTime->Timer1Timer();
+    EXPECT_FALSE(BalloonFirstTime->isVisible());
 }
 
 TEST_F(Databases, ADatabaseWithoutFoldersOpensWithAWarning)

@@ -21,10 +21,12 @@
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
+#include "widgets/UCernaBublina.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -33,6 +35,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -339,9 +342,19 @@ void TFEditor::StartBalloons()
         Timer_HintaPoOtevreniDatabaze->start();
     else
         Timer_HintaPoOtevreniDatabaze->stop();
-    // Awaiting the hint balloon: with the first-time byte 0, cards due and the
-    // balloons switched on, BalloonDailyTraining ("There are" + the due-count
-    // phrase) is placed under StartDT here and its delayed show armed.
+    if (EditorSettings.FirstTimeBalloon != 0 || DueCount <= 0 || EditorSettings.HintBalloons != 1)
+        return;
+    // The balloon hangs under the daily-training image; a balloon that cannot
+    // be drawn costs the hint, never the open database.
+    const QWidget* image = TestStart.StartDT;
+    const QPoint tip = image->mapToGlobal(
+        QPoint(int(std::nearbyint(image->width() / 2.0)), image->height() - 5));
+    try {
+        BalloonDailyTraining->Place(tip.x(), tip.y(), 175, UiTexts::ThereAre + QLatin1Char(' ') + DueCountPhrase(DueCount),
+                                    180, false);
+        BalloonDailyTraining->Hard_Show();
+    } catch (const std::exception&) {
+    }
 }
 
 void TFEditor::Timer_HintaPoOtevreniDatabazeTimer()
@@ -349,13 +362,20 @@ void TFEditor::Timer_HintaPoOtevreniDatabazeTimer()
     --FirstTimeBalloonTicks;
     if (EditorSettings.FirstTimeBalloon != 1)
         return;
-    if (FirstTimeBalloonTicks == 0) {
-        // Awaiting the hint balloon: BalloonFirstTime appears here under the
-        // tree of studied folders, with UiTexts::FirstTimeHere.
-        return;
+    try {
+        if (FirstTimeBalloonTicks == 0) {
+            const QWidget* tree = Fstrom->TreeView1;
+            const QPoint tip = tree->mapToGlobal(QPoint(int(std::nearbyint(tree->width() / 2.0)), 12));
+            BalloonFirstTime->Place(tip.x(), tip.y(), 216, UiTexts::FirstTimeHere, 0, true);
+            BalloonFirstTime->Appear();
+            return;
+        }
+        if (FirstTimeBalloonTicks < -140 || PaintEngine->LayoutMode != 2) {
+            Timer_HintaPoOtevreniDatabaze->stop();
+            BalloonFirstTime->Hard_Hide();
+        }
+    } catch (const std::exception&) {
     }
-    if (FirstTimeBalloonTicks < -140 || PaintEngine->LayoutMode != 2)
-        Timer_HintaPoOtevreniDatabaze->stop();
 }
 
 void TFEditor::NastavJazykyDatabaze()
