@@ -6,14 +6,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-TWaiting::TWaiting() : TDialogForm({241, 69, 222, true, true, false})
-{
-    setObjectName(QStringLiteral("Waiting"));
-    Label1 = MakeDialogLabel(UiTexts::PleaseWait, this, "Label1");
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(0, 0, 241, 69);
-}
-
 TLogzprava::TLogzprava() : TDialogForm({150, 80, 245, true, false, false})
 {
     setObjectName(QStringLiteral("Logzprava"));

@@ -1,19 +1,12 @@
 #pragma once
 
-// The small message forms: the wait notice, the server message box and the
-// save-the-card question.
+// The small message forms: the server message box and the save-the-card
+// question (the wait notice is UWaiting's).
 
 #include "app/DialogLook.h"
 
 class QLabel;
 class QPushButton;
-
-// "Please wait.." around blocking server calls; borderless.
-class TWaiting : public TDialogForm {
-public:
-    TWaiting();
-    QLabel* Label1;
-};
 
 // The server's message, laid out around its texts by ZpravaStart.
 class TLogzprava : public TDialogForm {
