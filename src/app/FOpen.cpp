@@ -2,13 +2,13 @@
 
 #include "app/UEditor.h"
 #include "app/UNew.h"
-#include "common/LeFields.h"
+#include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/UZkouseni.h"
+#include "store/format/VcbFile.h"
 #include "store/uloc.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -17,16 +17,15 @@ TFOtevriD* FOtevriD = nullptr;
 
 namespace {
 
+// A file whose header cannot be read is listed without a name, so that it can
+// still be deleted from here.
 QString NameInHeader(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(19))
+    try {
+        return VcbFile::ReadHeader(path).Name;
+    } catch (const Exception&) {
         return {};
-    const QByteArray length = file.read(1);
-    if (length.isEmpty())
-        return {};
-    const QByteArray bytes = file.read(quint8(length[0]) / 2 * 2);
-    return mq::FromUtf16Le(bytes.constData(), bytes.size() / 2);
+    }
 }
 
 } // namespace

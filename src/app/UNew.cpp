@@ -91,10 +91,10 @@ void TNew::FormCreate()
     FMain->HelpBar(UiTexts::NameExamples);
     setWindowTitle(UiTexts::DatabaseProperties);
     if (mode_ == 0) {
-        Edit1->setText(DMan->Name.left(kDatabaseNameMax));
+        Edit1->setText(DMan->Header.Name.left(kDatabaseNameMax));
         // Codes from a file are checked before they pick an entry.
-        SelectLanguage(ComboBox2, DMan->Language1);
-        SelectLanguage(ComboBox1, DMan->Language2);
+        SelectLanguage(ComboBox2, DMan->Header.Language1);
+        SelectLanguage(ComboBox1, DMan->Header.Language2);
     } else {
         ComboBox1->setCurrentIndex(-1);
         ComboBox2->setCurrentIndex(-1);
@@ -143,12 +143,12 @@ void TNew::OKClick()
         CreateDatabase(name, language1, language2);
     } else {
         // What the user typed is kept: it reaches the file with the next save.
-        DMan->Name = name;
+        DMan->Header.Name = name;
         CurrentDatabaseName = name;
         FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
     }
-    DMan->Language1 = quint16(language1);
-    DMan->Language2 = quint16(language2);
+    DMan->Header.Language1 = quint16(language1);
+    DMan->Header.Language2 = quint16(language2);
     DMan->LanguagesUnset = 0;
     FEditor->NastavJazykyDatabaze();
     FEditor->NactiSlovniky();
@@ -162,15 +162,15 @@ void TNew::CreateDatabase(const QString& name, int language1, int language2)
         FEditor->ZavriDatabazi(true);
     *DMan = TDMan();
     Fstrom->Tree.Null(*DMan);
-    DMan->Name = name;
+    DMan->Header.Name = name;
     mq::Randomize();
-    for (std::uint8_t& byte : DMan->DatabaseId)
+    for (std::uint8_t& byte : DMan->Header.DatabaseId)
         byte = std::uint8_t(mq::Random(255));
-    DMan->NewDatabase = 1;
+    DMan->Header.NewDatabase = 1;
     // The first save already carries the languages: a database is never on
     // disk with a language pair it does not have.
-    DMan->Language1 = quint16(language1);
-    DMan->Language2 = quint16(language2);
+    DMan->Header.Language1 = quint16(language1);
+    DMan->Header.Language2 = quint16(language2);
     DMan->LanguagesUnset = 0;
     // Awaiting the tree form's own command (KliknutiNaPridejRootName): the
     // root folder is added to the tree model, which the form mirrors.

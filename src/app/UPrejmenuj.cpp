@@ -90,7 +90,7 @@ void TFPrejmenuj::OKClick()
     RenameCardFile(mq::ResolvePath(QStringLiteral("DATA/VCL/") + base_ + QStringLiteral(".VCB")), name);
     // The open database would write its old name back at its next save.
     if (DatabaseOpen == 1 && DatabasePath.compare(basePath, Qt::CaseInsensitive) == 0) {
-        DMan->Name = name;
+        DMan->Header.Name = name;
         CurrentDatabaseName = name;
         FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
     }

@@ -4,7 +4,6 @@
 #include "common/FileIo.h"
 #include "common/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,15 +18,8 @@ namespace {
 const QString kStaged = QStringLiteral(".new");
 
 // Existing files are written under their own spelling, whatever the letter case.
-QString OnDisk(const QString& path)
-{
-    if (QDir::isAbsolutePath(path))
-        return mq::ResolveIn(QStringLiteral("/"), path);
-    return mq::ResolvePath(path);
-}
-
-QString CardFile(const QString& basePath) { return OnDisk(basePath + QStringLiteral(".VCB")); }
-QString TreeFile(const QString& basePath) { return OnDisk(basePath + QStringLiteral(".TRE")); }
+QString CardFile(const QString& basePath) { return mq::OnDisk(basePath + QStringLiteral(".VCB")); }
+QString TreeFile(const QString& basePath) { return mq::OnDisk(basePath + QStringLiteral(".TRE")); }
 
 // A rename is only lasting once the folder that holds the name is on the disk.
 void SyncFolderOf(const QString& path)

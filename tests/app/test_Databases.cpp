@@ -23,6 +23,7 @@
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
 #include "store/UReklama.h"
+#include "store/format/VcbFile.h"
 #include "store/uloc.h"
 #include "support/TestSupport.h"
 #include "widgets/ALabel.h"
@@ -64,9 +65,9 @@ DatabaseImage MakeDatabase(const QString& name, int cards, quint16 language1 = 0
 {
     TDMan store;
     TFolderTree tree;
-    store.Name = name;
-    store.Language1 = language1;
-    store.Language2 = language2;
+    store.Header.Name = name;
+    store.Header.Language1 = language1;
+    store.Header.Language2 = language2;
     for (const QString& folder : folders)
         tree.NewRootBranch(folder);
     TVocabulary card;
@@ -150,7 +151,7 @@ protected:
 
     TVcbHeader Header(const QString& base)
     {
-        return TDMan::ReadHeader(dir().file(QStringLiteral("DATA/VCL/") + base + QStringLiteral(".VCB")));
+        return VcbFile::ReadHeader(dir().file(QStringLiteral("DATA/VCL/") + base + QStringLiteral(".VCB")));
     }
 
     TempWorkDir& dir() { return *dir_; }
@@ -305,8 +306,8 @@ TEST_F(Databases, ACreatedDatabaseIsFoundAgainAfterARestart)
     Select(0);
     FEditor->ButOpenClick();
     EXPECT_EQ(DatabaseOpen, 1);
-    EXPECT_EQ(DMan->Language1, 2);
-    EXPECT_EQ(DMan->Language2, 7);
+    EXPECT_EQ(DMan->Header.Language1, 2);
+    EXPECT_EQ(DMan->Header.Language2, 7);
     EXPECT_EQ(Fstrom->Tree.Node(0).Name, QStringLiteral("Capitals"));
 }
 
@@ -391,7 +392,7 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     FNew->OK->click();
     Settle();
     EXPECT_EQ(DMan->LanguagesUnset, 0);
-    EXPECT_EQ(DMan->Language2, 3);
+    EXPECT_EQ(DMan->Header.Language2, 3);
     EXPECT_EQ(FEditor->NewCardQuestionLanguage, 3);
     answers_.push(mq::IdYes);
     FEditor->CloseDatabaze1Click();
@@ -417,9 +418,9 @@ TEST_F(Databases, OpeningShowsTheHintBalloons)
                     mq::ReadWholeFile(border + QLatin1Char('/') + QLatin1String(picture)));
     TDMan store;
     TFolderTree tree;
-    store.Name = QStringLiteral("Due");
-    store.Language1 = 0;
-    store.Language2 = 1;
+    store.Header.Name = QStringLiteral("Due");
+    store.Header.Language1 = 0;
+    store.Header.Language2 = 1;
     tree.NewRootBranch(QStringLiteral("Words"));
     TVocabulary card;
     card.BranchPath = {1, 0, 0, 0, 0, 0, 0, 0};

@@ -64,10 +64,11 @@ TEST(DatabasePair, AFailedWriteLeavesTheOldPair)
     TempWorkDir dir;
     dir.write(QStringLiteral("V001.VCB"), "old cards");
     dir.write(QStringLiteral("V001.TRE"), "old tree");
-    // The disk fills up while the tree is staged.
-    mq::SetWriteFailureAfter(12);
-    EXPECT_ANY_THROW(SaveDatabasePair(dir.file(QStringLiteral("V001")), "new cards", "new tree"));
-    mq::SetWriteFailureAfter(-1);
+    {
+        // The disk fills up while the tree is staged.
+        mq::ScopedWriteFailure full(12);
+        EXPECT_ANY_THROW(SaveDatabasePair(dir.file(QStringLiteral("V001")), "new cards", "new tree"));
+    }
     CompletePairSave(dir.file(QStringLiteral("V001")));
     EXPECT_EQ(dir.read(QStringLiteral("V001.VCB")), QByteArray("old cards"));
     EXPECT_EQ(dir.read(QStringLiteral("V001.TRE")), QByteArray("old tree"));

@@ -52,7 +52,7 @@ int Child(const QString& base, int saves)
         KliknutiNaOtevriDatabazi(tree, store, base);
         generation = GenerationOf(tree.Node(0).Name);
     } else {
-        store.Name = QStringLiteral("Crash test");
+        store.Header.Name = QStringLiteral("Crash test");
         tree.NewRootBranch(GenerationText(0));
         TVocabulary card;
         card.BranchPath = {1, 0, 0, 0, 0, 0, 0, 0};

@@ -20,6 +20,7 @@
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
+#include "store/format/VcbFile.h"
 #include "store/uloc.h"
 #include "widgets/UCernaBublina.h"
 
@@ -54,19 +55,15 @@ void ResetDatabaseGlobals()
 
 namespace {
 
-// The name in a card file's header: 19 bytes in, a byte with the name's length
-// in bytes, then the name in UTF-16; a short file gives what it has.
-QString DatabaseNameOf(const QString& path)
+// A file whose header cannot be read is listed without a name, so that it can
+// still be deleted or renamed from the list.
+QString ListedName(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(19))
+    try {
+        return VcbFile::ReadHeader(path).Name;
+    } catch (const Exception&) {
         return {};
-    const QByteArray length = file.read(1);
-    if (length.isEmpty())
-        return {};
-    const int units = quint8(length[0]) / 2;
-    const QByteArray bytes = file.read(units * 2);
-    return mq::FromUtf16Le(bytes.constData(), bytes.size() / 2);
+    }
 }
 
 // Only a base name as the list makes them ("V001") names a database: whatever
@@ -229,7 +226,7 @@ void TFEditor::prohledaniDatabazi(const QString& folder)
     };
     std::vector<Row> rows;
     for (const QString& file : mq::ListFiles(folder, QStringLiteral("V???.VCB"))) {
-        const QString name = DatabaseNameOf(folder + QLatin1Char('/') + file);
+        const QString name = ListedName(folder + QLatin1Char('/') + file);
         rows.push_back({name, file.left(4)});
     }
     // The list is kept sorted by its captions, letter case aside.
@@ -269,15 +266,15 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         Fstrom->setEnabled(true);
         DatabaseOpenedOnce = 1;
         *DMan = TDMan();
-        DMan->Name = name;
+        DMan->Header.Name = name;
         ::KliknutiNaOtevriDatabazi(Fstrom->Tree, *DMan, DatabaseFolder() + QLatin1Char('/') + base);
         DueCount = DMan->CountDueWords();
         NastavJazykyDatabaze();
         NactiSlovniky();
-        CurrentDatabaseName = DMan->Name.isEmpty() ? name : DMan->Name;
+        CurrentDatabaseName = DMan->Header.Name.isEmpty() ? name : DMan->Header.Name;
         UkazOtevrenouDatabazi();
         // A code beyond the language table is as good as none: the user sets it.
-        if (DMan->LanguagesUnset == 1 || DMan->Language1 >= kLanguageCount || DMan->Language2 >= kLanguageCount)
+        if (DMan->LanguagesUnset == 1 || DMan->Header.Language1 >= kLanguageCount || DMan->Header.Language2 >= kLanguageCount)
             ShowNewDialog(0);
         if (Fstrom->Tree.Count() > 0) {
             // Awaiting the card list: the cards of the selected folder are listed here.
@@ -383,8 +380,8 @@ void TFEditor::NastavJazykyDatabaze()
     // Codes read from a file index the language table only when they are in it;
     // the language menus take their captions from the store when they open.
     const auto checked = [](quint16 code) { return code < kLanguageCount ? int(code) : -1; };
-    NewCardQuestionLanguage = checked(DMan->Language2);
-    NewCardAnswerLanguage = checked(DMan->Language1);
+    NewCardQuestionLanguage = checked(DMan->Header.Language2);
+    NewCardAnswerLanguage = checked(DMan->Header.Language1);
 }
 
 void TFEditor::NactiSlovniky()
@@ -392,8 +389,8 @@ void TFEditor::NactiSlovniky()
     Dictionaries.Forward.reset();
     Dictionaries.Reverse.reset();
     Dictionaries.Loaded = 0;
-    const int language1 = DMan->Language1;
-    const int language2 = DMan->Language2;
+    const int language1 = DMan->Header.Language1;
+    const int language2 = DMan->Header.Language2;
     const bool pair = language1 < kLanguageCount && language2 < kLanguageCount;
     Dictionaries.Cross = pair && language1 != 0 && !DictionaryName(0, language2).isEmpty() ? 1 : 0;
     const QString name = pair ? DictionaryName(language1, language2) : QString();
