@@ -277,7 +277,7 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         if (DMan->LanguagesUnset == 1 || DMan->Header.Language1 >= kLanguageCount || DMan->Header.Language2 >= kLanguageCount)
             ShowNewDialog(0);
         if (Fstrom->Tree.Count() > 0) {
-            // Awaiting the card list: the cards of the selected folder are listed here.
+            NaplnBunky(CurrentBranchPath);
             if (QTreeWidgetItem* first = Fstrom->Tree_View1->topLevelItem(0))
                 first->setExpanded(true);
         } else {
@@ -301,7 +301,6 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
 
 void TFEditor::UkazOtevrenouDatabazi()
 {
-    FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + CurrentDatabaseName);
     FMain->aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
     for (QAction* command : {FMain->Uloz1, FMain->Zavritdatabazi1, FMain->Navratkulozene1})
         command->setEnabled(true);
@@ -310,6 +309,7 @@ void TFEditor::UkazOtevrenouDatabazi()
         PaintEngine->LayoutOpenDatabase(0);
     }
     NastavVzhled(1, 0);
+    FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + CurrentDatabaseName);
 }
 
 void TFEditor::SelectFirstFilledFolder()
@@ -321,11 +321,15 @@ void TFEditor::SelectFirstFilledFolder()
         if (!filled)
             continue;
         FirstFilledFolder = int(node);
-        // Awaiting the tree form's mirror and the card list: the node gets the
-        // drop-target highlight and its cards are listed here.
+        // Awaiting the tree form's mirror: the node gets the drop-target highlight here.
         if (QTreeWidgetItem* item = TreeViewItem(int(node))) {
             Fstrom->Tree_View1->setCurrentItem(item);
             Fstrom->Tree_View1->scrollToItem(item);
+        }
+        CurrentBranchPath = paths[node];
+        try {
+            NaplnBunky(CurrentBranchPath);
+        } catch (const std::exception&) {
         }
         return;
     }
