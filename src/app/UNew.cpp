@@ -189,9 +189,7 @@ void TNew::CreateDatabase(const QString& name, int language1, int language2)
     DatabaseOpenedOnce = 1;
     CurrentDatabaseName = name;
     FEditor->UkazOtevrenouDatabazi();
-    // Awaiting the tree form's mirror: the root folder enters in-place rename here.
-    if (QTreeWidgetItem* root = Fstrom->Tree_View1->topLevelItem(0))
-        Fstrom->Tree_View1->editItem(root);
+    Fstrom->SelectNode(0);
 }
 
 void TNew::CancelClick()

@@ -98,11 +98,7 @@ public:
     }
 };
 
-void ClearTreeViews()
-{
-    Fstrom->Tree_View1->clear();
-    Fstrom->TreeView1->clear();
-}
+void ClearTreeViews() { Fstrom->ClearTree(); }
 
 // The open database's store and tree give way to empty ones.
 void EmptyStoreAndTree()
@@ -111,17 +107,6 @@ void EmptyStoreAndTree()
     Fstrom->Tree.Clear();
     ClearTreeViews();
     DatabaseOpen = 0;
-}
-
-// The tree form's view of the tree, in display order, as far as it mirrors it.
-QTreeWidgetItem* TreeViewItem(int node)
-{
-    int index = 0;
-    for (QTreeWidgetItemIterator it(Fstrom->Tree_View1); *it; ++it, ++index) {
-        if (index == node)
-            return *it;
-    }
-    return nullptr;
 }
 
 // Enter opens the selected database, Delete deletes it.
@@ -278,8 +263,6 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
             ShowNewDialog(0);
         if (Fstrom->Tree.Count() > 0) {
             NaplnBunky(CurrentBranchPath);
-            if (QTreeWidgetItem* first = Fstrom->Tree_View1->topLevelItem(0))
-                first->setExpanded(true);
         } else {
             mq::MessageBox(UiTexts::NoFolderInDatabase, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
         }
@@ -321,11 +304,7 @@ void TFEditor::SelectFirstFilledFolder()
         if (!filled)
             continue;
         FirstFilledFolder = int(node);
-        // Awaiting the tree form's mirror: the node gets the drop-target highlight here.
-        if (QTreeWidgetItem* item = TreeViewItem(int(node))) {
-            Fstrom->Tree_View1->setCurrentItem(item);
-            Fstrom->Tree_View1->scrollToItem(item);
-        }
+        Fstrom->SelectNode(int(node));
         CurrentBranchPath = paths[node];
         try {
             NaplnBunky(CurrentBranchPath);
