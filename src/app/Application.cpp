@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/UDialogAnoNe.h"
 #include "common/Exceptions.h"
 #include "common/Messages.h"
 
@@ -25,6 +26,10 @@ namespace {
 
 int ShowQtMessageBox(const mq::MessageRequest& request)
 {
+    if (request.ownDialog && FDialogAnoNe) {
+        FDialogAnoNe->SetTexts(request.text, request.caption, request.yesText, request.noText);
+        return FDialogAnoNe->ShowModal() == 1 ? mq::IdYes : mq::IdNo;
+    }
     QMessageBox box(QApplication::activeWindow());
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

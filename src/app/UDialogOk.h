@@ -1,11 +1,18 @@
 #pragma once
 
-#include "widgets/Forms.h"
+#include "app/DialogLook.h"
 
-// Created empty and hidden at start; its window is built where its work is.
-class TFdialogOk : public TForm {
+class QLabel;
+class QPushButton;
+
+// The one-button message: result 1.
+class TFdialogOk : public TDialogForm {
 public:
-    using TForm::TForm;
+    TFdialogOk();
+    void SetTexts(const QString& message, const QString& caption, const QString& buttonText);
+
+    QLabel* Label1;
+    QPushButton* BOk;
 };
 
 extern TFdialogOk* FdialogOk;

@@ -1,11 +1,26 @@
 #pragma once
 
-#include "widgets/Forms.h"
+#include "app/DialogLook.h"
 
-// Created empty and hidden at start; its window is built where its work is.
-class TDialog_NavratNaDatabazi : public TForm {
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+// Closing the database: 1 save, 2 don't save, 3 cancel or closed. Save stores
+// the check box in the settings' UzavreniDatab (checked: do not ask again).
+class TDialog_NavratNaDatabazi : public TDialogForm {
 public:
-    using TForm::TForm;
+    explicit TDialog_NavratNaDatabazi(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QCheckBox* CheckBox1;
+    QLabel* Label2; // beside the check box; a click toggles it
+    QPushButton* Ulozit;
+    QPushButton* Neukladat;
+    QPushButton* Storno;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern TDialog_NavratNaDatabazi* Dialog_NavratNaDatabazi;

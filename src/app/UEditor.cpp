@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/FormButtons.h"
 #include "app/FormStrom.h"
+#include "app/OpenDatabase.h"
 #include "app/CardListModel.h"
 #include "app/UBoxVocabulary.h"
 #include "app/UMain.h"
@@ -66,6 +67,7 @@ void ResetEditorGlobals()
     EditorState = {};
     AccountEmail.clear();
     AccountPassword.clear();
+    ResetDatabaseGlobals();
 }
 
 namespace {
@@ -214,6 +216,7 @@ void TFEditor::FormCreate()
     Drill.PrepniTypZkouseni->SetCaption(UiTexts::TypeAnswers);
     Drill.VypniPisemneZkouseni->SetCaption(UiTexts::DontTypeAnswers);
     TestStart.Label5->setText(UiTexts::ProcessingDots);
+    ConnectDatabaseList();
 }
 
 void TFEditor::Localise()

@@ -48,6 +48,58 @@ public:
     // Refills the database list from the "V???.VCB" files of a folder.
     void prohledaniDatabazi(const QString& folder);
 
+    // --- database list and database operations (editor/DatabaseList.cpp)
+    void ButOpenClick();
+    void ButNewClick();
+    void ButReNamClick();
+    void ButDelClick();
+    void backUpDatabazeClick();
+    void CloseDatabaze1Click();
+    void QuitDatabaseClick();
+    void SaveNowClick();
+    void Zahodneulozenezmeny1Click();
+    void PotvrzeniSynchroManualSouboru();
+    void PotvrdSynchClick();
+    void NewClick();
+    void OpenClick();
+    void MenuSynchrBluetoothClick();
+    void BluetoothSynchLinkClick();
+    void Timer_HintaPoOtevreniDatabazeTimer();
+    // The open sequence for a database of DATA/VCL/ (base name "V001"), shown
+    // under `name`. False when it failed; the user has been told, nothing is open.
+    bool OtevriDatabazi(const QString& base, const QString& name);
+    // Closes the open database, saving it first when asked to.
+    void ZavriDatabazi(bool save);
+    // Deletes a database's files with its backups; refuses the open one.
+    bool SmazDatabazi(const QString& base, const QString& name);
+    // The languages of the open database reach the new cards and the menus.
+    void NastavJazykyDatabaze();
+    // The dictionaries of the open database's language pair.
+    void NactiSlovniky();
+    // The open database's name in the titles, its menus on, its layout shown.
+    void UkazOtevrenouDatabazi();
+    // Reloads the open database from its files; false (and nothing open) when that fails.
+    bool ZnovuNactiDatabazi();
+    // The database dialogs, each made anew: TNew (1 create, 0 properties), the
+    // open dialog, rename and the restore points of a database.
+    void ShowNewDialog(int mode);
+    void ShowOpenDialog();
+    void ShowRenameDialog(const QString& base, const QString& name);
+    void ShowBackupDialog(const QString& base, const QString& name);
+    // The absolute DATA/VCL folder.
+    static QString DatabaseFolder();
+    int DueCount = 0;
+    int FirstFilledFolder = -1; // node selected by the last open, -1 for none
+    // The work form's menu items of the database commands.
+    QMenu* MDatabaze;
+    QAction* CloseDatabaze1;
+    QAction* QuitDatabase;
+    QAction* SaveNow;
+    QAction* Zahodneulozenezmeny1;
+    QAction* New;
+    QAction* Open;
+    QAction* MenuSynchrBluetooth;
+
     // The card list (editor/CardList.cpp). NaplnBunky is the refresh that the
     // folder tree calls when a folder is selected or cards were dropped on one.
     void NaplnBunky(const TBranchPath& path);
@@ -212,6 +264,9 @@ private:
     void ConnectCardEdit();
     void PlaceStartBoard();
     void RegisterWithPaintEngine();
+    void ConnectDatabaseList();
+    void SelectFirstFilledFolder();
+    void StartBalloons();
     // True once the central host carries the skin's slides.
     bool SkinInUse() const;
 

@@ -5,7 +5,9 @@
 #include "app/FormButtons.h"
 #include "app/FormStrom.h"
 #include "app/UCentralni.h"
+#include "app/UDialog_NavratNaDatabazi.h"
 #include "app/UEditor.h"
+#include "app/UInfoBoards.h"
 #include "app/UNastaveni.h"
 #include "app/UNavigacni_New.h"
 #include "app/Upaint.h"
@@ -219,16 +221,19 @@ void TFMain::BuildMenus()
                             Kopirujdoschranky1, Vlozzeschranky1, internet1, Hledej})
         hidden->setVisible(false);
     // Commands whose work is not in the program yet stay visible and disabled.
-    for (QAction* waiting : {Navratkulozene1, Zavritdatabazi1, Zobrazseznamdatabaze1, Pridejhlavnivetev1,
+    for (QAction* waiting : {Zobrazseznamdatabaze1, Pridejhlavnivetev1,
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
                              PridejSlovicko1, MenuStahnoutDatabaze, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1,
-                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1,
-                             vlastnostiDatabaze, Info2})
+                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
     connect(Konec1, &QAction::triggered, this, [this] { Konec1Click(); });
+    connect(Zavritdatabazi1, &QAction::triggered, this, [this] { Zavritdatabazi1Click(); });
+    connect(Navratkulozene1, &QAction::triggered, this, [this] { Navratkulozene1Click(); });
+    connect(vlastnostiDatabaze, &QAction::triggered, this, [this] { vlastnostiDatabazeClick(); });
+    connect(Info2, &QAction::triggered, this, [this] { Info2Click(); });
     connect(SynchronizaceBluetooth1, &QAction::triggered, this, [this] { SynchronizaceBluetooth1Click(); });
     connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
     connect(MenuImport, &QAction::triggered, this, [] { OpenWordListImport(); });
@@ -670,4 +675,46 @@ void TFMain::Uloz1Click()
     if (DatabaseOpen == 1)
         Fstrom->KliknutiNaUlozStrom2(DatabasePath);
     mq::MessageBox(UiTexts::DatabaseWasSaved, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+}
+
+void TFMain::Zavritdatabazi1Click()
+{
+    int answer = 1;
+    if (EditorSettings.UzavreniDatab == 1) {
+        TDialog_NavratNaDatabazi dialog(FEditor);
+        answer = dialog.ShowModal();
+    }
+    // Awaiting the navigation bar: a cancel re-selects its current icon.
+    if (answer == 3)
+        return;
+    FEditor->ZavriDatabazi(answer == 1);
+}
+
+void TFMain::Navratkulozene1Click()
+{
+    if (DatabaseOpen != 1
+        || mq::MessageBox(UiTexts::RevertChangesAsk, UiTexts::CaptionInfo, mq::Buttons::YesNo, mq::Icon::Question)
+            != mq::IdYes)
+        return;
+    if (!FEditor->ZnovuNactiDatabazi())
+        return;
+    FEditor->NastavVzhled(1, 0);
+    if (Fstrom->Tree.Count() == 0)
+        mq::MessageBox(UiTexts::NoBranchInDatabase, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
+    // Awaiting the tree form and the card list: the first folder is selected
+    // and its cards listed here.
+}
+
+void TFMain::vlastnostiDatabazeClick()
+{
+    // Properties belong to an open database.
+    if (DatabaseOpen == 1)
+        FEditor->ShowNewDialog(0);
+}
+
+void TFMain::Info2Click()
+{
+    auto* about = new TAboutBox_New();
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->ShowBoard();
 }

@@ -40,6 +40,10 @@ public:
     bool FormClose();
     void Konec1Click();
     void Uloz1Click();
+    void Zavritdatabazi1Click();
+    void Navratkulozene1Click();
+    void vlastnostiDatabazeClick();
+    void Info2Click();
     // Starts a phone sync: closes the open database (saved) and waits for the phone.
     void SynchronizaceBluetooth1Click();
     // The overlay's close button and close icon: the sync ends, the server closes.

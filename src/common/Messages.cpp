@@ -23,11 +23,25 @@ int CarefulAnswer(Buttons buttons)
 
 int MessageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon, int defaultAnswer)
 {
-    const MessageRequest request{text, caption, buttons, icon, defaultAnswer};
+    MessageRequest request;
+    request.text = text;
+    request.caption = caption;
+    request.buttons = buttons;
+    request.icon = icon;
+    request.defaultAnswer = defaultAnswer;
     if (g_handler)
         return g_handler(request);
     qWarning().noquote() << caption << ":" << text;
     return CarefulAnswer(buttons);
+}
+
+int ProgramQuestion(const QString& text, const QString& caption, const QString& yesText, const QString& noText)
+{
+    MessageRequest request{text, caption, Buttons::YesNo, Icon::Question, 0, true, yesText, noText};
+    if (g_handler)
+        return g_handler(request) == IdYes ? IdYes : IdNo;
+    qWarning().noquote() << caption << ":" << text;
+    return IdNo;
 }
 
 void SetMessageHandler(MessageHandler handler) { g_handler = std::move(handler); }

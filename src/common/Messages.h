@@ -22,6 +22,10 @@ struct MessageRequest {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     int defaultAnswer = 0; // the button Enter presses; 0: the box's own choice
+    // A question the program asks in its own yes/no dialog, with these button texts.
+    bool ownDialog = false;
+    QString yesText;
+    QString noText;
 };
 
 using MessageHandler = std::function<int(const MessageRequest&)>;
@@ -30,6 +34,10 @@ using MessageHandler = std::function<int(const MessageRequest&)>;
 // message answers IdOk and a question its most careful answer (No, Cancel).
 int MessageBox(const QString& text, const QString& caption, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                int defaultAnswer = 0);
+
+// A yes/no question in the program's own dialog with its own button texts:
+// IdYes or IdNo (a close of the dialog is No).
+int ProgramQuestion(const QString& text, const QString& caption, const QString& yesText, const QString& noText);
 
 void SetMessageHandler(MessageHandler handler);
 

@@ -5,6 +5,7 @@
 #include "common/FileIo.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
 #include "store/format/TreFile.h"
 #include "store/uloc.h"
 
@@ -460,6 +461,7 @@ int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& bas
     DatabaseOpen = 1;
     DatabasePath = basePath;
     try {
+        CompletePairSave(basePath);
         const std::int32_t headerMaxId = tree.LoadFromFile(basePath + QStringLiteral(".TRE"));
         store.LoadFromFile(basePath + QStringLiteral(".VCB"));
         tree.MaxBranchId = std::max(tree.MaxBranchId, headerMaxId);
@@ -476,6 +478,6 @@ int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& bas
 void KliknutiNaUlozStrom2(TFolderTree& tree, TDMan& store, const QString& basePath)
 {
     DatabasePath = basePath;
-    store.SaveToFile(basePath + QStringLiteral(".VCB"));
-    mq::WriteFileAtomic(mq::OnDisk(basePath + QStringLiteral(".TRE")), tree.SaveToBytes(store));
+    const QByteArray cards = store.SaveToBytes();
+    SaveDatabasePair(basePath, cards, tree.SaveToBytes(store));
 }

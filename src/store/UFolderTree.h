@@ -123,12 +123,12 @@ private:
 extern std::uint8_t DatabaseOpen;
 extern QString DatabasePath;
 
-// Opens a database: the tree from basePath + ".TRE", then the cards from
-// basePath + ".VCB". Returns 1. On failure the exception goes to the caller and
+// Opens a database: finishes a save of the pair that was cut off, then reads
+// the tree from basePath + ".TRE" and the cards from basePath + ".VCB". Returns 1. On failure the exception goes to the caller and
 // nothing is left half open: DatabaseOpen is 0, the tree empty and the store a
 // fresh empty one, so no later save can overwrite the files with an empty database.
 int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& basePath);
 
-// Saves a database: the cards to basePath + ".VCB", then the tree to
-// basePath + ".TRE", each atomically.
+// Saves a database: the cards to basePath + ".VCB" and the tree to
+// basePath + ".TRE", atomically as a pair (DatabasePair.h).
 void KliknutiNaUlozStrom2(TFolderTree& tree, TDMan& store, const QString& basePath);

@@ -1,13 +1,57 @@
-// The work form's database list: the start board's list of card files.
+// The work form's database list, the start board's commands, and the
+// operations on a whole database: open, close, save, revert, and the hooks
+// the sync merge calls.
 #include "app/UEditor.h"
 
+#include "app/FOpen.h"
+#include "app/FormStrom.h"
+#include "app/OpenDatabase.h"
+#include "app/UMain.h"
+#include "app/UNew.h"
+#include "app/UPrejmenuj.h"
+#include "app/Upaint.h"
+#include "app/uBackUpDialog.h"
+#include "common/EventPump.h"
 #include "common/Exceptions.h"
+#include "common/LeFields.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
+#include "store/UDman.h"
+#include "store/UHardDiskSync.h"
+#include "store/UReklama.h"
 #include "store/format/VcbFile.h"
+#include "store/uloc.h"
+#include "widgets/UCernaBublina.h"
 
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <cmath>
+#include <exception>
 #include <vector>
+
+quint8 DatabaseOpenedOnce = 0;
+QString CurrentDatabaseName;
+qint32 FirstTimeBalloonTicks = 0;
+TDictionaries Dictionaries;
+
+void ResetDatabaseGlobals()
+{
+    DatabaseOpenedOnce = 0;
+    CurrentDatabaseName.clear();
+    FirstTimeBalloonTicks = 0;
+    Dictionaries = TDictionaries{};
+}
 
 namespace {
 
@@ -20,6 +64,78 @@ QString ListedName(const QString& path)
     } catch (const Exception&) {
         return {};
     }
+}
+
+// Only a base name as the list makes them ("V001") names a database: whatever
+// else a row might hold never reaches a path outside DATA/VCL/.
+bool IsDatabaseBase(const QString& base)
+{
+    static const QRegularExpression pattern(QStringLiteral("^V[^/\\\\.]{3}$"));
+    return pattern.match(base).hasMatch();
+}
+
+void Info(const QString& text) { mq::MessageBox(text, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information); }
+
+bool Ask(const QString& text, const QString& caption)
+{
+    return mq::MessageBox(text, caption, mq::Buttons::YesNo, mq::Icon::Question) == mq::IdYes;
+}
+
+// The main window's waiting overlay, hidden again however the work ends.
+class Overlay {
+public:
+    Overlay() { Show(true); }
+    ~Overlay() { Show(false); }
+    Overlay(const Overlay&) = delete;
+    Overlay& operator=(const Overlay&) = delete;
+    static void Show(bool on)
+    {
+        if (!FMain)
+            return;
+        FMain->PrekryvaciPanel->setVisible(on);
+        if (on)
+            FMain->PrekryvaciPanel->raise();
+    }
+};
+
+void ClearTreeViews() { Fstrom->ClearTree(); }
+
+// The open database's store and tree give way to empty ones.
+void EmptyStoreAndTree()
+{
+    *DMan = TDMan();
+    Fstrom->Tree.Clear();
+    ClearTreeViews();
+    DatabaseOpen = 0;
+}
+
+// Enter opens the selected database, Delete deletes it.
+class ListKeys : public QObject {
+public:
+    explicit ListKeys(TFEditor* editor) : QObject(editor), editor_(editor) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (editor_->DatabaseList.LDatabaze->currentItem())
+                editor_->ButOpenClick();
+            return true;
+        case Qt::Key_Delete: editor_->ButDelClick(); return true;
+        default: return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    TFEditor* editor_;
+};
+
+QTreeWidgetItem* SelectedRow(QTreeWidget* list)
+{
+    QTreeWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
 }
 
 } // namespace
@@ -36,6 +152,55 @@ void TFEditor::PlaceStartBoard()
         buttons[i]->setGeometry(20, top + i * (buttonHeight + gap), 150, buttonHeight);
     DatabaseList.LDatabaze->setGeometry(180, top, std::max(50, width() - 180 - 25), std::max(50, height() - top - 19));
 }
+
+void TFEditor::ConnectDatabaseList()
+{
+    TDatabaseListScreen& s = DatabaseList;
+    for (QWidget* button : {s.ButOpen, s.ButNew, s.ButReNam, s.ButDel})
+        button->setEnabled(true);
+    for (QAction* item : {s.Otevt1, s.Vytvoit1, s.Pejmenovat1, s.Smazat1, s.backUpDatabaze})
+        item->setEnabled(true);
+    connect(s.ButOpen, &TSmoothButton::clicked, this, [this] { ButOpenClick(); });
+    connect(s.ButNew, &TSmoothButton::clicked, this, [this] { ButNewClick(); });
+    connect(s.ButReNam, &TSmoothButton::clicked, this, [this] { ButReNamClick(); });
+    connect(s.ButDel, &TSmoothButton::clicked, this, [this] { ButDelClick(); });
+    connect(s.Otevt1, &QAction::triggered, this, [this] { ButOpenClick(); });
+    connect(s.Vytvoit1, &QAction::triggered, this, [this] { ButNewClick(); });
+    connect(s.Pejmenovat1, &QAction::triggered, this, [this] { ButReNamClick(); });
+    connect(s.Smazat1, &QAction::triggered, this, [this] { ButDelClick(); });
+    connect(s.backUpDatabaze, &QAction::triggered, this, [this] { backUpDatabazeClick(); });
+    connect(s.LDatabaze, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (SelectedRow(DatabaseList.LDatabaze))
+            ButOpenClick();
+    });
+    s.LDatabaze->installEventFilter(new ListKeys(this));
+    s.LDatabaze->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(s.LDatabaze, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { DatabaseList.DatabaseMenu->popup(DatabaseList.LDatabaze->mapToGlobal(at)); });
+    connect(Timer_HintaPoOtevreniDatabaze, &QTimer::timeout, this, [this] { Timer_HintaPoOtevreniDatabazeTimer(); });
+
+    MDatabaze = new QMenu(this);
+    MDatabaze->setObjectName(QStringLiteral("MDatabaze"));
+    const auto item = [this](const char* name, const QString& caption, void (TFEditor::*handler)()) {
+        QAction* action = MDatabaze->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    SaveNow = item("SaveNow", UiTexts::MenuSaveChanges, &TFEditor::SaveNowClick);
+    Zahodneulozenezmeny1 = item("Zahodneulozenezmeny1", QString(), &TFEditor::Zahodneulozenezmeny1Click);
+    CloseDatabaze1 = item("CloseDatabaze1", UiTexts::MenuCloseDatabase, &TFEditor::CloseDatabaze1Click);
+    QuitDatabase = item("QuitDatabase", UiTexts::MenuCloseDatabase, &TFEditor::QuitDatabaseClick);
+    MenuSynchrBluetooth = item("MenuSynchrBluetooth", UiTexts::MenuBluetoothSynchronize,
+                               &TFEditor::MenuSynchrBluetoothClick);
+    New = item("New", UiTexts::BtnCreateNew, &TFEditor::NewClick);
+    Open = item("Open", UiTexts::BtnOpen, &TFEditor::OpenClick);
+    for (QAction* hidden : {Zahodneulozenezmeny1, New, Open})
+        hidden->setVisible(false);
+    connect(SyncReview.PotvrdSynch, &TSmoothButton::clicked, this, [this] { PotvrdSynchClick(); });
+}
+
+QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
 
 void TFEditor::prohledaniDatabazi(const QString& folder)
 {
@@ -54,4 +219,367 @@ void TFEditor::prohledaniDatabazi(const QString& folder)
                      [](const Row& a, const Row& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
     for (const Row& row : rows)
         new QTreeWidgetItem(DatabaseList.LDatabaze, {row.name, row.name, row.base});
+}
+
+void TFEditor::ButOpenClick()
+{
+    ClearTreeViews();
+    QTreeWidgetItem* row = SelectedRow(DatabaseList.LDatabaze);
+    if (!row)
+        return;
+    OtevriDatabazi(row->text(2), row->text(0));
+}
+
+bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
+{
+    if (!IsDatabaseBase(base)) {
+        Info(UiTexts::DatabaseFileNotInList.arg(base));
+        return false;
+    }
+    // Another open database is saved before it gives way.
+    if (DatabaseOpen == 1)
+        ZavriDatabazi(true);
+    try {
+        Overlay overlay;
+        mq::ProcessMessages();
+        // The copy comes first, so a database that turns out damaged can be
+        // restored to what it was before this open; a save cut off earlier is
+        // finished before it.
+        CompletePairSave(DatabaseFolder() + QLatin1Char('/') + base);
+        HardDiskSync->MakeBackup(base, false);
+        Reklama->CountUsage(0, true);
+        Fstrom->setEnabled(true);
+        DatabaseOpenedOnce = 1;
+        *DMan = TDMan();
+        DMan->Header.Name = name;
+        ::KliknutiNaOtevriDatabazi(Fstrom->Tree, *DMan, DatabaseFolder() + QLatin1Char('/') + base);
+        DueCount = DMan->CountDueWords();
+        NastavJazykyDatabaze();
+        NactiSlovniky();
+        CurrentDatabaseName = DMan->Header.Name.isEmpty() ? name : DMan->Header.Name;
+        UkazOtevrenouDatabazi();
+        // A code beyond the language table is as good as none: the user sets it.
+        if (DMan->LanguagesUnset == 1 || DMan->Header.Language1 >= kLanguageCount || DMan->Header.Language2 >= kLanguageCount)
+            ShowNewDialog(0);
+        if (Fstrom->Tree.Count() > 0) {
+            NaplnBunky(CurrentBranchPath);
+        } else {
+            mq::MessageBox(UiTexts::NoFolderInDatabase, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
+        }
+        mq::ProcessMessages();
+        SelectFirstFilledFolder();
+    } catch (const std::exception&) {
+        mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+        DatabaseOpenedOnce = 0;
+        Overlay overlay;
+        NastavVzhled(0, 0);
+        EmptyStoreAndTree();
+        DatabasePath.clear();
+        return false;
+    }
+    Fstrom->TreeView1->clearSelection();
+    StartBalloons();
+    return true;
+}
+
+void TFEditor::UkazOtevrenouDatabazi()
+{
+    FMain->aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
+    for (QAction* command : {FMain->Uloz1, FMain->Zavritdatabazi1, FMain->Navratkulozene1})
+        command->setEnabled(true);
+    if (SkinInUse()) {
+        PaintEngine->SetBoardCaption(CurrentDatabaseName);
+        PaintEngine->LayoutOpenDatabase(0);
+    }
+    NastavVzhled(1, 0);
+    FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + CurrentDatabaseName);
+}
+
+void TFEditor::SelectFirstFilledFolder()
+{
+    const std::vector<TBranchPath> paths = Fstrom->Tree.AllPaths();
+    for (std::size_t node = 0; node < paths.size(); ++node) {
+        const bool filled = std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(),
+                                        [&](const TVocabulary& card) { return TDMan::SamePath(card.BranchPath, paths[node]); });
+        if (!filled)
+            continue;
+        FirstFilledFolder = int(node);
+        Fstrom->SelectNode(int(node));
+        CurrentBranchPath = paths[node];
+        try {
+            NaplnBunky(CurrentBranchPath);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    FirstFilledFolder = -1;
+}
+
+void TFEditor::StartBalloons()
+{
+    FirstTimeBalloonTicks = 30;
+    if (EditorSettings.FirstTimeBalloon == 1)
+        Timer_HintaPoOtevreniDatabaze->start();
+    else
+        Timer_HintaPoOtevreniDatabaze->stop();
+    if (EditorSettings.FirstTimeBalloon != 0 || DueCount <= 0 || EditorSettings.HintBalloons != 1)
+        return;
+    // The balloon hangs under the daily-training image; a balloon that cannot
+    // be drawn costs the hint, never the open database.
+    const QWidget* image = TestStart.StartDT;
+    const QPoint tip = image->mapToGlobal(
+        QPoint(int(std::nearbyint(image->width() / 2.0)), image->height() - 5));
+    try {
+        BalloonDailyTraining->Place(tip.x(), tip.y(), 175, UiTexts::ThereAre + QLatin1Char(' ') + DueCountPhrase(DueCount),
+                                    180, false);
+        BalloonDailyTraining->Hard_Show();
+    } catch (const std::exception&) {
+    }
+}
+
+void TFEditor::Timer_HintaPoOtevreniDatabazeTimer()
+{
+    --FirstTimeBalloonTicks;
+    if (EditorSettings.FirstTimeBalloon != 1)
+        return;
+    try {
+        if (FirstTimeBalloonTicks == 0) {
+            const QWidget* tree = Fstrom->TreeView1;
+            const QPoint tip = tree->mapToGlobal(QPoint(int(std::nearbyint(tree->width() / 2.0)), 12));
+            BalloonFirstTime->Place(tip.x(), tip.y(), 216, UiTexts::FirstTimeHere, 0, true);
+            BalloonFirstTime->Appear();
+            return;
+        }
+        if (FirstTimeBalloonTicks < -140 || PaintEngine->LayoutMode != 2) {
+            Timer_HintaPoOtevreniDatabaze->stop();
+            BalloonFirstTime->Hard_Hide();
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TFEditor::NastavJazykyDatabaze()
+{
+    // Codes read from a file index the language table only when they are in it;
+    // the language menus take their captions from the store when they open.
+    const auto checked = [](quint16 code) { return code < kLanguageCount ? int(code) : -1; };
+    NewCardQuestionLanguage = checked(DMan->Header.Language2);
+    NewCardAnswerLanguage = checked(DMan->Header.Language1);
+}
+
+void TFEditor::NactiSlovniky()
+{
+    Dictionaries.Forward.reset();
+    Dictionaries.Reverse.reset();
+    Dictionaries.Loaded = 0;
+    const int language1 = DMan->Header.Language1;
+    const int language2 = DMan->Header.Language2;
+    const bool pair = language1 < kLanguageCount && language2 < kLanguageCount;
+    Dictionaries.Cross = pair && language1 != 0 && !DictionaryName(0, language2).isEmpty() ? 1 : 0;
+    const QString name = pair ? DictionaryName(language1, language2) : QString();
+    if (!name.isEmpty()) {
+        // A dictionary that is missing or broken costs the dictionary, never the database.
+        try {
+            auto forward = std::make_unique<TDicLoad>(mq::ResolvePath(QStringLiteral("Dict/") + name + QStringLiteral(".dic")));
+            auto reverse = std::make_unique<TDicLoad>(mq::ResolvePath(QStringLiteral("Dict/") + name + QStringLiteral("_rev.dic")));
+            Dictionaries.Forward = std::move(forward);
+            Dictionaries.Reverse = std::move(reverse);
+            Dictionaries.Loaded = 1;
+            Dictionaries.SourceLanguage = language1;
+        } catch (const std::exception&) {
+        }
+    }
+    // Awaiting the dictionary pop-up: its search text is cleared and its
+    // "no dictionary" label and result buttons follow Dictionaries.Loaded here.
+}
+
+void TFEditor::ButNewClick() { ShowNewDialog(1); }
+
+void TFEditor::NewClick() { ShowNewDialog(1); }
+
+void TFEditor::OpenClick() { ShowOpenDialog(); }
+
+void TFEditor::ButReNamClick()
+{
+    QTreeWidgetItem* row = SelectedRow(DatabaseList.LDatabaze);
+    if (!row) {
+        Info(UiTexts::NoDatabaseSelected);
+        return;
+    }
+    ShowRenameDialog(row->text(2), row->text(0));
+}
+
+void TFEditor::ButDelClick()
+{
+    QTreeWidgetItem* row = SelectedRow(DatabaseList.LDatabaze);
+    if (!row) {
+        Info(UiTexts::NoDatabaseSelected);
+        return;
+    }
+    const QString name = row->text(0);
+    const QString question = UiTexts::DeleteDatabaseAsk1 + QStringLiteral(" \"") + name + QStringLiteral("\" ")
+        + UiTexts::DeleteDatabaseAsk2;
+    if (mq::MessageBox(question, UiTexts::CaptionInfo, mq::Buttons::YesNo, mq::Icon::Question) != mq::IdYes)
+        return;
+    if (!SmazDatabazi(row->text(2), name))
+        return;
+    Loc->HelpText = DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
+    FMain->HelpBar(Loc->HelpText);
+}
+
+bool TFEditor::SmazDatabazi(const QString& base, const QString& name)
+{
+    if (!IsDatabaseBase(base)) {
+        Info(UiTexts::DatabaseFileNotInList.arg(base));
+        return false;
+    }
+    const QString basePath = DatabaseFolder() + QLatin1Char('/') + base;
+    if (DatabaseOpen == 1 && DatabasePath.compare(basePath, Qt::CaseInsensitive) == 0) {
+        Info(UiTexts::DatabaseIsOpenRefusal.arg(name));
+        return false;
+    }
+    HardDiskSync->DeleteAllBackups(base);
+    // The tree goes before the cards, so a delete cut short never leaves a tree
+    // without its cards listed as a database.
+    for (const QString& file : {StagedTreeFile(basePath), StagedCardFile(basePath),
+                                mq::ResolvePath(QStringLiteral("DATA/VCL/") + base + QStringLiteral(".TRE")),
+                                mq::ResolvePath(QStringLiteral("DATA/VCL/") + base + QStringLiteral(".VCB"))}) {
+        if (QFile::exists(file) && !QFile::remove(file))
+            throw EInOutError(QStringLiteral("Cannot delete %1").arg(file));
+    }
+    prohledaniDatabazi(DatabaseFolder());
+    return true;
+}
+
+void TFEditor::backUpDatabazeClick()
+{
+    QTreeWidgetItem* row = SelectedRow(DatabaseList.LDatabaze);
+    if (!row) {
+        Info(UiTexts::NoDatabaseSelected);
+        return;
+    }
+    ShowBackupDialog(row->text(2), row->text(0));
+}
+
+void TFEditor::CloseDatabaze1Click()
+{
+    if (Ask(UiTexts::CloseDatabaseAsk, UiTexts::CaptionInfo))
+        ZavriDatabazi(true);
+}
+
+void TFEditor::QuitDatabaseClick() { CloseDatabaze1Click(); }
+
+void TFEditor::ZavriDatabazi(bool save)
+{
+    Overlay overlay;
+    mq::ProcessMessages();
+    // A save that fails leaves the database open: the user's changes stay.
+    if (save && DatabaseOpen == 1)
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    Timer_HintaPoOtevreniDatabaze->stop();
+    NastavVzhled(0, 0);
+    EmptyStoreAndTree();
+}
+
+void TFEditor::SaveNowClick()
+{
+    if (DatabaseOpen == 1)
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    Info(UiTexts::DatabaseWasSaved);
+}
+
+void TFEditor::Zahodneulozenezmeny1Click()
+{
+    if (!Ask(UiTexts::RevertDatabaseAsk, UiTexts::CaptionInfo))
+        return;
+    ZnovuNactiDatabazi();
+}
+
+bool TFEditor::ZnovuNactiDatabazi()
+{
+    const QString basePath = DatabasePath;
+    if (DatabaseOpen != 1 || basePath.isEmpty())
+        return false;
+    *DMan = TDMan();
+    Fstrom->Tree.Clear();
+    ClearTreeViews();
+    // Awaiting the card list: it is emptied here.
+    try {
+        ::KliknutiNaOtevriDatabazi(Fstrom->Tree, *DMan, basePath);
+    } catch (const std::exception&) {
+        // Nothing is left half open that a later save could write over the files.
+        mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+        NastavVzhled(0, 0);
+        EmptyStoreAndTree();
+        DatabasePath.clear();
+        return false;
+    }
+    DueCount = DMan->CountDueWords();
+    NastavJazykyDatabaze();
+    return true;
+}
+
+void TFEditor::PotvrzeniSynchroManualSouboru()
+{
+    Fstrom->Tree.RemoveSyncBranches(*DMan);
+    Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    EmptyStoreAndTree();
+}
+
+void TFEditor::PotvrdSynchClick()
+{
+    PotvrzeniSynchroManualSouboru();
+    mq::ProcessMessages();
+    // Awaiting the Bluetooth sync form: VCLSynchronizace->MainComunicationRead()
+    // resumes the exchange here, and the navigation bar shows its four icons again.
+}
+
+void TFEditor::MenuSynchrBluetoothClick()
+{
+    // Awaiting the Bluetooth sync form: it is created and shown here.
+}
+
+void TFEditor::BluetoothSynchLinkClick() { FMain->SynchronizaceBluetooth1->trigger(); }
+
+void TFEditor::ShowNewDialog(int mode)
+{
+    NewDatabaseMode = quint8(mode);
+    auto* form = new TNew();
+    form->FormCreate();
+    ShowDatabaseDialog(form);
+}
+
+void TFEditor::ShowOpenDialog()
+{
+    auto* form = new TFOtevriD();
+    form->FormCreate();
+    ShowDatabaseDialog(form);
+}
+
+void TFEditor::ShowRenameDialog(const QString& base, const QString& name)
+{
+    auto* form = new TFPrejmenuj();
+    form->SetDatabase(base, name);
+    // The open dialog lists the new name too.
+    connect(form, &QDialog::finished, form, [] {
+        if (FOtevriD)
+            FOtevriD->FormCreate();
+    });
+    ShowDatabaseDialog(form);
+}
+
+void TFEditor::ShowBackupDialog(const QString& base, const QString& name)
+{
+    auto* form = new TBackUpDialog();
+    form->Databaze(name, base);
+    QStringList fileNames;
+    QStringList kinds;
+    const QStringList captions = HardDiskSync->ListBackups(base, fileNames, kinds);
+    // Newest first; each row carries the stamp its file is named by.
+    for (int i = int(captions.size()) - 1; i >= 0; --i) {
+        const QString stamp = fileNames.value(i).section(QLatin1Char('.'), 0, 0);
+        form->AddPoint(captions[i], i == captions.size() - 1 ? UiTexts::LastRestorePoint : UiTexts::AutomaticRestorePoint,
+                       stamp.toInt());
+    }
+    ShowDatabaseDialog(form);
 }

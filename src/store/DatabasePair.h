@@ -1,0 +1,25 @@
+#pragma once
+
+// A database is two files, the cards (.VCB) and the folder tree (.TRE), and a
+// card's folder is only a path into the tree: a save cut off between the two
+// files would pair new cards with an old tree. So both files are first staged
+// beside the old ones (".new"), each complete before the next step, and only
+// then renamed into place, cards first. A save cut off anywhere leaves either
+// the old pair or enough staged to finish the new one; the next open finishes
+// or drops it. The file formats do not change.
+// QtCore only.
+
+#include <QByteArray>
+#include <QString>
+
+// Writes the pair for basePath (".VCB" and ".TRE" are appended), atomically as
+// a pair. EInOutError when a file cannot be written; the old pair then stays.
+void SaveDatabasePair(const QString& basePath, const QByteArray& cards, const QByteArray& tree);
+
+// Finishes a save of the pair that was cut off after both files were staged,
+// or drops one cut off before. Run before the pair is read.
+void CompletePairSave(const QString& basePath);
+
+// The staged copies of the pair's files, for whoever deletes a database.
+QString StagedCardFile(const QString& basePath);
+QString StagedTreeFile(const QString& basePath);
