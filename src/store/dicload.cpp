@@ -1,9 +1,12 @@
 #include "store/dicload.h"
 
-#include "common/FileIo.h"
+#include "common/Exceptions.h"
 #include "common/Paths.h"
 #include "store/format/DicFile.h"
 #include "store/uloc.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -194,11 +197,30 @@ QString WriteCommaText(const QStringList& items)
 
 TDicLoad::TDicLoad(const QString& fileName) { LoadFromFile(fileName); }
 
-int TDicLoad::LoadFromFile(const QString& fileName) { return LoadFromBytes(mq::ReadWholeFile(fileName)); }
+int TDicLoad::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    DicFile::TDicFileReader in(file, fileName);
+    // Filled apart and taken over whole: a file that fails halfway leaves the
+    // dictionary as it was.
+    TDicLoad loaded;
+    const int count = loaded.Load(in);
+    if (count >= 0)
+        *this = std::move(loaded);
+    return count;
+}
 
 int TDicLoad::LoadFromBytes(const QByteArray& bytes)
 {
     DicFile::TDicFileReader in(bytes);
+    return Load(in);
+}
+
+template <class Reader>
+int TDicLoad::Load(Reader& in)
+{
     if (!in.IsDictionary())
         return -1;
     Clear();

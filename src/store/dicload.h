@@ -80,6 +80,9 @@ private:
         LeadValue lead;
     };
 
+    // Fills the dictionary from a file reader (defined beside its callers).
+    template <class Reader>
+    int Load(Reader& in);
     void Clear();
     bool SetCollation(const QString& alphabet, const unsigned char* groups);
     void FillKey(const QString& word, QByteArray& key) const;
