@@ -7,6 +7,7 @@
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/UNastaveni.h"
+#include "app/UNavigacni_New.h"
 #include "app/Upaint.h"
 #include "app/uHledaniSlovicek.h"
 #include "common/Arith.h"
@@ -369,7 +370,8 @@ void TFMain::WMHotKey(int id)
     } else if (id == HotKey2 && mode != 1) {
         raise();
         activateWindow();
-        // Awaiting its form: TNavigacni_New.StartHledani opens the dictionary pop-up and focuses it.
+        if (Navigacni_New)
+            Navigacni_New->StartHledani();
     }
 }
 
@@ -428,9 +430,10 @@ void TFMain::FormResize()
         return;
     // The maximised and normal states select the layout engine's large or
     // small metrics; the central host lays out again as it resizes.
-    // Awaiting its form: the navigation form is aligned here.
     if (FEditor && FEditor->PaintEngine)
         FEditor->PaintEngine->SetMetrics(isMaximized());
+    if (Navigacni_New && Navigacni_New->Ready)
+        Navigacni_New->Zarovnani(isMaximized() ? 1 : 0);
     PrekryvaciPanel->setGeometry(centralWidget()->rect());
     PrekryvaciPanelResize();
     ReklamniLinkUmisteni();
