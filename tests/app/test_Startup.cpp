@@ -1,5 +1,6 @@
 #include "app/AccountStore.h"
 #include "app/CardListModel.h"
+#include "app/FormStrom.h"
 #include "app/ProgramForms.h"
 #include "app/ProgramObjects.h"
 #include "app/UCentralni.h"
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -417,6 +419,7 @@ TEST_F(Startup, AFailedDatabaseSaveAsksBeforeTheWindowCloses)
         EXPECT_FALSE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
         EXPECT_EQ(FMain->isVisible(), answer == mq::IdNo);
         EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+        EXPECT_EQ(Fstrom->Timer_Zkouseni->isActive(), answer == mq::IdNo); // the tree's test builds go on
         if (answer == mq::IdNo) {
             // Once the disk has room again the close saves what was kept.
             FMain->close();

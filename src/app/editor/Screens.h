@@ -124,6 +124,7 @@ struct TTestStartScreen {
     QLabel* const Label3;
     QLabel* const Label5;
     QTreeWidget* const ListView3; // the cards a test would ask
+    QTreeWidget* const ListView2; // the folders listed for a test
     TShapeButton* const Zkousej;
     TShapeButton* const BtnDailyTraining;
     TShapeButton* const BtnEditDrill;
