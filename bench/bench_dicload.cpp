@@ -1,8 +1,16 @@
 // Loading a large sorted dictionary and looking words up in it. The load is
 // measured beside the bare work of reading the file and decoding its strings;
 // it should stay within five times of that. A look-up should take well under a
-// microsecond: the time of BM_Find divided by its 100,000 look-ups.
+// microsecond: the time of BM_Find divided by its 100,000 look-ups. Besides the
+// plain generated dictionary there is one shaped like a real one: 500,000
+// entries whose translation lists mostly hold blanks and quoted phrases, a
+// quarter of them repeating the headword before and merged into it. Its peak
+// memory while loading (a new process per load) should stay within four times
+// the file's size.
+#include "FreshProcess.h"
 #include "store/dicload.h"
+
+#include <QStringDecoder>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,12 +18,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
 namespace {
 
 constexpr int kEntries = 300000;
+// The real-shaped dictionary: entries in the file, and headwords among them.
+constexpr int kRealEntries = 500000;
+constexpr int kRealHeadwords = kRealEntries - kRealEntries / 4;
 constexpr int kFinds = 100000;
 
 // Letters in collation order; accented ones share their base letter's group.
@@ -26,6 +38,7 @@ struct Generated {
     QTemporaryDir dir;
     QString path;
     QString shuffledPath;
+    QString realPath;
     std::vector<QString> words;
 };
 
@@ -104,51 +117,153 @@ const Generated& Dictionary()
         std::shuffle(order.begin(), order.end(), rng);
         made.shuffledPath = made.dir.filePath(QStringLiteral("shuffled.dic"));
         write(made.shuffledPath, order);
+
+        // The real shape: a second, larger set of headwords in order, a quarter
+        // of them given a second entry right after the first, as dictionaries
+        // made from several sources are. Lists are written as people write
+        // them: blanks after the commas, phrases quoted, now and then a quote
+        // inside one.
+        std::vector<QString> heads;
+        heads.reserve(kRealHeadwords + kRealHeadwords / 10);
+        while (static_cast<int>(heads.size()) < kRealHeadwords + kRealHeadwords / 10) {
+            QString w;
+            for (int n = length(rng); n > 0; --n)
+                w += kAlphabet[letter(rng)];
+            heads.push_back(w);
+        }
+        std::sort(heads.begin(), heads.end(), keyLess);
+        heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
+        heads.resize(kRealHeadwords);
+        std::uniform_int_distribution<int> items(1, 5), kind(0, 9);
+        auto translationOf = [&](const QString& head, int variant) {
+            QString list;
+            const int n = items(rng);
+            for (int k = 0; k < n; ++k) {
+                if (k > 0)
+                    list += QStringLiteral(", ");
+                const QString base = heads[(static_cast<std::size_t>((k + variant) * 7919) + static_cast<std::size_t>(head.size()))
+                                           % heads.size()] + head.left(k + variant + 1);
+                switch (kind(rng)) {
+                case 0:
+                    list += QStringLiteral("\"to ") + base + QStringLiteral(" \"\"well\"\"\"");
+                    break;
+                case 1:
+                case 2:
+                case 3:
+                    list += QStringLiteral("\"") + base + QStringLiteral(" ") + head + QStringLiteral("\"");
+                    break;
+                default:
+                    list += base;
+                }
+            }
+            return list;
+        };
+        {
+            QByteArray file("pocketLex v1.0PC");
+            for (const char* h : {"Generated", "", "", "1"})
+                PutString(file, QString::fromLatin1(h));
+            PutString(file, kAlphabet);
+            file.append(reinterpret_cast<const char*>(groups.data()), static_cast<qsizetype>(groups.size()));
+            for (int i = 0; i < kRealHeadwords; ++i) {
+                const QString& head = heads[static_cast<std::size_t>(i)];
+                PutString(file, head);
+                PutString(file, translationOf(head, 0));
+                if (i % 3 == 0) {
+                    PutString(file, head);
+                    PutString(file, translationOf(head, 1));
+                }
+            }
+            made.realPath = made.dir.filePath(QStringLiteral("real.dic"));
+            QFile out(made.realPath);
+            if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+                std::abort();
+        }
         made.words = std::move(words);
         return made;
     }();
     return g;
 }
 
-// The floor: the file's bytes read and every string decoded.
+const QString& PathOf(const Generated& g, std::int64_t shape)
+{
+    return shape == 0 ? g.path : (shape == 1 ? g.shuffledPath : g.realPath);
+}
+
+int HeadwordsOf(std::int64_t shape) { return shape == 2 ? kRealHeadwords : kEntries; }
+
+// The floor: the file's bytes read and every string decoded, as the loader
+// reads them: five header strings, the alphabet's group bytes, then the
+// entries while more than four bytes remain.
 void BM_ReadAndDecode(benchmark::State& state)
 {
     const Generated& g = Dictionary();
+    const QString& path = PathOf(g, state.range(0));
+    std::size_t decoded = 0;
     for (auto _ : state) {
-        QFile in(g.path);
+        QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             std::abort();
         const QByteArray bytes = in.readAll();
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
         std::vector<QString> strings;
-        strings.reserve(2 * kEntries + 5);
+        strings.reserve(2 * kRealEntries + 5);
         qsizetype pos = 16;
-        while (bytes.size() - pos >= 2) {
+        auto readString = [&] {
             const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + pos);
             const qsizetype n = (qsizetype(p[0]) << 8) | p[1];
-            if (bytes.size() - pos - 2 < n)
-                break;
-            strings.push_back(QString::fromUtf8(bytes.constData() + pos + 2, n));
+            if (bytes.size() - pos < 2 || bytes.size() - pos - 2 < n)
+                std::abort();
+            strings.push_back(utf8.decode(QByteArrayView(bytes.constData() + pos + 2, n)));
             pos += 2 + n;
+        };
+        for (int k = 0; k < 5; ++k)
+            readString();
+        pos += strings.back().size();
+        while (bytes.size() - pos > 4) {
+            readString();
+            readString();
         }
+        decoded = strings.size();
         benchmark::DoNotOptimize(strings.data());
     }
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    state.counters["strings"] = static_cast<double>(decoded);
+    state.SetItemsProcessed(state.iterations() * HeadwordsOf(state.range(0)));
 }
-BENCHMARK(BM_ReadAndDecode)->Unit(benchmark::kMillisecond);
+// 0: the file in order; 1: the same entries shuffled; 2: the real-shaped one.
+BENCHMARK(BM_ReadAndDecode)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State& state)
 {
     const Generated& g = Dictionary();
+    const QString& path = PathOf(g, state.range(0));
     for (auto _ : state) {
-        TDicLoad d(state.range(0) == 0 ? g.path : g.shuffledPath);
-        if (d.Count() != kEntries)
+        TDicLoad d(path);
+        if (d.Count() != HeadwordsOf(state.range(0)))
             std::abort();
         benchmark::DoNotOptimize(d.Count());
     }
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    state.SetItemsProcessed(state.iterations() * HeadwordsOf(state.range(0)));
 }
-// 0: the file in order; 1: the same entries shuffled.
-BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool registered = [] {
+    fresh::Steps()["load"] = [](const std::string& path) {
+        auto d = std::make_unique<TDicLoad>(QString::fromStdString(path));
+        benchmark::DoNotOptimize(d->Count());
+        // The dictionary stays: its memory is what the figure is about.
+        d.release();
+    };
+    return true;
+}();
+
+// One load in a new process: its time and how far it raised the peak memory.
+void BM_FreshLoad(benchmark::State& state)
+{
+    const Generated& g = Dictionary();
+    const QString& path = PathOf(g, state.range(0));
+    fresh::Measure(state, "load", path.toStdString(), static_cast<double>(QFile(path).size()));
+}
+BENCHMARK(BM_FreshLoad)->Arg(0)->Arg(2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_Find(benchmark::State& state)
 {
@@ -176,4 +291,4 @@ BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return fresh::Main(argc, argv); }

@@ -1,6 +1,10 @@
 // Opening and saving a large database: 100,000 cards (texts of 10 to 60 units)
 // in 2,000 folders, eight levels deep in places. The floor is the plain read
-// (and atomic write) of the same two files' bytes with nothing done to them.
+// (and atomic write) of the same two files' bytes with nothing done to them. In
+// a loop both the open and the floor run in a heap that earlier iterations
+// grew, so the floor reads into buffers it reuses; the Fresh figures do each
+// once in a new process instead.
+#include "FreshProcess.h"
 #include "common/FileIo.h"
 #include "store/UFolderTree.h"
 
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -93,21 +98,58 @@ Files& TheFiles()
     return f;
 }
 
-QByteArray ReadPlain(const QString& path)
+// The plain read into a buffer the caller keeps.
+void ReadInto(const QString& path, std::vector<char>& buffer)
 {
     QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    buffer.resize(static_cast<std::size_t>(file.size()));
+    if (file.read(buffer.data(), file.size()) != file.size())
+        std::abort();
 }
 
 void BM_FloorReadBytes(benchmark::State& state)
 {
     Files& f = TheFiles();
+    std::vector<char> vcb, tre;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadPlain(f.base + QStringLiteral(".VCB")));
-        benchmark::DoNotOptimize(ReadPlain(f.base + QStringLiteral(".TRE")));
+        ReadInto(f.base + QStringLiteral(".VCB"), vcb);
+        ReadInto(f.base + QStringLiteral(".TRE"), tre);
+        benchmark::DoNotOptimize(vcb.data());
+        benchmark::DoNotOptimize(tre.data());
     }
     state.SetBytesProcessed(state.iterations() * f.Bytes());
+}
+
+[[maybe_unused]] const bool registered = [] {
+    fresh::Steps()["floor"] = [](const std::string& base) {
+        std::vector<char> vcb, tre;
+        ReadInto(QString::fromStdString(base) + QStringLiteral(".VCB"), vcb);
+        ReadInto(QString::fromStdString(base) + QStringLiteral(".TRE"), tre);
+        benchmark::DoNotOptimize(vcb.data());
+        benchmark::DoNotOptimize(tre.data());
+    };
+    fresh::Steps()["open"] = [](const std::string& base) {
+        auto d = std::make_unique<Database>();
+        KliknutiNaOtevriDatabazi(d->tree, d->store, QString::fromStdString(base));
+        benchmark::DoNotOptimize(d->store.CardTable.data());
+        // The database stays open: its memory is what the figure is about.
+        d.release();
+    };
+    return true;
+}();
+
+void BM_FreshFloorRead(benchmark::State& state)
+{
+    Files& f = TheFiles();
+    fresh::Measure(state, "floor", f.base.toStdString(), static_cast<double>(f.Bytes()));
+}
+
+void BM_FreshOpen(benchmark::State& state)
+{
+    Files& f = TheFiles();
+    fresh::Measure(state, "open", f.base.toStdString(), static_cast<double>(f.Bytes()));
 }
 
 void BM_Open(benchmark::State& state)
@@ -173,9 +215,11 @@ void BM_AllPaths(benchmark::State& state)
 
 BENCHMARK(BM_FloorReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshFloorRead)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshOpen)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTreeOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorWriteBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllPaths)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return fresh::Main(argc, argv); }

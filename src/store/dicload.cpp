@@ -1,9 +1,12 @@
 #include "store/dicload.h"
 
-#include "common/FileIo.h"
+#include "common/Exceptions.h"
 #include "common/Paths.h"
 #include "store/format/DicFile.h"
 #include "store/uloc.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -24,12 +27,88 @@ std::u16string_view Units(const QString& s)
 
 bool IsBlank(QChar c) { return c.unicode() <= u' '; }
 
-// Most translations hold no blank and no quote; reading such a list and writing
-// it back gives the same text, so the work can be skipped.
+// Appends one list item as WriteCommaText writes it. `raw` is the item as it
+// stands in a list: between its quotes when `quoted` (a quote in it is then
+// already doubled), else as it is.
+void AppendRawCommaItem(QString& out, QStringView raw, bool quoted)
+{
+    const bool quote = std::any_of(raw.cbegin(), raw.cend(), [](QChar c) { return IsBlank(c) || c == u',' || c == u'"'; });
+    if (!quote) {
+        out += raw;
+        return;
+    }
+    out += u'"';
+    if (quoted) {
+        out += raw;
+    } else {
+        for (QChar c : raw) {
+            if (c == u'"')
+                out += u'"';
+            out += c;
+        }
+    }
+    out += u'"';
+}
+
+// WriteCommaText(ReadCommaText(text)) in one pass that builds no list: most
+// translations of a real dictionary hold blanks or quotes. Plain lists are
+// returned as they are, sharing their text.
 QString NormalisedCommaText(const QString& text)
 {
     const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return IsBlank(c) || c == u'"'; });
-    return plain ? text : WriteCommaText(ReadCommaText(text));
+    if (plain)
+        return text;
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n + 2);
+    qsizetype items = 0;
+    bool lastEmpty = false;
+    auto add = [&](QStringView raw, bool quoted) {
+        if (items > 0)
+            out += u',';
+        AppendRawCommaItem(out, raw, quoted);
+        lastEmpty = raw.isEmpty();
+        ++items;
+    };
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && IsBlank(text[i]))
+            ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        if (text[i] == u'"') {
+            const qsizetype start = ++i;
+            qsizetype end = n;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        i += 2;
+                        continue;
+                    }
+                    end = i++;
+                    break;
+                }
+                ++i;
+            }
+            add(QStringView(text).mid(start, end - start), true);
+        } else {
+            const qsizetype start = i;
+            while (i < n && !IsBlank(text[i]) && text[i] != u',')
+                ++i;
+            add(QStringView(text).mid(start, i - start), false);
+        }
+        skipBlanks();
+        if (i < n && text[i] == u',') {
+            ++i;
+            if (i == n)
+                add(QStringView(), false);
+            skipBlanks();
+        }
+    }
+    if (items == 1 && lastEmpty)
+        return QStringLiteral("\"\"");
+    return out == text ? text : out;
 }
 
 } // namespace
@@ -118,11 +197,30 @@ QString WriteCommaText(const QStringList& items)
 
 TDicLoad::TDicLoad(const QString& fileName) { LoadFromFile(fileName); }
 
-int TDicLoad::LoadFromFile(const QString& fileName) { return LoadFromBytes(mq::ReadWholeFile(fileName)); }
+int TDicLoad::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    DicFile::TDicFileReader in(file, fileName);
+    // Filled apart and taken over whole: a file that fails halfway leaves the
+    // dictionary as it was.
+    TDicLoad loaded;
+    const int count = loaded.Load(in);
+    if (count >= 0)
+        *this = std::move(loaded);
+    return count;
+}
 
 int TDicLoad::LoadFromBytes(const QByteArray& bytes)
 {
     DicFile::TDicFileReader in(bytes);
+    return Load(in);
+}
+
+template <class Reader>
+int TDicLoad::Load(Reader& in)
+{
     if (!in.IsDictionary())
         return -1;
     Clear();
@@ -136,7 +234,13 @@ int TDicLoad::LoadFromBytes(const QByteArray& bytes)
     if (!alphabet.isEmpty() && !SetCollation(alphabet, reinterpret_cast<const unsigned char*>(groups.constData())))
         return Count();
 
-    std::vector<Entry> entries;
+    // Dictionaries are made in order, so each entry comes after the last item
+    // or repeats its headword and goes straight in. Entries out of that order
+    // wait, are sorted (equal headwords keeping their order, so that their
+    // translations merge as they come) and are then merged with the items: the
+    // result is the same as adding every entry one by one, since an entry
+    // that had to wait is followed only by waiting entries of its headword.
+    std::vector<Entry> waiting;
     for (;;) {
         Entry e;
         if (!in.ReadEntry(e.word, e.translations))
@@ -144,24 +248,63 @@ int TDicLoad::LoadFromBytes(const QByteArray& bytes)
         e.translations = NormalisedCommaText(e.translations);
         FillKey(e.word, e.key);
         e.lead = Lead(e.word, e.key);
-        entries.push_back(std::move(e));
+        const int c = items_.empty() ? 1 : Compare(Probe{e.word, e.key, e.lead}, Count() - 1, true);
+        if (c > 0) {
+            items_.push_back(TDicLoadItem{std::move(e.word), std::move(e.translations), std::move(e.key)});
+            leads_.push_back(e.lead);
+        } else if (c == 0) {
+            Merge(items_.back(), e.translations);
+        } else {
+            waiting.push_back(std::move(e));
+        }
     }
-    // Dictionaries are made in order and then go straight in, each entry after
-    // the last. Any other order is sorted first rather than inserted entry by
-    // entry; equal headwords keep their order so that their translations merge
-    // as they come, and the result is the same as adding them one by one.
+    if (!waiting.empty())
+        MergeWaiting(waiting);
+    return Count();
+}
+
+void TDicLoad::MergeWaiting(std::vector<Entry>& waiting)
+{
     auto before = [this](const Entry& a, const Entry& b) {
         if (a.lead != b.lead)
             return a.lead < b.lead;
         return CompareBeyondLeads(a.word, a.key, b.word, b.key, true) < 0;
     };
-    if (!std::is_sorted(entries.begin(), entries.end(), before))
-        std::stable_sort(entries.begin(), entries.end(), before);
-    items_.reserve(entries.size());
-    leads_.reserve(entries.size());
-    for (Entry& e : entries)
-        Insert(e.word, e.translations, std::move(e.key), e.lead);
-    return Count();
+    std::stable_sort(waiting.begin(), waiting.end(), before);
+    std::vector<TDicLoadItem> items;
+    std::vector<LeadValue> leads;
+    items.reserve(items_.size() + waiting.size());
+    leads.reserve(items_.size() + waiting.size());
+    std::size_t k = 0;
+    for (Entry& e : waiting) {
+        const Probe probe{e.word, e.key, e.lead};
+        int c = 1;
+        while (k < items_.size() && (c = Compare(probe, static_cast<int>(k), true)) > 0) {
+            items.push_back(std::move(items_[k]));
+            leads.push_back(leads_[k]);
+            ++k;
+        }
+        if (k < items_.size() && c == 0) {
+            items.push_back(std::move(items_[k]));
+            leads.push_back(leads_[k]);
+            ++k;
+            Merge(items.back(), e.translations);
+            continue;
+        }
+        if (!items.empty() && leads.back() == e.lead
+            && CompareBeyondLeads(e.word, e.key, items.back().Word, items.back().Key, true) == 0) {
+            Merge(items.back(), e.translations);
+            continue;
+        }
+        items.push_back(TDicLoadItem{std::move(e.word), std::move(e.translations), std::move(e.key)});
+        leads.push_back(e.lead);
+    }
+    for (; k < items_.size(); ++k) {
+        items.push_back(std::move(items_[k]));
+        leads.push_back(leads_[k]);
+    }
+    items_.swap(items);
+    leads_.swap(leads);
 }
 
 void TDicLoad::Clear()
@@ -177,6 +320,7 @@ void TDicLoad::Clear()
     headerTexts_.clear();
     mergedValid_ = false;
     mergedSeen_.clear();
+    mergedList_.clear();
 }
 
 bool TDicLoad::SetCollation(const QString& alphabet, const unsigned char* groups)
@@ -357,23 +501,34 @@ void TDicLoad::Insert(const QString& word, const QString& translation, QByteArra
     }
 }
 
+bool TDicLoad::MergedHolds(const QString& t)
+{
+    // Lists are short: a look along them beats hashing, until one grows long.
+    constexpr qsizetype kLinearItems = 32;
+    if (mergedList_.size() <= kLinearItems)
+        return mergedList_.contains(t);
+    if (mergedSeen_.isEmpty())
+        mergedSeen_ = QSet<QString>(mergedList_.cbegin(), mergedList_.cend());
+    return mergedSeen_.contains(t);
+}
+
 void TDicLoad::Merge(TDicLoadItem& item, const QString& translation)
 {
     // Each translation of the new entry joins the list unless it is there; the
     // list is kept in its written form.
     if (!mergedValid_ || mergedWord_ != item.Word) {
-        const QStringList list = ReadCommaText(item.Translations);
-        mergedSeen_ = QSet<QString>(list.begin(), list.end());
-        mergedCount_ = list.size();
+        mergedList_ = ReadCommaText(item.Translations);
+        mergedSeen_.clear();
         mergedWord_ = item.Word;
         mergedValid_ = true;
-        item.Translations = WriteCommaText(list);
+        item.Translations = WriteCommaText(mergedList_);
     }
     for (const QString& t : ReadCommaText(translation)) {
-        if (mergedSeen_.contains(t))
+        if (MergedHolds(t))
             continue;
-        mergedSeen_.insert(t);
-        if (mergedCount_ == 0) {
+        if (!mergedSeen_.isEmpty())
+            mergedSeen_.insert(t);
+        if (mergedList_.isEmpty()) {
             item.Translations = WriteCommaText({t});
         } else {
             if (item.Translations == kLoneEmptyItem)
@@ -381,7 +536,7 @@ void TDicLoad::Merge(TDicLoadItem& item, const QString& translation)
             item.Translations += u',';
             AppendCommaItem(item.Translations, t);
         }
-        ++mergedCount_;
+        mergedList_ << t;
     }
 }
 

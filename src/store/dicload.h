@@ -80,6 +80,9 @@ private:
         LeadValue lead;
     };
 
+    // Fills the dictionary from a file reader (defined beside its callers).
+    template <class Reader>
+    int Load(Reader& in);
     void Clear();
     bool SetCollation(const QString& alphabet, const unsigned char* groups);
     void FillKey(const QString& word, QByteArray& key) const;
@@ -90,6 +93,9 @@ private:
     int Search(const Probe& probe, bool exact);
     void Insert(const QString& word, const QString& translation, QByteArray key, LeadValue lead);
     void Merge(TDicLoadItem& item, const QString& translation);
+    bool MergedHolds(const QString& translation);
+    // Merges entries that came out of order into the sorted items.
+    void MergeWaiting(std::vector<Entry>& waiting);
 
     std::vector<TDicLoadItem> items_;
     // The leading part of every item's sort key, side by side, so that a search
@@ -109,8 +115,9 @@ private:
     // of one headword merges in time linear in their length.
     bool mergedValid_ = false;
     QString mergedWord_;
+    QStringList mergedList_;
+    // Built only once the list grows long.
     QSet<QString> mergedSeen_;
-    qsizetype mergedCount_ = 0;
 };
 
 // The two files of a database's language pair: Dict/<name>.dic (question

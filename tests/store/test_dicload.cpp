@@ -342,3 +342,48 @@ TEST(DicFiles, PairFilesAreFoundInAnyCaseAndMissingOnesRaise)
     EXPECT_FALSE(DictionaryFilesFor(8, 8).has_value());
     EXPECT_FALSE(DictionaryFilesFor(5, 0).has_value());
 }
+
+// A file is read a piece at a time: entries that straddle the pieces, a file
+// cut inside an entry and a failed load all give what the bytes give.
+TEST(DicFiles, FileReadInPiecesLoadsAsItsBytesDo)
+{
+    Entries entries;
+    for (int i = 0; i < 30000; ++i)
+        entries.push_back({QStringLiteral("w%1").arg(i, 6, 10, QChar(u'0')),
+                           QStringLiteral("one, \"two %1\", th\"ree").arg(i) + QString(i % 97, QChar(u'x'))});
+    const QByteArray whole = DicFile({}, {}, entries);
+    ASSERT_GT(whole.size(), 3 * 256 * 1024);
+    mqtest::TempWorkDir work;
+    for (const qsizetype size : {whole.size(), qsizetype(256 * 1024 + 7), whole.size() - 3}) {
+        const QByteArray bytes = whole.left(size);
+        work.write("cut.dic", bytes);
+        TDicLoad fromFile;
+        fromFile.AddWord(QStringLiteral("old"), QStringLiteral("kept"));
+        const TDicLoad fromBytes = Loaded(bytes);
+        EXPECT_EQ(fromFile.LoadFromFile(work.file("cut.dic")), fromBytes.Count());
+        ASSERT_EQ(Words(fromFile), Words(fromBytes));
+        for (int i = 0; i < fromBytes.Count(); i += 997)
+            EXPECT_EQ(fromFile.GetTranslation(i), fromBytes.GetTranslation(i));
+    }
+    TDicLoad kept;
+    kept.AddWord(QStringLiteral("old"), QStringLiteral("kept"));
+    work.write("short.dic", whole.left(25));
+    EXPECT_EQ(kept.LoadFromFile(work.file("short.dic")), -1);
+    EXPECT_EQ(Words(kept), QStringList{QStringLiteral("old")});
+}
+
+// The load writes each translation list back as the comma-list writer does.
+TEST(DicFormat, LoadedListsAreWrittenAsTheCommaWriterWritesThem)
+{
+    const QStringList lists = {QStringLiteral("a, b"), QStringLiteral("\"to go\" ,  x"), QStringLiteral("ab\"c"),
+                               QStringLiteral("\"a \"\"b\"\"\""), QStringLiteral("\"unended ab"),
+                               QStringLiteral("\"\"\"\" ,"), QStringLiteral(" \"\" "), QStringLiteral("a,,b , "),
+                               QStringLiteral("\"x\"y z"), QStringLiteral("   "), QStringLiteral("\"a,b\"")};
+    Entries entries;
+    for (int i = 0; i < lists.size(); ++i)
+        entries.push_back({QStringLiteral("w%1").arg(i, 2, 10, QChar(u'0')), lists[i]});
+    const TDicLoad d = Loaded(DicFile({}, {}, entries));
+    ASSERT_EQ(d.Count(), lists.size());
+    for (int i = 0; i < lists.size(); ++i)
+        EXPECT_EQ(d.GetTranslation(i), WriteCommaText(ReadCommaText(lists[i]))) << lists[i].toStdString();
+}

@@ -1,5 +1,12 @@
 #include "store/format/DicFile.h"
 
+#include "common/Exceptions.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 const QByteArray kMagic = QByteArrayLiteral("pocketLex v1.0PC");
@@ -8,27 +15,68 @@ constexpr qsizetype kSmallestFile = 26;
 constexpr int kHeaderTexts = 4;
 // What is left after the last entry when the file is whole.
 constexpr qsizetype kTrailerBytes = 4;
+constexpr qsizetype kPieceBytes = 256 * 1024;
 
 } // namespace
 
 namespace DicFile {
 
 TDicFileReader::TDicFileReader(const QByteArray& bytes)
-    : bytes_(bytes), pos_(kMagic.size()), isDictionary_(bytes.size() >= kSmallestFile && bytes.startsWith(kMagic))
+    : begin_(bytes.constData()), end_(bytes.constData() + bytes.size())
 {
+    isDictionary_ = CheckMagic();
+}
+
+TDicFileReader::TDicFileReader(QIODevice& device, const QString& path) : device_(&device), path_(path)
+{
+    isDictionary_ = CheckMagic();
+}
+
+bool TDicFileReader::CheckMagic()
+{
+    if (!Ensure(kSmallestFile) || std::memcmp(begin_, kMagic.constData(), static_cast<std::size_t>(kMagic.size())) != 0)
+        return false;
+    begin_ += kMagic.size();
+    return true;
+}
+
+bool TDicFileReader::Refill(qsizetype n)
+{
+    const qsizetype keep = end_ - begin_;
+    const qsizetype size = std::max(n, kPieceBytes);
+    if (buffer_.size() < size) {
+        QByteArray bigger(size, Qt::Uninitialized);
+        if (keep > 0)
+            std::memcpy(bigger.data(), begin_, static_cast<std::size_t>(keep));
+        buffer_.swap(bigger);
+    } else if (keep > 0) {
+        std::memmove(buffer_.data(), begin_, static_cast<std::size_t>(keep));
+    }
+    qsizetype filled = keep;
+    while (filled < buffer_.size()) {
+        const qint64 got = device_->read(buffer_.data() + filled, buffer_.size() - filled);
+        if (got < 0)
+            throw EInOutError(
+                QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path_), device_->errorString()));
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    begin_ = buffer_.constData();
+    end_ = begin_ + filled;
+    return filled >= n;
 }
 
 bool TDicFileReader::ReadString(QString& out)
 {
-    const qsizetype remaining = bytes_.size() - pos_;
-    if (remaining < 2)
+    if (!Ensure(2))
         return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.constData() + pos_);
+    const auto* p = reinterpret_cast<const unsigned char*>(begin_);
     const qsizetype count = (qsizetype(p[0]) << 8) | p[1];
-    if (remaining - 2 < count)
+    if (!Ensure(2 + count))
         return false;
-    out = utf8_.decode(QByteArrayView(bytes_.constData() + pos_ + 2, count));
-    pos_ += 2 + count;
+    out = utf8_.decode(QByteArrayView(begin_ + 2, count));
+    begin_ += 2 + count;
     return true;
 }
 
@@ -50,17 +98,17 @@ bool TDicFileReader::ReadAlphabet(QString& alphabet, QByteArray& groups)
     QString read;
     if (!ReadString(read))
         return false;
-    if (bytes_.size() - pos_ < read.size())
+    if (!Ensure(read.size()))
         return false;
-    groups = QByteArray(bytes_.constData() + pos_, read.size());
-    pos_ += read.size();
+    groups = QByteArray(begin_, read.size());
+    begin_ += read.size();
     alphabet = read;
     return true;
 }
 
 bool TDicFileReader::ReadEntry(QString& word, QString& translations)
 {
-    return bytes_.size() - pos_ > kTrailerBytes && ReadString(word) && ReadString(translations);
+    return Ensure(kTrailerBytes + 1) && ReadString(word) && ReadString(translations);
 }
 
 } // namespace DicFile

@@ -7,6 +7,7 @@
 // damage starts, keeping what was read before.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -19,6 +20,9 @@ namespace DicFile {
 class TDicFileReader {
 public:
     explicit TDicFileReader(const QByteArray& bytes);
+    // Reads the device a piece at a time, so that a dictionary never holds its
+    // whole file beside its entries. EInOutError when a read fails.
+    TDicFileReader(QIODevice& device, const QString& path);
     // False when the bytes are shorter than the smallest dictionary or are not one.
     bool IsDictionary() const { return isDictionary_; }
     // The four texts at the head of the file.
@@ -29,9 +33,16 @@ public:
 
 private:
     bool ReadString(QString& out);
+    // True when n bytes are at begin_; false when the bytes end before.
+    bool Ensure(qsizetype n) { return end_ - begin_ >= n || (device_ != nullptr && Refill(n)); }
+    bool Refill(qsizetype n);
+    bool CheckMagic();
 
-    const QByteArray& bytes_;
-    qsizetype pos_ = 0;
+    const char* begin_ = nullptr;
+    const char* end_ = nullptr;
+    QIODevice* device_ = nullptr;
+    QString path_;
+    QByteArray buffer_;
     bool isDictionary_ = false;
     // Every string on its own, and every character kept: a plain UTF-8
     // decoding drops a byte-order mark that begins a string, and an alphabet
