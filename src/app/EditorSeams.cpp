@@ -38,10 +38,6 @@ void ResetEditorSeams()
     EditorSeams.OpenCatalogue = [] {
         mq::MessageBox(UiTexts::NeedsServer, UiTexts::MemoquillPC, mq::Buttons::Ok, mq::Icon::Information);
     };
-    EditorSeams.FetchNews = [](QString& message) {
-        message = UiTexts::NeedsServer;
-        return false;
-    };
     EditorSeams.OpenUrl = [](const QString& address) { OpenAddress(address); };
 }
 

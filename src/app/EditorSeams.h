@@ -38,9 +38,6 @@ struct TEditorSeams {
     // Asks whether to keep an unsaved card; false when the user cancels.
     std::function<bool()> AskKeepUnsavedCard;
     std::function<void()> OpenCatalogue;      // the catalogue browser
-    // The server's news exchange; false (with the server's message, if any)
-    // when it could not be made.
-    std::function<bool(QString& message)> FetchNews;
     // Opens a web address (http and https only).
     std::function<void(const QString& address)> OpenUrl;
 };

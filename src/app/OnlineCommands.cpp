@@ -1,5 +1,6 @@
 #include "app/OnlineCommands.h"
 
+#include "app/EditorSeams.h"
 #include "app/FormStrom.h"
 #include "app/OnlineHooks.h"
 #include "app/RegistraceNoveho.h"
@@ -80,6 +81,8 @@ void WireOnlineCommands()
             FInternetBrowser->close();
     };
     FMain->MenuStahnoutDatabaze->setEnabled(true);
+    // The start panel's download link opens the same catalogue as the menu.
+    EditorSeams.OpenCatalogue = [] { FMain->MenuStahnoutDatabaze->trigger(); };
     QObject::connect(FMain->MenuStahnoutDatabaze, &QAction::triggered, FMain, [] {
         if (!FInternetBrowser) {
             (new TFInternetBrowser())->FormCreate();

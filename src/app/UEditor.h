@@ -165,14 +165,12 @@ public:
     void otevriReklamLink();
     void ANKETNIClick(int k); // poll button k, 1..6
     void POKRACUJPOREKLAMEClick();
-    void AktualizaceReklamy();
     void StartButtonState(QLabel* button, int state);
     // Puts an advertisement or poll of the state store into the poll panel and
     // makes it the one an answer goes to.
     void ShowPollPanel(bool isPoll, int index);
     // The due count again, after a practice or a change of the cards.
     void RefreshDueCount();
-    int DueCount = 0;
     std::array<quint8, 6> PollAnswerCodes{};
     QString CurrentAdLink;
     quint8 StartButtonPressed = 0;

@@ -131,11 +131,4 @@ TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
     EXPECT_EQ(FEditor->Screen, 1);
 }
 
-TEST_F(StartPanel, NewsWithoutAServerFailAtOnceAndLeaveNoWaitCursor)
-{
-    FEditor->AktualizaceReklamy();
-    EXPECT_TRUE(Asked(UiTexts::NeedsServer));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
 } // namespace

@@ -267,19 +267,6 @@ void TFEditor::POKRACUJPOREKLAMEClick()
         NastavVzhled(Screen, 1);
 }
 
-void TFEditor::AktualizaceReklamy()
-{
-    // The wait is short: without a network the request fails at once, and the
-    // waiting cursor goes whatever the outcome.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    mq::ProcessMessages();
-    QString message;
-    const bool ok = EditorSeams.FetchNews(message);
-    QApplication::restoreOverrideCursor();
-    if (!message.isEmpty())
-        mq::MessageBox(message, UiTexts::MemoquillPC, mq::Buttons::Ok, ok ? mq::Icon::Information : mq::Icon::Warning);
-}
-
 void TFEditor::ShowPollPanel(bool isPoll, int index)
 {
     if (!Reklama)
