@@ -195,6 +195,8 @@ void TFEditor::FormCreate()
     Drill.PrepniTypZkouseni->SetCaption(UiTexts::TypeAnswers);
     Drill.VypniPisemneZkouseni->SetCaption(UiTexts::DontTypeAnswers);
     TestStart.Label5->setText(UiTexts::ProcessingDots);
+    SetUpDrill();
+    SetUpTestStart();
 }
 
 void TFEditor::Localise()
@@ -419,25 +421,3 @@ void TFEditor::UlozNastaveni()
     WriteSettingsFile(mq::ResolvePath(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
     WriteFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
 }
-
-void TFEditor::NastavVzhled(int screen, int subMode)
-{
-    Screen = screen;
-    SubMode = subMode;
-    if (screen != 0)
-        return;
-    FMain->setWindowTitle(UiTexts::Welcome + QStringLiteral(" - ") + Application.Title);
-    for (QAction* item : {FMain->Uloz1, FMain->Navratkulozene1, FMain->Info1, FMain->Zavritdatabazi1,
-                          FMain->Importy->menuAction(), FMain->Editace1->menuAction(),
-                          FMain->ProcvicovaniZnalosti1->menuAction(), FMain->Hledej})
-        item->setEnabled(false);
-    StatusBar1->hide();
-    prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
-    Loc->HelpText = DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
-    FMain->HelpBar(Loc->HelpText);
-    if (SkinInUse())
-        PaintEngine->LayoutStartBoard();
-    else
-        PlaceStartBoard();
-}
-
