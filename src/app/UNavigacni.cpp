@@ -342,6 +342,7 @@ void TFNavigacni::aktivujDt()
     e->DailyPracticeRunning = 1;
     e->GradedCount = 0;
     e->CentreText = 0;
+    e->DueTodayCount = DMan->CountDueWords();
     // The warm-up builds both drill layouts once; an empty queue has ended
     // the run already, and its end said so once.
     if (e->TestMethod != 2) {

@@ -282,10 +282,12 @@ TEST_F(Drill, DailyPracticeOffersTheDueCardsAndEndsWithTheIconOff)
     EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
     EXPECT_EQ(Reklama->Counter8, 1u);
     EXPECT_EQ(Zkouseni->QueueLength(), 2);
-    for (int i = 0; i < 2; ++i) {
-        QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
-    }
+    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    EXPECT_EQ(FEditor->DueTodayCount, 1); // counted after the grade
+    EXPECT_TRUE(answers_.asked().empty());
+    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
     ASSERT_EQ(answers_.asked().size(), 1u);
     EXPECT_EQ(answers_.asked()[0].text, QStringLiteral("You have managed all \"Daily training\" planned for today."));
     EXPECT_EQ(FEditor->DueTodayCount, 0);

@@ -419,13 +419,22 @@ void TFEditor::GradeStep(int screen)
 
 void TFEditor::ApplyGradeAndDrop()
 {
+    const int index = Zkouseni->FrontIndex();
+    const int today = mq::Today();
+    auto due = [&] {
+        return index >= 0 && std::size_t(index) < DMan->CardTable.size()
+               && TDMan::IsDue(DMan->CardTable[std::size_t(index)], today);
+    };
+    const bool dueBefore = due();
     Reklama->CountUsage(TestType, DailyPracticeRunning != 0);
     Zkouseni->Grade(CurrentGrade);
     Zkouseni->DropFront();
     Reklama->CountRun();
     ++GradedCount;
-    // Counted after the grade: the card just graded may no longer be due.
-    DueTodayCount = DMan->CountDueWords();
+    // Counted after the grade: the card just graded may no longer be due. Only
+    // that card changed, so the count moves by what it did; a full count of a
+    // large database would cost more than the rest of the step.
+    DueTodayCount += int(due()) - int(dueBefore);
 }
 
 void TFEditor::EndOfRun()

@@ -52,6 +52,9 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         FMain->ReklamniLink->setCaption(Reklama->Ads.front().Texts[0]);
     FMain->ReklamniLink->setVisible(adShown);
     FMain->HelpLabel->setVisible(!adShown);
+    // The list's Daily-practice icon is on when a card is due.
+    if ((screen == 1 || screen == 7) && DatabaseOpen == 1 && DMan)
+        DueTodayCount = DMan->CountDueWords();
     SwitchSponsor(screen, adShown);
     SwitchMenus(screen);
     SwitchTree(screen);

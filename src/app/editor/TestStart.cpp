@@ -180,6 +180,7 @@ void TFEditor::ZkousejClick()
     if (FNavigacni)
         FNavigacni->show();
     GradedCount = 0;
+    DueTodayCount = DMan->CountDueWords();
     NastavVzhled(4, 1);
     // Both drill layouts are built once before the first question shows; an
     // empty queue has ended the run already and left the drill.
