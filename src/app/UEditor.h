@@ -160,6 +160,7 @@ private:
     bool ShowFront(bool written);
     void GradeStep(int screen);
     void EndOfRun();
+    void EditStatus();
     void ApplyGradeAndDrop();
     void DrillLayout(bool answerShown, bool written);
     void ShowDrillBar(std::initializer_list<QWidget*> shown);

@@ -12,8 +12,10 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/UCernaBublina.h"
 
 #include <algorithm>
+#include <exception>
 
 #include <QAction>
 #include <QPushButton>
@@ -46,7 +48,9 @@ public:
 private:
     bool Key(QObject* watched, QKeyEvent* key);
     bool Mouse(QObject* watched, QEvent* event);
+    void Hover(QObject* watched, bool entered);
     TFEditor* e_;
+    QString helpBeforeHover_;
 };
 
 bool TFEditor::DrillKeys::eventFilter(QObject* watched, QEvent* event)
@@ -57,7 +61,45 @@ bool TFEditor::DrillKeys::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: return Key(watched, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: return Mouse(watched, event);
+    case QEvent::Enter:
+    case QEvent::Leave: Hover(watched, event->type() == QEvent::Enter); return false;
     default: return false;
+    }
+}
+
+void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
+{
+    TDrillScreen& d = e_->Drill;
+    TSmoothButton* const grades[3] = {d.BZnalost1, d.BZnalost2, d.BZnalost3};
+    TCernaBublina* const balloons[3] = {BalloonKey1, BalloonKey2, BalloonKey3};
+    const QString keys[3] = {UiTexts::PressKey1Now, UiTexts::PressKey2Now, UiTexts::PressKey3Now};
+    for (int i = 0; i < 3; ++i) {
+        if (watched != grades[i] || !balloons[i])
+            continue;
+        if (!entered) {
+            balloons[i]->Release();
+            return;
+        }
+        // Once the user has graded a few cards, the keys are worth a word.
+        if (EditorSettings.HintBalloons == 0 || !Reklama || Reklama->RunCounter < 8)
+            return;
+        const QPoint tip = grades[i]->mapToGlobal(QPoint(grades[i]->width() / 2, 10));
+        try {
+            balloons[i]->Place(tip.x(), tip.y(), -1, UiTexts::KeyboardGradingHint + QLatin1Char('\r') + keys[i], 0, true);
+            balloons[i]->Appear();
+        } catch (const std::exception&) {
+            // Without its border picture the balloon is simply not shown.
+        }
+        return;
+    }
+    const bool box = watched == d.MZKC->viewport() || watched == d.MZKA->viewport() || watched == d.MPisZKC->viewport();
+    if (!box)
+        return;
+    if (entered) {
+        helpBeforeHover_ = Loc->HelpText;
+        FMain->HelpBar(UiTexts::DoubleClickToEditCard);
+    } else {
+        FMain->HelpBar(helpBeforeHover_);
     }
 }
 
@@ -125,6 +167,10 @@ bool TFEditor::DrillKeys::Mouse(QObject* watched, QEvent* event)
         FMain->Editujslovicko1->trigger();
         return true;
     }
+    if (watched == d.PrepinaciTlacImag && event->type() == QEvent::MouseButtonPress) {
+        e_->PrepinaciTlacImagClick();
+        return true;
+    }
     if (question)
         e_->QuestionBoxClick();
     else if (watched == d.MZKA->viewport())
@@ -179,7 +225,7 @@ void TFEditor::SetUpDrill()
     for (QObject* o : std::initializer_list<QObject*>{
              this, Drill.MZKC, Drill.MZKA, Drill.MPisZKA, Drill.BtnZobrazOdpoved, Drill.BtnPotvrdOdpoved,
              Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3, Drill.PrepniTypZkouseni, Drill.VypniPisemneZkouseni,
-             Drill.Pokracuj, Drill.MZKC->viewport(), Drill.MZKA->viewport(), Drill.MPisZKC->viewport(),
+             Drill.Pokracuj, Drill.PrepinaciTlacImag, Drill.MZKC->viewport(), Drill.MZKA->viewport(), Drill.MPisZKC->viewport(),
              Drill.MPisZKA->viewport()})
         o->installEventFilter(drillKeys_);
     if (PaintEngine)

@@ -9,6 +9,7 @@
 #include "app/UMenuZk.h"
 #include "app/UNavigacni.h"
 #include "app/Upaint.h"
+#include "common/Days.h"
 #include "common/Paths.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -105,6 +107,8 @@ void TFEditor::NastavVzhled(int screen, int subMode)
             Loc->HelpText = UiTexts::HelpEditAndContinue;
             FMain->HelpBar(Loc->HelpText);
         }
+        if (screen == 3)
+            EditStatus();
         if (SkinInUse())
             PaintEngine->LayoutCardEdit(screen == 2 ? 1 : EditFromTest != 0 ? 3 : 2, 0);
         if (ShowCardScreen)
@@ -226,4 +230,19 @@ void TFEditor::SwitchNavigation(int screen)
         break;
     default: break;
     }
+}
+
+void TFEditor::EditStatus()
+{
+    const int index = EditedCardIndex;
+    for (QLabel* panel : StatusPanels)
+        panel->clear();
+    if (!DMan || index < 0 || std::size_t(index) >= DMan->CardTable.size())
+        return;
+    const TVocabulary& card = DMan->CardTable[std::size_t(index)];
+    StatusPanels[0]->setText(UiTexts::StatusKnowledge + QString::number(card.KnowledgeLevel / 300) + QLatin1Char('%'));
+    StatusPanels[1]->setText(UiTexts::StatusNextEdit
+                             + (card.DueDay > 0 ? QLocale().toString(mq::DateOfDay(card.DueDay), QLocale::ShortFormat)
+                                                : QString()));
+    StatusPanels[2]->setText(UiTexts::StatusTested + QString::number(card.TimesTested));
 }
