@@ -1,6 +1,7 @@
 #include "app/ProgramForms.h"
 
 #include "app/FormStrom.h"
+#include "app/OnlineCommands.h"
 #include "app/UAForm.h"
 #include "app/UCentralni.h"
 #include "app/UDMSocket.h"
@@ -71,6 +72,7 @@ void CreateProgramForms()
     CreateForm(BalloonFirstTime);
     // A delayed balloon shows only in the open-database layout of the work screen.
     TCernaBublina::LayoutMode = [] { return FEditor && FEditor->PaintEngine ? int(FEditor->PaintEngine->LayoutMode) : 0; };
+    WireOnlineCommands();
 }
 
 void FreeProgramForms()

@@ -1,6 +1,8 @@
 #include "app/ProgramObjects.h"
 
 #include "common/Paths.h"
+#include "online/Communicate.h"
+#include "platform/MSpeech.h"
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
@@ -26,10 +28,18 @@ void CreateProgramObjects()
     DMan = new TDMan(QString());
     Zkouseni = new TZkouseni(QString());
     Zkouseni->SetStore(DMan);
+    // Without a synthesiser the component still answers, with no voices.
+    try {
+        Speech = new TMSpeech();
+    } catch (const std::exception&) {
+    }
+    Communication = new TCommunication();
 }
 
 void FreeProgramObjects()
 {
+    Free(Communication);
+    Free(Speech);
     Free(Zkouseni);
     Free(DMan);
     Free(HardDiskSync);

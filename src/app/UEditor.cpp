@@ -11,6 +11,7 @@
 #include "common/Exceptions.h"
 #include "common/Paths.h"
 #include "platform/HotKeys.h"
+#include "platform/LanguageKeyboards.h"
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
@@ -137,14 +138,19 @@ void TFEditor::FormCreate()
     boxHooks.SubMode = [this] { return SubMode; };
     boxHooks.DownloadLabel = Label4;
     boxHooks.WrittenAnswer = Drill.MPisZKA;
+    SetUpLanguages();
     // 3. Qt lays out in logical pixels: the scaling from 96 dpi needs no step here.
     // 4
     TestStart.StartUprava->resize(116, 66);
     TestStart.StartInternet->resize(116, 66);
     TestStart.StartDT->resize(66, 66);
     TestStart.StartUceni->resize(66, 66);
-    // 5. Awaiting its class: Speech = new TMSpeech and its engines enumerated, any failure ignored;
-    //    then the keyboard layouts file "Keybords.key" is loaded, a failure ignored.
+    // 5. The speech component exists already (see ProgramObjects). A missing or
+    //    unreadable "Keybords.key" leaves every language without a layout.
+    try {
+        mq::LoadLanguageKeyboards();
+    } catch (const std::exception&) {
+    }
     // 6. Awaiting its class: the dictionary pop-up's search text and flags are cleared.
     EditedCardIndex = -1;
     // 7. The texts and the backups exist already (see ProgramObjects).
@@ -161,7 +167,7 @@ void TFEditor::FormCreate()
         FMain->LabelFriend->setText(Reklama->Text1);
     // 10
     ++Reklama->Counter1;
-    // Awaiting its class: Communication = new TCommunication.
+    // The server client (Communication) is made with the program's other objects.
     // 11
     Application.Title = UiTexts::MemoquillPC;
     Application.HintHidePause = 30000;

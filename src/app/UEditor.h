@@ -6,12 +6,16 @@
 #include "widgets/Forms.h"
 
 #include <QString>
-
+#include <array>
 #include <cstdint>
 #include <functional>
+
 #include <initializer_list>
 
+class QAction;
+class QComboBox;
 class QFrame;
+class QMenu;
 class TFrMenuZk;
 struct TFrontSummary;
 class QLabel;
@@ -115,10 +119,40 @@ public:
     // takes its mode for a screen.
     std::function<void(int screen)> ShowCardScreen;
     std::function<void(int screen)> SetTreeMode;
-    // Speaks a text in a language; unset, nothing is spoken.
-    std::function<void(int language, const QString& text)> SpeakText;
-    // Asked of a side's language: whether it is always spoken.
-    std::function<bool(int language)> AlwaysSpoken;
+    // Card-side languages, keyboards and speech (editor/Languages.cpp).
+    void SetUpLanguages();
+    void NaplnComboJazyky(QComboBox* combo);
+    int VyberVCombu(const QString& name, QComboBox* combo);
+    void NaplnJazyky(bool withAnswer, int cardIndex);
+    void NaplnJazykyPrimo(bool withAnswer, int questionCode, int answerCode);
+    int DisplayedSideLanguage(int side, int cardIndex);
+    void NastavKlavesniceVMemu(int code);
+    void langCH();
+    void InstalovatHlas(int code);
+    void onclickLanguageOtazka();
+    void onclickLanguageOdpoved();
+    void onclickPovoleneRepro(QWidget* memo);
+    std::int16_t CurrentQuestionLanguage = -1;
+    std::int16_t CurrentAnswerLanguage = -1;
+    std::int32_t NewCardQuestionLanguage = -1;
+    std::int32_t NewCardAnswerLanguage = -1;
+    quint8 KeyboardFollowsLanguage = 1;
+    quint8 LanguageChangeInProgress = 0;
+    QMenu* jazykyPopUp = nullptr;
+    QAction* MenuJazyk1 = nullptr;
+    QAction* Menujazyk2 = nullptr;
+    QMenu* jazykyPopMenuOdpoved = nullptr;
+    QAction* MenuJazyk1Odp = nullptr;
+    QAction* MenuJazyk2Odp = nullptr;
+    QMenu* PopUpReproOtazka = nullptr;
+    QAction* VyslovitVzdy1 = nullptr;
+    QMenu* PopUpReproOdpoved = nullptr;
+    QAction* VyslovitVzdy2 = nullptr;
+    // The server's link to a voice of a language; until the server client is
+    // part of the program it has none to give.
+    std::function<QString(int language)> RequestVoiceLink;
+    // The database dialog in properties mode ("Change languages").
+    std::function<void()> OpenDatabaseProperties;
 
     int Screen = 0;
     int SubMode = 0;
@@ -171,6 +205,17 @@ private:
     void FocusIfVisible(QWidget* control);
     DrillKeys* drillKeys_ = nullptr;
     void Localise();
+    class MemoWatcher;
+    void MemoEnter(QWidget* memo);
+    void MemoExit();
+    void ChooseLanguage(int side, int which);
+    void ShowSpeechMenu(QMenu* menu, QAction* item);
+    void ToggleAlwaysSpeak(QAction* item);
+    QWidget* SpeechMenuMemo(QMenu* menu) const;
+    void SpeakAutomatically(QWidget* memo);
+    // The fields a card side is typed into: question, answer, written answer.
+    std::array<QWidget*, 3> CardMemos() const;
+    QWidget* FocusedCardMemo() const;
     void SetUpCardList();
     void PlaceStartBoard();
     void RegisterWithPaintEngine();

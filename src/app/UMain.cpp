@@ -6,6 +6,7 @@
 #include "app/FormStrom.h"
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
+#include "app/UNastaveni.h"
 #include "app/Upaint.h"
 #include "app/uHledaniSlovicek.h"
 #include "common/Arith.h"
@@ -14,6 +15,8 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "platform/HotKeys.h"
+#include "platform/LanguageKeyboards.h"
+#include "platform/MSpeech.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
@@ -213,14 +216,15 @@ void TFMain::BuildMenus()
     // Commands whose work is not in the program yet stay visible and disabled.
     for (QAction* waiting : {Navratkulozene1, Supermemo1, Zavritdatabazi1, Zobrazseznamdatabaze1, Pridejhlavnivetev1,
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
-                             PridejSlovicko1, MenuSdiletDatabazi, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
+                             PridejSlovicko1, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1, SynchronizaceBluetooth1,
-                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1, nastaveni1,
-                             Registraceuivatele1, vlastnostiDatabaze, Info2, Hledej})
+                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1,
+                             vlastnostiDatabaze, Info2, Hledej})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
     connect(Konec1, &QAction::triggered, this, [this] { Konec1Click(); });
+    connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
 }
 
 void TFMain::BuildOverlay()
@@ -562,12 +566,16 @@ bool TFMain::FormClose()
         } catch (const std::exception&) {
         }
     }
-    // Awaiting its class: the keyboard layouts file "Keybords.key" is written here.
+    try {
+        mq::SaveLanguageKeyboards();
+    } catch (const std::exception&) {
+    }
     try {
         Reklama->Save();
     } catch (const std::exception&) {
     }
-    // Awaiting its class: the speech engine is freed here.
+    if (Speech)
+        Speech->Stop(); // the component itself goes with the program-wide objects
     return true;
 }
 

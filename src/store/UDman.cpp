@@ -520,6 +520,22 @@ TVcbHeader TDMan::ReadHeader(const QString& path)
 
 // ---------------------------------------------------------------- cards
 
+int TDMan::AddWord(TVocabulary&& card)
+{
+    TVocabulary c;
+    c.Index = static_cast<std::int32_t>(CardTable.size());
+    HighestCardId = mq::Add32(HighestCardId, 1);
+    c.CardId = HighestCardId;
+    c.LearningState = card.LearningState;
+    c.BranchPath = card.BranchPath;
+    c.QuestionLanguage = card.QuestionLanguage;
+    c.AnswerLanguage = card.AnswerLanguage;
+    c.Question = card.Question.isEmpty() ? QStringLiteral(" ") : std::move(card.Question);
+    c.Answer = card.Answer.isEmpty() ? QStringLiteral(" ") : std::move(card.Answer);
+    CardTable.push_back(std::move(c));
+    return CardTable.back().Index;
+}
+
 int TDMan::AddWord(const TVocabulary& card)
 {
     TVocabulary c;

@@ -969,6 +969,47 @@ int LZRW1UniDeComp::ReadWideZ(char16_t* buffer, int max)
 {
     int n = 0;
     for (;;) {
+        // Units straight from the decoded bytes while nothing special comes:
+        // wide bytes in wide mode, plain pairs in normal mode, and the switches
+        // between the two where a unit begins. Anything else, and the end of
+        // what is decoded, goes the byte-wise way below.
+        if (!raw_ && (preState_ == 0 || preState_ == 3)) {
+            const std::uint8_t* win = win_.data();
+            int rd = rd_;
+            const int wr = wr_;
+            int state = preState_;
+            bool terminated = false;
+            while (rd < wr) {
+                const std::uint8_t b = win[rd];
+                if (b == kWide) {
+                    state ^= 3;
+                    ++rd;
+                    continue;
+                }
+                if (state == 3) {
+                    if (b == 0)
+                        break;
+                    ++rd;
+                    if (n < max - 1)
+                        buffer[n++] = b;
+                    continue;
+                }
+                if (rd + 1 >= wr || IsSpecial(b) || IsSpecial(win[rd + 1]))
+                    break;
+                const auto unit = static_cast<char16_t>(b | (win[rd + 1] << 8));
+                rd += 2;
+                if (unit == 0) {
+                    terminated = true;
+                    break;
+                }
+                if (n < max - 1)
+                    buffer[n++] = unit;
+            }
+            rd_ = rd;
+            preState_ = state;
+            if (terminated)
+                break;
+        }
         const int lo = GetByte();
         const int hi = lo < 0 ? -1 : GetByte();
         if (hi < 0)

@@ -303,6 +303,44 @@ TEST(LzrwReader, LongStringsAreCutButReadToTheirEnd)
     EXPECT_TRUE(r.InputEnded());
 }
 
+TEST(LzrwReader, TextsSwitchingBetweenWideAndPlainReadBackWholeOrCut)
+{
+    // Latin-1 letters go wide, others plain: random mixes switch between the
+    // two at every few units, escapes and runs among them.
+    std::vector<QString> texts;
+    unsigned seed = 5;
+    for (int t = 0; t < 40; ++t) {
+        QString text;
+        for (int i = 0; i < 5 + t * 3; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const int pick = static_cast<int>((seed >> 16) % 8);
+            text += pick == 0 ? QChar(0x1E) : pick == 1 ? QChar(0x1F) : pick == 2 ? QChar(0x161)
+                  : QChar(static_cast<char16_t>(0x61 + (seed >> 20) % 26));
+        }
+        texts.push_back(text);
+    }
+    const QByteArray stream = Encode([&](LZRW1UniComp& w) {
+        for (const QString& t : texts) {
+            w.WriteWideZ(t);
+            w.WriteByte(0xA5);
+        }
+        w.Flush();
+    });
+    for (int max : {1, 2, 7, 8000}) {
+        for (int step : {1, 5, 1 << 20}) {
+            LZRW1UniDeComp r;
+            Source src{stream, step};
+            src.attach(r);
+            for (const QString& t : texts) {
+                const auto where = testing::Message() << "max " << max << ", step " << step << ", text " << t.size();
+                EXPECT_EQ(r.ReadWideZ(max), t.left(std::max(max - 1, 0))) << where;
+                EXPECT_EQ(r.ReadByte(), 0xA5) << where;
+            }
+            EXPECT_FALSE(r.InputEnded());
+        }
+    }
+}
+
 TEST(LzrwReader, BrokenInputEndsCleanly)
 {
     const struct {

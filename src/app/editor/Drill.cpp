@@ -8,6 +8,7 @@
 #include "app/Upaint.h"
 #include "common/Messages.h"
 #include "common/Days.h"
+#include "platform/MSpeech.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -31,6 +32,24 @@
 namespace {
 
 constexpr int kStatusWidths[4] = {80, 90, 95, 150};
+
+// A side is spoken only when the user asked for its language to be spoken always.
+void SpeakSide(int language, const QString& text)
+{
+    if (!Speech || language < 0 || language >= kLanguageCount || TMSpeech::AlwaysSpeak(language) != 1)
+        return;
+    QString engine;
+    std::uint8_t notInstalled = 0;
+    if (!Speech->EngineForLanguage(std::int16_t(language), engine, notInstalled))
+        return;
+    try {
+        Speech->SelectEngine(engine);
+        Speech->SetText(text);
+        Speech->Speak();
+    } catch (const std::exception&) {
+        // A drill goes on without its voice.
+    }
+}
 
 QString DueDateText(std::int32_t day)
 {
@@ -255,22 +274,20 @@ int TFEditor::SideLanguage(int side) const
 
 void TFEditor::SpeakQuestion()
 {
-    const int language = SideLanguage(1);
-    if (!SpeakText || CentreText || !AlwaysSpoken || !AlwaysSpoken(language))
+    if (CentreText)
         return;
-    SpeakText(language, SideText(1));
+    SpeakSide(SideLanguage(1), SideText(1));
     if (SpeakAgain) {
         SpeakAgain = 0;
-        SpeakText(language, SideText(1));
+        SpeakSide(SideLanguage(1), SideText(1));
     }
 }
 
 void TFEditor::SpeakAnswer()
 {
-    const int language = SideLanguage(2);
-    if (!SpeakText || FMain->PrekryvaciPanel->isVisible() || !AlwaysSpoken || !AlwaysSpoken(language))
+    if (FMain->PrekryvaciPanel->isVisible())
         return;
-    SpeakText(language, SideText(2));
+    SpeakSide(SideLanguage(2), SideText(2));
 }
 
 // --- the steps
@@ -336,6 +353,7 @@ bool TFEditor::ShowFront(bool written)
     CentreText = 1;
     (written ? Drill.MPisZKC : Drill.MZKC)->setPlainText(SideText(1));
     CentreText = 0;
+    NaplnJazyky(true, EditedCardIndex);
     SpeakQuestion();
     return true;
 }

@@ -1,0 +1,2 @@
+# The reply parser is the server client's.
+set(fuzz_libs mq_online)

@@ -1,0 +1,6 @@
+#pragma once
+
+// Connects the main window's online commands (share, registration or login)
+// and the online forms' view of the program to the forms and objects of the
+// running program. Called once the program's forms exist.
+void WireOnlineCommands();

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the online forms (share, download, login, sign-up) need of the program
+// around them, and the wait window and server messages they show. The main
+// window installs the hooks when it wires its commands; tests install a
+// database of their own.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TCommunication;
+class TDMan;
+class TFolderTree;
+class TWaiting;
+class QWidget;
+
+struct TOnlineHooks {
+    std::function<TFolderTree*()> Tree;        // the open database's folders; null when none is open
+    std::function<TDMan*()> Store;             // its cards
+    std::function<int()> SelectedFolder;       // node of the folder selected in the tree, -1 for none
+    std::function<void(int node)> SelectFolder; // selects and expands a folder
+    std::function<int()> Screen;               // the work form's screen
+    std::function<bool()> MainWindowEnabled;   // false while a modal board or dialog is open
+    std::function<void()> ShowCardList;        // switches to the card list and focuses the tree
+    std::function<void()> Refresh;             // refills the card list and repaints after a download
+    std::function<void()> CatalogueForward;    // brings the catalogue window forward
+    std::function<void()> CloseCatalogue;      // closes it (after a download, when the state store says so)
+    std::function<QWidget*()> MainWindow;
+};
+
+extern TOnlineHooks OnlineHooks;
+
+// The server client the forms use (the program's one, made at start-up).
+TCommunication& OnlineClient();
+
+// The server's words after an exchange: an error line (shown when it has 3 or
+// more characters), the message and one or two buttons. Returns 1 for the first
+// button, 2 for the second or when the window is closed. Until the server
+// message window exists the message-box service shows it.
+using TServerMessageProc =
+    std::function<int(const QString& error, const QString& message, const QString& second, const QString& first)>;
+extern TServerMessageProc ServerMessageProc;
+int ShowServerMessage(const QString& error, const QString& message, const QString& second, const QString& first);
+
+// The box every online form shows when an exchange fails.
+void ShowConnectionFailed();
+
+// The "Please wait.." window for the life of the object: it closes however the
+// exchange ends.
+class TWaitWindow {
+public:
+    TWaitWindow();
+    ~TWaitWindow();
+    TWaitWindow(const TWaitWindow&) = delete;
+    TWaitWindow& operator=(const TWaitWindow&) = delete;
+    void Close();
+
+private:
+    std::unique_ptr<TWaiting> window_;
+};
+
+// The stored account changes: the globals and their file together.
+void StoreAccount(const QString& email, const QString& password);
