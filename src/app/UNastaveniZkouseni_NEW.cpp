@@ -11,6 +11,9 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 TNastaveniZkouseni_NEW* NastaveniZkouseni_NEW = nullptr;
 std::uint8_t StudyRandomOrder = 0;
 std::uint8_t StudySwitchSides = 0;
@@ -29,11 +32,44 @@ std::uint8_t* Option(int box)
 
 } // namespace
 
+QImage StretchBitmap(const QImage& source, int column, int extraRows, int extraColumns, int row)
+{
+    if (source.isNull() || source.depth() != 32)
+        return {};
+    extraRows = std::max(0, extraRows);
+    extraColumns = std::max(0, extraColumns);
+    const int sw = source.width();
+    const int sh = source.height();
+    const QImage from = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage target(sw + extraColumns, sh + extraRows, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    const bool rowInside = row >= 0 && row < sh;
+    const bool columnInside = column >= 0 && column < sw && extraColumns >= 1;
+    for (int y = 0; y < target.height(); ++y) {
+        int sy = y;
+        if (rowInside && y >= row)
+            sy = y < row + extraRows ? row : y - extraRows;
+        if (sy >= sh)
+            continue;
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(sy));
+        auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
+        if (!columnInside) {
+            std::copy(in, in + sw, out);
+            continue;
+        }
+        std::copy(in, in + column, out);
+        std::fill(out + column, out + column + extraColumns, in[column]);
+        std::copy(in + column, in + sw, out + column + extraColumns);
+    }
+    return target;
+}
+
 TNastaveniZkouseni_NEW::TNastaveniZkouseni_NEW(QWidget* parent)
     : TForm(parent), Image1(new QLabel(this)), Image2(new QLabel(this)), Image3(new QLabel(this)),
       Label1(new QLabel(this)), Label2(new QLabel(this)), Label3(new QLabel(this)), Label4(new QLabel(this)),
-      Timer1(new QTimer(this))
+      Timer1(new QTimer(this)), Background(new QLabel(this))
 {
+    Background->lower();
     setObjectName(QStringLiteral("NastaveniZkouseni_NEW"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -145,9 +181,24 @@ void TNastaveniZkouseni_NEW::leaveEvent(QEvent* event)
     TForm::leaveEvent(event);
 }
 
+void TNastaveniZkouseni_NEW::DrawBackground()
+{
+    const QImage frame = LoadSkinPicture(QStringLiteral("images/border/formSipka.png"));
+    if (frame.isNull())
+        return;
+    // The part between the two repeated columns, with the arrow, keeps its shape.
+    const int h = int(std::nearbyint((width() - frame.width()) / 2.0));
+    const QImage first = StretchBitmap(frame, 15, height() - frame.height(), h, 20);
+    const QImage both = StretchBitmap(first, first.width() - 12, 0, h, 20);
+    Background->setGeometry(rect());
+    Background->setPixmap(QPixmap::fromImage(both));
+    Background->lower();
+}
+
 void TNastaveniZkouseni_NEW::ShowAbove(QWidget* anchor)
 {
     adjustSize();
+    DrawBackground();
     const QPoint top = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
     move(top.x() - width() / 2, top.y() - height() + 5);
     show();

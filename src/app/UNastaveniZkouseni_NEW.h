@@ -4,8 +4,15 @@
 
 #include <cstdint>
 
+class QImage;
 class QLabel;
 class QTimer;
+
+// A picture stretched without distorting its corners: `row` of the source stands
+// for extraRows more rows and the pixel at `column` of each row for extraColumns
+// more pixels. Negative counts count as 0; a row or column outside the picture
+// repeats nothing; a source that is not 32-bit gives a null picture.
+QImage StretchBitmap(const QImage& source, int column, int extraRows, int extraColumns, int row);
 
 // The study options that the test build reads (1 = on); mirrored into the
 // TestOptions block of settings.dat.
@@ -43,6 +50,7 @@ public:
     QLabel* Label3;
     QLabel* Label4;
     QTimer* Timer1;
+    QLabel* Background;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +58,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The outline with its arrow, stretched to the form.
+    void DrawBackground();
     int alpha_ = 50;
     bool startHovered_ = false;
     bool selfHovered_ = false;

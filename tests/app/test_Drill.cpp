@@ -447,3 +447,49 @@ TEST_F(Drill, OptionsPopupFades)
 }
 
 } // namespace
+
+namespace {
+
+// A 3 x 3 picture of distinct pixels, read back as their numbers.
+QImage Numbered()
+{
+    QImage img(3, 3, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            img.setPixel(x, y, qRgba(0, 0, y * 3 + x + 1, 255));
+    return img;
+}
+
+std::vector<int> Numbers(const QImage& img)
+{
+    std::vector<int> out;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            out.push_back(qAlpha(img.pixel(x, y)) == 0 ? 0 : qBlue(img.pixel(x, y)));
+    return out;
+}
+
+TEST(StretchBitmap, RepeatsOneRowAndOneColumnOnly)
+{
+    const struct {
+        const char* name;
+        int column, extraRows, extraColumns, row;
+        int width;
+        std::vector<int> pixels;
+    } cases[] = {
+        {"column 1 twice more", 1, 0, 2, 1, 5, {1, 2, 2, 2, 3, 4, 5, 5, 5, 6, 7, 8, 8, 8, 9}},
+        {"row 1 once more", 1, 1, 0, 1, 3, {1, 2, 3, 4, 5, 6, 4, 5, 6, 7, 8, 9}},
+        {"negative counts are 0", 1, -4, -1, 1, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"column outside: rows as they are", 7, 0, 1, 1, 4, {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0}},
+        {"row outside: nothing repeated", 0, 1, 0, 9, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage out = StretchBitmap(Numbered(), c.column, c.extraRows, c.extraColumns, c.row);
+        EXPECT_EQ(out.width(), c.width);
+        EXPECT_EQ(Numbers(out), c.pixels);
+    }
+    EXPECT_TRUE(StretchBitmap(QImage(3, 3, QImage::Format_Indexed8), 1, 1, 1, 1).isNull());
+}
+
+} // namespace

@@ -306,20 +306,21 @@ void TFEditor::ShowDrillBar(std::initializer_list<QWidget*> shown)
 
 void TFEditor::DrillLayout(bool answerShown, bool written)
 {
+    QTextEdit* question = written ? Drill.MPisZKC : Drill.MZKC;
+    QTextEdit* answer = written ? static_cast<QTextEdit*>(Drill.MPisZKA) : Drill.MZKA;
     if (SkinInUse()) {
         PaintEngine->LayoutLearning(answerShown, written);
     } else {
         // Without the skin the boxes share the form: question, answer, the bar.
         const int w = width() - 20;
         const int barTop = height() - StatusBar1->sizeHint().height() - 50;
-        QTextEdit* question = written ? Drill.MPisZKC : Drill.MZKC;
-        QTextEdit* answer = written ? static_cast<QTextEdit*>(Drill.MPisZKA) : Drill.MZKA;
         question->setGeometry(10, 10, w, (barTop - 30) / 2);
         answer->setGeometry(10, 20 + (barTop - 30) / 2, w, (barTop - 30) / 2);
-        for (QWidget* box : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA})
-            box->setVisible(box == question || (box == answer && (answerShown || written)));
         DrillBar->setGeometry(10, barTop, w, 44);
     }
+    // The boxes of the other method were hidden when it was left.
+    for (QWidget* box : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA})
+        box->setVisible(box == question || (box == answer && (answerShown || written)));
     DrillBar->show();
     DrillBar->raise();
 }
@@ -366,6 +367,7 @@ void TFEditor::DrillSelfGraded(int subMode)
         Drill.MZKA->clear();
         DrillLayout(false, false);
         ShowDrillBar({Drill.BtnZobrazOdpoved, Drill.PrepniTypZkouseni});
+        MetodaprepinaciTl(false);
         Loc->HelpText = UiTexts::HelpTryToRecall;
         FMain->HelpBar(Loc->HelpText);
         if (!ShowFront(false))
@@ -406,6 +408,7 @@ void TFEditor::DrillWritten(int subMode)
         Drill.MPisZKA->setReadOnly(false);
         DrillLayout(false, true);
         ShowDrillBar({Drill.BtnPotvrdOdpoved, Drill.VypniPisemneZkouseni});
+        MetodaprepinaciTl(true);
         Drill.BtnPotvrdOdpoved->setEnabled(true);
         FocusIfVisible(Drill.MPisZKA);
         ShowFront(true);

@@ -37,6 +37,46 @@ struct StartGuard {
     }
 };
 
+// Clicks on the test-type tiles, and the hover of the tiles, the options and
+// the start button (which brings up the study-options pop-up).
+class PickScreenMouse : public QObject {
+public:
+    explicit PickScreenMouse(TFEditor* editor) : QObject(editor), e_(editor) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool start = watched == e_->TestStart.Zkousej;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            for (int i = 0; i < 3; ++i) {
+                if (watched != e_->IZk[i])
+                    continue;
+                (e_->*kClicks[i])();
+                return true;
+            }
+            return false;
+        case QEvent::Enter:
+            if (start) {
+                if (NastaveniZkouseni_NEW && Zkouseni && Zkouseni->QueueLength() > 0) {
+                    NastaveniZkouseni_NEW->SetStartHovered(true);
+                    NastaveniZkouseni_NEW->ShowAbove(e_->TestStart.Zkousej);
+                }
+            } else {
+                FMain->HelpBar(UiTexts::LearningOptionsHelp);
+            }
+            return false;
+        case QEvent::Leave:
+            if (start && NastaveniZkouseni_NEW)
+                NastaveniZkouseni_NEW->SetStartHovered(false);
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    static constexpr void (TFEditor::*kClicks[3])() = {&TFEditor::IZk1Click, &TFEditor::IZk2Click, &TFEditor::IZk3Click};
+    TFEditor* e_;
+};
+
 } // namespace
 
 void TFEditor::SetUpTestStart()
@@ -45,8 +85,11 @@ void TFEditor::SetUpTestStart()
         IZk[i] = new QLabel(TestStart.panelTypuZkouseni);
         IZk[i]->setObjectName(QStringLiteral("IZk%1").arg(i + 1));
         IZk[i]->setAlignment(Qt::AlignCenter);
-        IZk[i]->installEventFilter(this);
     }
+    auto* mouse = new PickScreenMouse(this);
+    for (QObject* o : std::initializer_list<QObject*>{IZk[0], IZk[1], IZk[2], TestStart.panelTypuZkouseni,
+                                                      TestStart.Zkousej})
+        o->installEventFilter(mouse);
     FrMenuZk = new TFrMenuZk(TestStart.FrMenuZk1);
     connect(TestStart.Zkousej, &QPushButton::clicked, this, [this] { ZkousejClick(); });
     connect(FMain->Uceninovych1, &QAction::triggered, this, [this] { StudyCommand(1); });
