@@ -33,9 +33,9 @@ const TDMan& LargeStore()
     static const TDMan store = [] {
         std::mt19937 rng(20261212);
         TDMan s;
-        s.Name = QStringLiteral("Benchmark");
-        s.Language1 = 8;
-        s.Language2 = 0;
+        s.Header.Name = QStringLiteral("Benchmark");
+        s.Header.Language1 = 8;
+        s.Header.Language2 = 0;
         std::uniform_int_distribution<int> folder(0, kFolders - 1), state(0, 3), due(-30, 400);
         const int today = 46368;
         for (int i = 0; i < kCards; ++i) {
@@ -157,7 +157,7 @@ void BM_ComputeForecast(benchmark::State& state)
     TDMan s = LargeStore();
     for (auto _ : state) {
         s.ComputeForecast();
-        benchmark::DoNotOptimize(s.Forecast.data());
+        benchmark::DoNotOptimize(s.Header.Forecast.data());
     }
 }
 

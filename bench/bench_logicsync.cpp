@@ -91,8 +91,8 @@ Side MakeSide(const std::vector<int>& baseLevels, std::uint32_t seed, const QStr
     tree.LastSyncBranchId = kFolders;
 
     TDMan store;
-    store.Name = name;
-    store.LastSyncCardId = kCards;
+    store.Header.Name = name;
+    store.Header.LastSyncCardId = kCards;
     std::mt19937 base(7); // the same cards on both sides before the changes
     std::uniform_int_distribution<int> folder(0, kFolders - 1), state(0, 3), chance(0, 99);
     for (int id = 1; id <= kCards + kNewCards; ++id) {
@@ -120,7 +120,7 @@ Side MakeSide(const std::vector<int>& baseLevels, std::uint32_t seed, const QStr
         c.Index = static_cast<std::int32_t>(store.CardTable.size());
         store.CardTable.push_back(std::move(c));
     }
-    store.HighestCardId = kCards + kNewCards;
+    store.Header.HighestCardId = kCards + kNewCards;
     Side s;
     s.vcb = store.SaveToBytes();
     s.tre = tree.SaveToBytes(store);

@@ -40,7 +40,7 @@ const Database& LargeDatabase()
     static const Database db = [] {
         std::mt19937 rng(20261212);
         Database d;
-        d.store.Name = QStringLiteral("Benchmark");
+        d.store.Header.Name = QStringLiteral("Benchmark");
         while (d.tree.Count() < kFolders) {
             const int count = d.tree.Count();
             if (count == 0 || count % 40 == 0) {

@@ -62,7 +62,7 @@ TDMan* MakeStore(int cards, int due)
         c.KnowledgeLevel = static_cast<std::int32_t>(rng() % 30001);
         s->CardTable.push_back(std::move(c));
     }
-    s->HighestCardId = cards;
+    s->Header.HighestCardId = cards;
     return s;
 }
 

@@ -17,13 +17,3 @@ function(mq_folder_library target)
   target_link_libraries(${target} PUBLIC ${ARGN})
 endfunction()
 
-# The libraries that exist so far, in link order (dependants first).
-function(mq_existing_libraries out)
-  set(result)
-  foreach(lib mq_app mq_online mq_sync mq_widgets mq_store mq_platform mq_common)
-    if(TARGET ${lib})
-      list(APPEND result ${lib})
-    endif()
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()

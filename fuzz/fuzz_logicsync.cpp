@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const std::int32_t lastCard = pcCopy.LastSyncCardId;
+    const std::int32_t lastCard = pcCopy.Header.LastSyncCardId;
     std::size_t newCards = 0;
     for (const TVocabulary& c : pcCopy.CardTable)
         newCards += c.CardId > lastCard ? 1 : 0;

@@ -1,11 +1,9 @@
 #include "app/AccountStore.h"
 
-#include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/Paths.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -37,16 +35,12 @@ void LoadAccount(QString& email, QString& password)
 
 void SaveAccount(const QString& email, const QString& password)
 {
-    const QString path = mq::ResolvePath(kAccountFile);
     // The password is never readable by others, not even for the moment
     // between writing and renaming.
-    QSaveFile file(path);
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly))
-        throw EInOutError(QStringLiteral("Cannot write ") + path);
-    file.write((OneLine(email) + QLatin1Char('\n') + OneLine(password) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit() || !QFile::setPermissions(path, ownerOnly))
-        throw EInOutError(QStringLiteral("Cannot write ") + path);
+    mq::WriteFileAtomic(mq::ResolvePath(kAccountFile),
+                        (OneLine(email) + QLatin1Char('\n') + OneLine(password) + QLatin1Char('\n')).toUtf8(),
+                        ownerOnly);
 }
 
 bool LoadGlobalHotKeysSwitch()

@@ -123,14 +123,14 @@ TFEditor::~TFEditor()
 
 void TFEditor::FormCreate()
 {
-    // 1
+    // No hint is pending yet; the form and its splitter take the skin's background.
     Timer_HintaPoOtevreniDatabaze->stop();
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Splitter1)}) {
         QPalette palette = w->palette();
         palette.setColor(QPalette::Window, mq::ColorToQColor(kSkinBackground));
         w->setPalette(palette);
     }
-    // 2
+    // The drill's vocabulary box, drawn on this form.
     BoxVocabulary = new TBoxVocabulary(QStringLiteral("BoxVocabulary"));
     BoxVocabulary->SetHost(this);
     TBoxVocabulary::Hooks& boxHooks = BoxVocabulary->hooks();
@@ -139,65 +139,65 @@ void TFEditor::FormCreate()
     boxHooks.DownloadLabel = Label4;
     boxHooks.WrittenAnswer = Drill.MPisZKA;
     SetUpLanguages();
-    // 3. Qt lays out in logical pixels: the scaling from 96 dpi needs no step here.
-    // 4
+    // Qt lays out in logical pixels: the scaling from 96 dpi needs no code.
+    // The test start buttons' sizes.
     TestStart.StartUprava->resize(116, 66);
     TestStart.StartInternet->resize(116, 66);
     TestStart.StartDT->resize(66, 66);
     TestStart.StartUceni->resize(66, 66);
-    // 5. The speech component exists already (see ProgramObjects). A missing or
-    //    unreadable "Keybords.key" leaves every language without a layout.
+    // The speech component exists already (see ProgramObjects). A missing or
+    // unreadable "Keybords.key" leaves every language without a layout.
     try {
         mq::LoadLanguageKeyboards();
     } catch (const std::exception&) {
     }
-    // 6. Awaiting its class: the dictionary pop-up's search text and flags are cleared.
+    // Awaiting its class: the dictionary pop-up's search text and flags are cleared.
     EditedCardIndex = -1;
-    // 7. The texts and the backups exist already (see ProgramObjects).
+    // No card is being edited; the texts and the backups exist already (see ProgramObjects).
     FMain->HelpBar(QString());
-    // 8
+    // The community account; without one there is nothing to download.
     LoadAccount(AccountEmail, AccountPassword);
     if (AccountEmail.isEmpty())
         FMain->aktualizovatreklamu1->setEnabled(false);
-    // 9
+    // The interface texts.
     Localise();
     Label4->setText(QStringLiteral("     ") + UiTexts::DownloadMore + QStringLiteral("     "));
     // The friend line keeps its own caption while the state store has no text for it.
     if (!Reklama->Text1.isEmpty())
         FMain->LabelFriend->setText(Reklama->Text1);
-    // 10
+    // One more program start.
     ++Reklama->Counter1;
     // The server client (Communication) is made with the program's other objects.
-    // 11
+    // The application's title and how long hints stay.
     Application.Title = UiTexts::MemoquillPC;
     Application.HintHidePause = 30000;
-    // 12
+    // The drill's answer button captions; the form is not closing.
     CheckAnswerCaption = UiTexts::CheckTheAnswer;
     ShowAnswerCaption = UiTexts::ShowTheAnswer;
     Closing = 0;
-    // 13
+    // The layout engine, with every control registered.
     PaintEngine = new TPaint(*this, QString());
     PaintEngine->SetHost(this);
     PaintEngine->ResetRegistration();
     RegisterWithPaintEngine();
-    // 14
+    // The card editor starts empty, dated today.
     CardEdit.DateTimePicker1->setDateTime(QDateTime::currentDateTime());
     CardEdit.PocetOpak->setText(QStringLiteral("0"));
     CardEdit.Znalost->setText(QStringLiteral("0"));
     CardEdit.MAnglicky->clear();
     CardEdit.MCesky->clear();
     CardEdit.Vrstva->clear();
-    // 15. A second grab of Ctrl+Q fails while the main window holds it; that is expected.
+    // A second grab of Ctrl+Q fails while the main window holds it; that is expected.
     HotKeyId = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
     if (UseGlobalHotKeys)
         mq::RegisterHotKey(this, HotKeyId, mq::MOD_CONTROL, 'Q');
-    // 16
+    // The card list's columns.
     SetUpCardList();
-    // 17
+    // No database is open; Tab moves between the work form's own controls.
     DatabaseOpen = 0;
     tabFilter_ = new TabFilter(this);
     qApp->installEventFilter(tabFilter_);
-    // 18
+    // The drill and test start captions.
     Drill.PrepniTypZkouseni->SetCaption(UiTexts::TypeAnswers);
     Drill.VypniPisemneZkouseni->SetCaption(UiTexts::DontTypeAnswers);
     TestStart.Label5->setText(UiTexts::ProcessingDots);

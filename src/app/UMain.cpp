@@ -263,7 +263,7 @@ void TFMain::BuildOverlay()
 
 void TFMain::FormCreate()
 {
-    // 1. A state store that cannot be read is not reported: the defaults take its place.
+    // A state store that cannot be read is not reported: the defaults take its place.
     bool loaded = false;
     try {
         loaded = Reklama->Load();
@@ -271,8 +271,8 @@ void TFMain::FormCreate()
     }
     if (!loaded)
         VychoziStavConfReklama();
-    // 2. Grabbing a key takes it from every other program, so nothing is grabbed
-    //    while the user has switched the global keys off.
+    // Grabbing a key takes it from every other program, so nothing is grabbed
+    // while the user has switched the global keys off.
     UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
     if (UseGlobalHotKeys) {
         HotKey1 = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
@@ -280,10 +280,10 @@ void TFMain::FormCreate()
         mq::RegisterHotKey(this, HotKey1, mq::MOD_CONTROL, 81);
         mq::RegisterHotKey(this, HotKey2, mq::MOD_CONTROL, 68);
     }
-    // 3
+    // The phone overlay starts hidden.
     NavigationAlignment = 0;
     BluetoothObrazovka(0, 0);
-    // 4
+    // The interface texts.
     Label1->setText(UiTexts::BluetoothSynchronization);
     Memo1->setPlainText(UiTexts::WaitingForPhoneToConnect + QLatin1Char('\n') + UiTexts::ClickSynchronizeWithPc);
     Label2->setText(UiTexts::DownloadMobileEdition);

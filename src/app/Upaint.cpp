@@ -612,7 +612,7 @@ void TPaint::SetupSlides()
             image->setObjectName(QStringLiteral("frameImage"));
             image->show();
             slide->hide();
-            sets_[set].Slides.append(TZalozky{slide, {}});
+            sets_[set].Slides.append(TZalozky{slide});
             sets_[set].Images.append(image);
         }
     }

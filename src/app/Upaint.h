@@ -227,19 +227,15 @@ struct TPaintControls {
     std::function<void()> NastaveniSloupcuListView;
 };
 
-// One slide form and the 32-bit values kept with it.
+// One slide form.
 struct TZalozky {
     QWidget* Form = nullptr;
-    QVector<qint32> Values;
 };
 
 struct TScreen {
-    qint32 Value1 = 0, Value2 = 0, Value3 = 0;
     QVector<TZalozky> Slides;
     QVector<QLabel*> Images;
 };
-
-constexpr int kRegistrySize = 150;
 
 // Places the work form's controls for each screen and paints the skin.
 class TPaint {

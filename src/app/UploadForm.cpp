@@ -155,8 +155,8 @@ bool TUpload::start()
         close();
         return false;
     }
-    Jazyk1->setCurrentIndex(store->Language1 < LanguageNames.size() ? store->Language1 : -1);
-    Jazyk2->setCurrentIndex(store->Language2 < LanguageNames.size() ? store->Language2 : -1);
+    Jazyk1->setCurrentIndex(store->Header.Language1 < LanguageNames.size() ? store->Header.Language1 : -1);
+    Jazyk2->setCurrentIndex(store->Header.Language2 < LanguageNames.size() ? store->Header.Language2 : -1);
     GenerujPriklad();
     Nazev->setText(tree->Node(node).Name);
     if (OnlineHooks.MainWindow) {

@@ -83,6 +83,13 @@ QString ResolveIn(const QString& absoluteDir, const QString& relative)
 
 QString ResolvePath(const QString& relative) { return ResolveIn(WorkDir(), relative); }
 
+QString OnDisk(const QString& path)
+{
+    if (QDir::isAbsolutePath(path))
+        return ResolveIn(QStringLiteral("/"), path);
+    return ResolvePath(path);
+}
+
 QString EnsureDirIn(const QString& absoluteDir, const QString& relative)
 {
     const QString path = ResolveIn(absoluteDir, relative);

@@ -21,6 +21,10 @@ QString ResolvePath(const QString& relative);
 // The same under any absolute folder.
 QString ResolveIn(const QString& absoluteDir, const QString& relative);
 
+// The file on disk in any letter case: an absolute path is resolved from the
+// root, a relative one under the working folder.
+QString OnDisk(const QString& path);
+
 // Resolves and creates the folders of `relative` under the working folder;
 // returns the folder's absolute path. Throws EInOutError when it cannot.
 QString EnsureDir(const QString& relative);

@@ -5,68 +5,13 @@
 // search routines that the editor's search and the dictionary pop-up share.
 // QtCore only: the editor's card list reaches it through TCardListItems.
 
+#include "store/format/VcbRecords.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <vector>
-
-// A folder address: byte k is the 1-based position of the folder's ancestor
-// among its siblings at level k; the first 0 ends the path.
-using TBranchPath = std::array<std::uint8_t, 8>;
-
-// One card. Plain data; every field starts at 0 like a fresh record.
-struct TVocabulary {
-    std::uint16_t QuestionByteLength = 0; // only meaningful while a file is read
-    std::uint16_t AnswerByteLength = 0;
-    std::int32_t DueDay = 0;              // day number; 0 for a new card
-    TBranchPath BranchPath{};
-    std::int32_t KnowledgeLevel = 0;      // 0..30000
-    std::int32_t TimesTested = 0;         // only the low 16 bits reach the file
-    std::int32_t LastTestDay = 0;         // day number; 0 for a new card
-    std::int32_t Index = 0;               // position in the card table
-    std::int32_t CardId = 0;              // unique within the database
-    std::uint8_t MovedMarker = 0;         // scratch of TDMan::MoveBranchWords
-    std::uint8_t LearningState = 0;       // 0,1 not learnt; 2,3 learnt; only 2 is due
-    std::uint8_t SyncState = 0;           // 0 unchanged, 1 learning data, 2 texts, 3 both
-    std::uint8_t StateChanged = 0;        // learning data changed since loading
-    std::uint8_t TextsChanged = 0;        // a text or language changed since loading
-    QString Question;                     // UTF-16; line breaks stored as U+00B6
-    QString Answer;
-    std::uint8_t MergeMarker = 0;         // scratch of the sync merge
-    std::uint16_t QuestionLanguage = 0;   // language code; 65535 = not set
-    std::uint16_t AnswerLanguage = 0;
-};
-
-// The card table, in file order.
-using tData = std::vector<TVocabulary>;
-
-// The header of a .VCB file, for readers that want it without the cards
-// (the sync merge compares ids, names and stamps of files on disk).
-struct TVcbHeader {
-    std::uint16_t Magic = 0;              // kVcbMagicFormat2 or kVcbMagicFormat1
-    std::array<std::uint8_t, 17> DatabaseId{};
-    QString Name;
-    std::uint8_t NewDatabase = 0;
-    std::uint16_t Language1 = 65535;      // format 1 has none: 65535
-    std::uint16_t Language2 = 65535;
-    std::uint8_t LanguagePairFlag = 0;
-    std::uint32_t Stamp = 0;
-    std::int32_t HighestCardId = 0;
-    std::int32_t LastSyncCardId = 0;
-    std::int32_t ForecastDay = 0;
-    std::array<std::uint16_t, 365> Forecast{};
-};
-
-constexpr std::uint16_t kVcbMagicFormat2 = 0xAA02;
-constexpr std::uint16_t kVcbMagicFormat1 = 0xF8FF;
-constexpr std::uint16_t kVcbRecordMarker = 0xF8FF;
-constexpr int kVcbHeaderSize = 894;
-// Longest card text kept, in UTF-16 units; a longer one is cut here and ends
-// with one U+0000.
-constexpr int kMaxCardTextUnits = 984;
-constexpr std::uint32_t kStampRange = 2000000000u;
 
 // What DeleteSelectedWords needs of the editor's card list: for each item, its
 // caption (the card's index as decimal text) and whether it is selected.
@@ -97,22 +42,10 @@ public:
 
     // --- header
     QString OwnerText;                    // kept, not used
-    std::uint32_t Stamp = 0;              // 0..1999999999
+    TVcbHeader Header;
     std::uint8_t LanguagesUnset = 0;
-    std::uint8_t NewDatabase = 0;         // created on this computer, not synced yet
-    std::uint8_t NewStamp = 0;            // set by the sync merge: saves draw a new stamp
-    std::array<std::uint8_t, 17> DatabaseId{};
-    QString Name;                         // at most 20 characters reach the file
+    std::uint8_t NewStamp = 0; // set by the sync merge: saves draw a new stamp
     tData CardTable;
-    // Forecast[0] counts the cards due today or earlier, Forecast[d - 1] those
-    // due exactly on today + d - 1 (d = 2..365).
-    std::array<std::uint16_t, 365> Forecast{};
-    std::int32_t ForecastDay = 0;
-    std::int32_t HighestCardId = 0;
-    std::int32_t LastSyncCardId = 0;
-    std::uint16_t Language1 = 65535;      // the language the user knows
-    std::uint16_t Language2 = 65535;      // the language learnt
-    std::uint8_t LanguagePairFlag = 0;
 
     // --- the card file
     // Writes format 2 atomically; normalises the cards' sync information in
@@ -126,10 +59,6 @@ public:
     void LoadFromBytes(const QByteArray& bytes);
     // The file's bytes as SaveToFile writes them (normalising the cards likewise).
     QByteArray SaveToBytes();
-
-    // Reads only the header of a .VCB file. Exception "Database error" for an
-    // unknown magic or a header cut short; EInOutError when it cannot be read.
-    static TVcbHeader ReadHeader(const QString& path);
 
     // --- cards
     // Appends a new card made from `card` (fresh id, no learning data); returns

@@ -3,12 +3,10 @@
 #include "common/Arith.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
-#include "common/LeFields.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/format/TreFile.h"
 #include "store/uloc.h"
-
-#include <QDir>
 
 #include <algorithm>
 #include <array>
@@ -18,22 +16,6 @@ std::uint8_t DatabaseOpen = 0;
 QString DatabasePath;
 
 namespace {
-
-constexpr int kDatabaseIdBytes = 17;
-constexpr int kTreFillerBytes = 64;
-constexpr int kTreNameBytes = 2 * kTreNameUnits;
-constexpr int kTreRecordBytes = 7;
-
-// Files are found whatever the letter case of their folders and names, and an
-// existing file is written under its own spelling.
-QString OnDisk(const QString& path)
-{
-    if (QDir::isAbsolutePath(path))
-        return mq::ResolveIn(QStringLiteral("/"), path);
-    return mq::ResolvePath(path);
-}
-
-[[noreturn]] void Damaged() { throw EInOutError(UiTexts::TreeFileDamaged); }
 
 void Refuse(const QString& text) { mq::MessageBox(text, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information); }
 
@@ -423,9 +405,9 @@ void TFolderTree::Null(TDMan& store)
     BranchTable.clear();
     // The nodes point into the table, so they go with it.
     Nodes_.clear();
-    store.HighestCardId = 0;
-    store.LastSyncCardId = 0;
-    std::fill_n(store.Forecast.begin(), 17, std::uint16_t(0));
+    store.Header.HighestCardId = 0;
+    store.Header.LastSyncCardId = 0;
+    std::fill_n(store.Header.Forecast.begin(), 17, std::uint16_t(0));
     Changed();
 }
 
@@ -447,101 +429,28 @@ void TFolderTree::Assign(std::vector<TTreeNode> nodes, std::vector<TBranchRecord
 
 QByteArray TFolderTree::SaveToBytes(const TDMan& store) const
 {
-    mq::LeWriter out(kTreHeaderSize + Count() * (8 + kTreNameBytes + kTreRecordBytes));
-    out.bytes(reinterpret_cast<const char*>(store.DatabaseId.data()), kDatabaseIdBytes);
-    out.i32(MaxBranchId);
-    out.u32(LastSyncBranchId);
-    out.u8(0x90).fill(kTreFillerBytes - 1, '-');
-
-    std::array<std::int32_t, kMaxBranchLevel + 1> position{};
-    int previous = 0;
-    for (std::size_t i = 0; i < Nodes_.size(); ++i) {
-        const TTreeNode& n = Nodes_[i];
-        for (int k = n.Level; k < previous; ++k)
-            out.i32(kTreClimbMarker);
-        const auto level = static_cast<std::size_t>(n.Level);
-        position[level] = (i == 0 || n.Level > previous) ? 0 : position[level] + 1;
-        previous = n.Level;
-        out.i32(position[level]);
-
-        const QString name = n.Name.left(kTreNameUnits);
-        out.utf16(name).fill(2 * (kTreNameUnits - name.size()), '\0');
-
-        const TBranchRecord& r = BranchTable.at(static_cast<std::size_t>(n.Data));
-        out.i32(r.Id).u8(store.NewDatabase == 1 ? 0 : r.Renamed).u16(r.Value);
-    }
-    return out.take();
+    return TreFile::Write(store.Header.DatabaseId, store.Header.NewDatabase == 1, MaxBranchId, LastSyncBranchId, Nodes_,
+                          BranchTable);
 }
 
 std::int32_t TFolderTree::LoadFromBytes(const QByteArray& bytes)
 {
-    mq::LeReader in(bytes);
-    if (!in.canRead(kTreHeaderSize))
-        Damaged();
-    in.skip(kDatabaseIdBytes);
-    const std::int32_t headerMaxId = in.i32();
-    const std::uint32_t lastSync = in.u32();
-    in.skip(kTreFillerBytes);
-
-    std::vector<TTreeNode> nodes;
-    std::vector<TBranchRecord> table;
-    std::array<int, kMaxBranchLevel + 1> inFolder{}; // nodes so far in the folder open at each depth
-    int depth = 0;
-    std::int32_t previousIndex = 0;
+    TreFile::TTreContent t = TreFile::Read(bytes);
     std::int32_t maxId = MaxBranchId;
-    for (;;) {
-        bool climbed = false;
-        std::int32_t siblingIndex = kTreClimbMarker;
-        while (siblingIndex == kTreClimbMarker && in.canRead(4)) {
-            siblingIndex = in.i32();
-            if (siblingIndex == kTreClimbMarker && depth >= 1) {
-                --depth;
-                climbed = true;
-            }
-        }
-        if (siblingIndex == kTreClimbMarker || !in.canRead(kTreNameBytes))
-            break;
-        TTreeNode n;
-        n.Name = in.utf16(kTreNameUnits);
-        const qsizetype zero = n.Name.indexOf(QChar(u'\0'));
-        if (zero >= 0)
-            n.Name.truncate(zero);
-
-        // A file cut inside the record keeps the fields read before the cut.
-        TBranchRecord r;
-        if (in.canRead(4)) {
-            r.Id = in.i32();
-            if (in.canRead(1)) {
-                r.Renamed = in.u8();
-                if (in.canRead(2))
-                    r.Value = in.u16();
-            }
-        }
+    for (const TBranchRecord& r : t.BranchTable)
         maxId = std::max(maxId, r.Id);
-
-        if (!climbed && !nodes.empty() && siblingIndex <= previousIndex) {
-            if (++depth > kMaxBranchLevel)
-                Damaged();
-            inFolder[static_cast<std::size_t>(depth)] = 1;
-        } else if (++inFolder[static_cast<std::size_t>(depth)] > kMaxBranchChildren) {
-            Damaged();
-        }
-        n.Level = depth;
-        n.Data = static_cast<int>(table.size());
-        nodes.push_back(std::move(n));
-        table.push_back(r);
-        previousIndex = siblingIndex;
-    }
-
-    Nodes_ = std::move(nodes);
-    BranchTable = std::move(table);
+    Nodes_ = std::move(t.Nodes);
+    BranchTable = std::move(t.BranchTable);
     MaxBranchId = maxId;
-    LastSyncBranchId = lastSync;
+    LastSyncBranchId = t.LastSyncBranchId;
     Changed();
-    return headerMaxId;
+    return t.MaxBranchId;
 }
 
-std::int32_t TFolderTree::LoadFromFile(const QString& path) { return LoadFromBytes(mq::ReadWholeFile(OnDisk(path))); }
+std::int32_t TFolderTree::LoadFromFile(const QString& path)
+{
+    return LoadFromBytes(mq::ReadWholeFile(mq::OnDisk(path)));
+}
 
 // --- the database drivers
 
@@ -568,5 +477,5 @@ void KliknutiNaUlozStrom2(TFolderTree& tree, TDMan& store, const QString& basePa
 {
     DatabasePath = basePath;
     store.SaveToFile(basePath + QStringLiteral(".VCB"));
-    mq::WriteFileAtomic(OnDisk(basePath + QStringLiteral(".TRE")), tree.SaveToBytes(store));
+    mq::WriteFileAtomic(mq::OnDisk(basePath + QStringLiteral(".TRE")), tree.SaveToBytes(store));
 }

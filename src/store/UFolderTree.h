@@ -12,6 +12,7 @@
 // all its sub-branches).
 
 #include "store/UDman.h"
+#include "store/format/TreRecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,26 +21,6 @@
 #include <functional>
 #include <vector>
 
-// One entry of the branch table.
-struct TBranchRecord {
-    std::int32_t Id = 0;
-    std::uint8_t Renamed = 0;   // 1 once the user renamed the branch
-    std::uint16_t Value = 0;    // carried through files unchanged
-};
-
-// One node of the tree.
-struct TTreeNode {
-    int Level = 0;              // 0 = top level, at most kMaxBranchLevel
-    QString Name;
-    int Data = 0;               // index of the branch's entry in BranchTable
-};
-
-constexpr int kMaxBranchLevel = 7;          // eight levels
-constexpr int kMaxBranchChildren = 125;     // branches in one folder (top level too)
-constexpr int kMaxBranchNameLength = 31;
-constexpr int kTreNameUnits = 32;           // the name field of a node entry
-constexpr int kTreHeaderSize = 89;
-constexpr std::int32_t kTreClimbMarker = 0x7FFFFFFF;
 // The two temporary folders a synchronisation adds for cards whose place is unclear.
 constexpr std::int32_t kSyncBranchId1 = 2000000000;
 constexpr std::int32_t kSyncBranchId2 = 2000000001;

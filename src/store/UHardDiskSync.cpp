@@ -7,6 +7,8 @@
 #include "common/LeFields.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/format/RestorePointFile.h"
+#include "store/format/SyncPackage.h"
 #include "store/uloc.h"
 
 #include <QDate>
@@ -30,17 +32,6 @@ const QString kVclDir = QStringLiteral("DATA/VCL");
 const QString kBackupDir = QStringLiteral("DATA/DatabaseBackUp");
 const QString kPcDir = QStringLiteral("DATA/BackUpPc");
 const QString kMobilDir = QStringLiteral("DATA/BackUpMobil");
-
-// Absolute paths are resolved from the root, relative ones under the working
-// folder; either way an existing entry is found whatever its letter case.
-QString OnDisk(const QString& path)
-{
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QDir::isAbsolutePath(p))
-        return mq::ResolveIn(QStringLiteral("/"), p);
-    return mq::ResolvePath(p);
-}
 
 QString Join(const QString& dir, const QString& name) { return mq::ResolveIn(dir, name); }
 
@@ -146,34 +137,6 @@ QString StampCaption(std::int32_t stamp)
     return date.toString(UiTexts::BackupDateFormat) + QStringLiteral(" - ") + time.toString(UiTexts::BackupTimeFormat);
 }
 
-// The phone's files are the databases' own: V or N, three digits, .VCB or .TRE.
-bool IsPackageName(const QString& name)
-{
-    if (name.size() != kPackageNameSize)
-        return false;
-    const QChar first = name[0].toUpper();
-    if (first != QLatin1Char('V') && first != QLatin1Char('N'))
-        return false;
-    for (int i = 1; i <= 3; ++i) {
-        if (name[i] < QLatin1Char('0') || name[i] > QLatin1Char('9'))
-            return false;
-    }
-    const QString ext = name.mid(4).toUpper();
-    return ext == QLatin1String(".VCB") || ext == QLatin1String(".TRE");
-}
-
-// A name as the error message can show it: bytes that are no printable
-// character become '?'.
-QString ShownName(const QByteArray& raw)
-{
-    QString shown;
-    for (const char c : raw) {
-        const auto u = static_cast<unsigned char>(c);
-        shown.append(u >= 0x20 && u < 0x7F ? QChar(u) : QLatin1Char('?'));
-    }
-    return shown;
-}
-
 // The name the phone is sent: the file's own 8-bit characters, a letter in
 // capitals only where its capital is one 8-bit character too ("ÿ" and "ß"
 // stay as they are). Nothing when the name cannot be told in 8 bits.
@@ -187,16 +150,6 @@ std::optional<QByteArray> PackageName(const QString& name)
         out.append(static_cast<char>(upper.unicode() <= 0xFF ? upper.unicode() : c.unicode()));
     }
     return out;
-}
-
-void AppendEntry(mq::LeWriter& w, const QByteArray& name, const QByteArray& bytes, const QString& path)
-{
-    if (static_cast<quint64>(bytes.size()) > std::numeric_limits<std::uint32_t>::max())
-        throw EInOutError(UiTexts::FileTooLargeToSend.arg(QDir::toNativeSeparators(path)));
-    w.u8(kPackageEntryMarker);
-    w.bytes(name.left(kPackageNameSize));
-    w.u32(static_cast<std::uint32_t>(bytes.size()));
-    w.bytes(bytes);
 }
 
 } // namespace
@@ -214,7 +167,7 @@ QStringList THardDiskSync::GetFileList(const QString& mask, bool files, bool ful
     QString wildcard = m.mid(cut + 1);
     if (wildcard == QLatin1String("*.*"))
         wildcard = QStringLiteral("*");
-    const QString dir = folder.isEmpty() ? mq::WorkDir() : OnDisk(folder);
+    const QString dir = folder.isEmpty() ? mq::WorkDir() : mq::OnDisk(folder);
 
     QStringList names;
     if (files)
@@ -272,11 +225,7 @@ void THardDiskSync::LoadRestorePoints(const QString& db)
         WriteRestorePoints(db);
         return;
     }
-    const QByteArray bytes = mq::ReadWholeFile(path);
-    mq::LeReader r(bytes);
-    // A file cut short keeps the slots it holds; the others are empty.
-    for (std::int32_t& slot : RestorePoints)
-        slot = r.canRead(4) ? r.i32() : -1;
+    RestorePoints = RestorePointFile::Read(mq::ReadWholeFile(path));
 }
 
 void THardDiskSync::AddRestorePoint(const QString& db, std::int32_t stamp)
@@ -293,10 +242,7 @@ void THardDiskSync::AddRestorePoint(const QString& db, std::int32_t stamp)
 void THardDiskSync::WriteRestorePoints(const QString& db)
 {
     const QString dir = mq::EnsureDir(kBackupDir);
-    mq::LeWriter w(kRestorePointFileSize);
-    for (const std::int32_t slot : RestorePoints)
-        w.i32(slot);
-    mq::WriteFileAtomic(Join(dir, db + QStringLiteral(".obn")), w.data());
+    mq::WriteFileAtomic(Join(dir, db + QStringLiteral(".obn")), RestorePointFile::Write(RestorePoints));
 }
 
 bool THardDiskSync::IsRestorePoint(std::int32_t stamp) const
@@ -390,7 +336,7 @@ void THardDiskSync::PcSnapshot()
 
 void THardDiskSync::DeleteAllFiles(const QString& folder)
 {
-    const QString dir = OnDisk(folder);
+    const QString dir = mq::OnDisk(folder);
     for (const QString& name : mq::ListFiles(dir))
         RemoveFile(Join(dir, name));
 }
@@ -412,20 +358,18 @@ void THardDiskSync::Pack(qint64& length, QByteArray& buffer)
     if (files > kPackageMaxFiles)
         throw Exception(UiTexts::SyncPackageTooManyFiles.arg(files));
 
-    mq::LeWriter w;
-    w.u8(static_cast<std::uint8_t>(files));
+    SyncPackage::TPackageWriter w(static_cast<int>(files));
     for (const auto& [name, sent] : databases) {
         // The file's own name on disk; the program's own spelling on the wire.
         const QString vcbPath = Join(vclDir, name);
         const QString trePath = Join(vclDir, name.chopped(3) + QStringLiteral("TRE"));
-        AppendEntry(w, sent, mq::ReadWholeFile(vcbPath), vcbPath);
-        AppendEntry(w, sent.chopped(3) + "TRE", mq::ReadWholeFile(trePath), trePath);
+        w.Add(sent, mq::ReadWholeFile(vcbPath), vcbPath);
+        w.Add(sent.chopped(3) + "TRE", mq::ReadWholeFile(trePath), trePath);
     }
-    w.u8(kPackageEndMarker);
     if (!leftOut.isEmpty())
         mq::MessageBox(UiTexts::SyncPackageNamesLeftOut.arg(leftOut.join(QStringLiteral(", "))), UiTexts::Info,
                        mq::Buttons::Ok, mq::Icon::Warning);
-    buffer = w.take();
+    buffer = w.Finish();
     // The transport takes a length of 0 for "nothing to send".
     length = files > 0 ? buffer.size() : 0;
 }
@@ -442,38 +386,13 @@ void THardDiskSync::SetBuffer(const char* bytes, qsizetype length)
 
 void THardDiskSync::Unpack()
 {
-    struct Entry {
-        QString name;
-        qsizetype offset;
-        qsizetype length;
-    };
     // Everything is checked before the first file is written, so a damaged
     // package leaves no half of itself behind.
-    std::vector<Entry> entries;
-    mq::LeReader r(Buffer);
-    if (r.atEnd())
-        return;
-    const int count = r.u8();
-    while (static_cast<int>(entries.size()) < count && !r.atEnd()) {
-        if (static_cast<std::uint8_t>(Buffer[r.pos()]) != kPackageEntryMarker)
-            break;
-        r.skip(1);
-        if (!r.canRead(kPackageNameSize + 4))
-            throw Exception(UiTexts::SyncPackageCut);
-        const QByteArray raw = r.bytes(kPackageNameSize);
-        const QString name = QString::fromLatin1(raw);
-        if (!IsPackageName(name))
-            throw Exception(UiTexts::SyncPackageBadName.arg(ShownName(raw)));
-        const std::uint32_t length = r.u32();
-        if (!r.canRead(static_cast<qsizetype>(length)))
-            throw Exception(UiTexts::SyncPackageCut);
-        entries.push_back({name.toUpper(), r.pos(), static_cast<qsizetype>(length)});
-        r.skip(static_cast<qsizetype>(length));
-    }
+    const std::vector<SyncPackage::TPackageEntry> entries = SyncPackage::Read(Buffer);
     if (entries.empty())
         return;
 
     const QString dir = mq::EnsureDir(kMobilDir);
-    for (const Entry& e : entries)
-        mq::WriteFileAtomic(Join(dir, e.name), Buffer.mid(e.offset, e.length));
+    for (const auto& e : entries)
+        mq::WriteFileAtomic(Join(dir, e.Name), Buffer.mid(e.Offset, e.Length));
 }

@@ -8,6 +8,8 @@
 // database files that travel to and from the phone.
 // QtCore only: the backup dialog and the Bluetooth transport sit on top of it.
 
+#include "store/format/RestorePointRecords.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,17 +17,8 @@
 #include <array>
 #include <cstdint>
 
-// The sync package: a count byte, then per file 0x7E, an 8-character name, a
-// u32 length (little-endian) and the file's bytes, and 0x7F after the last one.
-constexpr std::uint8_t kPackageEntryMarker = 0x7E;
-constexpr std::uint8_t kPackageEndMarker = 0x7F;
-constexpr int kPackageNameSize = 8;
-constexpr int kPackageMaxFiles = 255;
-
 // A database keeps this many timed copies.
 constexpr int kBackupsKept = 10;
-constexpr int kRestorePointSlots = 4;
-constexpr int kRestorePointFileSize = kRestorePointSlots * 4;
 
 class THardDiskSync {
 public:
@@ -35,7 +28,7 @@ public:
     QString Text;                         // kept, not used
     // Newest first. Filled from a database's .obn by LoadRestorePoints and by
     // every backup made.
-    std::array<std::int32_t, kRestorePointSlots> RestorePoints{};
+    TRestorePoints RestorePoints{};
     QStringList FileList;                 // the names of the last listing
     QByteArray Buffer;                    // the package held for Unpack
 

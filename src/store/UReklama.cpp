@@ -2,12 +2,11 @@
 
 #include "common/Arith.h"
 #include "common/Days.h"
-#include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
 #include "common/Paths.h"
 #include "common/Random.h"
-#include "store/lzrwLib.h"
+#include "store/format/ReklamaFile.h"
 #include "store/uloc.h"
 
 #include <algorithm>
@@ -21,77 +20,8 @@ const QString kSyncFile = QStringLiteral("synchronization.dat");
 const QString kCrashMarkerFile = QStringLiteral("error.ini");
 
 constexpr std::int32_t kLoading = 10109001;
-constexpr std::uint32_t kSentinel1 = 0x42F69715;
-constexpr std::uint32_t kSentinel2 = 0x0141AF80;
-constexpr std::uint32_t kSentinel3 = 0x5BFC1A80;
-constexpr std::uint32_t kSentinel4 = 0x42E3EC65;
 constexpr int kTrimLength = 8000;
 constexpr int kClearLength = 9010;
-constexpr int kMaxOptions = 7;
-
-// Blocks are at most the writer's output buffer.
-constexpr int kBlockSize = 4096;
-
-std::uint8_t Bit(std::uint8_t flag) { return flag == 1 ? 1 : 0; }
-std::uint8_t Inverted(std::uint8_t flag) { return flag == 1 ? 0 : 1; }
-
-// The loader keeps at most max - 1 units of a text (the last place holds the
-// terminator); a longer text is written cut to that, so that it loads back as saved.
-void WriteText(LZRW1UniComp& w, const QString& text, int max)
-{
-    w.WriteWideZ(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(std::min<qsizetype>(text.size(), max - 1)));
-}
-
-// A list is written with no more entries than the loader accepts.
-template <class List> std::uint32_t CountToWrite(const List& list, std::uint32_t limit)
-{
-    return static_cast<std::uint32_t>(std::min<std::size_t>(static_cast<std::size_t>(list.size()), limit));
-}
-
-void WriteRecord(LZRW1UniComp& w, const rReklamaVSouboru& r)
-{
-    const int k = std::min<int>(r.OptionCount, kMaxOptions);
-    w.WriteInt64(r.Id);
-    w.WriteDWord(static_cast<std::uint32_t>(r.DayAnswered));
-    w.WriteDWord(static_cast<std::uint32_t>(r.Value32));
-    w.WriteDWord(static_cast<std::uint32_t>(r.AnswerValue));
-    w.WriteByte(r.Answer);
-    w.WriteByte(r.Choice);
-    w.WriteByte(r.Further);
-    w.WriteByte(static_cast<std::uint8_t>(k));
-    for (const QString& t : r.Texts)
-        WriteText(w, t, TReklama::kMaxTextUnits);
-    for (int i = 0; i < k; ++i)
-        WriteText(w, r.Options[static_cast<std::size_t>(i)], TReklama::kMaxTextUnits);
-}
-
-void ReadRecord(LZRW1UniDeComp& r, rReklamaVSouboru& rec)
-{
-    rec.Id = r.ReadInt64();
-    rec.DayAnswered = static_cast<std::int32_t>(r.ReadDWord());
-    rec.Value32 = static_cast<std::int32_t>(r.ReadDWord());
-    rec.AnswerValue = static_cast<std::int32_t>(r.ReadDWord());
-    rec.Answer = r.ReadByte();
-    rec.Choice = r.ReadByte();
-    rec.Further = r.ReadByte();
-    const int k = r.ReadByte();
-    for (QString& t : rec.Texts)
-        t = r.ReadWideZ(TReklama::kMaxTextUnits);
-    // A record has room for seven options; more are read past, so the stream stays in step.
-    for (int i = 0; i < k; ++i) {
-        QString option = r.ReadWideZ(TReklama::kMaxTextUnits);
-        if (i < kMaxOptions)
-            rec.Options[static_cast<std::size_t>(i)] = std::move(option);
-    }
-    rec.OptionCount = static_cast<std::uint8_t>(std::min(k, kMaxOptions));
-}
-
-// Reads a count and checks it against its limit before anything is sized by it.
-bool ReadCount(LZRW1UniDeComp& r, std::uint32_t limit, std::uint32_t& count)
-{
-    count = r.ReadDWord();
-    return !r.InputEnded() && count <= limit;
-}
 
 void CountItems(const std::vector<rReklamaVSouboru>& items, int& answered, int& pending, int& free)
 {
@@ -123,7 +53,7 @@ rReklamaVSouboru Unanswered(const rReklamaVSouboru& record)
     r.AnswerValue = 0;
     r.Answer = 0;
     r.Choice = 0;
-    r.OptionCount = static_cast<std::uint8_t>(std::min<int>(r.OptionCount, kMaxOptions));
+    r.OptionCount = static_cast<std::uint8_t>(std::min<int>(r.OptionCount, TReklamaState::kMaxOptions));
     return r;
 }
 
@@ -134,45 +64,6 @@ QByteArray Int32File(std::int32_t value) { return mq::LeWriter().i32(value).take
 TReklama::TReklama(const QString& dataFolder) : DataFolder(dataFolder) {}
 
 // ---------------------------------------------------------------- files
-
-// Each block: its length to reklama.ini, then its bytes alternately, even ones
-// inverted to reklama.ini and odd ones with their high nibble flipped to
-// synchronization.dat.
-void TReklama::WriteBlock(const std::uint8_t* block, int count)
-{
-    if (count <= 0)
-        return;
-    outReklama_->append(Int32File(count));
-    for (int i = 0; i < count; ++i) {
-        if (i % 2 == 0)
-            outReklama_->append(static_cast<char>(255 - block[i]));
-        else
-            outSync_->append(static_cast<char>(block[i] ^ 0xF0));
-    }
-}
-
-// Rebuilds the next block. A length beyond what the files hold is a short file.
-int TReklama::ReadBlock(const std::uint8_t*& block)
-{
-    if (inReklamaAt_ >= inReklama_->size())
-        return 0;
-    mq::LeReader lengthField(inReklama_->constData() + inReklamaAt_, inReklama_->size() - inReklamaAt_);
-    const std::int32_t n = lengthField.i32();
-    const qsizetype even = (qsizetype{n} + 1) / 2;
-    const qsizetype odd = qsizetype{n} / 2;
-    if (n <= 0 || n > kBlockSize || inReklama_->size() - inReklamaAt_ - 4 < even || inSync_->size() - inSyncAt_ < odd)
-        throw EReadPastEnd();
-    inReklamaAt_ += 4;
-    block_.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        if (i % 2 == 0)
-            block_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(255 - static_cast<std::uint8_t>(inReklama_->at(inReklamaAt_++)));
-        else
-            block_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(inSync_->at(inSyncAt_++)) ^ 0xF0);
-    }
-    block = block_.data();
-    return n;
-}
 
 void TReklama::Save()
 {
@@ -186,79 +77,10 @@ void TReklama::Save()
 void TReklama::SaveTo(QByteArray& reklama, QByteArray& synchronization)
 {
     TrimLongText();
-    reklama.clear();
-    synchronization.clear();
-    outReklama_ = &reklama;
-    outSync_ = &synchronization;
-    LZRW1UniComp w;
-    w.SetBuffer(kBlockSize, this);
-    w.SetOutputProc([](const std::uint8_t* b, int n, void* self) { static_cast<TReklama*>(self)->WriteBlock(b, n); });
-
-    // Whatever is saved must load back: every count and text keeps to the
-    // loader's limits.
-    const std::uint32_t ads = CountToWrite(Ads, kMaxItems);
-    const std::uint32_t polls = CountToWrite(Polls, kMaxItems);
-    const std::uint32_t numbers = CountToWrite(NumberList, kMaxNumbers);
-    const std::uint32_t names = CountToWrite(SyncedNames, kMaxSyncedNames);
-    w.WriteDWord(ads);
-    w.WriteDWord(polls);
-    w.WriteByte(Inverted(AdsEnabled));
-    w.WriteByte(FlagB);
-    WriteText(w, Text1, kMaxTextUnits);
-    WriteText(w, Text2, kMaxTextUnits);
-    WriteText(w, Text3, kMaxTextUnits);
-    w.WriteByte(Inverted(WelcomeBoard));
-    w.WriteByte(AdFrequency);
-    w.WriteDWord(static_cast<std::uint32_t>(RunCounter));
-    w.WriteInt64(AdTimeStamp);
-    w.WriteInt64(PollTimeStamp);
-    w.WriteInt64(ServerStamp);
-    w.WriteDWord(kSentinel1);
-    w.WriteDWord(numbers);
-    for (std::uint32_t i = 0; i < numbers; ++i)
-        w.WriteDWord(NumberList[i]);
-    for (std::uint32_t v : {CatalogueLeft, CatalogueTop, CatalogueHeight, CatalogueWidth})
-        w.WriteDWord(v);
-    for (std::uint32_t v : {Value3, Value2, Value1})
-        w.WriteDWord(v);
-    for (std::uint32_t v : {Counter1, Counter2, Counter3, Counter4, Counter5})
-        w.WriteDWord(v);
-    w.WriteDWord(kSentinel2);
-    for (std::uint32_t v : {Counter6, Counter7, Counter8, Counter9, Counter10})
-        w.WriteDWord(v);
-    w.WriteDWord(ByteC);
-    WriteText(w, Text0, kMaxTextUnits);
-    w.WriteByte(Bit(FlagA));
-    w.WriteByte(Bit(PictureBoard1));
-    w.WriteByte(Bit(PictureBoard2));
-    CheckValue = ComputeCheckValue();
-    w.WriteInt64(CheckValue);
-    w.WriteDWord(names);
-    for (std::uint32_t i = 0; i < names; ++i)
-        WriteText(w, SyncedNames[static_cast<qsizetype>(i)], kMaxTextUnits);
-    for (std::uint32_t i = 0; i < ads; ++i)
-        WriteRecord(w, Ads[i]);
     if (GradeLog.size() > kClearLength)
         GradeLog.clear();
-    WriteText(w, GradeLog, kMaxGradeLogUnits);
-    for (std::uint32_t i = 0; i < polls; ++i)
-        WriteRecord(w, Polls[i]);
-    for (std::uint32_t v : {GradeSum1, GradeSum2, GradeSum3})
-        w.WriteDWord(v);
-    w.WriteDWord(kSentinel3);
-    w.WriteDWord(kSentinel4);
-    w.Flush();
-
-    // Random pairs after the stream make the second file's length say nothing.
-    const int pairs = mq::Random(500) + 360;
-    for (int i = 0; i < pairs; ++i) {
-        const int a = mq::Random(255);
-        const int b = mq::Random(20) + 60;
-        synchronization.append(static_cast<char>(a));
-        synchronization.append(static_cast<char>(b));
-    }
-    w.Flush();
-    outReklama_ = outSync_ = nullptr;
+    CheckValue = ComputeCheckValue();
+    ReklamaFile::Write(*this, reklama, synchronization);
 }
 
 bool TReklama::Load()
@@ -274,74 +96,12 @@ bool TReklama::Load()
 
 bool TReklama::LoadFrom(const QByteArray& reklama, const QByteArray& synchronization)
 {
-    inReklama_ = &reklama;
-    inSync_ = &synchronization;
-    inReklamaAt_ = inSyncAt_ = 0;
-    struct Detach {
-        TReklama* self;
-        ~Detach() { self->inReklama_ = self->inSync_ = nullptr; }
-    } detach{this};
-    LZRW1UniDeComp r;
-    r.SetUserData(this);
-    r.SetInputProc([](const std::uint8_t*& b, void* self) { return static_cast<TReklama*>(self)->ReadBlock(b); });
-
-    bool ok = true;
-    std::uint32_t adCount = 0;
-    std::uint32_t pollCount = 0;
-    if (!ReadCount(r, kMaxItems, adCount) || !ReadCount(r, kMaxItems, pollCount))
-        return false;
-    AdsEnabled = r.ReadByte() == 0 ? 1 : 0;
-    FlagB = r.ReadByte();
-    Text1 = r.ReadWideZ(kMaxTextUnits);
-    Text2 = r.ReadWideZ(kMaxTextUnits);
-    Text3 = r.ReadWideZ(kMaxTextUnits);
-    WelcomeBoard = r.ReadByte() == 0 ? 1 : 0;
-    AdFrequency = r.ReadByte();
-    RunCounter = static_cast<std::int32_t>(r.ReadDWord());
-    AdTimeStamp = r.ReadInt64();
-    PollTimeStamp = r.ReadInt64();
-    ServerStamp = r.ReadInt64();
-    ok &= r.ReadDWord() == kSentinel1;
-    std::uint32_t numbers = 0;
-    if (!ReadCount(r, kMaxNumbers, numbers))
-        return false;
-    NumberList.clear();
-    for (std::uint32_t i = 0; i < numbers && !r.InputEnded(); ++i)
-        NumberList.push_back(r.ReadDWord());
+    const bool ok = ReklamaFile::Read(reklama, synchronization, *this);
     if (RunCounter > 1000)
         WelcomeBoard = 0;
-    for (std::uint32_t* v : {&CatalogueLeft, &CatalogueTop, &CatalogueHeight, &CatalogueWidth, &Value3, &Value2, &Value1,
-                             &Counter1, &Counter2, &Counter3, &Counter4, &Counter5})
-        *v = r.ReadDWord();
-    ok &= r.ReadDWord() == kSentinel2;
-    for (std::uint32_t* v : {&Counter6, &Counter7, &Counter8, &Counter9, &Counter10})
-        *v = r.ReadDWord();
-    ByteC = static_cast<std::uint8_t>(r.ReadDWord());
-    Text0 = r.ReadWideZ(kMaxTextUnits);
-    FlagA = r.ReadByte();
-    PictureBoard1 = r.ReadByte();
-    PictureBoard2 = r.ReadByte();
-    CheckValue = r.ReadInt64();
-    std::uint32_t names = 0;
-    if (!ReadCount(r, kMaxSyncedNames, names))
-        return false;
-    SyncedNames.clear();
-    for (std::uint32_t i = 0; i < names && !r.InputEnded(); ++i)
-        SyncedNames.append(r.ReadWideZ(kMaxTextUnits));
-    Ads.assign(adCount, rReklamaVSouboru{});
-    for (rReklamaVSouboru& rec : Ads)
-        ReadRecord(r, rec);
-    GradeLog = r.ReadWideZ(kMaxGradeLogUnits);
-    Polls.assign(pollCount, rReklamaVSouboru{});
-    for (rReklamaVSouboru& rec : Polls)
-        ReadRecord(r, rec);
-    for (std::uint32_t* v : {&GradeSum1, &GradeSum2, &GradeSum3})
-        *v = r.ReadDWord();
-    ok &= r.ReadDWord() == kSentinel3;
-    ok &= r.ReadDWord() == kSentinel4;
     ResetAdCursors();
     ResetPollCursors();
-    return ok && !r.InputEnded();
+    return ok;
 }
 
 void TReklama::SetDefaults(int screenHeight)

@@ -2,9 +2,8 @@
 
 #include "common/FileIo.h"
 #include "common/Paths.h"
+#include "store/format/DicFile.h"
 #include "store/uloc.h"
-
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -12,9 +11,6 @@
 
 namespace {
 
-const QByteArray kMagic = QByteArrayLiteral("pocketLex v1.0PC");
-// The magic and five empty strings of the header.
-constexpr qsizetype kSmallestFile = 26;
 constexpr int kMaxGroups = 255;
 constexpr unsigned char kUnknownWeight = 255;
 // How much of a word the sort-key leads hold.
@@ -27,38 +23,6 @@ std::u16string_view Units(const QString& s)
 }
 
 bool IsBlank(QChar c) { return c.unicode() <= u' '; }
-
-// Strings of the file: a byte count, high byte first, then that many bytes of UTF-8.
-class StringReader {
-public:
-    explicit StringReader(const QByteArray& bytes) : data_(bytes.constData()), size_(bytes.size()) {}
-
-    qsizetype remaining() const { return size_ - pos_; }
-    void skip(qsizetype n) { pos_ += n; }
-    const unsigned char* here() const { return reinterpret_cast<const unsigned char*>(data_ + pos_); }
-
-    // False, reading nothing, when the count or the text runs past the end.
-    bool read(QString& out)
-    {
-        if (remaining() < 2)
-            return false;
-        const qsizetype count = (qsizetype(here()[0]) << 8) | here()[1];
-        if (remaining() - 2 < count)
-            return false;
-        out = utf8_.decode(QByteArrayView(data_ + pos_ + 2, count));
-        pos_ += 2 + count;
-        return true;
-    }
-
-private:
-    const char* data_;
-    qsizetype size_;
-    qsizetype pos_ = 0;
-    // Every string on its own, and every character kept: a plain UTF-8
-    // decoding drops a byte-order mark that begins a string, and an alphabet
-    // or a headword may well begin with U+FEFF.
-    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless};
-};
 
 // Most translations hold no blank and no quote; reading such a list and writing
 // it back gives the same text, so the work can be skipped.
@@ -158,34 +122,24 @@ int TDicLoad::LoadFromFile(const QString& fileName) { return LoadFromBytes(mq::R
 
 int TDicLoad::LoadFromBytes(const QByteArray& bytes)
 {
-    if (bytes.size() < kSmallestFile || !bytes.startsWith(kMagic))
+    DicFile::TDicFileReader in(bytes);
+    if (!in.IsDictionary())
         return -1;
     Clear();
-    StringReader in(bytes);
-    in.skip(kMagic.size());
-
     // A damaged file ends the load where the damage starts, keeping what was read.
-    QStringList header;
-    for (int k = 0; k < 4; ++k) {
-        QString text;
-        if (!in.read(text))
-            return Count();
-        header << text;
-    }
-    headerTexts_ = header;
-    QString alphabet;
-    if (!in.read(alphabet))
+    if (!in.ReadHeader(headerTexts_))
         return Count();
-    if (!alphabet.isEmpty()) {
-        if (in.remaining() < alphabet.size() || !SetCollation(alphabet, in.here()))
-            return Count();
-        in.skip(alphabet.size());
-    }
+    QString alphabet;
+    QByteArray groups;
+    if (!in.ReadAlphabet(alphabet, groups))
+        return Count();
+    if (!alphabet.isEmpty() && !SetCollation(alphabet, reinterpret_cast<const unsigned char*>(groups.constData())))
+        return Count();
 
     std::vector<Entry> entries;
-    while (in.remaining() > 4) {
+    for (;;) {
         Entry e;
-        if (!in.read(e.word) || !in.read(e.translations))
+        if (!in.ReadEntry(e.word, e.translations))
             break;
         e.translations = NormalisedCommaText(e.translations);
         FillKey(e.word, e.key);

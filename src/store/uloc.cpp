@@ -4,7 +4,7 @@
 #include <utility>
 
 namespace UiTexts {
-#define MQ_TEXT(name, text) QString name = QStringLiteral(text);
+#define MQ_TEXT(name, text) const QString name = QStringLiteral(text);
 #include "store/uloc_texts_store.inc"
 #include "store/uloc_texts_widgets.inc"
 #include "store/uloc_texts_app.inc"

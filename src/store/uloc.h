@@ -8,7 +8,7 @@
 // A text is added with one MQ_TEXT line in the uloc_texts_*.inc file of its part
 // of the program, and is then the variable UiTexts::<Name>.
 namespace UiTexts {
-#define MQ_TEXT(name, text) extern QString name;
+#define MQ_TEXT(name, text) extern const QString name;
 #include "store/uloc_texts_store.inc"
 #include "store/uloc_texts_widgets.inc"
 #include "store/uloc_texts_app.inc"

@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/UReklama.h"
+#include "store/format/VcbFile.h"
 #include "store/uloc.h"
 
 #include <QFile>
@@ -370,7 +371,7 @@ class TreeMerge {
 public:
     TreeMerge(TLogicSync& sync, TSyncQuestions& questions, std::int64_t counter)
         : s_(sync), questions_(questions), pcCards_(sync.PcCopy.CardTable), phoneCards_(sync.PhoneCopy.CardTable),
-          L_(sync.PcTreeLastSyncId), lastCard_(sync.PcCopy.LastSyncCardId), counter_(counter),
+          L_(sync.PcTreeLastSyncId), lastCard_(sync.PcCopy.Header.LastSyncCardId), counter_(counter),
           findPhoneOld_(phoneCards_, lastCard_), pcMark_(pcCards_.size()), phoneMark_(phoneCards_.size()),
           pcPaths_(PathsAsRead(sync.PcNodes)), phonePaths_(PathsAsRead(sync.PhoneNodes))
     {
@@ -646,7 +647,7 @@ void TLogicSync::MergeBranchTree()
     CheckTreeIds(PcNodes);
     CheckTreeIds(PhoneNodes);
     PhoneTreeLastSyncId = PcTreeLastSyncId;
-    const std::int32_t lastCard = PcCopy.LastSyncCardId;
+    const std::int32_t lastCard = PcCopy.Header.LastSyncCardId;
 
     // Fresh folder ids lie above every PC id, so no two folders of the result
     // share one; ids and card numbers must fit in 32 bits.
@@ -692,15 +693,16 @@ void TLogicSync::ShowMergedTree(TFolderTree& tree) const
 void TLogicSync::HandOver()
 {
     store_ = TDMan();
-    const bool pcUnset = PcCopy.Language1 == kLanguageUnset || PcCopy.Language2 >= kLanguageUnset;
-    const bool phoneDiffers = PhoneCopy.Language1 != PcCopy.Language1 || PhoneCopy.Language2 != PcCopy.Language2;
+    const bool pcUnset = PcCopy.Header.Language1 == kLanguageUnset || PcCopy.Header.Language2 >= kLanguageUnset;
+    const bool phoneDiffers = PhoneCopy.Header.Language1 != PcCopy.Header.Language1
+                              || PhoneCopy.Header.Language2 != PcCopy.Header.Language2;
     const TDMan& languages = pcUnset && phoneDiffers ? PhoneCopy : PcCopy;
-    store_.Language1 = languages.Language1;
-    store_.Language2 = languages.Language2;
-    store_.LanguagePairFlag = 0;
-    store_.NewDatabase = 0;
-    store_.DatabaseId = DatabaseId;
-    store_.Name = DatabaseName;
+    store_.Header.Language1 = languages.Header.Language1;
+    store_.Header.Language2 = languages.Header.Language2;
+    store_.Header.LanguagePairFlag = 0;
+    store_.Header.NewDatabase = 0;
+    store_.Header.DatabaseId = DatabaseId;
+    store_.Header.Name = DatabaseName;
     store_.NewStamp = 1;
     store_.CardTable = MergedCards;
     for (std::size_t i = 0; i < store_.CardTable.size(); ++i) {
@@ -712,8 +714,8 @@ void TLogicSync::HandOver()
         c.TextsChanged = 0;
         c.SyncState = 0;
     }
-    store_.LastSyncCardId = NewLastSyncCardId;
-    store_.HighestCardId = NewLastSyncCardId;
+    store_.Header.LastSyncCardId = NewLastSyncCardId;
+    store_.Header.HighestCardId = NewLastSyncCardId;
     ShowMergedTree(tree_);
     tree_.MaxBranchId = NewMaxBranchId;
     tree_.LastSyncBranchId = static_cast<std::uint32_t>(NewMaxBranchId);
@@ -826,11 +828,11 @@ void TLogicSync::SynchronizeAll(const QStringList& fileList, int& index, int& st
             const QString& name = fileList[i];
             stop = 0;
             ProcessedPcNames.append(name);
-            const TVcbHeader pc = TDMan::ReadHeader(VclFile(name));
+            const TVcbHeader pc = VcbFile::ReadHeader(VclFile(name));
             const bool phonePresent = QFileInfo::exists(PhoneFile(name));
             TVcbHeader phone;
             if (phonePresent)
-                phone = TDMan::ReadHeader(PhoneFile(name));
+                phone = VcbFile::ReadHeader(PhoneFile(name));
 
             if (phonePresent && phone.DatabaseId == pc.DatabaseId) {
                 bool stopped = false;
@@ -870,7 +872,7 @@ void TLogicSync::SynchronizeAll(const QStringList& fileList, int& index, int& st
         const QString phoneDir = mq::ResolveIn(WorkFolder, QStringLiteral("DATA/BackUpMobil"));
         for (const QString& file : mq::ListFiles(phoneDir, QStringLiteral("V???.VCB"))) {
             if (!ProcessedPcNames.contains(file, Qt::CaseInsensitive))
-                AskPhoneDeletion(file, TDMan::ReadHeader(PhoneFile(file)).Name);
+                AskPhoneDeletion(file, VcbFile::ReadHeader(PhoneFile(file)).Name);
         }
         for (const QString& file : mq::ListFiles(phoneDir, QStringLiteral("N???.VCB")))
             CopyPhoneOnlyDatabase(file);
@@ -903,18 +905,18 @@ void TLogicSync::PatchCopy(const QString& fromFolder, const QString& fromName, c
     for (int k = 0; k < 4; ++k)
         tre[21 + k] = static_cast<char>((static_cast<std::uint32_t>(treeLastSync) >> (8 * k)) & 0xFF);
 
-    copy.NewDatabase = 0;
+    copy.Header.NewDatabase = 0;
     if (raiseLastSync) {
-        const std::int32_t last = std::max(copy.HighestCardId, copy.LastSyncCardId);
-        copy.HighestCardId = last;
-        copy.LastSyncCardId = last;
+        const std::int32_t last = std::max(copy.Header.HighestCardId, copy.Header.LastSyncCardId);
+        copy.Header.HighestCardId = last;
+        copy.Header.LastSyncCardId = last;
     } else {
-        copy.LastSyncCardId = copy.HighestCardId;
+        copy.Header.LastSyncCardId = copy.Header.HighestCardId;
     }
     copy.NewStamp = 1;
     mq::EnsureDirIn(WorkFolder, QStringLiteral("DATA/VCL"));
     copy.SaveToFile(VclFile(toName));
-    LastStamp = copy.Stamp;
+    LastStamp = copy.Header.Stamp;
     mq::WriteFileAtomic(VclFile(TreeName(toName)), tre);
 }
 

@@ -79,8 +79,8 @@ protected:
     // A database of Czech (language 1) and English (language 2) with three cards.
     void OpenCards()
     {
-        DMan->Language1 = kCzech;
-        DMan->Language2 = kEnglish;
+        DMan->Header.Language1 = kCzech;
+        DMan->Header.Language2 = kEnglish;
         for (int i = 0; i < 3; ++i) {
             TVocabulary card;
             card.Question = QStringLiteral("otazka %1").arg(i);
@@ -187,7 +187,7 @@ TEST_F(EditorLanguages, LanguageMenusOfTheEditorSetTheCurrentAndNewCardLanguages
     EXPECT_EQ(FEditor->NewCardQuestionLanguage, kEnglish);
 
     // A database whose second language is unset.
-    DMan->Language2 = kLanguageUnset;
+    DMan->Header.Language2 = kLanguageUnset;
     FEditor->onclickLanguageOdpoved();
     EXPECT_EQ(FEditor->MenuJazyk2Odp->text(), UiTexts::NotDefined);
     FEditor->jazykyPopMenuOdpoved->hide();

@@ -50,8 +50,8 @@ protected:
         AccountPassword = kPassword;
         Reklama = &state;
         state.Value3 = 1;
-        db.Store.Language1 = 3;
-        db.Store.Language2 = 9;
+        db.Store.Header.Language1 = 3;
+        db.Store.Header.Language2 = 9;
         OnlineHooks = {};
         OnlineHooks.Tree = [this] { return &db.Tree; };
         OnlineHooks.Store = [this] { return &db.Store; };

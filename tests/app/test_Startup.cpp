@@ -12,6 +12,7 @@
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UReklama.h"
+#include "store/format/VcbFile.h"
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
 #include "widgets/ALabel.h"
@@ -64,9 +65,9 @@ QByteArray DefaultImage()
 // A card file as far as the list reads it: 19 bytes, the name's byte length, the name.
 QByteArray CardFileHeader(const QString& name)
 {
-    mq::LeWriter out;
-    out.fill(19, 'x').u8(quint8(name.size() * 2)).utf16(name).fill(30, '\0');
-    return out.take();
+    TVcbHeader header;
+    header.Name = name;
+    return VcbFile::Write(header, {});
 }
 
 class Startup : public ::testing::Test {
@@ -373,17 +374,18 @@ TEST_F(Startup, StateStoreCountsTheStartsFromRunToRun)
 TEST_F(Startup, AFailedSaveStillClosesTheWindowButStopsExit)
 {
     Start();
-    mq::SetWriteFailureAfter(0); // the disk is full
-    FMain->close();
-    EXPECT_FALSE(FMain->isVisible());
-    EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
-    EXPECT_FALSE(dir().exists(QStringLiteral("Font.ini")));
+    {
+        const mq::ScopedWriteFailure diskFull(0);
+        FMain->close();
+        EXPECT_FALSE(FMain->isVisible());
+        EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+        EXPECT_FALSE(dir().exists(QStringLiteral("Font.ini")));
 
-    // Exit reports the failure and the program stays, so nothing is lost unseen.
-    FMain->show();
-    mq::PreparedAnswers answers({mq::IdYes});
-    EXPECT_THROW(FMain->Konec1Click(), EInOutError);
-    mq::SetWriteFailureAfter(-1);
+        // Exit reports the failure and the program stays, so nothing is lost unseen.
+        FMain->show();
+        mq::PreparedAnswers answers({mq::IdYes});
+        EXPECT_THROW(FMain->Konec1Click(), EInOutError);
+    }
     FMain->close(); // the window's own round of saves still runs
     EXPECT_TRUE(dir().exists(QStringLiteral("settings.dat")));
 }
@@ -399,10 +401,11 @@ TEST_F(Startup, AFailedDatabaseSaveAsksBeforeTheWindowCloses)
         Start();
         DatabaseOpen = 1;
         DatabasePath = dir().file(QStringLiteral("DATA/VCL/V001"));
-        mq::SetWriteFailureAfter(0); // the disk is full
         mq::PreparedAnswers answers({answer});
-        FMain->close();
-        mq::SetWriteFailureAfter(-1);
+        {
+            const mq::ScopedWriteFailure diskFull(0);
+            FMain->close();
+        }
         ASSERT_EQ(answers.asked().size(), 1u);
         const mq::MessageRequest& asked = answers.asked()[0];
         EXPECT_TRUE(asked.text.endsWith(question)) << asked.text.toStdString();

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace mq;
@@ -124,6 +125,16 @@ TEST(Paths, ReadingFindsAnyLetterCaseAndWritingUsesTheCanonicalSpelling)
     EXPECT_FALSE(QDir(work.file(QStringLiteral("DATA"))).exists()) << "no second folder differing only in case";
 }
 
+TEST(Paths, OnDiskFindsAFileInAnyLetterCaseFromAnAbsoluteOrRelativePath)
+{
+    mqtest::TempWorkDir work;
+    work.write(QStringLiteral("Data/Vcl/v001.vcb"), "x");
+    const QString onDisk = work.file(QStringLiteral("Data/Vcl/v001.vcb"));
+    EXPECT_EQ(OnDisk(QStringLiteral("DATA/VCL/V001.VCB")), onDisk);
+    EXPECT_EQ(OnDisk(work.file(QStringLiteral("DATA/VCL/V001.VCB"))), onDisk);
+    EXPECT_EQ(OnDisk(work.file(QStringLiteral("DATA/VCL/V002.VCB"))), work.file(QStringLiteral("Data/Vcl/V002.VCB")));
+}
+
 TEST(Paths, ListingsAreSortedWithoutRegardToCase)
 {
     mqtest::TempWorkDir work;
@@ -149,15 +160,42 @@ TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
     mqtest::TempWorkDir work;
     const QString path = work.file(QStringLiteral("settings.dat"));
     WriteFileAtomic(path, "old contents");
-    SetWriteFailureAfter(4);
-    EXPECT_THROW(WriteFileAtomic(path, "new contents that do not fit"), EInOutError);
-    SetWriteFailureAfter(-1);
+    {
+        const ScopedWriteFailure diskFull(4);
+        EXPECT_THROW(WriteFileAtomic(path, "new contents that do not fit"), EInOutError);
+    }
     EXPECT_EQ(ReadWholeFile(path), QByteArray("old contents"));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.dat")}) << "no temporary left behind";
     WriteFileAtomic(path, "new");
     EXPECT_EQ(ReadWholeFile(path), QByteArray("new"));
     EXPECT_THROW(ReadWholeFile(work.file(QStringLiteral("missing"))), EInOutError);
     EXPECT_THROW(WriteFileAtomic(work.file(QStringLiteral("no/such/folder/f")), "x"), EInOutError);
+}
+
+TEST(FileIo, AFailedReadRaisesUntilTheInjectorGoesOutOfScope)
+{
+    mqtest::TempWorkDir work;
+    const QString path = work.file(QStringLiteral("reklama.ini"));
+    WriteFileAtomic(path, "0123456789");
+    {
+        const ScopedReadFailure badDisk(14);
+        EXPECT_EQ(ReadWholeFile(path), QByteArray("0123456789"));
+        EXPECT_THROW(ReadWholeFile(path), EInOutError) << "only 4 bytes were left";
+    }
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("0123456789"));
+}
+
+TEST(FileIo, AFileWrittenWithAModeHasItWhetherNewOrReplaced)
+{
+    mqtest::TempWorkDir work;
+    const QString path = work.file(QStringLiteral("account.dat"));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    WriteFileAtomic(path, "first", ownerOnly);
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, ownerOnly) << "owner, group and others";
+    QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    WriteFileAtomic(path, "second", ownerOnly);
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, ownerOnly) << "owner, group and others";
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("second"));
 }
 
 TEST(Messages, TestsAnswerQuestionsAndSeeWhatWasAsked)

@@ -63,7 +63,7 @@ void ExpectIndexError(F&& f)
 TEST(Cards, AddingMakesAFreshCardWithTheNextId)
 {
     TDMan s;
-    s.HighestCardId = 41;
+    s.Header.HighestCardId = 41;
     s.CardTable.resize(2);
     TVocabulary given;
     given.Question = QString();
@@ -85,7 +85,7 @@ TEST(Cards, AddingMakesAFreshCardWithTheNextId)
     given.MovedMarker = 1;
 
     EXPECT_EQ(s.AddWord(given), 2);
-    EXPECT_EQ(s.HighestCardId, 42);
+    EXPECT_EQ(s.Header.HighestCardId, 42);
     const TVocabulary& c = s.CardTable[2];
     EXPECT_EQ(c.Index, 2);
     EXPECT_EQ(c.CardId, 42);

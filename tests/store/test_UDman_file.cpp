@@ -24,15 +24,15 @@ TDMan StoreOfTheFormat2Fixture()
 {
     TDMan s;
     for (int i = 0; i < 17; ++i)
-        s.DatabaseId[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
-    s.Name = QStringLiteral("Dům");
-    s.NewDatabase = 1;
-    s.Language1 = 8;
-    s.Language2 = 0;
-    s.LanguagePairFlag = 1;
-    s.Stamp = 0x12345678;
-    s.HighestCardId = 5;
-    s.LastSyncCardId = 3;
+        s.Header.DatabaseId[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+    s.Header.Name = QStringLiteral("Dům");
+    s.Header.NewDatabase = 1;
+    s.Header.Language1 = 8;
+    s.Header.Language2 = 0;
+    s.Header.LanguagePairFlag = 1;
+    s.Header.Stamp = 0x12345678;
+    s.Header.HighestCardId = 5;
+    s.Header.LastSyncCardId = 3;
 
     TVocabulary a;
     a.LearningState = 2;
@@ -88,8 +88,8 @@ TEST(CardFile, SavingWritesTheFormat2LayoutByteForByte)
     EXPECT_EQ(store.CardTable[0].SyncState, 1);
     EXPECT_EQ(store.CardTable[1].SyncState, 3);
     EXPECT_EQ(store.CardTable[1].Question, QStringLiteral(" "));
-    EXPECT_EQ(store.ForecastDay, 46368);
-    EXPECT_EQ(store.Forecast[1], 1);
+    EXPECT_EQ(store.Header.ForecastDay, 46368);
+    EXPECT_EQ(store.Header.Forecast[1], 1);
 }
 
 TEST(CardFile, SaveToFileWritesTheSameBytesToDisk)
@@ -108,19 +108,19 @@ TEST(CardFile, LoadingReadsEveryFieldOfAFormat2File)
     TDMan s;
     s.LoadFromFile(dir.file(QStringLiteral("DATA/VCL/V001.VCB")));
 
-    EXPECT_EQ(s.DatabaseId[0], 1);
-    EXPECT_EQ(s.DatabaseId[16], 17);
-    EXPECT_EQ(s.Name, QStringLiteral("Dům"));
-    EXPECT_EQ(s.NewDatabase, 1);
-    EXPECT_EQ(s.Language1, 8);
-    EXPECT_EQ(s.Language2, 0);
-    EXPECT_EQ(s.LanguagePairFlag, 1);
+    EXPECT_EQ(s.Header.DatabaseId[0], 1);
+    EXPECT_EQ(s.Header.DatabaseId[16], 17);
+    EXPECT_EQ(s.Header.Name, QStringLiteral("Dům"));
+    EXPECT_EQ(s.Header.NewDatabase, 1);
+    EXPECT_EQ(s.Header.Language1, 8);
+    EXPECT_EQ(s.Header.Language2, 0);
+    EXPECT_EQ(s.Header.LanguagePairFlag, 1);
     EXPECT_EQ(s.LanguagesUnset, 0);
-    EXPECT_EQ(s.Stamp, 0x12345678u);
-    EXPECT_EQ(s.HighestCardId, 5);
-    EXPECT_EQ(s.LastSyncCardId, 3);
-    EXPECT_EQ(s.ForecastDay, 46368);
-    EXPECT_EQ(s.Forecast[1], 1);
+    EXPECT_EQ(s.Header.Stamp, 0x12345678u);
+    EXPECT_EQ(s.Header.HighestCardId, 5);
+    EXPECT_EQ(s.Header.LastSyncCardId, 3);
+    EXPECT_EQ(s.Header.ForecastDay, 46368);
+    EXPECT_EQ(s.Header.Forecast[1], 1);
 
     ASSERT_EQ(s.CardTable.size(), 2u);
     const TVocabulary& a = s.CardTable[0];
@@ -162,19 +162,19 @@ TEST(CardFile, LoadingFindsTheFileWhateverItsLetterCase)
 TEST(CardFile, LoadingAFormat1FileLeavesEveryLanguageUnset)
 {
     TDMan s;
-    s.Language1 = 3;
-    s.Language2 = 4;
+    s.Header.Language1 = 3;
+    s.Header.Language2 = 4;
     s.LoadFromBytes(HexFixture(QStringLiteral("vcb/format1_small.hex")));
-    EXPECT_EQ(s.Name, QStringLiteral("Ol"));
-    EXPECT_EQ(s.DatabaseId[5], 0xAA);
-    EXPECT_EQ(s.Language1, 65535);
-    EXPECT_EQ(s.Language2, 65535);
+    EXPECT_EQ(s.Header.Name, QStringLiteral("Ol"));
+    EXPECT_EQ(s.Header.DatabaseId[5], 0xAA);
+    EXPECT_EQ(s.Header.Language1, 65535);
+    EXPECT_EQ(s.Header.Language2, 65535);
     EXPECT_EQ(s.LanguagesUnset, 1);
-    EXPECT_EQ(s.Stamp, 7u);
-    EXPECT_EQ(s.LastSyncCardId, 2);
-    EXPECT_EQ(s.ForecastDay, 10000);
+    EXPECT_EQ(s.Header.Stamp, 7u);
+    EXPECT_EQ(s.Header.LastSyncCardId, 2);
+    EXPECT_EQ(s.Header.ForecastDay, 10000);
     // The highest id read wins over the header's.
-    EXPECT_EQ(s.HighestCardId, 12);
+    EXPECT_EQ(s.Header.HighestCardId, 12);
 
     ASSERT_EQ(s.CardTable.size(), 2u); // the stray bytes between them were passed over
     const TVocabulary& a = s.CardTable[0];
@@ -204,8 +204,8 @@ TEST(CardFile, AFormat2HeaderWithAnUnsetLanguageMarksTheLanguagesUnset)
     TDMan s;
     s.LoadFromBytes(bytes);
     EXPECT_EQ(s.LanguagesUnset, 1);
-    EXPECT_EQ(s.Language1, 8);
-    EXPECT_EQ(s.Language2, 65535);
+    EXPECT_EQ(s.Header.Language1, 8);
+    EXPECT_EQ(s.Header.Language2, 65535);
 }
 
 TEST(CardFile, AFormat1FileIsWrittenBackInFormat2)
@@ -218,7 +218,7 @@ TEST(CardFile, AFormat1FileIsWrittenBackInFormat2)
     EXPECT_EQ(in.u16(), kVcbMagicFormat2);
     TDMan back;
     back.LoadFromBytes(bytes);
-    EXPECT_EQ(back.Language1, 65535);
+    EXPECT_EQ(back.Header.Language1, 65535);
     EXPECT_EQ(back.LanguagesUnset, 1);
     ASSERT_EQ(back.CardTable.size(), 2u);
     EXPECT_EQ(back.CardTable[0].SyncState, 2);
@@ -256,19 +256,19 @@ TEST(CardFile, ATruncatedHeaderKeepsTheFieldsItDidNotReach)
 {
     const QByteArray full = HexFixture(QStringLiteral("vcb/format2_small.hex"));
     TDMan s;
-    s.Stamp = 99;
-    s.LastSyncCardId = 44;
-    s.Name = QStringLiteral("Before");
+    s.Header.Stamp = 99;
+    s.Header.LastSyncCardId = 44;
+    s.Header.Name = QStringLiteral("Before");
     s.CardTable.resize(3);
     s.LoadFromBytes(full.left(150)); // identity and languages read, the stamp cut
-    EXPECT_EQ(s.Name, QStringLiteral("Dům"));
-    EXPECT_EQ(s.Language1, 8);
-    EXPECT_EQ(s.Stamp, 99u);
-    EXPECT_EQ(s.LastSyncCardId, 44);
+    EXPECT_EQ(s.Header.Name, QStringLiteral("Dům"));
+    EXPECT_EQ(s.Header.Language1, 8);
+    EXPECT_EQ(s.Header.Stamp, 99u);
+    EXPECT_EQ(s.Header.LastSyncCardId, 44);
     EXPECT_TRUE(s.CardTable.empty());
 
     s.LoadFromBytes(full.left(893)); // one byte short of the first card
-    EXPECT_EQ(s.Stamp, 99u);
+    EXPECT_EQ(s.Header.Stamp, 99u);
     EXPECT_TRUE(s.CardTable.empty());
 }
 
@@ -413,7 +413,7 @@ TEST(CardFile, EverySaveAfterASyncDrawsAStampAndClearsTheSyncInformation)
     mq::ScopedClock clock(kClock);
     TDMan s;
     s.NewStamp = 1;
-    s.Stamp = 5;
+    s.Header.Stamp = 5;
     TVocabulary card = Card(1, 2, QStringLiteral("q"), 3);
     card.StateChanged = 1;
     card.TextsChanged = 1;
@@ -421,9 +421,9 @@ TEST(CardFile, EverySaveAfterASyncDrawsAStampAndClearsTheSyncInformation)
 
     mq::ScriptedRandom draws({1999999999, 123});
     const QByteArray first = s.SaveToBytes();
-    EXPECT_EQ(s.Stamp, 1999999999u);
+    EXPECT_EQ(s.Header.Stamp, 1999999999u);
     const QByteArray second = s.SaveToBytes();
-    EXPECT_EQ(s.Stamp, 123u);
+    EXPECT_EQ(s.Header.Stamp, 123u);
     EXPECT_EQ(draws.ranges(), (std::vector<int>{2000000000, 2000000000}));
     EXPECT_EQ(s.NewStamp, 1); // saving does not reset it
 
@@ -437,7 +437,7 @@ TEST(CardFile, EverySaveAfterASyncDrawsAStampAndClearsTheSyncInformation)
     }
     TDMan back;
     back.LoadFromBytes(second);
-    EXPECT_EQ(back.Stamp, 123u);
+    EXPECT_EQ(back.Header.Stamp, 123u);
 }
 
 TEST(CardFile, AFailedSaveLeavesThePreviousFile)
@@ -450,9 +450,10 @@ TEST(CardFile, AFailedSaveLeavesThePreviousFile)
     const QByteArray before = dir.read(QStringLiteral("V001.VCB"));
 
     s.AddWord(Card(0, 0, QStringLiteral("new")));
-    mq::SetWriteFailureAfter(100);
-    EXPECT_THROW(s.SaveToFile(path), EInOutError);
-    mq::SetWriteFailureAfter(-1);
+    {
+        const mq::ScopedWriteFailure diskFull(100);
+        EXPECT_THROW(s.SaveToFile(path), EInOutError);
+    }
     EXPECT_EQ(dir.read(QStringLiteral("V001.VCB")), before);
 }
 
@@ -460,12 +461,12 @@ TEST(CardFile, TheNameAreaHoldsTwentyUnits)
 {
     mq::ScopedClock clock(kClock);
     TDMan s;
-    s.Name = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    s.Header.Name = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
     const QByteArray bytes = s.SaveToBytes();
     EXPECT_EQ(static_cast<unsigned char>(bytes[19]), 40);
     TDMan back;
     back.LoadFromBytes(bytes);
-    EXPECT_EQ(back.Name, QStringLiteral("abcdefghijklmnopqrst"));
+    EXPECT_EQ(back.Header.Name, QStringLiteral("abcdefghijklmnopqrst"));
 }
 
 TEST(CardFile, ANameLengthBeyondTheNameAreaDoesNotShiftTheHeader)
@@ -475,36 +476,20 @@ TEST(CardFile, ANameLengthBeyondTheNameAreaDoesNotShiftTheHeader)
         bytes[19] = static_cast<char>(length);
         TDMan s;
         s.LoadFromBytes(bytes);
-        EXPECT_EQ(s.Language1, 8) << length;
-        EXPECT_EQ(s.Stamp, 0x12345678u) << length;
+        EXPECT_EQ(s.Header.Language1, 8) << length;
+        EXPECT_EQ(s.Header.Stamp, 0x12345678u) << length;
         EXPECT_EQ(s.CardTable.size(), 2u) << length;
-        EXPECT_EQ(s.Name.size(), std::min(length, 40) / 2) << length;
+        EXPECT_EQ(s.Header.Name.size(), std::min(length, 40) / 2) << length;
     }
-}
-
-TEST(CardFile, ReadHeaderGivesTheHeaderAlone)
-{
-    TempWorkDir dir;
-    const QByteArray bytes = HexFixture(QStringLiteral("vcb/format2_small.hex"));
-    dir.write(QStringLiteral("V001.VCB"), bytes);
-    const TVcbHeader h = TDMan::ReadHeader(dir.file(QStringLiteral("V001.VCB")));
-    EXPECT_EQ(h.Magic, kVcbMagicFormat2);
-    EXPECT_EQ(h.Name, QStringLiteral("Dům"));
-    EXPECT_EQ(h.NewDatabase, 1);
-    EXPECT_EQ(h.Stamp, 0x12345678u);
-    EXPECT_EQ(h.DatabaseId[16], 17);
-
-    dir.write(QStringLiteral("V002.VCB"), bytes.left(500));
-    EXPECT_THROW(TDMan::ReadHeader(dir.file(QStringLiteral("V002.VCB"))), Exception);
 }
 
 namespace {
 
 void ExpectSameStores(const TDMan& a, const TDMan& b, qsizetype cut)
 {
-    EXPECT_EQ(a.Name, b.Name) << cut;
-    EXPECT_EQ(a.Stamp, b.Stamp) << cut;
-    EXPECT_EQ(a.HighestCardId, b.HighestCardId) << cut;
+    EXPECT_EQ(a.Header.Name, b.Header.Name) << cut;
+    EXPECT_EQ(a.Header.Stamp, b.Header.Stamp) << cut;
+    EXPECT_EQ(a.Header.HighestCardId, b.Header.HighestCardId) << cut;
     ASSERT_EQ(a.CardTable.size(), b.CardTable.size()) << cut;
     for (std::size_t i = 0; i < a.CardTable.size(); ++i) {
         const TVocabulary& x = a.CardTable[i];

@@ -45,16 +45,16 @@ TEST(DueCards, OnlyLearntCardsInTheDailyPracticeAreDue)
     EXPECT_EQ(s.CountDueWords(), 3);
 
     s.ComputeForecast();
-    EXPECT_EQ(s.ForecastDay, today);
+    EXPECT_EQ(s.Header.ForecastDay, today);
     std::array<std::uint16_t, 365> expected{};
     expected[0] = 3;   // due today or earlier
     expected[1] = 1;   // tomorrow
     expected[364] = 1; // the 365th day; the day after is beyond the forecast
-    EXPECT_EQ(s.Forecast, expected);
+    EXPECT_EQ(s.Header.Forecast, expected);
 
     s.CardTable.clear();
     s.ComputeForecast();
-    EXPECT_EQ(s.Forecast, (std::array<std::uint16_t, 365>{}));
+    EXPECT_EQ(s.Header.Forecast, (std::array<std::uint16_t, 365>{}));
 }
 
 TEST(DueCards, ForecastCountsStopAtTheirLargestValue)
@@ -64,8 +64,8 @@ TEST(DueCards, ForecastCountsStopAtTheirLargestValue)
     s.CardTable.assign(70000, Due(2, 46368));
     s.CardTable.resize(70003, Due(2, 46370));
     s.ComputeForecast();
-    EXPECT_EQ(s.Forecast[0], 65535);
-    EXPECT_EQ(s.Forecast[2], 3);
+    EXPECT_EQ(s.Header.Forecast[0], 65535);
+    EXPECT_EQ(s.Header.Forecast[2], 3);
     EXPECT_EQ(s.CountDueWords(), 70000);
 }
 
@@ -114,7 +114,7 @@ TEST(Import, PairsOfFieldsBecomeCardsUnderTheBranch)
     dir.write(QStringLiteral("export.txt"), bytes);
 
     TDMan s;
-    s.HighestCardId = 10;
+    s.Header.HighestCardId = 10;
     s.AddWord(TVocabulary());
     s.ImportTextFile(Path({2, 1}), dir.file(QStringLiteral("export.txt")));
 

@@ -415,19 +415,19 @@ TEST(FolderTree, NullStartsTheCountersOfANewDatabase)
     TDMan store;
     tree.NewRootBranch();
     tree.LastSyncBranchId = 9;
-    store.HighestCardId = 12;
-    store.LastSyncCardId = 10;
-    store.Forecast.fill(3);
+    store.Header.HighestCardId = 12;
+    store.Header.LastSyncCardId = 10;
+    store.Header.Forecast.fill(3);
 
     tree.Null(store);
     EXPECT_EQ(tree.MaxBranchId, 0);
     EXPECT_EQ(tree.LastSyncBranchId, 0u);
     EXPECT_EQ(tree.BranchTableLastIndex(), -1);
     EXPECT_EQ(tree.Count(), 0);
-    EXPECT_EQ(store.HighestCardId, 0);
-    EXPECT_EQ(store.LastSyncCardId, 0);
-    EXPECT_EQ(store.Forecast[16], 0) << "forecast entries 1 to 17";
-    EXPECT_EQ(store.Forecast[17], 3);
+    EXPECT_EQ(store.Header.HighestCardId, 0);
+    EXPECT_EQ(store.Header.LastSyncCardId, 0);
+    EXPECT_EQ(store.Header.Forecast[16], 0) << "forecast entries 1 to 17";
+    EXPECT_EQ(store.Header.Forecast[17], 3);
     EXPECT_EQ(tree.NewRootBranch(), 0);
     EXPECT_EQ(tree.Record(0).Id, 1);
 }

@@ -23,7 +23,7 @@ TDMan StoreWithIds1To17()
 {
     TDMan s;
     for (std::size_t i = 0; i < 17; ++i)
-        s.DatabaseId[i] = static_cast<std::uint8_t>(i + 1);
+        s.Header.DatabaseId[i] = static_cast<std::uint8_t>(i + 1);
     return s;
 }
 
@@ -79,11 +79,11 @@ TEST(TreeFile, ANewDatabaseWritesEveryRenamedFlagAsZeroAndKeepsItInTheTable)
     tree.LoadFromBytes(HexFixture(QStringLiteral("tre/ab_tree.hex")));
     TDMan store = StoreWithIds1To17();
 
-    store.NewDatabase = 1;
+    store.Header.NewDatabase = 1;
     EXPECT_EQ(tree.SaveToBytes(store).at(kA1RenamedOffset), 0);
     EXPECT_EQ(tree.Record(1).Renamed, 1);
 
-    store.NewDatabase = 0;
+    store.Header.NewDatabase = 0;
     EXPECT_EQ(tree.SaveToBytes(store).at(kA1RenamedOffset), 1);
 }
 
@@ -231,7 +231,6 @@ struct OpenDriverTest : ::testing::Test {
     }
     void TearDown() override
     {
-        mq::SetWriteFailureAfter(-1);
         DatabaseOpen = 0;
         DatabasePath.clear();
     }
@@ -240,7 +239,7 @@ struct OpenDriverTest : ::testing::Test {
     {
         work.write(QStringLiteral("Data/Vcl/v001.tre"), tre);
         TDMan cards = StoreWithIds1To17();
-        cards.Name = QStringLiteral("Words");
+        cards.Header.Name = QStringLiteral("Words");
         cards.AddWord(CardIn(Path({1, 2}), QStringLiteral("q1")));
         cards.AddWord(CardIn(Path({2}), QStringLiteral("q2")));
         cards.SaveToFile(work.file(QStringLiteral("Data/Vcl/v001.vcb")));
@@ -259,7 +258,7 @@ TEST_F(OpenDriverTest, OpensTheTreeThenTheCards)
     EXPECT_EQ(Shape(tree), (Shapes{"0 A", "1 A1"}));
     EXPECT_EQ(tree.LastSyncBranchId, 4u);
     EXPECT_EQ(tree.MaxBranchId, 9) << "the header's highest id is above every branch id";
-    EXPECT_EQ(store.Name, QStringLiteral("Words"));
+    EXPECT_EQ(store.Header.Name, QStringLiteral("Words"));
     EXPECT_EQ(PathOfCard(store, QStringLiteral("q1")), Path({1, 2}));
 
     // Not reset on open: a larger value from before stays.
@@ -306,7 +305,7 @@ TEST_F(OpenDriverTest, AFailedOpenLeavesNoHalfOpenDatabase)
         EXPECT_EQ(tree.Count(), 0) << c.what;
         EXPECT_EQ(tree.BranchTableLastIndex(), -1) << c.what;
         EXPECT_TRUE(store.CardTable.empty()) << c.what;
-        EXPECT_TRUE(store.Name.isEmpty()) << c.what;
+        EXPECT_TRUE(store.Header.Name.isEmpty()) << c.what;
     }
 }
 
@@ -333,7 +332,7 @@ TEST_F(OpenDriverTest, SavesCardsAndTreeThatOpenAsTheyWere)
     EXPECT_EQ(tree.Record(2).Renamed, 1);
     EXPECT_EQ(tree.LastSyncBranchId, 2u);
     EXPECT_EQ(tree.MaxBranchId, 3);
-    EXPECT_EQ(store.DatabaseId, cards.DatabaseId);
+    EXPECT_EQ(store.Header.DatabaseId, cards.Header.DatabaseId);
     EXPECT_EQ(PathOfCard(store, QStringLiteral("q")), Path({1, 1}));
 }
 
@@ -342,7 +341,7 @@ TEST_F(OpenDriverTest, AFailedSaveLeavesTheOldFiles)
     work.write(QStringLiteral("DATA/VCL/V003.VCB"), "old cards");
     work.write(QStringLiteral("DATA/VCL/V003.TRE"), "old tree");
     tree.NewRootBranch(QStringLiteral("A"));
-    mq::SetWriteFailureAfter(0);
+    const mq::ScopedWriteFailure diskFull(0);
 
     EXPECT_THROW(KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V003")), EInOutError);
     EXPECT_EQ(work.read(QStringLiteral("DATA/VCL/V003.VCB")), QByteArray("old cards"));

@@ -279,14 +279,13 @@ TEST(HardDiskSyncRestoreFailure, AFailedWriteAnywhereKeepsTheDatabase)
         w.write(kBackups + "556400.vcb", "cards-old");
         w.write(kBackups + "556400.tre", "tree-old");
         THardDiskSync sync;
-        mq::SetWriteFailureAfter(budget);
         bool failed = false;
         try {
+            const mq::ScopedWriteFailure diskFull(budget);
             sync.RestoreBackup(QStringLiteral("V001"), QStringLiteral("556400"));
         } catch (const EInOutError&) {
             failed = true;
         }
-        mq::SetWriteFailureAfter(-1);
         EXPECT_EQ(failed, budget < kAll) << budget;
         EXPECT_EQ(w.read("DATA/VCL/V001.VCB"), failed ? "cards-now" : "cards-old") << budget;
         EXPECT_EQ(w.read("DATA/VCL/V001.TRE"), failed ? "tree-now" : "tree-old") << budget;

@@ -397,9 +397,10 @@ TEST(ReklamaFiles, AFailedSaveKeepsTheOldFiles)
     s.Save();
     const QByteArray before = dir.read(QStringLiteral("reklama.ini"));
     s.Counter1 = 5;
-    mq::SetWriteFailureAfter(10);
-    EXPECT_THROW(s.Save(), EInOutError);
-    mq::SetWriteFailureAfter(-1);
+    {
+        const mq::ScopedWriteFailure diskFull(10);
+        EXPECT_THROW(s.Save(), EInOutError);
+    }
     EXPECT_EQ(dir.read(QStringLiteral("reklama.ini")), before);
 }
 

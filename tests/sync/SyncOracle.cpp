@@ -426,7 +426,7 @@ OracleResult OracleMerge(TDMan pc, TDMan phone, TSyncNodes pcNodes, TSyncNodes p
     CheckIds(phoneNodes);
     Oracle o;
     o.L = pcTreeLastSync;
-    o.lastCard = pc.LastSyncCardId;
+    o.lastCard = pc.Header.LastSyncCardId;
     o.counter = std::max(pcTreeLastSync, pcMaxBranchId);
     for (const TSyncNode& n : pcNodes)
         o.counter = std::max<std::int64_t>(o.counter, n.BranchId);

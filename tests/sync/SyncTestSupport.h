@@ -61,20 +61,20 @@ struct GenDb {
     TDMan Store() const
     {
         TDMan s;
-        s.DatabaseId = DatabaseId;
-        s.Name = Name;
-        s.NewDatabase = NewDatabase;
-        s.Stamp = Stamp;
-        s.Language1 = Language1;
-        s.Language2 = Language2;
-        s.LastSyncCardId = LastSyncCardId;
+        s.Header.DatabaseId = DatabaseId;
+        s.Header.Name = Name;
+        s.Header.NewDatabase = NewDatabase;
+        s.Header.Stamp = Stamp;
+        s.Header.Language1 = Language1;
+        s.Header.Language2 = Language2;
+        s.Header.LastSyncCardId = LastSyncCardId;
         const auto paths = FolderPaths();
         for (const GenCard& g : Cards) {
             TVocabulary c = g.Card;
             const auto it = paths.find(g.FolderId);
             c.BranchPath = it == paths.end() ? TBranchPath{9, 9, 9} : it->second;
             c.Index = static_cast<std::int32_t>(s.CardTable.size());
-            s.HighestCardId = std::max(s.HighestCardId, c.CardId);
+            s.Header.HighestCardId = std::max(s.Header.HighestCardId, c.CardId);
             s.CardTable.push_back(c);
         }
         return s;
@@ -99,7 +99,7 @@ struct GenDb {
         tree.MaxBranchId = TreeMaxId;
         tree.LastSyncBranchId = static_cast<std::uint32_t>(TreeLastSync);
         TDMan s;
-        s.DatabaseId = DatabaseId;
+        s.Header.DatabaseId = DatabaseId;
         return tree.SaveToBytes(s);
     }
 

@@ -95,12 +95,12 @@ TEST(LogicSyncRun, SameDatabaseWithEqualStampsMergesAndAsksOnlyForTheName)
     EXPECT_EQ(r.q.Log, QStringList{QStringLiteral("name Words | Renamed")});
     EXPECT_EQ(r.stored, 1);
     const TDMan merged = r.Load(QStringLiteral("V001"));
-    EXPECT_EQ(merged.Name, QStringLiteral("Renamed"));
+    EXPECT_EQ(merged.Header.Name, QStringLiteral("Renamed"));
     ASSERT_EQ(merged.CardTable.size(), 1u);
     EXPECT_EQ(merged.CardTable[0].Question, QStringLiteral("from phone"));
     EXPECT_EQ(merged.CardTable[0].SyncState, 0);
     EXPECT_EQ(merged.CardTable[0].BranchPath, (TBranchPath{1}));
-    EXPECT_NE(merged.Stamp, pc.Stamp);
+    EXPECT_NE(merged.Header.Stamp, pc.Stamp);
     EXPECT_EQ(r.reklama.PendingSyncedNames, QStringList{QStringLiteral("V001.VCB")});
     EXPECT_EQ(r.progress, std::vector<int>{60});
     EXPECT_EQ(r.store.CardTable.size(), 0u);
@@ -135,8 +135,8 @@ TEST(LogicSyncRun, StampMismatchAnswersDecideTheCopyAndAlwaysRecordTheName)
         const TDMan after = r.Load(QStringLiteral("V001"));
         EXPECT_EQ(after.CardTable.at(0).Question, QString::fromLatin1(c.expectQuestion));
         // Whatever copy is kept, every card it holds counts as synced now.
-        EXPECT_EQ(after.LastSyncCardId, after.HighestCardId);
-        EXPECT_EQ(after.NewDatabase, 0);
+        EXPECT_EQ(after.Header.LastSyncCardId, after.Header.HighestCardId);
+        EXPECT_EQ(after.Header.NewDatabase, 0);
         EXPECT_EQ(r.TreeLastSync(QStringLiteral("V001")), 1);
         EXPECT_EQ(r.reklama.PendingSyncedNames, QStringList{QStringLiteral("V001.VCB")});
     }
@@ -197,8 +197,8 @@ TEST(LogicSyncRun, DecisionForAPcDatabaseThePhoneDoesNotShare)
         QStringList names;
         if (c.pcKept) {
             const TDMan kept = r.Load(QStringLiteral("V001"));
-            EXPECT_EQ(kept.NewDatabase, 0);
-            EXPECT_EQ(kept.LastSyncCardId, 1);
+            EXPECT_EQ(kept.Header.NewDatabase, 0);
+            EXPECT_EQ(kept.Header.LastSyncCardId, 1);
             EXPECT_EQ(kept.CardTable.at(0).Question, QStringLiteral("pc"));
             names << QStringLiteral("V001.VCB");
         }
@@ -275,7 +275,7 @@ TEST(LogicSyncRun, ADamagedPhoneTreeEndsTheSyncWithNothingHalfDone)
     r.Pc(QStringLiteral("V001"), pc);
     r.Phone(QStringLiteral("V001"), phone);
     const QByteArray before = r.dir.read(QStringLiteral("DATA/VCL/V001.VCB"));
-    r.store.Name = QStringLiteral("left over");
+    r.store.Header.Name = QStringLiteral("left over");
     int index = 0;
     int stop = 0;
     try {
@@ -286,7 +286,7 @@ TEST(LogicSyncRun, ADamagedPhoneTreeEndsTheSyncWithNothingHalfDone)
     }
     EXPECT_EQ(r.dir.read(QStringLiteral("DATA/VCL/V001.VCB")), before);
     EXPECT_EQ(DatabaseOpen, 0);
-    EXPECT_TRUE(r.store.Name.isEmpty());
+    EXPECT_TRUE(r.store.Header.Name.isEmpty());
     EXPECT_EQ(stop, 0);
 }
 
@@ -301,11 +301,11 @@ TEST(LogicSyncRun, OnlySendingRecordsEveryPcDatabaseAndRaisesItsLastSyncIds)
     r.Pc(QStringLiteral("V004"), Known());
     r.sync->RestampAllDatabases();
     const TDMan after = r.Load(QStringLiteral("V001"));
-    EXPECT_EQ(after.LastSyncCardId, 7);
-    EXPECT_EQ(after.HighestCardId, 7);
-    EXPECT_EQ(after.NewDatabase, 0);
+    EXPECT_EQ(after.Header.LastSyncCardId, 7);
+    EXPECT_EQ(after.Header.HighestCardId, 7);
+    EXPECT_EQ(after.Header.NewDatabase, 0);
     EXPECT_EQ(r.TreeLastSync(QStringLiteral("V001")), 5);
-    EXPECT_EQ(r.sync->LastStamp, r.Load(QStringLiteral("V004")).Stamp);
+    EXPECT_EQ(r.sync->LastStamp, r.Load(QStringLiteral("V004")).Header.Stamp);
     EXPECT_EQ(r.reklama.PendingSyncedNames, (QStringList{QStringLiteral("V001.VCB"), QStringLiteral("V004.VCB")}));
 }
 
@@ -319,7 +319,7 @@ TEST(LogicSyncRun, TakingThePhoneCopyMakesAllItsCardsSynced)
     r.Phone(QStringLiteral("V001"), phone);
     r.sync->KeepPhoneCopy(QStringLiteral("V001.VCB"));
     const TDMan after = r.Load(QStringLiteral("V001"));
-    EXPECT_EQ(after.LastSyncCardId, 9);
+    EXPECT_EQ(after.Header.LastSyncCardId, 9);
     EXPECT_EQ(after.CardTable.at(0).SyncState, 0);
     EXPECT_EQ(after.CardTable.at(1).Question, QStringLiteral("new there"));
     EXPECT_EQ(r.reklama.PendingSyncedNames, QStringList{QStringLiteral("V001.VCB")});
@@ -334,7 +334,7 @@ TEST(LogicSyncRun, KeepingThePcCopyDrawsANewStampAndSettlesTheChangeRecords)
     ASSERT_EQ(r.Load(QStringLiteral("V001")).CardTable.at(0).SyncState, 2);
     r.sync->KeepPcCopy(r.dir.path(), QStringLiteral("V001.VCB"));
     const TDMan after = r.Load(QStringLiteral("V001"));
-    EXPECT_NE(after.Stamp, pc.Stamp);
+    EXPECT_NE(after.Header.Stamp, pc.Stamp);
     EXPECT_EQ(after.CardTable.at(0).SyncState, 0);
     EXPECT_EQ(after.CardTable.at(0).Question, QStringLiteral("q1"));
 }

@@ -1,29 +1,25 @@
 // The work form's database list: the start board's list of card files.
 #include "app/UEditor.h"
 
-#include "common/LeFields.h"
+#include "common/Exceptions.h"
 #include "common/Paths.h"
+#include "store/format/VcbFile.h"
 
-#include <QFile>
 #include <QTreeWidget>
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-// The name in a card file's header: 19 bytes in, a byte with the name's length
-// in bytes, then the name in UTF-16; a short file gives what it has.
-QString DatabaseNameOf(const QString& path)
+// A file whose header cannot be read is listed without a name, so that it can
+// still be deleted or renamed from the list.
+QString ListedName(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(19))
+    try {
+        return VcbFile::ReadHeader(path).Name;
+    } catch (const Exception&) {
         return {};
-    const QByteArray length = file.read(1);
-    if (length.isEmpty())
-        return {};
-    const int units = quint8(length[0]) / 2;
-    const QByteArray bytes = file.read(units * 2);
-    return mq::FromUtf16Le(bytes.constData(), bytes.size() / 2);
+    }
 }
 
 } // namespace
@@ -50,7 +46,7 @@ void TFEditor::prohledaniDatabazi(const QString& folder)
     };
     std::vector<Row> rows;
     for (const QString& file : mq::ListFiles(folder, QStringLiteral("V???.VCB"))) {
-        const QString name = DatabaseNameOf(folder + QLatin1Char('/') + file);
+        const QString name = ListedName(folder + QLatin1Char('/') + file);
         rows.push_back({name, file.left(4)});
     }
     // The list is kept sorted by its captions, letter case aside.

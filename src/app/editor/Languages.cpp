@@ -376,15 +376,15 @@ void TFEditor::ToggleAlwaysSpeak(QAction* item)
 
 void TFEditor::onclickLanguageOtazka()
 {
-    MenuJazyk1->setText(NameOf(DMan ? CodeOf(DMan->Language1) : -1));
-    Menujazyk2->setText(NameOf(DMan ? CodeOf(DMan->Language2) : -1));
+    MenuJazyk1->setText(NameOf(DMan ? CodeOf(DMan->Header.Language1) : -1));
+    Menujazyk2->setText(NameOf(DMan ? CodeOf(DMan->Header.Language2) : -1));
     jazykyPopUp->popup(QCursor::pos());
 }
 
 void TFEditor::onclickLanguageOdpoved()
 {
-    MenuJazyk1Odp->setText(NameOf(DMan ? CodeOf(DMan->Language1) : -1));
-    MenuJazyk2Odp->setText(NameOf(DMan ? CodeOf(DMan->Language2) : -1));
+    MenuJazyk1Odp->setText(NameOf(DMan ? CodeOf(DMan->Header.Language1) : -1));
+    MenuJazyk2Odp->setText(NameOf(DMan ? CodeOf(DMan->Header.Language2) : -1));
     jazykyPopMenuOdpoved->popup(QCursor::pos());
 }
 
@@ -393,7 +393,7 @@ void TFEditor::ChooseLanguage(int side, int which)
 {
     if (!DMan)
         return;
-    const int code = CodeOf(which == 1 ? DMan->Language1 : DMan->Language2);
+    const int code = CodeOf(which == 1 ? DMan->Header.Language1 : DMan->Header.Language2);
     if (Screen == 2 || (Screen == 3 && EditFromTest == 0)) {
         if (side == 0)
             CurrentQuestionLanguage = std::int16_t(code);

@@ -1,0 +1,17 @@
+#pragma once
+
+// The .obn restore-point file: the points in order, a little-endian i32 each.
+
+#include "store/format/RestorePointRecords.h"
+
+#include <QByteArray>
+
+constexpr int kRestorePointFileSize = kRestorePointSlots * 4;
+
+namespace RestorePointFile {
+
+// A file cut short keeps the points it holds; the others are empty.
+TRestorePoints Read(const QByteArray& bytes);
+QByteArray Write(const TRestorePoints& points);
+
+} // namespace RestorePointFile
