@@ -28,7 +28,7 @@ constexpr int kToday = 46000;
 // A database of a million cards, a fifth of them learnt and due today.
 void FillDatabase()
 {
-    DMan->Name = QStringLiteral("Large");
+    DMan->Header.Name = QStringLiteral("Large");
     TBranchPath path{};
     path[0] = 1;
     for (int i = 0; i < kCards; ++i) {

@@ -3,10 +3,10 @@
 #include "app/UMain.h"
 #include "store/uloc.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QAbstractItemView>
 #include <QLabel>
 #include <algorithm>
 
@@ -114,7 +114,8 @@ bool TFrMenuZk::eventFilter(QObject* watched, QEvent* event)
         if ((watched == C1 || watched == c2) && FMain)
             FMain->HelpBar(QString());
         break;
-    default: break;
+    default:
+        break;
     }
     return QFrame::eventFilter(watched, event);
 }

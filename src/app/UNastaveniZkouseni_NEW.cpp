@@ -24,9 +24,12 @@ namespace {
 std::uint8_t* Option(int box)
 {
     switch (box) {
-    case 1: return &StudyRandomOrder;
-    case 2: return &StudySwitchSides;
-    default: return &StudyOnlyNew;
+    case 1:
+        return &StudyRandomOrder;
+    case 2:
+        return &StudySwitchSides;
+    default:
+        return &StudyOnlyNew;
     }
 }
 

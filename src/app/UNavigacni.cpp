@@ -98,9 +98,12 @@ void TFNavigacni::FormCreate()
     };
     AskCloseDatabase = [] {
         switch (mq::MessageBox(UiTexts::CloseDatabaseSaveQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNoCancel)) {
-        case mq::IdYes: return 1;
-        case mq::IdNo: return 2;
-        default: return 3;
+        case mq::IdYes:
+            return 1;
+        case mq::IdNo:
+            return 2;
+        default:
+            return 3;
         }
     };
 }
@@ -168,7 +171,7 @@ void TFNavigacni::NavigICO(int seznam, int edit, int krizek, int dt, int zk, int
 void TFNavigacni::LoadIcon(int mode, int state)
 {
     const QString file = QStringLiteral("images/navigacni/") + QString::fromLatin1(kPictureNames[mode - 1])
-                         + QString::fromLatin1(kStateNames[state]) + QStringLiteral(".bmp");
+        + QString::fromLatin1(kStateNames[state]) + QStringLiteral(".bmp");
     ++loads_;
     const QImage image = LoadSkinPicture(file);
     QLabel* icon = Icon(mode);
@@ -230,13 +233,16 @@ bool TFNavigacni::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Enter: {
         NavigIcoSpravaMouse(mode);
         const QString help = mode == kSeznam ? UiTexts::MenuManageTheDatabase
-                             : mode == kVyberZk ? UiTexts::NavHelpStudy
-                             : mode == kDt ? UiTexts::NavHelpDaily : QString();
+            : mode == kVyberZk               ? UiTexts::NavHelpStudy
+            : mode == kDt                    ? UiTexts::NavHelpDaily
+                                             : QString();
         if (FMain && !help.isEmpty())
             FMain->HelpBar(help);
         return false;
     }
-    case QEvent::Leave: NavigIcoSpravaMouse(0); return false;
+    case QEvent::Leave:
+        NavigIcoSpravaMouse(0);
+        return false;
     case QEvent::MouseButtonPress:
         if (Allowed(mode))
             NavigIcoSpravaDown(mode);
@@ -245,16 +251,26 @@ bool TFNavigacni::eventFilter(QObject* watched, QEvent* event)
         if (!Allowed(mode))
             return true;
         switch (mode) {
-        case kSeznam: ICOSeznamMouseUp(); break;
-        case kVyberZk: ICOVyberZkMouseUp(); break;
-        case kDt: IcodtMouseUp(); break;
-        case kKrizek: ICOKrizekMouseUp(); break;
-        default: break;
+        case kSeznam:
+            ICOSeznamMouseUp();
+            break;
+        case kVyberZk:
+            ICOVyberZkMouseUp();
+            break;
+        case kDt:
+            IcodtMouseUp();
+            break;
+        case kKrizek:
+            ICOKrizekMouseUp();
+            break;
+        default:
+            break;
         }
         pressed_ = 0;
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -407,8 +423,11 @@ void TFNavigacni::ICOKrizekMouseUp()
         e->NastavVzhled(e->DailyPracticeRunning ? 1 : 6, 0);
         return;
     }
-    case 6: e->NastavVzhled(1, 0); return;
-    default: return;
+    case 6:
+        e->NastavVzhled(1, 0);
+        return;
+    default:
+        return;
     }
 }
 
@@ -442,7 +461,8 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
         return 0;
     const int before = e->Screen;
     if (CardUnsaved()) {
-        const int answer = mq::MessageBox(UiTexts::FlashcardNotSavedSaveIt, UiTexts::CaptionInfo, mq::Buttons::YesNoCancel);
+        const int answer =
+            mq::MessageBox(UiTexts::FlashcardNotSavedSaveIt, UiTexts::CaptionInfo, mq::Buttons::YesNoCancel);
         if (answer == mq::IdYes) {
             e->KliknutiNaUlozSlovicko();
             // The queue's copy of the card being asked takes the saved texts;

@@ -58,7 +58,7 @@ protected:
     // An open database of `count` new cards "q<i>" / "a<i>" in one folder.
     void OpenCards(int count, int state = 0, int due = 0)
     {
-        DMan->Name = QStringLiteral("Words");
+        DMan->Header.Name = QStringLiteral("Words");
         const int node = Fstrom->Tree.NewRootBranch(QStringLiteral("Animals"));
         path_ = Fstrom->Tree.PathOf(node);
         for (int i = 0; i < count; ++i) {
@@ -183,7 +183,8 @@ TEST_F(Drill, WrittenStepsRightWrongAndEmpty)
         EXPECT_EQ(Step(), std::make_pair(5, answers[i].step));
         EXPECT_TRUE(d.MPisZKA->isReadOnly());
         if (answers[i].step == 4) {
-            EXPECT_EQ(d.MPisZKA->toPlainText(), QString::fromLatin1(answers[i].typed) + QStringLiteral("\na%1").arg(asked[i]));
+            EXPECT_EQ(d.MPisZKA->toPlainText(),
+                      QString::fromLatin1(answers[i].typed) + QStringLiteral("\na%1").arg(asked[i]));
         }
         EXPECT_EQ(QApplication::focusWidget(), answers[i].step == 3 ? d.BZnalost1 : d.BZnalost3);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -219,15 +220,16 @@ TEST_F(Drill, EndOfRunMessages)
     const struct {
         const char* name;
         int type;
-        int cards;     // new cards in the folder
-        int graded;    // grades given before the end
+        int cards;  // new cards in the folder
+        int graded; // grades given before the end
         QString message;
     } cases[] = {
         {"empty new", 1, 0, 0, QStringLiteral("There are no new flashcards in this folder.")},
         {"empty learnt", 2, 0, 0, QStringLiteral("There are no learnt before flashcards in this folder.")},
         {"empty range", 3, 0, 0,
          QStringLiteral("There are no learnt before flashcards in this folder with selected knowledge range.")},
-        {"all graded", 1, 1, 1, QStringLiteral("Congratulations! You have perused all flashcards from selected folders.")},
+        {"all graded", 1, 1, 1,
+         QStringLiteral("Congratulations! You have perused all flashcards from selected folders.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,21 +12,21 @@ TEST(TypedAnswer, ChecksAsTheLearnerExpects)
         int result;
     } cases[] = {
         {"dog", "dog", 1},
-        {"Dog", "dog", 1},                   // ASCII letters in either case
-        {"Dog", "cat\r\ndog", 1},            // one line of several counts as the whole
-        {"dog", "cat\ndog", 1},              // a lone LF is a line break too
+        {"Dog", "dog", 1},        // ASCII letters in either case
+        {"Dog", "cat\r\ndog", 1}, // one line of several counts as the whole
+        {"dog", "cat\ndog", 1},   // a lone LF is a line break too
         {"dog", "cat\rdog", 1},
         {"dogs", "cat\r\ndog", 4},
-        {"cat\ndog", "cat\r\ndog", 1},       // the whole answer, breaks of either kind
-        {"cat\n\ndog\n", "cat\r\ndog", 1},   // empty lines are no mistake
-        {"", "dog", 4},                      // an empty answer is never right
+        {"cat\ndog", "cat\r\ndog", 1},     // the whole answer, breaks of either kind
+        {"cat\n\ndog\n", "cat\r\ndog", 1}, // empty lines are no mistake
+        {"", "dog", 4},                    // an empty answer is never right
         {"", "", 4},
         {"\n", "\r\n", 4},
-        {"žába", "Žába", 4},                 // an accented capital is another letter
+        {"žába", "Žába", 4}, // an accented capital is another letter
         {"ŽÁBA", "Žába", 4},
         {"Žába", "Žába", 1},
-        {" ... ", "dog", 4},                 // the box's prompt, not touched
-        {"dog ", "dog", 4},                  // a blank is typed, and wrong
+        {" ... ", "dog", 4}, // the box's prompt, not touched
+        {"dog ", "dog", 4},  // a blank is typed, and wrong
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

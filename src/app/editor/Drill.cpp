@@ -6,8 +6,8 @@
 #include "app/Application.h"
 #include "app/UMain.h"
 #include "app/Upaint.h"
-#include "common/Messages.h"
 #include "common/Days.h"
+#include "common/Messages.h"
 #include "platform/MSpeech.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
@@ -19,11 +19,11 @@
 #include <exception>
 
 #include <QAction>
-#include <QPushButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -77,12 +77,17 @@ bool TFEditor::DrillKeys::eventFilter(QObject* watched, QEvent* event)
     if (e_->Screen != 4 && e_->Screen != 5)
         return false;
     switch (event->type()) {
-    case QEvent::KeyPress: return Key(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress:
+        return Key(watched, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: return Mouse(watched, event);
+    case QEvent::MouseButtonDblClick:
+        return Mouse(watched, event);
     case QEvent::Enter:
-    case QEvent::Leave: Hover(watched, event->type() == QEvent::Enter); return false;
-    default: return false;
+    case QEvent::Leave:
+        Hover(watched, event->type() == QEvent::Enter);
+        return false;
+    default:
+        return false;
     }
 }
 
@@ -104,7 +109,8 @@ void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
             return;
         const QPoint tip = grades[i]->mapToGlobal(QPoint(grades[i]->width() / 2, 10));
         try {
-            balloons[i]->Place(tip.x(), tip.y(), -1, UiTexts::KeyboardGradingHint + QLatin1Char('\r') + keys[i], 0, true);
+            balloons[i]->Place(tip.x(), tip.y(), -1, UiTexts::KeyboardGradingHint + QLatin1Char('\r') + keys[i], 0,
+                               true);
             balloons[i]->Appear();
         } catch (const std::exception&) {
             // Without its border picture the balloon is simply not shown.
@@ -152,7 +158,8 @@ bool TFEditor::DrillKeys::Key(QObject* watched, QKeyEvent* key)
     }
     if (key->key() == Qt::Key_Escape)
         return false;
-    if (watched == d.BtnZobrazOdpoved || ((watched == d.MZKC || watched == d.MZKA || watched == e_) && !text.isEmpty())) {
+    if (watched == d.BtnZobrazOdpoved
+        || ((watched == d.MZKC || watched == d.MZKA || watched == e_) && !text.isEmpty())) {
         if (screen == 4 && step <= 1) {
             e_->FormKeyPress(text.isEmpty() ? QChar(' ') : text[0]);
             return true;
@@ -244,8 +251,8 @@ void TFEditor::SetUpDrill()
     for (QObject* o : std::initializer_list<QObject*>{
              this, Drill.MZKC, Drill.MZKA, Drill.MPisZKA, Drill.BtnZobrazOdpoved, Drill.BtnPotvrdOdpoved,
              Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3, Drill.PrepniTypZkouseni, Drill.VypniPisemneZkouseni,
-             Drill.Pokracuj, Drill.PrepinaciTlacImag, Drill.MZKC->viewport(), Drill.MZKA->viewport(), Drill.MPisZKC->viewport(),
-             Drill.MPisZKA->viewport()})
+             Drill.Pokracuj, Drill.PrepinaciTlacImag, Drill.MZKC->viewport(), Drill.MZKA->viewport(),
+             Drill.MPisZKC->viewport(), Drill.MPisZKA->viewport()})
         o->installEventFilter(drillKeys_);
     if (PaintEngine)
         PaintEngine->Controls().LearningBar = DrillBar;
@@ -348,7 +355,7 @@ bool TFEditor::ShowFront(bool written)
     TFrontSummary summary;
     Zkouseni->FrontSummary(summary);
     DrillStatus(written ? 5 : 4, SubMode, summary);
-    FMain->setWindowTitle(DMan->Name + QStringLiteral(" - ") + Application.Title + UiTexts::Remaining
+    FMain->setWindowTitle(DMan->Header.Name + QStringLiteral(" - ") + Application.Title + UiTexts::Remaining
                           + QString::number(Zkouseni->QueueLength()));
     EditedCardIndex = Zkouseni->FrontIndex();
     CentreText = 1;
@@ -389,8 +396,11 @@ void TFEditor::DrillSelfGraded(int subMode)
         SpeakAnswer();
         break;
     }
-    case 6: GradeStep(4); break;
-    default: break;
+    case 6:
+        GradeStep(4);
+        break;
+    default:
+        break;
     }
 }
 
@@ -444,9 +454,14 @@ void TFEditor::DrillWritten(int subMode)
         FocusIfVisible(Drill.BZnalost3);
         break;
     }
-    case 5: DrillLayout(true, true); break;
-    case 6: GradeStep(5); break;
-    default: break;
+    case 5:
+        DrillLayout(true, true);
+        break;
+    case 6:
+        GradeStep(5);
+        break;
+    default:
+        break;
     }
 }
 
@@ -490,7 +505,7 @@ void TFEditor::ApplyGradeAndDrop()
     const int today = mq::Today();
     auto due = [&] {
         return index >= 0 && std::size_t(index) < DMan->CardTable.size()
-               && TDMan::IsDue(DMan->CardTable[std::size_t(index)], today);
+            && TDMan::IsDue(DMan->CardTable[std::size_t(index)], today);
     };
     const bool dueBefore = due();
     Reklama->CountUsage(TestType, DailyPracticeRunning != 0);
@@ -519,7 +534,9 @@ void TFEditor::EndOfRun()
     else if (GradedCount > 0)
         text = UiTexts::EndAllPerused;
     else
-        text = TestType == 3 ? UiTexts::EndNoCardsInRange : TestType == 2 ? UiTexts::EndNoLearntCards : UiTexts::EndNoNewCards;
+        text = TestType == 3 ? UiTexts::EndNoCardsInRange
+            : TestType == 2  ? UiTexts::EndNoLearntCards
+                             : UiTexts::EndNoNewCards;
     if (text.isEmpty())
         return;
     // The box stands inside a switch: no key may grade behind it.
@@ -645,9 +662,10 @@ void TFEditor::QuestionBoxClick()
         FocusIfVisible(SubMode == 1 ? static_cast<QWidget*>(Drill.BtnZobrazOdpoved) : Drill.BZnalost1);
     else if (Screen == 5) {
         QWidget* target = SubMode == 1 ? static_cast<QWidget*>(Drill.MPisZKA)
-                          : SubMode == 3 ? static_cast<QWidget*>(Drill.BZnalost1)
-                          : SubMode == 4 ? static_cast<QWidget*>(Drill.BZnalost3)
-                          : SubMode == 6 ? static_cast<QWidget*>(Drill.Pokracuj) : nullptr;
+            : SubMode == 3             ? static_cast<QWidget*>(Drill.BZnalost1)
+            : SubMode == 4             ? static_cast<QWidget*>(Drill.BZnalost3)
+            : SubMode == 6             ? static_cast<QWidget*>(Drill.Pokracuj)
+                                       : nullptr;
         if (target)
             FocusIfVisible(target);
     }
@@ -661,7 +679,8 @@ void TFEditor::AnswerBoxClick()
         FocusIfVisible(Drill.BtnZobrazOdpoved);
     else if (SubMode == 2)
         FocusIfVisible(Reklama && Reklama->AdsEnabled == 1 && POKRACUJPOREKLAME->isVisible()
-                           ? static_cast<QWidget*>(POKRACUJPOREKLAME) : Drill.BZnalost1);
+                           ? static_cast<QWidget*>(POKRACUJPOREKLAME)
+                           : Drill.BZnalost1);
     else if (SubMode == 6)
         FocusIfVisible(Drill.Pokracuj);
 }

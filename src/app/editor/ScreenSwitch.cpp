@@ -36,7 +36,7 @@ struct SwitchDone {
 
 bool layingOutPick = false;
 
-QString DatabaseTitle() { return (DMan ? DMan->Name : QString()) + QStringLiteral(" - ") + Application.Title; }
+QString DatabaseTitle() { return (DMan ? DMan->Header.Name : QString()) + QStringLiteral(" - ") + Application.Title; }
 
 } // namespace
 
@@ -67,8 +67,8 @@ void TFEditor::NastavVzhled(int screen, int subMode)
                        static_cast<QWidget*>(DatabaseList.ButDel)})
         w->setVisible(screen == 0);
     if (!drill)
-        for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA,
-                                                           DrillBar})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA, DrillBar})
             w->hide();
     if (screen != 6)
         TestStart.FrMenuZk1->hide();
@@ -78,7 +78,8 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         DailyPracticeRunning = 0;
         FMain->setWindowTitle(UiTexts::Welcome + QStringLiteral(" - ") + Application.Title);
         prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
-        Loc->HelpText = DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
+        Loc->HelpText =
+            DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
         FMain->HelpBar(Loc->HelpText);
         if (SkinInUse())
             PaintEngine->LayoutStartBoard();
@@ -146,11 +147,18 @@ void TFEditor::SwitchSponsor(int screen, bool adShown)
     const quint8 placement = Reklama ? Reklama->FlagB : 0;
     bool show = false;
     switch (screen) {
-    case 0: show = placement == 1 || placement == 4; break;
+    case 0:
+        show = placement == 1 || placement == 4;
+        break;
     case 1:
-    case 2: show = placement == 2 || placement == 4; break;
-    case 5: show = !adShown && (placement == 3 || placement == 4); break;
-    default: break;
+    case 2:
+        show = placement == 2 || placement == 4;
+        break;
+    case 5:
+        show = !adShown && (placement == 3 || placement == 4);
+        break;
+    default:
+        break;
     }
     if (show && Reklama && !Reklama->Text1.isEmpty())
         FMain->LabelFriend->setText(Reklama->Text1);
@@ -160,9 +168,9 @@ void TFEditor::SwitchSponsor(int screen, bool adShown)
 void TFEditor::SwitchMenus(int screen)
 {
     const bool open = screen != 0;
-    for (QAction* item : {FMain->Uloz1, FMain->Navratkulozene1, FMain->Info1, FMain->Zavritdatabazi1,
-                          FMain->Importy->menuAction(), FMain->Editace1->menuAction(),
-                          FMain->ProcvicovaniZnalosti1->menuAction(), FMain->Hledej})
+    for (QAction* item :
+         {FMain->Uloz1, FMain->Navratkulozene1, FMain->Info1, FMain->Zavritdatabazi1, FMain->Importy->menuAction(),
+          FMain->Editace1->menuAction(), FMain->ProcvicovaniZnalosti1->menuAction(), FMain->Hledej})
         item->setEnabled(open);
     const bool listed = screen == 1 || screen == 7;
     for (QAction* item : {FMain->Pridejvetev1, FMain->Pridejhlavnivetev1, FMain->PrejmenujVetev1, FMain->OdstranVetev1})
@@ -197,7 +205,9 @@ void TFEditor::SwitchNavigation(int screen)
         return;
     const quint8 due = DueTodayCount >= 1 ? 1 : 0;
     switch (screen) {
-    case 0: bar->SkryjIkony(); break;
+    case 0:
+        bar->SkryjIkony();
+        break;
     case 1:
         bar->Popis->setText(UiTexts::NavCardList);
         bar->ZobrazIkony();
@@ -210,7 +220,9 @@ void TFEditor::SwitchNavigation(int screen)
         bar->NavigIcoSpravaSel(TFNavigacni::kSeznam);
         bar->PovoleneIkony(1, 1, 1, due, 0, 1);
         break;
-    case 3: bar->Popis->setText(UiTexts::NavEditCard); break;
+    case 3:
+        bar->Popis->setText(UiTexts::NavEditCard);
+        break;
     case 4:
     case 5:
         if (screen == 5)
@@ -228,7 +240,8 @@ void TFEditor::SwitchNavigation(int screen)
         for (int mode : {TFNavigacni::kSeznam, TFNavigacni::kVyberZk, TFNavigacni::kDt, TFNavigacni::kKrizek})
             bar->Icon(mode)->hide();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -241,8 +254,8 @@ void TFEditor::EditStatus()
         return;
     const TVocabulary& card = DMan->CardTable[std::size_t(index)];
     StatusPanels[0]->setText(UiTexts::StatusKnowledge + QString::number(card.KnowledgeLevel / 300) + QLatin1Char('%'));
-    StatusPanels[1]->setText(UiTexts::StatusNextEdit
-                             + (card.DueDay > 0 ? QLocale().toString(mq::DateOfDay(card.DueDay), QLocale::ShortFormat)
-                                                : QString()));
+    StatusPanels[1]->setText(
+        UiTexts::StatusNextEdit
+        + (card.DueDay > 0 ? QLocale().toString(mq::DateOfDay(card.DueDay), QLocale::ShortFormat) : QString()));
     StatusPanels[2]->setText(UiTexts::StatusTested + QString::number(card.TimesTested));
 }

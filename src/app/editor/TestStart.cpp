@@ -68,12 +68,14 @@ public:
             if (start && NastaveniZkouseni_NEW)
                 NastaveniZkouseni_NEW->SetStartHovered(false);
             return false;
-        default: return false;
+        default:
+            return false;
         }
     }
 
 private:
-    static constexpr void (TFEditor::*kClicks[3])() = {&TFEditor::IZk1Click, &TFEditor::IZk2Click, &TFEditor::IZk3Click};
+    static constexpr void (TFEditor::*kClicks[3])() = {&TFEditor::IZk1Click, &TFEditor::IZk2Click,
+                                                       &TFEditor::IZk3Click};
     TFEditor* e_;
 };
 
@@ -87,8 +89,8 @@ void TFEditor::SetUpTestStart()
         IZk[i]->setAlignment(Qt::AlignCenter);
     }
     auto* mouse = new PickScreenMouse(this);
-    for (QObject* o : std::initializer_list<QObject*>{IZk[0], IZk[1], IZk[2], TestStart.panelTypuZkouseni,
-                                                      TestStart.Zkousej})
+    for (QObject* o :
+         std::initializer_list<QObject*>{IZk[0], IZk[1], IZk[2], TestStart.panelTypuZkouseni, TestStart.Zkousej})
         o->installEventFilter(mouse);
     FrMenuZk = new TFrMenuZk(TestStart.FrMenuZk1);
     connect(TestStart.Zkousej, &QPushButton::clicked, this, [this] { ZkousejClick(); });
