@@ -309,7 +309,7 @@ void TFNavigacni::ICOVyberZkMouseUp()
     if (!e)
         return;
     if (Reklama)
-        Reklama->PictureBoard1 = 1; // the pick icon was found: its blink ends
+        Reklama->FlagA = 1; // the pick icon was found: its blink ends
     if ((e->Screen == 4 || e->Screen == 5) && Zkouseni)
         Zkouseni->WriteBackFront();
     if (e->Screen == 1) {
@@ -492,14 +492,14 @@ void TFNavigacni::Timer1Timer()
 {
     if (!Reklama || !FEditor)
         return;
-    if (Reklama->PictureBoard2) {
-        Reklama->PictureBoard1 = 1;
+    if (Reklama->ByteC) {
+        Reklama->FlagA = 1;
         FEditor->TestStart.Zkousej->setStyleSheet(QStringLiteral("color: #E4E4E4;"));
         Timer1->stop();
         return;
     }
     blinkOn_ = !blinkOn_;
-    if (FEditor->Screen == 1 && Reklama->PictureBoard1 == 0 && Allowed(kVyberZk)) {
+    if (FEditor->Screen == 1 && Reklama->FlagA == 0 && Allowed(kVyberZk)) {
         const QImage image = LoadSkinPicture(blinkOn_ ? QStringLiteral("images/navigacni/VyberZFirstAction.bmp")
                                                       : QStringLiteral("images/navigacni/VyberZEnabled.bmp"));
         if (!image.isNull())

@@ -48,6 +48,9 @@ public:
     int DrawnState(int mode) const { return drawn_[std::size_t(mode - 1)]; }
     bool Allowed(int mode) const { return allowed_[std::size_t(mode - 1)] != 0; }
     int SelectedMode() const { return selected_; }
+    // The card on the card screens differs from the stored one (or is new) and
+    // has text.
+    bool CardUnsaved() const;
     // Pictures loaded from disk since start (an unchanged icon is not reloaded).
     int PictureLoads() const { return loads_; }
 
@@ -78,8 +81,6 @@ protected:
 
 private:
     void LoadIcon(int mode, int state);
-    // The unsaved-card test of the guard.
-    bool CardUnsaved() const;
     void Overlay(bool show);
 
     std::array<QLabel*, 6> icons_{};

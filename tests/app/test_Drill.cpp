@@ -20,6 +20,7 @@
 #include "store/UZkouseni.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -382,6 +383,40 @@ TEST_F(Drill, NavigationIconsFollowTheScreen)
     EXPECT_EQ(FNavigacni->PictureLoads(), loads);
     FEditor->NastavVzhled(0, 0);
     EXPECT_FALSE(FNavigacni->ICOSeznam->isVisible());
+}
+
+TEST_F(Drill, FirstUseBlinkEndsOnceTheTestWasFound)
+{
+    OpenCards(1);
+    BuildTest();
+    ASSERT_TRUE(FNavigacni->Timer1->isActive());
+    FNavigacni->Timer1Timer();
+    EXPECT_TRUE(FNavigacni->Timer1->isActive());
+    QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(Reklama->FlagA, 1); // the pick icon was found
+    StartTest();
+    EXPECT_EQ(Reklama->ByteC, 1); // and a test started
+    FNavigacni->Timer1Timer();
+    EXPECT_FALSE(FNavigacni->Timer1->isActive());
+}
+
+TEST_F(Drill, StudyCommandsLeaveARunningTestOnlyWhenTheUserSaysSo)
+{
+    OpenCards(2);
+    BuildTest();
+    StartTest();
+    DatabaseChosenFlag = 1;
+    answers_.push(mq::IdNo);
+    FMain->Procvicovaniklasicke1->trigger();
+    EXPECT_EQ(Step(), std::make_pair(4, 1));
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, QStringLiteral("Do you really want to stop the running learning mode?"));
+    answers_.push(mq::IdYes);
+    FMain->Procvicovaniklasicke1->trigger();
+    EXPECT_EQ(Step(), std::make_pair(6, 0));
+    EXPECT_EQ(FEditor->TestType, 2);
+    EXPECT_TRUE(FEditor->IZk[1]->property("chosen").toBool());
 }
 
 TEST_F(Drill, ScreenSevenForAMergedDatabase)

@@ -193,7 +193,7 @@ void TFEditor::ZkousejClick()
 {
     if (!Reklama || !Zkouseni)
         return;
-    Reklama->PictureBoard2 = 1; // the first test was started: the first-use blink ends
+    Reklama->ByteC = 1; // the first test was started: the first-use blink ends
     TitleBeforeTest = FMain->windowTitle();
     StartGuard guard;
     FMain->PrekryvaciPanel->show();
@@ -278,8 +278,11 @@ void TFEditor::StudyCommand(int type)
         }
         Zkouseni->WriteBackFront();
     }
-    if ((Screen == 2 || Screen == 3) && FNavigacni && FNavigacni->DotazKUlozeni(ReturnMode, 6) == 0)
+    if ((Screen == 2 || Screen == 3) && FNavigacni && FNavigacni->CardUnsaved()
+        && mq::MessageBox(UiTexts::QuitEditingQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes) {
+        FNavigacni->NavigIcoSpravaSel(TFNavigacni::kSeznam);
         return;
+    }
     if (Screen != 6)
         NastavVzhled(6, 0);
     VyberZkKlik(type);
