@@ -111,6 +111,9 @@ TFEditor::TFEditor(QWidget* parent) : TForm(parent), TEditorScreens(this)
 
 TFEditor::~TFEditor()
 {
+    // The filters read the work form: they go while it is still whole.
+    delete drillKeys_;
+    delete pickMouse_;
     delete PaintEngine;
     if (BoxVocabulary && BoxVocabulary->Host() == this) {
         delete BoxVocabulary;

@@ -203,7 +203,8 @@ private:
     void SetUpDrill();
     void SetUpTestStart();
     void FocusIfVisible(QWidget* control);
-    DrillKeys* drillKeys_ = nullptr;
+    QObject* drillKeys_ = nullptr; // the drill's key and mouse filter
+    QObject* pickMouse_ = nullptr; // the pick screen's mouse filter
     void Localise();
     class MemoWatcher;
     void MemoEnter(QWidget* memo);

@@ -47,13 +47,15 @@ public:
         const bool start = watched == e_->TestStart.Zkousej;
         switch (event->type()) {
         case QEvent::MouseButtonRelease:
-            for (int i = 0; i < 3; ++i) {
-                if (watched != e_->IZk[i])
-                    continue;
-                (e_->*kClicks[i])();
-                return true;
-            }
-            return false;
+            if (watched == e_->IZk[0])
+                e_->IZk1Click();
+            else if (watched == e_->IZk[1])
+                e_->IZk2Click();
+            else if (watched == e_->IZk[2])
+                e_->IZk3Click();
+            else
+                return false;
+            return true;
         case QEvent::Enter:
             if (start) {
                 if (NastaveniZkouseni_NEW && Zkouseni && Zkouseni->QueueLength() > 0) {
@@ -74,8 +76,6 @@ public:
     }
 
 private:
-    static constexpr void (TFEditor::*kClicks[3])() = {&TFEditor::IZk1Click, &TFEditor::IZk2Click,
-                                                       &TFEditor::IZk3Click};
     TFEditor* e_;
 };
 
@@ -89,6 +89,7 @@ void TFEditor::SetUpTestStart()
         IZk[i]->setAlignment(Qt::AlignCenter);
     }
     auto* mouse = new PickScreenMouse(this);
+    pickMouse_ = mouse;
     for (QObject* o :
          std::initializer_list<QObject*>{IZk[0], IZk[1], IZk[2], TestStart.panelTypuZkouseni, TestStart.Zkousej})
         o->installEventFilter(mouse);
