@@ -13,37 +13,17 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
-// The tree view mirrors the folder tree item for item in display order, so an
-// item's place in a walk of the view is its node.
-int SelectedNode()
-{
-    if (!Fstrom || !Fstrom->Tree_View1->currentItem())
-        return -1;
-    int node = 0;
-    for (QTreeWidgetItemIterator it(Fstrom->Tree_View1); *it; ++it, ++node) {
-        if (*it == Fstrom->Tree_View1->currentItem())
-            return node < Fstrom->Tree.Count() ? node : -1;
-    }
-    return -1;
-}
+int SelectedNode() { return Fstrom ? Fstrom->SelectedNode() : -1; }
 
 void SelectNode(int node)
 {
     if (!Fstrom)
         return;
-    int at = 0;
-    for (QTreeWidgetItemIterator it(Fstrom->Tree_View1); *it; ++it, ++at) {
-        if (at == node) {
-            Fstrom->Tree_View1->setCurrentItem(*it);
-            (*it)->setExpanded(true);
-            return;
-        }
-    }
+    Fstrom->SelectNode(node);
+    Fstrom->Tree_View1->expand(Fstrom->TreeModel->IndexOfNode(node));
 }
 
 // The text before " - " in the main window's caption, which the screens set.

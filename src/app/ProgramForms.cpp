@@ -49,6 +49,8 @@ void CreateProgramForms()
     FEditor->show();
     FEditor->FormCreate();
     CreateForm(Fstrom);
+    // Selecting a folder in the tree fills the card list with its cards.
+    Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     CreateForm(FNavigacni);
     CreateForm(Dialog_NavratNaDatabazi);
     CreateForm(DMSocket);

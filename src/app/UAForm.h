@@ -2,10 +2,19 @@
 
 #include "widgets/Forms.h"
 
-// Created empty and hidden at start; its window is built where its work is.
+#include <functional>
+
+// The bare container of a memo box's controls. A change of the keyboard layout
+// while one of its controls has the focus goes to the work form's language
+// handler, which keeps the layout for the box's language.
 class TAForm : public TForm {
 public:
     using TForm::TForm;
+
+    std::function<void()> InputLanguageChanged;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 extern TAForm* AForm;

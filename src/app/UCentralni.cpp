@@ -2,6 +2,7 @@
 
 #include "app/UEditor.h"
 #include "app/UMain.h"
+#include "app/UPomocneKomponenty.h"
 #include "app/Upaint.h"
 
 #include <QLayout>
@@ -31,6 +32,8 @@ void TFCentralni::FormCreate()
     FMain->WorkArea->layout()->addWidget(this);
     show();
     paint->Controls().Central = this;
+    if (FPomocneKomponenty)
+        FPomocneKomponenty->Attach(*paint);
     paint->SetupSlides();
     if (FEditor->Screen == 0)
         paint->LayoutStartBoard();

@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/FormButtons.h"
 #include "app/FormStrom.h"
+#include "app/CardListModel.h"
 #include "app/UBoxVocabulary.h"
 #include "app/UMain.h"
 #include "app/Upaint.h"
@@ -52,6 +53,17 @@ void ResetEditorGlobals()
     EditedRow = 0;
     EditFromTest = 0;
     DatabaseChosenFlag = 0;
+    CurrentBranchPath = {};
+    EditingExistingCard = 0;
+    CardSavedInEditor = 0;
+    LastQuestionText.clear();
+    LastAnswerText.clear();
+    ListedCardCount = 0;
+    EmptyBranch = 0;
+    RowToRestore = -1;
+    DeletingCards = 0;
+    ListDragging = 0;
+    EditorState = {};
     AccountEmail.clear();
     AccountPassword.clear();
 }
@@ -261,20 +273,9 @@ void TFEditor::Localise()
 
 void TFEditor::SetUpCardList()
 {
-    QTreeWidget* const cards = CardList.ListView1;
-    cards->setHeaderLabels({UiTexts::ColumnIndex, QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer,
-                            UiTexts::ColumnDailyTraining, UiTexts::ColumnKnowledge, UiTexts::ColumnStudied});
-    QHeaderView* header = cards->header();
-    header->setStretchLastSection(false);
-    header->setMinimumSectionSize(0);
-    cards->setColumnWidth(0, 0); // the card's index, never shown
-    cards->setColumnHidden(0, true);
-    cards->setColumnWidth(1, 18);
-    for (int column : {4, 5, 6})
-        cards->setColumnWidth(column, 60);
-    const int rest = cards->viewport()->width() - 0 - 18 - 60 - 60 - 60 - 4;
-    cards->setColumnWidth(2, rest / 2);
-    cards->setColumnWidth(3, rest / 2);
+    ConnectCardList();
+    ConnectCardEdit();
+    NastaveniSloupcuListView();
     TestStart.ListView3->setHeaderLabels({QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer});
 }
 
@@ -372,6 +373,7 @@ void TFEditor::RegisterWithPaintEngine()
     parts.DueCount = [] { return DMan ? DMan->CountDueWords() : 0; };
     parts.MainWindowWidth = [] { return FMain ? FMain->width() : 0; };
     parts.NastavVzhled = [this](int screen, int subMode) { NastavVzhled(screen, subMode); };
+    parts.NastaveniSloupcuListView = [this] { NastaveniSloupcuListView(); };
 }
 
 void TFEditor::closeEvent(QCloseEvent* event)
@@ -421,6 +423,7 @@ void TFEditor::VisualNastaveni()
     for (QWidget* list : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(DatabaseList.LDatabaze),
                           static_cast<QWidget*>(Fstrom->Tree_View1), static_cast<QWidget*>(Fstrom->TreeView1)})
         ApplyLook(list, EditorFonts[0], mq::clWhite);
+    CardList.ListView1->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));
     FMain->StatusBar1->setVisible(EditorSettings.ZStatusB != 0);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <initializer_list>
 
@@ -51,9 +52,54 @@ public:
     // Refills the database list from the "V???.VCB" files of a folder.
     void prohledaniDatabazi(const QString& folder);
 
-    // Card editing stores and creates cards here.
+    // The card list (editor/CardList.cpp). NaplnBunky is the refresh that the
+    // folder tree calls when a folder is selected or cards were dropped on one.
+    void NaplnBunky(const TBranchPath& path);
+    void VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, int& newCards, int& inDailyPractice,
+                          int& averageKnowledge);
+    void NastaveniSloupcuListView();
+    // Card-table indices of the selected rows, in list order (the tree moves them).
+    std::vector<int> SelectedCardIndices() const;
+    // Cards dropped on a folder of the tree: the selected cards move there.
+    void MoveSelectedCardsTo(const TBranchPath& path);
+    void ListView1SelectItem(int row);
+    void KliknutiNaEditujSlovicko();
+    void KliknutiNaSmaz();
+    void OtocVybrane();
+    void KopirujVybraneDoStejneSlozky();
+    void SetSelectedLanguages(bool answerSide, std::uint16_t language);
+    void SeznamInfoClick();
+    void SeznamEditujClick();
+    void SeznamSmazClick();
+    void SeznamImportClick();
+    void MenuPridejSlovicko();
+    void Oznaitvce1Click();
+    void PlaceEmptyBranchHint();
+
+    // Card editing (editor/CardEditing.cpp).
+    bool KliknutiNaUlozSlovicko();
     void VlozitClick();
-    void KliknutiNaUlozSlovicko();
+    void VlozitKopClick();
+    void VlozitRevClick();
+    void UlozeniSlClick();
+    void BstornoClick();
+    void BSmazClick();
+    void PouzitVDTClick();
+    void Koprovat1Click();
+    void Vloit1Click();
+    void Oznaitve1Click();
+    // The card screens' part of the screen switch: 1 list, 2 new card, 3 edit card.
+    void CardScreens(int screen);
+
+    int RememberedCardIndex = -1;
+    quint8 EditorWasOpen = 0; // the last card screen switched to was 2 or 3
+    QString SelectedQuestionText; // the selected card's texts as they were when it was selected
+    QString SelectedAnswerText;
+    // Hooks of forms still to come: the word-list import of a folder, the picture
+    // board (text, picture file), the test layout rebuilt after an edit from a test.
+    std::function<void(const TBranchPath&)> StartWordListImport;
+    std::function<void(const QString&, const QString&)> ShowPictureBoard;
+    std::function<void()> RebuildTestLayout;
 
     // --- the drill, screens 4 and 5 (editor/Drill.cpp)
     // Side 1: the text asked, side 2: the text answered, line breaks restored.
@@ -78,6 +124,8 @@ public:
     void AnswerBoxClick();
     void TypingBoxClick();
     void FormKeyPress(QChar key);
+    // Double-click on the question: the card being asked opens for editing.
+    void EditFromDrill();
     // --- the test start, screen 6 (editor/TestStart.cpp)
     void IZk1Click();
     void IZk2Click();
@@ -115,10 +163,6 @@ public:
     TFrMenuZk* FrMenuZk = nullptr;
     QWidget* DrillBar = nullptr;     // the drill's buttons, placed by the layout engine
     QLabel* StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
-    // The card screens (1, 2, 3, 7) fill their list or editor; the tree form
-    // takes its mode for a screen.
-    std::function<void(int screen)> ShowCardScreen;
-    std::function<void(int screen)> SetTreeMode;
     // Card-side languages, keyboards and speech (editor/Languages.cpp).
     void SetUpLanguages();
     void NaplnComboJazyky(QComboBox* combo);
@@ -218,6 +262,8 @@ private:
     std::array<QWidget*, 3> CardMemos() const;
     QWidget* FocusedCardMemo() const;
     void SetUpCardList();
+    void ConnectCardList();
+    void ConnectCardEdit();
     void PlaceStartBoard();
     void RegisterWithPaintEngine();
     // True once the central host carries the skin's slides.
@@ -240,6 +286,19 @@ extern quint8 EditFromTest;       // 0 card list, 1 self-graded test, 2 written 
 extern quint8 DatabaseChosenFlag; // 1 once a database was created, opened or merged
 extern QString AccountEmail;
 extern QString AccountPassword;
+
+// The card list and the card editor.
+extern TBranchPath CurrentBranchPath;     // the folder selected in the tree
+extern quint8 EditingExistingCard;        // 1 while the editor stores over an existing card
+extern quint8 CardSavedInEditor;          // 1 once a card was stored since the editor opened
+extern QString LastQuestionText;
+extern QString LastAnswerText;
+extern int ListedCardCount;
+extern quint8 EmptyBranch;
+extern int RowToRestore;                  // list row to focus after the next fill, -1 none
+extern quint8 DeletingCards;
+extern quint8 ListDragging;
+extern std::array<quint8, 8> EditorState; // byte 0: the edited card's daily-practice switch
 
 // Forgets everything a run has set (tests start the program again).
 void ResetEditorGlobals();

@@ -7,8 +7,10 @@
 #include "app/UCentralni.h"
 #include "app/UEditor.h"
 #include "app/UNastaveni.h"
+#include "app/UNavigacni_New.h"
 #include "app/Upaint.h"
 #include "app/uHledaniSlovicek.h"
+#include "app/uvclSynchronizace.h"
 #include "common/Arith.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
@@ -17,6 +19,7 @@
 #include "platform/HotKeys.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
+#include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
@@ -34,6 +37,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -217,13 +221,14 @@ void TFMain::BuildMenus()
     for (QAction* waiting : {Navratkulozene1, Supermemo1, Zavritdatabazi1, Zobrazseznamdatabaze1, Pridejhlavnivetev1,
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
                              PridejSlovicko1, MenuStahnoutDatabaze, MenuImport, Denniprocviceni1,
-                             Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1, SynchronizaceBluetooth1,
+                             Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1,
                              internet1, aktualizovatreklamu1, Informaceodennmprocvien1,
                              vlastnostiDatabaze, Info2, Hledej})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
     connect(Konec1, &QAction::triggered, this, [this] { Konec1Click(); });
+    connect(SynchronizaceBluetooth1, &QAction::triggered, this, [this] { SynchronizaceBluetooth1Click(); });
     connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
 }
 
@@ -245,6 +250,8 @@ void TFMain::BuildOverlay()
     BluetoothOperace = new QLabel(PrekryvaciPanel);
     ICOKrizek = new QLabel(QStringLiteral("X"), PrekryvaciPanel);
     ICOKrizek->resize(20, 20);
+    ICOKrizek->setCursor(Qt::PointingHandCursor);
+    ICOKrizek->installEventFilter(this);
     Label2 = new QLabel(PrekryvaciPanel);
     Label2->setCursor(Qt::PointingHandCursor);
     Label2->installEventFilter(this);
@@ -253,6 +260,7 @@ void TFMain::BuildOverlay()
     ProgressBar1->hide();
     zavrit = NewFormButton(PrekryvaciPanel);
     zavrit->hide();
+    connect(zavrit, &QPushButton::clicked, this, [this] { zavritClick(); });
     Memo1 = new QPlainTextEdit(PrekryvaciPanel);
     Memo1->setReadOnly(true);
     Memo1->resize(300, 60);
@@ -338,6 +346,46 @@ void TFMain::VychoziTextDleProcentBluetooth()
     BluetoothOperace->setVisible(!atZero);
 }
 
+void TFMain::SynchronizaceBluetooth1Click()
+{
+    // The phone's package and the snapshot need room before anything starts.
+    const QStorageInfo drive(mq::WorkDir());
+    if (drive.bytesAvailable() < 20000001) {
+        mq::MessageBox(UiTexts::SyncNoDiskSpace.arg(drive.rootPath()), UiTexts::Info);
+        return;
+    }
+    if (DatabaseOpen == 1) {
+        if (mq::MessageBox(UiTexts::SyncCloseDatabaseFirst, UiTexts::Info, mq::Buttons::YesNo, mq::Icon::Question)
+            != mq::IdYes) {
+            FEditor->NastavVzhled(FEditor->Screen, FEditor->SubMode);
+            return;
+        }
+        TestSelectionChanged = 1;
+        mq::ProcessMessages();
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+        FEditor->NastavVzhled(0, 0);
+        *DMan = TDMan();
+        Fstrom->Tree.Clear();
+        DatabaseOpen = 0;
+    }
+    FEditor->NastavVzhled(0, 0);
+    ProgressBar1->setValue(0);
+    BluetoothOperace->setText(UiTexts::SyncConnectPhone);
+    BluetoothObrazovka(1, 1);
+    mq::ProcessMessages();
+    VCLSynchronizace->OpenServer();
+}
+
+void TFMain::zavritClick()
+{
+    if (VCLSynchronizace)
+        VCLSynchronizace->CloseServer();
+    ZahlaviManualniSynchronizace(0);
+    FEditor->NastavVzhled(0, 0);
+    mq::ProcessMessages();
+    BluetoothObrazovka(0, 0);
+}
+
 void TFMain::ZahlaviManualniSynchronizace(quint8)
 {
     // Awaiting its form: the navigation bar's own progress bar and image are
@@ -369,7 +417,8 @@ void TFMain::WMHotKey(int id)
     } else if (id == HotKey2 && mode != 1) {
         raise();
         activateWindow();
-        // Awaiting its form: TNavigacni_New.StartHledani opens the dictionary pop-up and focuses it.
+        if (Navigacni_New)
+            Navigacni_New->StartHledani();
     }
 }
 
@@ -428,9 +477,10 @@ void TFMain::FormResize()
         return;
     // The maximised and normal states select the layout engine's large or
     // small metrics; the central host lays out again as it resizes.
-    // Awaiting its form: the navigation form is aligned here.
     if (FEditor && FEditor->PaintEngine)
         FEditor->PaintEngine->SetMetrics(isMaximized());
+    if (Navigacni_New && Navigacni_New->Ready)
+        Navigacni_New->Zarovnani(isMaximized() ? 1 : 0);
     PrekryvaciPanel->setGeometry(centralWidget()->rect());
     PrekryvaciPanelResize();
     ReklamniLinkUmisteni();
@@ -518,6 +568,8 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
         OpenAddress(kWebSite + QStringLiteral("/download"));
+    if (watched == ICOKrizek && event->type() == QEvent::MouseButtonRelease)
+        zavritClick();
     if (watched == LabelFriend) {
         switch (event->type()) {
         case QEvent::MouseButtonRelease: OpenAddress(Reklama->Text2); break;
@@ -541,9 +593,10 @@ void TFMain::closeEvent(QCloseEvent* event)
 
 bool TFMain::FormClose()
 {
-    // A test build still running stops at its next look. Awaiting its form: the
-    // tree's test timer is stopped here.
+    // A test build still running stops at its next look.
     TestSelectionChanged = 1;
+    if (Fstrom)
+        Fstrom->Timer_Zkouseni->stop();
     mq::ProcessMessages();
     // Each save is on its own, so that one failure does not stop the others.
     // Only the database's stops the close, and only when the user says so: a
@@ -554,10 +607,10 @@ bool TFMain::FormClose()
                 Fstrom->KliknutiNaUlozStrom2(DatabasePath);
         } catch (const Exception& e) {
             if (!CloseAfterFailedSave(e.message()))
-                return false;
+                return StayOpen();
         } catch (const std::exception& e) {
             if (!CloseAfterFailedSave(QString::fromLocal8Bit(e.what())))
-                return false;
+                return StayOpen();
         }
         // Awaiting its form: the catalogue window's placement goes into Reklama
         // when that window was created in this run.
@@ -577,6 +630,14 @@ bool TFMain::FormClose()
     if (Speech)
         Speech->Stop(); // the component itself goes with the program-wide objects
     return true;
+}
+
+bool TFMain::StayOpen()
+{
+    // A pick that the close interrupted is built after all.
+    if (Fstrom)
+        Fstrom->Timer_Zkouseni->start();
+    return false;
 }
 
 bool TFMain::CloseAfterFailedSave(const QString& error)

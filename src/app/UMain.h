@@ -40,6 +40,10 @@ public:
     bool FormClose();
     void Konec1Click();
     void Uloz1Click();
+    // Starts a phone sync: closes the open database (saved) and waits for the phone.
+    void SynchronizaceBluetooth1Click();
+    // The overlay's close button and close icon: the sync ends, the server closes.
+    void zavritClick();
 
     // The window's placement as the settings store it: outer position, size.
     void ApplyPlacement(int left, int top, int width, int height, bool maximized);
@@ -129,6 +133,8 @@ private:
     void BuildOverlay();
     // Shows why the database could not be saved; true when the user closes anyway.
     bool CloseAfterFailedSave(const QString& error);
+    // The window stays after all: the tree's test builds go on.
+    bool StayOpen();
     bool terminating_ = false;
     QRect normalBounds_; // last bounds seen while not maximised
     QRect previousNormalBounds_; // the ones before them

@@ -7,6 +7,7 @@
 #include "app/Upaint.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
+#include "common/Paths.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -86,15 +87,8 @@ void TFNavigacni::FormCreate()
     Icodt->setToolTip(UiTexts::NavHintDaily);
     Timer1->start();
     CloseDatabase = [](bool save) {
-        if (save && DatabaseOpen == 1 && Fstrom)
-            Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-        FEditor->NastavVzhled(0, 0);
-        if (Zkouseni)
-            Zkouseni->Clear();
-        *DMan = TDMan();
         if (Fstrom)
-            Fstrom->Tree = TFolderTree();
-        DatabaseOpen = 0;
+            Fstrom->CloseDatabase(save);
     };
     AskCloseDatabase = [] {
         switch (mq::MessageBox(UiTexts::CloseDatabaseSaveQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNoCancel)) {
@@ -444,14 +438,11 @@ bool TFNavigacni::CardUnsaved() const
     const TVocabulary& card = DMan->CardTable[std::size_t(index)];
     if (TDMan::PilcrowToLineBreaks(card.Question) != question || TDMan::PilcrowToLineBreaks(card.Answer) != answer)
         return true;
-    if (CardDailyPracticeBox && CardDailyPracticeBox() != ((card.LearningState & 1) == 0))
+    if ((EditorState[0] != 0) != ((card.LearningState & 1) == 0))
         return true;
-    if (CardLanguages) {
-        const auto [q, a] = CardLanguages();
-        if (q != card.QuestionLanguage || a != card.AnswerLanguage)
-            return true;
-    }
-    return false;
+    const auto code = [](std::uint16_t stored) { return stored == kLanguageUnset ? -1 : int(stored); };
+    return code(card.QuestionLanguage) != e->CurrentQuestionLanguage
+           || code(card.AnswerLanguage) != e->CurrentAnswerLanguage;
 }
 
 quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
@@ -464,7 +455,9 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
         const int answer =
             mq::MessageBox(UiTexts::FlashcardNotSavedSaveIt, UiTexts::CaptionInfo, mq::Buttons::YesNoCancel);
         if (answer == mq::IdYes) {
-            e->KliknutiNaUlozSlovicko();
+            // A card that could not be stored stays on screen, as Cancel would.
+            if (!e->KliknutiNaUlozSlovicko())
+                return 0;
             // The queue's copy of the card being asked takes the saved texts;
             // grading would otherwise write the old ones back.
             if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
@@ -481,8 +474,10 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
         return 1;
     }
     e->NastavVzhled(targetScreen, 0);
-    if (before == 2 && NewCardsBoard)
-        NewCardsBoard();
+    // Leaving new cards behind is worth a word, once.
+    if (before == 2 && CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0 && e->ShowPictureBoard)
+        e->ShowPictureBoard(UiTexts::NewFlashcardsCongratulation,
+                            mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::NewFlashcardsPicture));
     return 1;
 }
 

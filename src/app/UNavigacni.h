@@ -55,13 +55,9 @@ public:
     int PictureLoads() const { return loads_; }
 
     // Hooks of the forms around the bar: closing the database (saving it
-    // first or not), asking how to close it (1 save, 2 don't save, 3 cancel),
-    // the card editor's Daily-practice box and languages, the new-cards board.
+    // first or not) and asking how to close it (1 save, 2 don't save, 3 cancel).
     std::function<void(bool save)> CloseDatabase;
     std::function<int()> AskCloseDatabase;
-    std::function<bool()> CardDailyPracticeBox;
-    std::function<std::pair<int, int>()> CardLanguages;
-    std::function<void()> NewCardsBoard;
 
     QLabel* Popis;
     QProgressBar* ProgressBar2;

@@ -2,7 +2,8 @@
 
 #include "widgets/Forms.h"
 
-// Created empty and hidden at start; its window is built where its work is.
+// Its creation scaled the forms from 96 dots per inch; Qt's logical pixels do
+// that for every form, so it carries nothing.
 class TParentForScaleBy : public TForm {
 public:
     using TForm::TForm;

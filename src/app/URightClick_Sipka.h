@@ -2,10 +2,22 @@
 
 #include "widgets/Forms.h"
 
-// Created empty and hidden at start; its window is built where its work is.
+class QLabel;
+
+// The picture hint that points at the folder tree's right-click menu; a click
+// on it hides it.
 class TFRightClick_Sipka : public TForm {
 public:
     using TForm::TForm;
+
+    void FormCreate() override;
+    // Loads the picture of the interface language and shows the hint.
+    void ShowHint();
+
+    QLabel* Image1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern TFRightClick_Sipka* FRightClick_Sipka;

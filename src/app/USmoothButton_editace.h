@@ -2,10 +2,27 @@
 
 #include "widgets/Forms.h"
 
-// Created empty and hidden at start; its window is built where its work is.
+class TSmoothButton;
+
+// The editing bar under the card list and the card editor. Like the learning
+// bar it borrows the work form's buttons.
 class TFSmoothButton_editace : public TForm {
 public:
     using TForm::TForm;
+    ~TFSmoothButton_editace() override;
+
+    void FormCreate() override;
+    // Mode 1 new card, 2 edited card, 3 card list, 4 sync review.
+    void Actualize(int mode);
+    void AutomaticFocusColor();
+
+    int Mode = -1;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Buttons(TSmoothButton* (&out)[9]) const;
 };
 
 extern TFSmoothButton_editace* FSmoothButton_editace;

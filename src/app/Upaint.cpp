@@ -1,5 +1,6 @@
 #include "app/Upaint.h"
 
+#include "app/CardListModel.h"
 #include "app/UBoxVocabulary.h"
 #include "common/Arith.h"
 #include "common/EventPump.h"
@@ -1092,6 +1093,11 @@ void TPaint::Relayout()
 void TPaint::ReleaseSlides()
 {
     QWidget* work = controls_.WorkForm;
+    // The work form may stand inside a panel that is about to move into it.
+    if (work) {
+        work->hide();
+        work->setParent(nullptr);
+    }
     for (TScreen& set : sets_) {
         for (const TZalozky& slide : set.Slides) {
             for (QWidget* child : slide.Form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -1,4 +1,6 @@
 #include "app/AccountStore.h"
+#include "app/CardListModel.h"
+#include "app/FormStrom.h"
 #include "app/ProgramForms.h"
 #include "app/ProgramObjects.h"
 #include "app/UCentralni.h"
@@ -11,6 +13,7 @@
 #include "common/LeFields.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
+#include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/format/VcbFile.h"
 #include "support/TestSupport.h"
@@ -28,6 +31,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -415,6 +419,7 @@ TEST_F(Startup, AFailedDatabaseSaveAsksBeforeTheWindowCloses)
         EXPECT_FALSE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
         EXPECT_EQ(FMain->isVisible(), answer == mq::IdNo);
         EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+        EXPECT_EQ(Fstrom->Timer_Zkouseni->isActive(), answer == mq::IdNo); // the tree's test builds go on
         if (answer == mq::IdNo) {
             // Once the disk has room again the close saves what was kept.
             FMain->close();
@@ -433,9 +438,16 @@ protected:
         Start();
         FMain->activateWindow();
         QApplication::processEvents();
-        for (const char* index : {"10", "20", "30"})
-            new QTreeWidgetItem(FEditor->CardList.ListView1, {QString::fromLatin1(index)});
-        FEditor->CardList.ListView1->setCurrentItem(FEditor->CardList.ListView1->topLevelItem(0));
+        // Cards 10, 20 and 30 are the listed folder's; their answers are empty.
+        for (int i = 0; i <= 30; ++i) {
+            TVocabulary card;
+            card.BranchPath = {std::uint8_t(i > 0 && i % 10 == 0 ? 1 : 2)};
+            card.Question = QStringLiteral("q%1").arg(i);
+            DMan->AddWord(card);
+        }
+        CurrentBranchPath = {1};
+        FEditor->NastavVzhled(1, 0);
+        FEditor->CardList.ListView1->SelectRow(0);
         EditedRow = 0;
         FEditor->CardEdit.MAnglicky->show();
         FEditor->CardEdit.MCesky->show();
@@ -460,8 +472,8 @@ TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
     EXPECT_EQ(FEditor->Screen, 3);
     Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(FEditor->EditedCardIndex, 30);
-    Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list
-    EXPECT_EQ(EditedRow, 3);
+    Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list, where the last card is selected
+    EXPECT_EQ(EditedRow, 2);
     EXPECT_EQ(FEditor->Screen, 1);
     EXPECT_FALSE(FEditor->CardEdit.MAnglicky->toPlainText().contains(QLatin1Char('\t')));
 }
@@ -481,7 +493,7 @@ TEST_F(TabKey, InTheQuestionFieldIsAnOrdinaryKey)
     FEditor->NastavVzhled(3, 0);
     Tab(FEditor->CardEdit.MCesky);
     EXPECT_EQ(EditedRow, 0);
-    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("\t"));
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("\tq10"));
 }
 
 TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)

@@ -1,6 +1,7 @@
 // The layout engine driving real widgets on a small host form of our own.
 #include "app/UBoxVocabulary.h"
 #include "app/Upaint.h"
+#include "app/CardListModel.h"
 
 #include "support/TestSupport.h"
 
@@ -162,7 +163,7 @@ struct Board : ::testing::Test {
     QWidget* sidePanel1 = new QWidget;
     QWidget* sidePanel2 = new QWidget;
     QTreeWidget* tree = new QTreeWidget(&central);
-    QTreeWidget* cards = Adopt(screens.CardList.ListView1, work);
+    QTableView* cards = Adopt(screens.CardList.ListView1, work);
     QTextEdit* mzkc = Adopt(screens.Drill.MZKC, work);
     QTextEdit* mzka = Adopt(screens.Drill.MZKA, work);
     QWidget* learningBar = new QWidget(&central);

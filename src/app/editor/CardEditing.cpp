@@ -1,11 +1,85 @@
 // The work form's card editing: a new card (screen 2) and an edited one (screen 3).
+#include "app/Application.h"
+#include "app/CardListModel.h"
+#include "app/UBoxVocabulary.h"
 #include "app/UEditor.h"
+#include "app/UMain.h"
+#include "app/Upaint.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "store/UDman.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextCursor>
 #include <QTextEdit>
-#include <QTreeWidget>
 #include <exception>
+
+namespace {
+
+// A memo's text as the card stores it: its line breaks become the stored mark,
+// and nothing beyond what the card file keeps.
+QString StoredText(const QTextEdit* memo)
+{
+    QString text = memo->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return TDMan::LineBreaksToPilcrow(text).left(kMaxCardTextUnits);
+}
+
+// A stored text in a memo: a single space is how the store keeps an empty side.
+void ShowStoredText(QTextEdit* memo, const QString& stored)
+{
+    if (stored == QLatin1String(" ")) {
+        memo->clear();
+        return;
+    }
+    QString text = TDMan::PilcrowToLineBreaks(stored);
+    memo->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+// Keeps a memo within the card file's limit: what was just typed or pasted past
+// it is taken out again, so that nothing is cut silently when the card is stored.
+void KeepWithinLimit(QTextEdit* memo)
+{
+    const int excess = memo->document()->characterCount() - 1 - kMaxCardTextUnits;
+    if (excess <= 0)
+        return;
+    QTextCursor cursor = memo->textCursor();
+    const int end = cursor.position();
+    const int start = std::max(0, end - excess);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    const int still = memo->document()->characterCount() - 1 - kMaxCardTextUnits;
+    if (still > 0) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, still);
+        cursor.removeSelectedText();
+    }
+}
+
+std::uint16_t StoredLanguage(int code) { return code < 0 || code > 65535 ? kLanguageUnset : std::uint16_t(code); }
+int LanguageCode(std::uint16_t stored) { return stored == kLanguageUnset ? -1 : int(stored); }
+
+bool ValidCard(int index) { return DMan && index >= 0 && static_cast<std::size_t>(index) < DMan->CardTable.size(); }
+
+QString DailyPracticeImage(bool on)
+{
+    return mq::ResolvePath(on ? QStringLiteral("images/navigacni/StavDTEnable.bmp")
+                              : QStringLiteral("images/navigacni/StavDTDisable.bmp"));
+}
+
+} // namespace
 
 bool TFEditor::TabOverload(QObject* watched, QEvent* event)
 {
@@ -18,11 +92,12 @@ bool TFEditor::TabOverload(QObject* watched, QEvent* event)
         return false;
     if (Screen == 2)
         VlozitClick();
-    if (EditFromTest == 0 && Screen == 3 && CardList.ListView1->currentItem()) {
+    const TCardListModel* listed = CardList.ListView1->Model();
+    if (EditFromTest == 0 && Screen == 3 && listed->rowCount() > 0) {
         ++EditedRow;
         KliknutiNaUlozSlovicko();
-        if (EditedRow < CardList.ListView1->topLevelItemCount()) {
-            EditedCardIndex = CardList.ListView1->topLevelItem(EditedRow)->text(0).toInt();
+        if (EditedRow < listed->rowCount() && ValidCard(listed->CardIndex(EditedRow))) {
+            EditedCardIndex = listed->CardIndex(EditedRow);
             NastavVzhled(3, 0);
         } else {
             try {
@@ -35,12 +110,304 @@ bool TFEditor::TabOverload(QObject* watched, QEvent* event)
     return true;
 }
 
-void TFEditor::VlozitClick()
+bool TFEditor::KliknutiNaUlozSlovicko()
 {
-    // Card editing stores the card and starts the next one here.
+    TARichEdit* const question = CardEdit.MCesky;
+    TARichEdit* const answer = CardEdit.MAnglicky;
+    // 1
+    if (question->toPlainText().isEmpty() && answer->toPlainText().isEmpty()) {
+        mq::MessageBox(UiTexts::FillQuestionOrAnswer, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+        return false;
+    }
+    if (!DMan)
+        return false;
+    // 2
+    CardSavedInEditor = 1;
+    if (question->toPlainText().isEmpty())
+        question->setPlainText(QStringLiteral(" "));
+    if (answer->toPlainText().isEmpty())
+        answer->setPlainText(QStringLiteral(" "));
+    // 3
+    const int count = static_cast<int>(DMan->CardTable.size());
+    if (EditingExistingCard == 0 || !ValidCard(EditedCardIndex))
+        EditedCardIndex = count;
+    // 4
+    LastQuestionText = question->toPlainText();
+    LastAnswerText = answer->toPlainText();
+    // 5
+    TVocabulary card;
+    card.Index = EditedCardIndex;
+    card.BranchPath = CurrentBranchPath;
+    card.QuestionLanguage = StoredLanguage(CurrentQuestionLanguage);
+    card.AnswerLanguage = StoredLanguage(CurrentAnswerLanguage);
+    const bool daily = EditorState[0] != 0;
+    if (EditedCardIndex >= count) {
+        card.LearningState = daily ? 0 : 1;
+        card.StateChanged = 0;
+    } else {
+        const TVocabulary& stored = DMan->CardTable[static_cast<std::size_t>(EditedCardIndex)];
+        card.DueDay = stored.DueDay;
+        card.KnowledgeLevel = stored.KnowledgeLevel;
+        card.TimesTested = stored.TimesTested;
+        card.LastTestDay = stored.LastTestDay;
+        card.LearningState = stored.LearningState;
+        card.SyncState = stored.SyncState;
+        card.StateChanged = stored.StateChanged;
+        // An existing card stays in its own folder, wherever it was opened from.
+        card.BranchPath = stored.BranchPath;
+        const bool odd = (card.LearningState & 1) != 0;
+        if (daily && odd) {
+            card.LearningState = static_cast<std::uint8_t>(card.LearningState - 1);
+            card.StateChanged = 1;
+        } else if (!daily && !odd) {
+            card.LearningState = static_cast<std::uint8_t>(card.LearningState + 1);
+            card.StateChanged = 1;
+        }
+    }
+    // 6
+    card.Question = StoredText(question);
+    card.Answer = StoredText(answer);
+    // 7
+    if (card.Index >= count) {
+        EditedCardIndex = DMan->AddWord(card);
+        question->clear();
+        answer->clear();
+    } else {
+        DMan->UpdateWord(card);
+    }
+    // 8
+    NaplnBunky(CurrentBranchPath);
+    EditingExistingCard = 0;
+    return true;
 }
 
-void TFEditor::KliknutiNaUlozSlovicko()
+void TFEditor::VlozitClick()
 {
-    // Card editing stores the edited card here.
+    KliknutiNaUlozSlovicko();
+    CardEdit.MCesky->setFocus();
+}
+
+namespace {
+
+void PutBack(TFEditor& form, const QString& questionText, const QString& answerText)
+{
+    TARichEdit* const question = form.CardEdit.MCesky;
+    TARichEdit* const answer = form.CardEdit.MAnglicky;
+    question->setPlainText(questionText == QLatin1String(" ") ? QString() : questionText);
+    answer->setPlainText(answerText == QLatin1String(" ") ? QString() : answerText);
+    question->selectAll();
+    answer->selectAll();
+    question->setFocus();
+}
+
+} // namespace
+
+void TFEditor::VlozitKopClick()
+{
+    const QString question = CardEdit.MCesky->toPlainText();
+    const QString answer = CardEdit.MAnglicky->toPlainText();
+    if (KliknutiNaUlozSlovicko())
+        PutBack(*this, question, answer);
+}
+
+void TFEditor::VlozitRevClick()
+{
+    const QString question = CardEdit.MCesky->toPlainText();
+    const QString answer = CardEdit.MAnglicky->toPlainText();
+    if (KliknutiNaUlozSlovicko())
+        PutBack(*this, answer, question);
+}
+
+void TFEditor::UlozeniSlClick()
+{
+    EditingExistingCard = 1;
+    if (!KliknutiNaUlozSlovicko())
+        return;
+    if (EditFromTest == 0) {
+        NastavVzhled(1, 0);
+        return;
+    }
+    if (Zkouseni && ValidCard(EditedCardIndex)) {
+        const TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(EditedCardIndex)];
+        Zkouseni->SetFrontTexts(card.Question, card.Answer);
+        Zkouseni->SetFrontLanguages(card.QuestionLanguage, card.AnswerLanguage);
+    }
+    if (RebuildTestLayout)
+        RebuildTestLayout();
+    NastavVzhled(EditFromTest == 1 ? 4 : 5, EditFromTest == 1 ? 2 : 5);
+}
+
+void TFEditor::BstornoClick()
+{
+    const bool empty = CardEdit.MCesky->toPlainText().isEmpty() && CardEdit.MAnglicky->toPlainText().isEmpty();
+    if (empty) {
+        NastavVzhled(1, 0);
+    } else if (KliknutiNaUlozSlovicko()) {
+        if (EditFromTest == 0)
+            NastavVzhled(1, 0);
+    } else {
+        CardEdit.MCesky->setFocus();
+    }
+    if (CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0 && ShowPictureBoard)
+        ShowPictureBoard(UiTexts::NewFlashcardsCongratulation,
+                         mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::NewFlashcardsPicture));
+}
+
+void TFEditor::BSmazClick()
+{
+    if (EditorSettings.ConfirmDelete == 1
+        && mq::MessageBox(UiTexts::DeleteThisFlashcardQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo,
+                          mq::Icon::Question)
+               != mq::IdYes)
+        return;
+    if (EditFromTest != 0) {
+        if (Zkouseni)
+            Zkouseni->DeleteFront();
+        if (RebuildTestLayout)
+            RebuildTestLayout();
+        NastavVzhled(EditFromTest == 1 ? 4 : 5, 1);
+        return;
+    }
+    if (ValidCard(EditedCardIndex))
+        DMan->DeleteWord(EditedCardIndex);
+    EditedCardIndex = -1;
+    EditingExistingCard = 0;
+    NastavVzhled(1, 0);
+}
+
+void TFEditor::PouzitVDTClick()
+{
+    EditorState[0] = EditorState[0] ? 0 : 1;
+    TestStart.PouzitVDT->setChecked(EditorState[0] != 0);
+    TestStart.PouzitVDT->setIcon(QIcon(DailyPracticeImage(EditorState[0] != 0)));
+}
+
+void TFEditor::Koprovat1Click()
+{
+    auto* memo = qobject_cast<QTextEdit*>(QApplication::focusWidget());
+    if (memo != CardEdit.MCesky && memo != CardEdit.MAnglicky)
+        return;
+    const QString selected = memo->textCursor().selectedText().replace(QChar(0x2029), QLatin1Char('\n'));
+    if (!selected.isEmpty())
+        QApplication::clipboard()->setText(selected);
+}
+
+void TFEditor::Vloit1Click()
+{
+    auto* memo = qobject_cast<QTextEdit*>(QApplication::focusWidget());
+    if (memo != CardEdit.MCesky && memo != CardEdit.MAnglicky)
+        return;
+    memo->textCursor().insertText(QApplication::clipboard()->text());
+}
+
+void TFEditor::Oznaitve1Click() { CardEdit.MCesky->selectAll(); }
+
+void TFEditor::CardScreens(int screen)
+{
+    const bool listScreen = screen == 1 || screen == 7;
+    const bool wasEditing = EditorWasOpen != 0;
+    EditorWasOpen = listScreen ? 0 : 1;
+    if (listScreen) {
+        if (FMain) {
+            const QString name = DMan ? DMan->Header.Name : QString();
+            FMain->setWindowTitle(screen == 7 ? QStringLiteral("!! Memoquill SYNCHRONIZE - PLEASE EDIT THIS DATABASE NOW !!")
+                                              : name + QStringLiteral(" - ") + Application.Title);
+            for (QAction* item : {FMain->Uloz1, FMain->Navratkulozene1, FMain->Info1, FMain->Zavritdatabazi1,
+                                  FMain->Importy->menuAction(), FMain->Editace1->menuAction(),
+                                  FMain->ProcvicovaniZnalosti1->menuAction(), FMain->Hledej, FMain->Pridejvetev1,
+                                  FMain->Pridejhlavnivetev1, FMain->PrejmenujVetev1, FMain->OdstranVetev1,
+                                  FMain->PridejSlovicko1, FMain->Smazslovicko1})
+                item->setEnabled(true);
+        }
+        StatusBar1->hide();
+        for (QWidget* w : {static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky),
+                           static_cast<QWidget*>(TestStart.PouzitVDT)})
+            w->hide();
+        CardList.ListView1->show();
+        if (SkinInUse())
+            PaintEngine->LayoutCardList(screen == 7);
+        else
+            CardList.ListView1->setGeometry(rect().adjusted(0, 0, 0, -StatusBar1->sizeHint().height()));
+        NastaveniSloupcuListView();
+        NaplnBunky(CurrentBranchPath);
+        if (screen == 7)
+            SyncReview.PotvrdSynch->setFocus();
+        return;
+    }
+    if (!wasEditing)
+        CardSavedInEditor = 0;
+    if (FMain) {
+        for (QAction* item : {FMain->Pridejvetev1, FMain->Pridejhlavnivetev1, FMain->PrejmenujVetev1,
+                              FMain->OdstranVetev1, FMain->Hledej})
+            item->setEnabled(false);
+    }
+    CardList.ListView1->hide();
+    CardList.PrazdnaVetev->hide();
+    const int kind = screen == 2 ? 1 : EditFromTest != 0 ? 3 : 2;
+    if (SkinInUse())
+        PaintEngine->LayoutCardEdit(kind, 0);
+    for (QWidget* w : {static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky),
+                       static_cast<QWidget*>(TestStart.PouzitVDT)})
+        w->show();
+    if (!SkinInUse()) {
+        const int h = (height() - StatusBar1->sizeHint().height()) / 2;
+        CardEdit.MCesky->setGeometry(0, 0, width(), h - 2);
+        CardEdit.MAnglicky->setGeometry(0, h, width(), h - 2);
+    }
+    if (screen == 2) {
+        CardEdit.MCesky->clear();
+        CardEdit.MAnglicky->clear();
+        EditorState[0] = EditorSettings.ZAutomatickyDT != 0 ? 1 : 0;
+        EditingExistingCard = 0;
+        EditedCardIndex = DMan ? static_cast<int>(DMan->CardTable.size()) : 0;
+        const int language1 = DMan ? LanguageCode(DMan->Header.Language1) : -1;
+        const int language2 = DMan ? LanguageCode(DMan->Header.Language2) : -1;
+        CurrentQuestionLanguage = std::int16_t(NewCardQuestionLanguage >= 0 ? NewCardQuestionLanguage : language1);
+        CurrentAnswerLanguage = std::int16_t(NewCardAnswerLanguage >= 0 ? NewCardAnswerLanguage : language2);
+    } else {
+        EditingExistingCard = 1;
+        // From a drill the card is the one being asked.
+        if (EditFromTest != 0 && Zkouseni && ValidCard(Zkouseni->FrontIndex()))
+            EditedCardIndex = Zkouseni->FrontIndex();
+        if (ValidCard(EditedCardIndex)) {
+            const TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(EditedCardIndex)];
+            ShowStoredText(CardEdit.MCesky, card.Question);
+            ShowStoredText(CardEdit.MAnglicky, card.Answer);
+            EditorState[0] = (card.LearningState & 1) == 0 ? 1 : 0;
+            CurrentQuestionLanguage = std::int16_t(LanguageCode(card.QuestionLanguage));
+            CurrentAnswerLanguage = std::int16_t(LanguageCode(card.AnswerLanguage));
+        }
+    }
+    if (BoxVocabulary)
+        NaplnJazykyPrimo(true, CurrentQuestionLanguage, CurrentAnswerLanguage);
+    TestStart.PouzitVDT->setChecked(EditorState[0] != 0);
+    TestStart.PouzitVDT->setIcon(QIcon(DailyPracticeImage(EditorState[0] != 0)));
+    CardEdit.MCesky->setFocus();
+}
+
+void TFEditor::ConnectCardEdit()
+{
+    const TCardEditScreen& e = CardEdit;
+    connect(e.Vlozit, &TSmoothButton::clicked, this, [this] { VlozitClick(); });
+    connect(e.VlozitKop, &QPushButton::clicked, this, [this] { VlozitKopClick(); });
+    connect(e.VlozitRev, &QPushButton::clicked, this, [this] { VlozitRevClick(); });
+    connect(e.UlozeniSl, &TSmoothButton::clicked, this, [this] { UlozeniSlClick(); });
+    connect(e.Bstorno, &TSmoothButton::clicked, this, [this] { BstornoClick(); });
+    connect(e.BSmaz, &TSmoothButton::clicked, this, [this] { BSmazClick(); });
+    connect(TestStart.PouzitVDT, &QPushButton::clicked, this, [this] { PouzitVDTClick(); });
+    TestStart.PouzitVDT->setCheckable(true);
+    e.Koprovat1->setText(UiTexts::MemoCopy);
+    e.Vloit1->setText(UiTexts::MemoPaste);
+    e.Oznaitve1->setText(UiTexts::MemoSelectAll);
+    e.Oznaitve1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(e.Koprovat1, &QAction::triggered, this, [this] { Koprovat1Click(); });
+    connect(e.Vloit1, &QAction::triggered, this, [this] { Vloit1Click(); });
+    connect(e.Oznaitve1, &QAction::triggered, this, [this] { Oznaitve1Click(); });
+    for (TARichEdit* memo : {e.MCesky, e.MAnglicky}) {
+        memo->setAcceptRichText(false);
+        memo->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(memo, &QWidget::customContextMenuRequested, this,
+                [this, memo](const QPoint& at) { CardEdit.MemoMenu->popup(memo->mapToGlobal(at)); });
+        connect(memo, &QTextEdit::textChanged, this, [memo] { KeepWithinLimit(memo); });
+    }
 }

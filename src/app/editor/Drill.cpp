@@ -190,7 +190,7 @@ bool TFEditor::DrillKeys::Mouse(QObject* watched, QEvent* event)
     TDrillScreen& d = e_->Drill;
     const bool question = watched == d.MZKC->viewport() || watched == d.MPisZKC->viewport();
     if (event->type() == QEvent::MouseButtonDblClick && question) {
-        FMain->Editujslovicko1->trigger();
+        e_->EditFromDrill();
         return true;
     }
     if (watched == d.PrepinaciTlacImag && event->type() == QEvent::MouseButtonPress) {
@@ -689,4 +689,17 @@ void TFEditor::TypingBoxClick()
 {
     if (Screen == 5 && SubMode == 1)
         FocusIfVisible(Drill.MPisZKA);
+}
+
+void TFEditor::EditFromDrill()
+{
+    if ((Screen != 4 && Screen != 5) || !Zkouseni || !Zkouseni->FrontCard())
+        return;
+    // The card being asked is edited; Done or Ok returns to the drill.
+    Zkouseni->WriteBackFront();
+    EditFromTest = TestMethod;
+    ReturnMode = Screen == 4 ? 3 : 5;
+    EditedCardIndex = Zkouseni->FrontIndex();
+    NastavVzhled(3, 0);
+    CardEdit.MCesky->setFocus();
 }

@@ -4,6 +4,7 @@
 #include "app/UEditor.h"
 
 #include "app/Application.h"
+#include "app/CardListModel.h"
 #include "app/FormStrom.h"
 #include "app/UMain.h"
 #include "app/UMenuZk.h"
@@ -72,6 +73,13 @@ void TFEditor::NastavVzhled(int screen, int subMode)
             w->hide();
     if (screen != 6)
         TestStart.FrMenuZk1->hide();
+    const bool cardScreen = screen == 1 || screen == 2 || screen == 3 || screen == 7;
+    if (!cardScreen) {
+        EditorWasOpen = 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{CardList.ListView1, CardList.PrazdnaVetev, CardEdit.MCesky,
+                                                          CardEdit.MAnglicky, TestStart.PouzitVDT})
+            w->hide();
+    }
 
     switch (screen) {
     case 0: {
@@ -90,16 +98,16 @@ void TFEditor::NastavVzhled(int screen, int subMode)
     case 1:
     case 7:
         TestMethod = 0;
+        EditFromTest = 0;
         ReturnMode = 1;
         FMain->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
         Loc->HelpText = screen == 7 ? UiTexts::HelpRearrangeSynced : QString();
         FMain->HelpBar(Loc->HelpText);
         if (screen == 7)
             FMain->ReklamniLink->hide();
-        if (SkinInUse())
-            PaintEngine->LayoutCardList(screen == 7);
-        if (ShowCardScreen)
-            ShowCardScreen(screen);
+        // The card list lays itself out and fills itself for the folder.
+        CardScreens(screen);
+        FMain->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
         break;
     case 2:
     case 3:
@@ -108,12 +116,9 @@ void TFEditor::NastavVzhled(int screen, int subMode)
             Loc->HelpText = UiTexts::HelpEditAndContinue;
             FMain->HelpBar(Loc->HelpText);
         }
+        CardScreens(screen);
         if (screen == 3)
             EditStatus();
-        if (SkinInUse())
-            PaintEngine->LayoutCardEdit(screen == 2 ? 1 : EditFromTest != 0 ? 3 : 2, 0);
-        if (ShowCardScreen)
-            ShowCardScreen(screen);
         break;
     case 4:
         TestMethod = 1;
@@ -124,6 +129,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         DrillWritten(subMode);
         break;
     case 6:
+        EditFromTest = 0;
         FMain->setWindowTitle(DatabaseTitle());
         if (FrMenuZk)
             FrMenuZk->SetPickCaptions();
@@ -189,13 +195,15 @@ void TFEditor::SwitchTree(int screen)
 {
     if (!Fstrom)
         return;
-    // The tree form shows the branch tree everywhere but on the pick screen,
-    // editable only where the card list is shown.
-    Fstrom->Tree_View1->setVisible(screen != 0 && screen != 6 && screen != 4 && screen != 5);
+    // The pick screen shows the pick tree in place of the branch tree, which is
+    // editable only where the card list is shown; the layouts place them.
+    // Entering the pick screen starts a new pick; staying on it keeps the user's.
+    if (Fstrom->PickMode() != (screen == 6))
+        Fstrom->SetPickMode(screen == 6);
+    // Without a database the tree is hidden; its mode waits for the next one.
+    if (screen != 0)
+        Fstrom->SetReadOnly(screen != 1 && screen != 7);
     Fstrom->Tree_View1->setEnabled(screen != 2);
-    Fstrom->TreeView1->setVisible(screen == 6);
-    if (SetTreeMode)
-        SetTreeMode(screen);
 }
 
 void TFEditor::SwitchNavigation(int screen)

@@ -1,5 +1,6 @@
 #include "app/editor/Screens.h"
 
+#include "app/CardListModel.h"
 #include "app/FormButtons.h"
 
 #include <QAction>
@@ -70,7 +71,7 @@ TDatabaseListScreen::TDatabaseListScreen(QWidget* form)
 }
 
 TCardListScreen::TCardListScreen(QWidget* form)
-    : ListView1(MakeList(form, "ListView1", 7)), PrazdnaVetev(Make<QLabel>(form, "PrazdnaVetev")),
+    : ListView1(Make<TCardListView>(form, "ListView1")), PrazdnaVetev(Make<QLabel>(form, "PrazdnaVetev")),
       SeznamEdituj(Make<TSmoothButton>(form, "SeznamEdituj")), SeznamSmaz(Make<TSmoothButton>(form, "SeznamSmaz")),
       SeznamInfo(Make<TSmoothButton>(form, "SeznamInfo")), SeznamImport(Make<TSmoothButton>(form, "SeznamImport")),
       CardMenu(new QMenu(form)), MenEditovat(MakeAction(CardMenu, "MenEditovat")),
@@ -89,7 +90,9 @@ TCardEditScreen::TCardEditScreen(QWidget* form)
       PocetOpak(Make<QLineEdit>(form, "PocetOpak")), Znalost(Make<QLineEdit>(form, "Znalost")),
       Vlozit(Make<TSmoothButton>(form, "Vlozit")), VlozitKop(MakeButton(form, "VlozitKop")),
       VlozitRev(MakeButton(form, "VlozitRev")), Bstorno(Make<TSmoothButton>(form, "Bstorno")),
-      UlozeniSl(Make<TSmoothButton>(form, "UlozeniSl")), BSmaz(Make<TSmoothButton>(form, "BSmaz"))
+      UlozeniSl(Make<TSmoothButton>(form, "UlozeniSl")), BSmaz(Make<TSmoothButton>(form, "BSmaz")),
+      MemoMenu(new QMenu(form)), Koprovat1(MakeAction(MemoMenu, "Koprovat1")), Vloit1(MakeAction(MemoMenu, "Vloit1")),
+      Oznaitve1(MakeAction(MemoMenu, "Oznaitve1"))
 {
 }
 
@@ -118,6 +121,7 @@ TTestStartScreen::TTestStartScreen(QWidget* form)
       StartDT(Make<QLabel>(form, "StartDT")), StartUceni(Make<QLabel>(form, "StartUceni")),
       Label1(Make<QLabel>(form, "Label1")), Label2(Make<QLabel>(form, "Label2")), Label3(Make<QLabel>(form, "Label3")),
       Label5(Make<QLabel>(form, "Label5")), ListView3(MakeList(form, "ListView3", 3)),
+      ListView2(MakeList(form, "ListView2", 1)),
       Zkousej(MakeButton(form, "Zkousej")), BtnDailyTraining(MakeButton(form, "BtnDailyTraining")),
       BtnEditDrill(MakeButton(form, "BtnEditDrill")), SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")),
       FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")), PouzitVDT(MakeButton(form, "PouzitVDT")),

@@ -15,6 +15,7 @@ class QMenu;
 class QTextEdit;
 class QTreeWidget;
 class QWidget;
+class TCardListView;
 
 // The controls of the work form, one small struct a screen. Each struct makes
 // all of its controls on the form it is given (hidden, named as the form names
@@ -42,7 +43,7 @@ struct TDatabaseListScreen {
 // Screen 1: the cards of the open database's folder.
 struct TCardListScreen {
     explicit TCardListScreen(QWidget* form);
-    QTreeWidget* const ListView1;
+    TCardListView* const ListView1; // a view over the card table (CardListModel.h)
     QLabel* const PrazdnaVetev;
     TSmoothButton* const SeznamEdituj;
     TSmoothButton* const SeznamSmaz;
@@ -79,6 +80,10 @@ struct TCardEditScreen {
     TSmoothButton* const Bstorno;
     TSmoothButton* const UlozeniSl;
     TSmoothButton* const BSmaz;
+    QMenu* const MemoMenu; // the memos' pop-up menu
+    QAction* const Koprovat1;
+    QAction* const Vloit1;
+    QAction* const Oznaitve1;
 };
 
 // Screens 4 and 5: the drill, self-graded or written.
@@ -119,6 +124,7 @@ struct TTestStartScreen {
     QLabel* const Label3;
     QLabel* const Label5;
     QTreeWidget* const ListView3; // the cards a test would ask
+    QTreeWidget* const ListView2; // the folders listed for a test
     TShapeButton* const Zkousej;
     TShapeButton* const BtnDailyTraining;
     TShapeButton* const BtnEditDrill;

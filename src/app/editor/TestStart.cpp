@@ -286,6 +286,11 @@ void TFEditor::StudyCommand(int type)
     }
     if (Screen != 6)
         NastavVzhled(6, 0);
+    // The folder selected in the tree goes into the pick list.
+    if (Fstrom && Fstrom->SelectedNode() >= 0) {
+        TestStart.ListView2->clear();
+        Fstrom->AppendSelectedBranchToTest();
+    }
     VyberZkKlik(type);
     TypyZkouseni(type);
     TestType = type;

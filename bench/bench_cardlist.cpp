@@ -1,0 +1,140 @@
+// The card list over a large folder: a fill resets the model and paints the
+// first screenful, so its cost must not grow with the texts of rows nobody sees.
+// The floor beside it formats the texts of every row of the folder once, which
+// is the least a list holding a text item per row would have to do.
+#include "app/CardListModel.h"
+#include "common/Days.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+TDMan& Store()
+{
+    // 100,000 cards in folder 1, then 50,000 each in folders 2 and 3.
+    static TDMan store = [] {
+        TDMan s;
+        s.CardTable.reserve(200000);
+        for (int i = 0; i < 200000; ++i) {
+            TVocabulary c;
+            c.BranchPath = {std::uint8_t(i < 100000 ? 1 : 2 + (i & 1))};
+            c.Index = i;
+            c.Question = QStringLiteral("question %1\u00B6second line").arg(i);
+            c.Answer = QStringLiteral("answer %1").arg(i);
+            c.LearningState = std::uint8_t(i % 4);
+            c.KnowledgeLevel = (i * 37) % 30001;
+            c.TimesTested = i % 50;
+            c.DueDay = mq::Today() + (i % 20) - 10;
+            s.CardTable.push_back(std::move(c));
+        }
+        return s;
+    }();
+    return store;
+}
+
+struct View {
+    TCardListView view;
+    QImage canvas{800, 600, QImage::Format_ARGB32_Premultiplied};
+    View()
+    {
+        Store(); // made once, outside every measurement
+        view.Model()->SetStore([] { return static_cast<const TDMan*>(&Store()); });
+        view.resize(800, 600);
+        view.setColumnHidden(0, true);
+        const int widths[] = {0, 18, 300, 300, 70, 35, 45};
+        for (int c = 0; c < 7; ++c)
+            view.setColumnWidth(c, widths[c]);
+    }
+    void Paint()
+    {
+        // The first paint loads fonts and styles once per program: not measured.
+        QPainter p(&canvas);
+        view.render(&p);
+    }
+};
+
+void BM_FillAndFirstScreenful(benchmark::State& state)
+{
+    View v;
+    v.Paint();
+    for (auto _ : state) {
+        v.view.Model()->Fill({1});
+        v.Paint();
+    }
+    state.counters["rows"] = v.view.Model()->rowCount();
+    state.counters["list_bytes_per_row"] =
+        double(v.view.Model()->Rows().capacity() * sizeof(int)) / v.view.Model()->rowCount();
+}
+BENCHMARK(BM_FillAndFirstScreenful)->Unit(benchmark::kMillisecond);
+
+// Floor: every row's texts of the 100,000-card folder formatted once.
+void BM_FloorFormatEveryRow(benchmark::State& state)
+{
+    const tData& cards = Store().CardTable;
+    const int today = mq::Today();
+    for (auto _ : state) {
+        for (int i = 0; i < 100000; ++i) {
+            const TVocabulary& c = cards[std::size_t(i)];
+            benchmark::DoNotOptimize(QString::number(i));
+            benchmark::DoNotOptimize(CardList::CellText(c.Question));
+            benchmark::DoNotOptimize(CardList::CellText(c.Answer));
+            benchmark::DoNotOptimize(CardList::DueText(c.DueDay, c.LearningState, today));
+            benchmark::DoNotOptimize(QString::number(c.KnowledgeLevel / 300) + QLatin1Char('%'));
+            benchmark::DoNotOptimize(QString::number(c.TimesTested) + QLatin1Char('x'));
+        }
+    }
+}
+BENCHMARK(BM_FloorFormatEveryRow)->Unit(benchmark::kMillisecond);
+
+// Floor of the screenful alone: the rows that the first paint shows.
+void BM_FloorFormatScreenful(benchmark::State& state)
+{
+    View v;
+    v.view.Model()->Fill({1});
+    const int rows = v.view.viewport()->height() / std::max(1, v.view.rowHeight(0)) + 1;
+    const tData& cards = Store().CardTable;
+    const int today = mq::Today();
+    for (auto _ : state) {
+        for (int i = 0; i < rows; ++i) {
+            const TVocabulary& c = cards[std::size_t(i)];
+            benchmark::DoNotOptimize(QString::number(i));
+            benchmark::DoNotOptimize(CardList::CellText(c.Question));
+            benchmark::DoNotOptimize(CardList::CellText(c.Answer));
+            benchmark::DoNotOptimize(CardList::DueText(c.DueDay, c.LearningState, today));
+            benchmark::DoNotOptimize(QString::number(c.KnowledgeLevel / 300) + QLatin1Char('%'));
+            benchmark::DoNotOptimize(QString::number(c.TimesTested) + QLatin1Char('x'));
+        }
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_FloorFormatScreenful)->Unit(benchmark::kMicrosecond);
+
+// Switching between two folders of 50,000 cards, each switch painted.
+void BM_SwitchFolders(benchmark::State& state)
+{
+    View v;
+    v.Paint();
+    std::uint8_t folder = 2;
+    for (auto _ : state) {
+        v.view.Model()->Fill({folder});
+        v.Paint();
+        folder = folder == 2 ? 3 : 2;
+    }
+    state.counters["rows"] = v.view.Model()->rowCount();
+}
+BENCHMARK(BM_SwitchFolders)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

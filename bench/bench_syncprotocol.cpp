@@ -1,0 +1,208 @@
+// A whole phone exchange over a local socket pair: the simulated phone sends a
+// package of 10 MB, the PC unpacks it, takes its snapshot and sends its own
+// package of 10 MB back. The merge is a stand-in (it has its own benchmark).
+// The floor is copying the same 20 MB through the same kind of socket pair,
+// 10 MB each way, with no protocol.
+#include "PhoneSim.h"
+
+#include "common/EventPump.h"
+#include "common/Paths.h"
+#include "store/UReklama.h"
+#include "sync/USyncProtocol.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace {
+
+constexpr qsizetype kPackage = 10 * 1024 * 1024;
+
+QByteArray RandomBytes(qsizetype n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    QByteArray b(n, Qt::Uninitialized);
+    for (char& c : b)
+        c = static_cast<char>(rng());
+    return b;
+}
+
+bool SendAll(int fd, const char* data, qsizetype size)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::send(fd, data + done, static_cast<std::size_t>(size - done), MSG_NOSIGNAL);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+class NoMerge : public TSyncMerge {
+public:
+    void Begin() override {}
+    void SynchronizeAll(const QStringList&, int&, int&) override {}
+    void RestampAllDatabases() override {}
+    void End() override {}
+};
+
+// Where the files go: memory where the machine offers it, so that the disk's
+// speed does not hide the protocol's.
+QString Scratch()
+{
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+}
+
+void BM_FullExchange(benchmark::State& state)
+{
+    QTemporaryDir dir(Scratch() + QStringLiteral("/mq-bench-XXXXXX"));
+    mq::SetWorkDir(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("DATA/VCL"));
+    QDir(dir.path()).mkpath(QStringLiteral("phone"));
+    const auto write = [](const QString& path, const QByteArray& b) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(b);
+    };
+    write(dir.filePath(QStringLiteral("DATA/VCL/V001.VCB")), RandomBytes(kPackage - 64, 1));
+    write(dir.filePath(QStringLiteral("DATA/VCL/V001.TRE")), RandomBytes(32, 2));
+    write(dir.filePath(QStringLiteral("phone/V001.VCB")), RandomBytes(kPackage - 64, 3));
+    write(dir.filePath(QStringLiteral("phone/V001.TRE")), RandomBytes(32, 4));
+
+    for (auto _ : state) {
+        int fds[2];
+        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+        NoMerge merge;
+        TReklama reklama{QString()};
+        TSyncProtocolHooks hooks;
+        hooks.Write = [&](const QByteArray& b) { return SendAll(fds[0], b.constData(), b.size()); };
+        TSyncProtocol protocol(merge, hooks, &reklama);
+        QSocketNotifier notifier(fds[0], QSocketNotifier::Read);
+        std::vector<char> buffer(65536);
+        QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+            const ssize_t n = ::recv(fds[0], buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n > 0)
+                protocol.AppendReceived(buffer.data(), n);
+        });
+        std::atomic<bool> done{false};
+        phonesim::Result result;
+        phonesim::Options o;
+        o.SendFolder = dir.filePath(QStringLiteral("phone"));
+        std::thread phone([&] {
+            result = phonesim::Run(fds[1], o);
+            done = true;
+            QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+        });
+        protocol.Connected();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        phone.join();
+        if (!result.Completed)
+            state.SkipWithError(qPrintable(result.Error));
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * kPackage);
+}
+BENCHMARK(BM_FullExchange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Not a floor of the issue but the part of the exchange that is no protocol:
+// the same file work (the phone reads its folder and stores the PC's package;
+// the PC unpacks, takes its snapshot and packs) without a byte on a socket.
+void BM_FileWorkAlone(benchmark::State& state)
+{
+    QTemporaryDir dir(Scratch() + QStringLiteral("/mq-bench-XXXXXX"));
+    mq::SetWorkDir(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("DATA/VCL"));
+    QDir(dir.path()).mkpath(QStringLiteral("phone"));
+    const auto write = [](const QString& path, const QByteArray& b) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(b);
+    };
+    write(dir.filePath(QStringLiteral("DATA/VCL/V001.VCB")), RandomBytes(kPackage - 64, 1));
+    write(dir.filePath(QStringLiteral("DATA/VCL/V001.TRE")), RandomBytes(32, 2));
+    write(dir.filePath(QStringLiteral("phone/V001.VCB")), RandomBytes(kPackage - 64, 3));
+    write(dir.filePath(QStringLiteral("phone/V001.TRE")), RandomBytes(32, 4));
+    for (auto _ : state) {
+        const QByteArray phonePackage = phonesim::EncodePackage(phonesim::ReadFolder(dir.filePath(QStringLiteral("phone"))));
+        THardDiskSync disk;
+        disk.DeleteAllFiles(mq::EnsureDir(QStringLiteral("DATA/BackUpMobil")));
+        disk.SetBuffer(phonePackage, phonePackage.size());
+        disk.Unpack();
+        disk.PcSnapshot();
+        qint64 length = 0;
+        QByteArray pcPackage;
+        disk.Pack(length, pcPackage);
+        phonesim::Files files;
+        phonesim::DecodePackage(pcPackage, files);
+        for (const auto& [name, bytes] : files)
+            write(dir.filePath(QStringLiteral("phone/") + name), bytes);
+        benchmark::DoNotOptimize(pcPackage.data());
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * kPackage);
+}
+BENCHMARK(BM_FileWorkAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The floor: 10 MB one way, then 10 MB back, through a socket pair.
+void BM_Floor_Copy20MB(benchmark::State& state)
+{
+    const QByteArray payload = RandomBytes(kPackage, 5);
+    for (auto _ : state) {
+        int fds[2];
+        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+        std::thread other([&] {
+            std::vector<char> buffer(65536);
+            qsizetype got = 0;
+            while (got < kPackage) {
+                const ssize_t n = ::recv(fds[1], buffer.data(), buffer.size(), 0);
+                if (n <= 0)
+                    return;
+                got += n;
+            }
+            SendAll(fds[1], payload.constData(), payload.size());
+        });
+        SendAll(fds[0], payload.constData(), payload.size());
+        std::vector<char> buffer(65536);
+        qsizetype got = 0;
+        while (got < kPackage) {
+            const ssize_t n = ::recv(fds[0], buffer.data(), buffer.size(), 0);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        other.join();
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * kPackage);
+}
+BENCHMARK(BM_Floor_Copy20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,418 @@
+// The work form's card list (screen 1): the cards of the folder selected in the
+// tree, the folder's statistics, and the commands on the selected cards.
+#include "app/CardListModel.h"
+#include "app/FormStrom.h"
+#include "app/UEditor.h"
+#include "app/UMain.h"
+#include "app/Upaint.h"
+#include "common/Messages.h"
+#include "store/UDman.h"
+#include "store/uloc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStatusBar>
+
+TBranchPath CurrentBranchPath{};
+quint8 EditingExistingCard = 0;
+quint8 CardSavedInEditor = 0;
+QString LastQuestionText;
+QString LastAnswerText;
+int ListedCardCount = 0;
+quint8 EmptyBranch = 0;
+int RowToRestore = -1;
+quint8 DeletingCards = 0;
+quint8 ListDragging = 0;
+std::array<quint8, 8> EditorState{};
+
+namespace {
+
+void Info(const QString& text) { mq::MessageBox(text, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information); }
+
+bool Confirm(const QString& question)
+{
+    return mq::MessageBox(question, UiTexts::CaptionInfo, mq::Buttons::YesNo, mq::Icon::Question) == mq::IdYes;
+}
+
+// The selection of the list as DeleteSelectedWords reads it.
+class TListItems : public TCardListItems {
+public:
+    explicit TListItems(const TCardListView& view) : view_(view) {}
+    int ItemCount() const override { return view_.Model()->rowCount(); }
+    QString Caption(int item) const override { return QString::number(view_.Model()->CardIndex(item)); }
+    bool Selected(int item) const override { return view_.RowSelected(item); }
+
+private:
+    const TCardListView& view_;
+};
+
+// Shows a text in the main window's help bar while the mouse is over a control.
+class THelpOnHover : public QObject {
+public:
+    THelpOnHover(QObject* parent, QString text) : QObject(parent), text_(std::move(text)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!FMain)
+            return false;
+        if (event->type() == QEvent::Enter)
+            FMain->HelpBar(text_);
+        else if (event->type() == QEvent::Leave)
+            FMain->HelpBar(Loc ? Loc->HelpText : QString());
+        return false;
+    }
+
+private:
+    QString text_;
+};
+
+bool ValidCard(int index) { return DMan && index >= 0 && static_cast<std::size_t>(index) < DMan->CardTable.size(); }
+
+} // namespace
+
+// --- filling ------------------------------------------------------------------
+
+void TFEditor::NaplnBunky(const TBranchPath& path)
+{
+    TCardListView* const list = CardList.ListView1;
+    TCardListModel* const model = list->Model();
+    // 1-3
+    list->setUpdatesEnabled(false);
+    ListedCardCount = 0;
+    model->SetStore([] { return static_cast<const TDMan*>(DMan); });
+    ListedCardCount = model->Fill(path);
+    const int editedRow = model->RowOfCard(EditedCardIndex);
+    if (editedRow >= 0)
+        list->SelectRow(editedRow);
+    if (RememberedCardIndex >= 0) {
+        const int row = model->RowOfCard(RememberedCardIndex);
+        if (row >= 0)
+            RowToRestore = row;
+    }
+    list->setUpdatesEnabled(true);
+    EmptyBranch = ListedCardCount == 0 ? 1 : 0;
+    // 4
+    int below = 0, fresh = 0, daily = 0, average = 0;
+    VyhodnoceniVetve(32200, below, fresh, daily, average);
+    if (FMain) {
+        const QString texts[4] = {UiTexts::StatusCards + QString::number(below), UiTexts::StatusNew + QString::number(fresh),
+                                  UiTexts::StatusInDailyPractice + QString::number(daily),
+                                  UiTexts::StatusAverageKnowledge + QString::number(average / 300) + QLatin1Char('%')};
+        const int widths[4] = {80, 90, 95, 95};
+        for (int i = 0; i < 4; ++i) {
+            FMain->StatusPanels[i]->setFixedWidth(widths[i]);
+            FMain->StatusPanels[i]->setText(texts[i]);
+        }
+        FMain->StatusPanels[3]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    PlaceEmptyBranchHint();
+    // 5. The folder's name heads the list.
+    if (PaintEngine && Fstrom) {
+        const int node = Fstrom->Tree.NodeOfPath(path);
+        if (node >= 0)
+            PaintEngine->SetBoardCaption(Fstrom->Tree.Node(node).Name);
+    }
+    // 6
+    model->ClearMarks();
+    if (RowToRestore != -1 && Screen == 1 && ListedCardCount > RowToRestore) {
+        const QModelIndex at = model->index(RowToRestore, CardList::ColQuestion);
+        list->SelectOnly({RowToRestore});
+        setFocus();
+        list->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+        list->ShowRow(RowToRestore);
+        RowToRestore = -1;
+        RememberedCardIndex = -1;
+    } else if (RowToRestore == -1 || Screen == 1) {
+        RowToRestore = -1;
+    }
+}
+
+void TFEditor::VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, int& newCards, int& inDailyPractice,
+                                int& averageKnowledge)
+{
+    const CardList::TBranchStatistics s =
+        DMan ? CardList::Evaluate(DMan->CardTable, CurrentBranchPath, knowledgeLimit) : CardList::TBranchStatistics{};
+    belowLimit = s.BelowLimit;
+    newCards = s.NewCards;
+    inDailyPractice = s.InDailyPractice;
+    averageKnowledge = s.AverageKnowledge;
+}
+
+void TFEditor::PlaceEmptyBranchHint()
+{
+    QLabel* hint = CardList.PrazdnaVetev;
+    const QWidget* list = CardList.ListView1;
+    const QSize size = hint->sizeHint();
+    if (EmptyBranch != 1 || !list->isVisible() || list->width() <= size.width() || hint->parentWidget() != list->parentWidget()) {
+        hint->hide();
+        return;
+    }
+    // Centred on the list, a little below the middle where the header does not cover it.
+    const QRect r = list->geometry();
+    hint->setGeometry(r.left() + r.width() / 2 - size.width() / 2 + 6, r.top() + r.height() / 2 - size.height() / 2 + 30,
+                      size.width(), size.height());
+    hint->show();
+    hint->raise();
+}
+
+void TFEditor::NastaveniSloupcuListView()
+{
+    TCardListView* const list = CardList.ListView1;
+    list->setColumnWidth(0, 0);
+    list->setColumnWidth(1, 18);
+    list->setColumnWidth(4, 70);
+    list->setColumnWidth(5, 35);
+    list->setColumnWidth(6, 45);
+    const int rest = list->viewport()->width() - (0 + 18 + 70 + 35 + 45) - 4;
+    const int half = std::max(rest / 2, 80);
+    list->setColumnWidth(2, half - 7);
+    list->setColumnWidth(3, half - 6);
+    PlaceEmptyBranchHint();
+}
+
+// --- selection ----------------------------------------------------------------
+
+std::vector<int> TFEditor::SelectedCardIndices() const
+{
+    std::vector<int> cards;
+    const TCardListView* list = CardList.ListView1;
+    for (int row : list->SelectedRows()) {
+        const int index = list->Model()->CardIndex(row);
+        if (ValidCard(index))
+            cards.push_back(index);
+    }
+    return cards;
+}
+
+void TFEditor::MoveSelectedCardsTo(const TBranchPath& path)
+{
+    const std::vector<int> cards = SelectedCardIndices();
+    if (cards.empty())
+        return;
+    for (int index : cards)
+        DMan->CardTable[static_cast<std::size_t>(index)].BranchPath = path;
+    // Whoever keeps copies of cards with their folders learns that they moved.
+    DMan->TableChanged();
+    ListDragging = 0;
+    NaplnBunky(CurrentBranchPath);
+}
+
+void TFEditor::ListView1SelectItem(int row)
+{
+    if (DeletingCards == 1 || !DMan || DMan->CardTable.empty())
+        return;
+    const int index = CardList.ListView1->Model()->CardIndex(row);
+    if (!ValidCard(index))
+        return;
+    if (Screen == 1)
+        EditedRow = row;
+    EditedCardIndex = index;
+    const TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(index)];
+    SelectedQuestionText = card.Question;
+    SelectedAnswerText = card.Answer;
+}
+
+// --- commands on the selected cards ---------------------------------------------
+
+void TFEditor::KliknutiNaEditujSlovicko()
+{
+    TCardListView* const list = CardList.ListView1;
+    const QModelIndex current = list->currentIndex();
+    int row = current.isValid() && list->RowSelected(current.row()) ? current.row() : -1;
+    if (row < 0) {
+        const std::vector<int> rows = list->SelectedRows();
+        row = rows.empty() ? -1 : rows.front();
+    }
+    if (!DMan || DMan->CardTable.empty() || row < 0 || !ValidCard(list->Model()->CardIndex(row))) {
+        Info(UiTexts::NoFlashcardSelected);
+        return;
+    }
+    EditedCardIndex = list->Model()->CardIndex(row);
+    EditedRow = row;
+    EditingExistingCard = 1;
+    RowToRestore = row;
+    NastavVzhled(3, 0);
+}
+
+void TFEditor::KliknutiNaSmaz()
+{
+    TCardListView* const list = CardList.ListView1;
+    const std::vector<int> rows = list->SelectedRows();
+    if (rows.empty() || !DMan) {
+        Info(UiTexts::NoFlashcardSelected);
+        return;
+    }
+    if (EditorSettings.ConfirmDelete == 1 && !Confirm(UiTexts::DeleteSelectedFlashcardsQuestion))
+        return;
+    const QModelIndex current = list->currentIndex();
+    const int selected = current.isValid() && list->RowSelected(current.row()) ? current.row() : rows.front();
+    const int remaining = ListedCardCount - static_cast<int>(rows.size());
+    // The row of the deleted card, or the one before when nothing follows it.
+    RowToRestore = std::max(std::min(selected - static_cast<int>(std::count_if(rows.begin(), rows.end(),
+                                                                               [&](int r) { return r < selected; })),
+                                     remaining - 1),
+                            remaining > 0 ? 0 : -1);
+    DeletingCards = 1;
+    try {
+        DMan->DeleteSelectedWords(TListItems(*list), ListedCardCount);
+    } catch (...) {
+        DeletingCards = 0;
+        RowToRestore = -1;
+        throw;
+    }
+    list->clearSelection();
+    EditedCardIndex = -1;
+    NaplnBunky(CurrentBranchPath);
+    DeletingCards = 0;
+}
+
+void TFEditor::OtocVybrane()
+{
+    TCardListView* const list = CardList.ListView1;
+    const std::vector<int> rows = list->SelectedRows();
+    if (rows.empty() || !DMan)
+        return;
+    const int top = list->TopRow();
+    for (int row : rows) {
+        const int index = list->Model()->CardIndex(row);
+        if (!ValidCard(index))
+            continue;
+        TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(index)];
+        std::swap(card.Question, card.Answer);
+        std::swap(card.QuestionLanguage, card.AnswerLanguage);
+        card.TextsChanged = 1;
+    }
+    NaplnBunky(CurrentBranchPath);
+    list->SelectOnly(rows);
+    list->ScrollToTopRow(top);
+    list->setFocus();
+}
+
+void TFEditor::SetSelectedLanguages(bool answerSide, std::uint16_t language)
+{
+    TCardListView* const list = CardList.ListView1;
+    const std::vector<int> rows = list->SelectedRows();
+    if (rows.empty() || !DMan)
+        return;
+    const int top = list->TopRow();
+    for (int row : rows) {
+        const int index = list->Model()->CardIndex(row);
+        if (!ValidCard(index))
+            continue;
+        TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(index)];
+        (answerSide ? card.AnswerLanguage : card.QuestionLanguage) = language;
+        card.TextsChanged = 1;
+    }
+    NaplnBunky(CurrentBranchPath);
+    list->SelectOnly(rows);
+    list->ScrollToTopRow(top);
+    list->setFocus();
+}
+
+void TFEditor::KopirujVybraneDoStejneSlozky()
+{
+    TCardListView* const list = CardList.ListView1;
+    const std::vector<int> cards = SelectedCardIndices();
+    if (cards.empty())
+        return;
+    const int oldCount = ListedCardCount;
+    for (int index : cards) {
+        TVocabulary copy = DMan->CardTable[static_cast<std::size_t>(index)];
+        copy.LearningState = copy.LearningState % 2;
+        DMan->AddWord(copy);
+    }
+    EditedCardIndex = -1;
+    NaplnBunky(CurrentBranchPath);
+    std::vector<int> copies;
+    for (int row = oldCount; row < ListedCardCount; ++row)
+        copies.push_back(row);
+    list->SelectOnly(copies);
+    if (ListedCardCount > 0) {
+        const QModelIndex last = list->Model()->index(ListedCardCount - 1, CardList::ColQuestion);
+        list->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+        list->ShowRow(ListedCardCount - 1);
+    }
+    list->setFocus();
+}
+
+// --- small handlers -------------------------------------------------------------
+
+void TFEditor::SeznamInfoClick()
+{
+    if (TDMan::PathLevel(CurrentBranchPath) < 0) {
+        Info(UiTexts::ChooseFolderForCreatedFlashcard);
+        return;
+    }
+    NastavVzhled(2, 0);
+}
+
+void TFEditor::SeznamEditujClick() { KliknutiNaEditujSlovicko(); }
+
+void TFEditor::SeznamSmazClick()
+{
+    CardList.ListView1->setFocus();
+    KliknutiNaSmaz();
+}
+
+void TFEditor::SeznamImportClick()
+{
+    if (TDMan::PathLevel(CurrentBranchPath) < 0) {
+        Info(UiTexts::NoFolderSelected);
+        return;
+    }
+    if (StartWordListImport)
+        StartWordListImport(CurrentBranchPath);
+}
+
+void TFEditor::MenuPridejSlovicko()
+{
+    if ((Screen == 2 || Screen == 3)
+        && (!CardEdit.MCesky->toPlainText().isEmpty() || !CardEdit.MAnglicky->toPlainText().isEmpty()))
+        KliknutiNaUlozSlovicko();
+    SeznamInfoClick();
+}
+
+void TFEditor::Oznaitvce1Click() { Info(UiTexts::SelectMoreHelp); }
+
+void TFEditor::ConnectCardList()
+{
+    TCardListView* const list = CardList.ListView1;
+    list->Model()->SetStore([] { return static_cast<const TDMan*>(DMan); });
+    list->Model()->SetHeaders({UiTexts::ColumnIndex, QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer,
+                               UiTexts::ColumnDailyTraining, UiTexts::ColumnKnowledge, UiTexts::ColumnStudied});
+    list->setColumnHidden(0, true);
+    list->OnSelect = [this](int row) { ListView1SelectItem(row); };
+    list->OnActivate = [this] { KliknutiNaEditujSlovicko(); };
+    list->OnDeleteKey = [this] { KliknutiNaSmaz(); };
+    list->OnLeftDown = [] { ListDragging = 1; };
+    list->OnDragEnd = [] { ListDragging = 0; };
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& at) { CardList.CardMenu->popup(list->viewport()->mapToGlobal(at)); });
+    const TCardListScreen& s = CardList;
+    connect(s.SeznamEdituj, &TSmoothButton::clicked, this, [this] { SeznamEditujClick(); });
+    connect(s.SeznamSmaz, &TSmoothButton::clicked, this, [this] { SeznamSmazClick(); });
+    connect(s.SeznamInfo, &TSmoothButton::clicked, this, [this] { SeznamInfoClick(); });
+    connect(s.SeznamImport, &TSmoothButton::clicked, this, [this] { SeznamImportClick(); });
+    // The help bar tells what the list's buttons do while the mouse is over them.
+    const std::pair<QWidget*, const QString*> helps[] = {{s.SeznamSmaz, &UiTexts::HintDeleteSelectedFlashcards},
+                                                         {s.SeznamEdituj, &UiTexts::HintEditFlashcard},
+                                                         {s.SeznamInfo, &UiTexts::HintCreateNewFlashcards}};
+    for (const auto& [button, text] : helps)
+        button->installEventFilter(new THelpOnHover(button, *text));
+    connect(s.MenEditovat, &QAction::triggered, this, [this] { KliknutiNaEditujSlovicko(); });
+    connect(s.PUSmaz, &QAction::triggered, this, [this] { SeznamSmazClick(); });
+    connect(s.PUPridejNove, &QAction::triggered, this, [this] { SeznamInfoClick(); });
+    connect(s.Oznaitvce1, &QAction::triggered, this, [this] { Oznaitvce1Click(); });
+    connect(s.Prohoditotzkaodpov1, &QAction::triggered, this, [this] { OtocVybrane(); });
+    connect(s.Vytvorkopii, &QAction::triggered, this, [this] { KopirujVybraneDoStejneSlozky(); });
+    if (FMain) {
+        connect(FMain->Editujslovicko1, &QAction::triggered, this, [this] { KliknutiNaEditujSlovicko(); });
+        connect(FMain->Smazslovicko1, &QAction::triggered, this, [this] { SeznamSmazClick(); });
+        connect(FMain->PridejSlovicko1, &QAction::triggered, this, [this] { MenuPridejSlovicko(); });
+    }
+}

@@ -1,0 +1,199 @@
+// The protocol machine on its own, fed byte by byte: how the PC's package is cut
+// into chunks, what a new connection forgets, and what bytes arriving while a
+// step runs or a merge waits can and cannot do.
+#include "common/EventPump.h"
+#include "common/Messages.h"
+#include "store/UReklama.h"
+#include "store/uloc.h"
+#include "support/TestSupport.h"
+#include "sync/USyncProtocol.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Marker() { return QByteArray(reinterpret_cast<const char*>(SyncWire::Acknowledgement.data()), 8); }
+
+QByteArray Header(std::uint8_t command, std::int32_t length)
+{
+    QByteArray h;
+    h.append(char(1)).append(char(1));
+    h.append(reinterpret_cast<const char*>(SyncWire::PhoneHandshake.data()), 62);
+    h.append(char(command)).append(QByteArray(5, '\0'));
+    for (int i = 0; i < 4; ++i)
+        h.append(char((static_cast<std::uint32_t>(length) >> (8 * i)) & 0xFF));
+    return h;
+}
+
+// A merge that only counts its calls; it can stop for the review once.
+class StubMerge : public TSyncMerge {
+public:
+    void Begin() override { ++begun; }
+    void SynchronizeAll(const QStringList&, int&, int& stop) override
+    {
+        ++runs;
+        stop = stopOnce ? 1 : 0;
+        stopOnce = false;
+        if (during)
+            during();
+    }
+    void RestampAllDatabases() override { ++restamped; }
+    void End() override {}
+    int begun = 0, runs = 0, restamped = 0;
+    bool stopOnce = false;
+    std::function<void()> during;
+};
+
+struct Harness {
+    mqtest::TempWorkDir dir;
+    StubMerge merge;
+    TReklama reklama{QString()};
+    std::vector<QByteArray> writes;
+    int failed = 0, finished = 0;
+    std::unique_ptr<TSyncProtocol> p;
+    mq::PreparedAnswers answers;
+
+    Harness()
+    {
+        TSyncProtocolHooks h;
+        h.Write = [this](const QByteArray& b) {
+            writes.emplace_back(b.constData(), b.size()); // the bytes are only lent for the call
+            return true;
+        };
+        h.Failed = [this] { ++failed; };
+        h.Finished = [this] { ++finished; };
+        p = std::make_unique<TSyncProtocol>(merge, h, &reklama);
+    }
+    void Feed(const QByteArray& b) { p->AppendReceived(b.constData(), b.size()); }
+    // A database folder whose package is exactly `size` bytes.
+    void PackageOf(int size)
+    {
+        const int payload = size - (1 + 13 + 13 + 1);
+        dir.write(QStringLiteral("DATA/VCL/V001.VCB"), QByteArray(payload - 1, 'v'));
+        dir.write(QStringLiteral("DATA/VCL/V001.TRE"), QByteArray(1, 't'));
+    }
+};
+
+TEST(SyncProtocol, ThePcPackageGoesInWholeChunksAndOneRemainder)
+{
+    struct Case {
+        int size;
+        std::vector<qsizetype> chunks;
+    };
+    const Case cases[] = {{8000, {4000, 4000}}, {3999, {3999}}, {8001, {4000, 4000, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Harness t;
+        t.PackageOf(c.size);
+        t.p->Connected();
+        ASSERT_EQ(t.writes.size(), 1u);
+        EXPECT_EQ(t.writes[0].size(), SyncWire::GreetingSize);
+        t.Feed(Header(SyncWire::CommandOnlyReceives, 0));
+        EXPECT_EQ(t.merge.restamped, 1);
+        ASSERT_EQ(t.writes.size(), 2u); // no acknowledgement for "only receive": the PC header at once
+        EXPECT_EQ(t.writes[1].size(), SyncWire::PcHeaderSize);
+        EXPECT_EQ(t.writes[1].right(4), QByteArray::fromRawData(reinterpret_cast<const char*>(&c.size), 4));
+        t.Feed(QByteArray(1, '\x05') + Marker());
+        std::vector<qsizetype> sizes;
+        for (std::size_t i = 2; i < t.writes.size(); ++i)
+            sizes.push_back(t.writes[i].size());
+        EXPECT_EQ(sizes, c.chunks);
+        t.Feed(Marker());
+        EXPECT_EQ(t.writes.back(), Marker());
+        EXPECT_EQ(t.finished, 1);
+        EXPECT_FALSE(t.p->Active());
+    }
+}
+
+TEST(SyncProtocol, WithNoDatabaseThePcAnnouncesZeroAndSendsNoPackageBytes)
+{
+    Harness t;
+    t.p->Connected();
+    t.Feed(Header(SyncWire::CommandOnlyReceives, 0));
+    EXPECT_EQ(t.writes.back().right(4), QByteArray(4, '\0'));
+    const std::size_t before = t.writes.size();
+    t.Feed(QByteArray(1, '\0') + Marker());
+    EXPECT_EQ(t.writes.size(), before);
+    t.Feed(Marker());
+    EXPECT_EQ(t.finished, 1);
+}
+
+TEST(SyncProtocol, ANewConnectionForgetsTheExchangeBefore)
+{
+    Harness t;
+    t.PackageOf(100);
+    t.p->Connected();
+    t.Feed(Header(SyncWire::CommandOnlyReceives, 0)); // the PC waits for the reply to its header
+    EXPECT_EQ(t.p->SendState, 2);
+    t.p->Connected();
+    EXPECT_EQ(t.p->SendState, 0);
+    EXPECT_EQ(t.p->ReceiveState, 5);
+    EXPECT_EQ(t.p->ExpectedLength, SyncWire::HeaderSize);
+    EXPECT_EQ(t.failed, 1); // the first phone's sync is undone
+    EXPECT_EQ(t.writes.back().size(), SyncWire::GreetingSize);
+}
+
+TEST(SyncProtocol, AnnouncedLengthsThatNoPackageHasAreRefused)
+{
+    for (const std::int32_t length : {0, 1, -5, SyncWire::MaxPackageSize + 1}) {
+        SCOPED_TRACE(length);
+        Harness t;
+        t.p->Connected();
+        t.Feed(Header(SyncWire::CommandSendsPackage, length));
+        EXPECT_FALSE(t.p->Active());
+        EXPECT_EQ(t.failed, 1);
+        EXPECT_EQ(t.writes.size(), 1u); // no acknowledgement
+        ASSERT_EQ(t.answers.asked().size(), 1u);
+        EXPECT_EQ(t.answers.asked()[0].text, UiTexts::SyncPhoneMisbehaved);
+    }
+    Harness t;
+    t.p->Connected();
+    t.Feed(Header(7, 0)); // no such command
+    EXPECT_FALSE(t.p->Active());
+}
+
+// Bytes and hang-ups that arrive while the merge pumps events wait until it returns.
+TEST(SyncProtocol, EventsDuringTheMergeWaitForIt)
+{
+    Harness t;
+    t.p->Connected();
+    const QByteArray package = QByteArray::fromHex("007f");
+    t.Feed(Header(SyncWire::CommandSendsPackage, 2));
+    EXPECT_EQ(t.writes.back(), Marker());
+    bool inside = false;
+    t.merge.during = [&] {
+        inside = true;
+        t.Feed(Marker()); // the phone acknowledges before the PC asked
+        t.p->Disconnected();
+        EXPECT_TRUE(t.p->Active());
+    };
+    t.Feed(package);
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(t.merge.runs, 1);
+    EXPECT_FALSE(t.p->Active());
+    EXPECT_EQ(t.failed, 1);
+    EXPECT_EQ(t.answers.asked().back().text, UiTexts::SyncConnectionLost);
+}
+
+TEST(SyncProtocol, WhileTheReviewWaitsOnlyTheConfirmationGoesOn)
+{
+    Harness t;
+    t.merge.stopOnce = true;
+    t.p->Connected();
+    t.Feed(Header(SyncWire::CommandSendsPackage, 2));
+    t.Feed(QByteArray::fromHex("007f"));
+    EXPECT_TRUE(t.p->WaitsForReview());
+    t.Feed(QByteArray::fromHex("007f")); // as many bytes as the package had
+    t.Feed(Marker());
+    EXPECT_EQ(t.merge.runs, 1);
+    t.p->MainComunicationWrite();
+    EXPECT_EQ(t.merge.runs, 1);
+    t.p->MainComunicationRead();
+    EXPECT_EQ(t.merge.runs, 2);
+    EXPECT_EQ(t.p->ReceiveState, 7);
+    EXPECT_EQ(t.writes.back(), Marker());
+    t.p->MainComunicationRead(); // nothing waits for the user now
+    EXPECT_EQ(t.merge.runs, 2);
+}
+
+} // namespace
