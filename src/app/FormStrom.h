@@ -137,6 +137,7 @@ public:
     bool ReadOnly() const { return readOnly_; }
     // The pick tree in place of the branch tree, the same node selected.
     void SetPickMode(bool pick);
+    bool PickMode() const { return pickMode_; }
 
     // --- selection
     int SelectedNode() const;

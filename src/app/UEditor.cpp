@@ -125,6 +125,9 @@ TFEditor::TFEditor(QWidget* parent) : TForm(parent), TEditorScreens(this)
 
 TFEditor::~TFEditor()
 {
+    // The filters read the work form: they go while it is still whole.
+    delete drillKeys_;
+    delete pickMouse_;
     delete PaintEngine;
     if (BoxVocabulary && BoxVocabulary->Host() == this) {
         delete BoxVocabulary;
@@ -217,6 +220,8 @@ void TFEditor::FormCreate()
     Drill.VypniPisemneZkouseni->SetCaption(UiTexts::DontTypeAnswers);
     TestStart.Label5->setText(UiTexts::ProcessingDots);
     ConnectDatabaseList();
+    SetUpDrill();
+    SetUpTestStart();
 }
 
 void TFEditor::Localise()
@@ -432,35 +437,3 @@ void TFEditor::UlozNastaveni()
     WriteSettingsFile(mq::ResolvePath(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
     WriteFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
 }
-
-void TFEditor::NastavVzhled(int screen, int subMode)
-{
-    if (screen == 1 && DMan && DMan->NewStamp != 0)
-        screen = 7;
-    Screen = screen;
-    SubMode = subMode;
-    if (screen == 1 || screen == 2 || screen == 3 || screen == 7) {
-        CardScreens(screen);
-        return;
-    }
-    EditorWasOpen = 0;
-    if (screen != 0)
-        return;
-    for (QWidget* w : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(CardList.PrazdnaVetev),
-                       static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky)})
-        w->hide();
-    FMain->setWindowTitle(UiTexts::Welcome + QStringLiteral(" - ") + Application.Title);
-    for (QAction* item : {FMain->Uloz1, FMain->Navratkulozene1, FMain->Info1, FMain->Zavritdatabazi1,
-                          FMain->Importy->menuAction(), FMain->Editace1->menuAction(),
-                          FMain->ProcvicovaniZnalosti1->menuAction(), FMain->Hledej})
-        item->setEnabled(false);
-    StatusBar1->hide();
-    prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
-    Loc->HelpText = DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
-    FMain->HelpBar(Loc->HelpText);
-    if (SkinInUse())
-        PaintEngine->LayoutStartBoard();
-    else
-        PlaceStartBoard();
-}
-

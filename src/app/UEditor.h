@@ -11,10 +11,14 @@
 #include <functional>
 #include <vector>
 
+#include <initializer_list>
+
 class QAction;
 class QComboBox;
 class QFrame;
 class QMenu;
+class TFrMenuZk;
+struct TFrontSummary;
 class QLabel;
 class QStatusBar;
 class QTextEdit;
@@ -43,7 +47,7 @@ public:
     void VisualNastaveni();
     void UlozNastaveni();
 
-    // Switches the screen; only the database list is built so far.
+    // The only switch of the screen and its step (editor/ScreenSwitch.cpp).
     void NastavVzhled(int screen, int subMode);
     // Refills the database list from the "V???.VCB" files of a folder.
     void prohledaniDatabazi(const QString& folder);
@@ -179,6 +183,68 @@ public:
     // The maker's web site; the feedback and search pages are paths on it.
     static QString SiteAddress();
 
+    // --- the drill, screens 4 and 5 (editor/Drill.cpp)
+    // Side 1: the text asked, side 2: the text answered, line breaks restored.
+    QString SideText(int side) const;
+    int SideLanguage(int side) const;
+    void SpeakQuestion();
+    void SpeakAnswer();
+    void BtnZobrazOdpovedClick();
+    void BtnPotvrdOdpovedClick();
+    // A grade button pressed (1 known .. 3 not known).
+    void BZnalostClick(int grade);
+    void znamkovaniJ(int grade);
+    void PokracujClick();
+    void ButPokracovatClick();
+    void ZpetClick();
+    void PrepinaciTlacImagClick();
+    void prepinaciTClick();
+    void PrepniTypZkouseniClick();
+    void VypniPisemneZkouseniClick();
+    void MetodaprepinaciTl(bool written, bool hovered = false);
+    void QuestionBoxClick();
+    void AnswerBoxClick();
+    void TypingBoxClick();
+    void FormKeyPress(QChar key);
+    // Double-click on the question: the card being asked opens for editing.
+    void EditFromDrill();
+    // --- the test start, screen 6 (editor/TestStart.cpp)
+    void IZk1Click();
+    void IZk2Click();
+    void IZk3Click();
+    void VyberZkKlik(int type);
+    void TypyZkouseni(int type);
+    void TypyZkouseniResize();
+    void ZkousejClick();
+    void UkonciZkClick();
+    // The test menu's learning commands: in order, at random, by blocks.
+    void PostupneClick();
+    void NahodneClick();
+    void UceniPoBlocichClick();
+    // The main window's study commands: the pick screen with test type 1..3.
+    void StudyCommand(int type);
+    // The state store's counts of test and Daily-practice starts follow the engine.
+    void WireEngineCounters();
+
+    std::int32_t DueTodayCount = 0;
+    quint8 DailyPracticeRunning = 0;
+    std::int32_t TestType = 0;       // 1 new, 2 learnt, 3 learnt within a knowledge range
+    std::int32_t GradedCount = 0;    // grades since the drill began
+    quint8 LastGradeButton = 0;      // 1..3, 0 none yet
+    quint8 TestMethod = 0;           // 0 none, 1 self-graded, 2 written
+    quint8 ReturnMode = 0;           // the screen an edit goes back to
+    quint8 DailyStartPending = 0;    // set while the Daily-practice icon's click runs
+    quint8 CentreText = 0;           // speech hold while the question box is filled
+    quint8 SpeakAgain = 0;
+    quint8 WrongFlag = 0;            // the typed answer was wrong
+    quint8 PickLayoutPending = 0;    // a study command asked for the pick screen
+    QString TypedAnswer;             // kept for the wrong-answer view
+    QString TitleBeforeTest;
+    // The test-type tiles of the pick screen and its options frame.
+    QLabel* IZk[3] = {nullptr, nullptr, nullptr};
+    TFrMenuZk* FrMenuZk = nullptr;
+    QWidget* DrillBar = nullptr;     // the drill's buttons, placed by the layout engine
+    QLabel* StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
     // Card-side languages, keyboards and speech (editor/Languages.cpp).
     void SetUpLanguages();
     void NaplnComboJazyky(QComboBox* combo);
@@ -245,6 +311,28 @@ protected:
 
 private:
     class TabFilter;
+    class DrillKeys;
+    // Parts of the screen switch (editor/ScreenSwitch.cpp, editor/Drill.cpp).
+    void SwitchMenus(int screen);
+    void SwitchTree(int screen);
+    void SwitchNavigation(int screen);
+    void SwitchSponsor(int screen, bool adShown);
+    void DrillSelfGraded(int subMode);
+    void DrillWritten(int subMode);
+    bool ShowFront(bool written);
+    void GradeStep(int screen);
+    void EndOfRun();
+    void EditStatus();
+    void ApplyGradeAndDrop();
+    void DrillLayout(bool answerShown, bool written);
+    void ShowDrillBar(std::initializer_list<QWidget*> shown);
+    void DrillStatus(int screen, int subMode, const TFrontSummary& summary);
+    void ShowWrongAnswer();
+    void SetUpDrill();
+    void SetUpTestStart();
+    void FocusIfVisible(QWidget* control);
+    QObject* drillKeys_ = nullptr; // the drill's key and mouse filter
+    QObject* pickMouse_ = nullptr; // the pick screen's mouse filter
     void Localise();
     class MemoWatcher;
     void MemoEnter(QWidget* memo);
@@ -278,6 +366,8 @@ extern TEditorSettings EditorSettings;
 extern TTestOptions TestOptions;
 extern TEditorFonts EditorFonts;
 
+extern std::int32_t CurrentGrade;  // grade of the last grade button
+extern quint8 ScreenSwitchDone;    // 0 while a screen switch runs
 extern int EditedRow;             // card-list row of the card being edited
 extern quint8 EditFromTest;       // 0 card list, 1 self-graded test, 2 written test
 extern quint8 DatabaseChosenFlag; // 1 once a database was created, opened or merged

@@ -2,10 +2,69 @@
 
 #include "widgets/Forms.h"
 
-// Created empty and hidden at start; its window is built where its work is.
+#include <cstdint>
+
+class QImage;
+class QLabel;
+class QTimer;
+
+// A picture stretched without distorting its corners: `row` of the source stands
+// for extraRows more rows and the pixel at `column` of each row for extraColumns
+// more pixels. Negative counts count as 0; a row or column outside the picture
+// repeats nothing; a source that is not 32-bit gives a null picture.
+QImage StretchBitmap(const QImage& source, int column, int extraRows, int extraColumns, int row);
+
+// The study options that the test build reads (1 = on); mirrored into the
+// TestOptions block of settings.dat.
+extern std::uint8_t StudyRandomOrder;
+extern std::uint8_t StudySwitchSides;
+extern std::uint8_t StudyOnlyNew;
+
+// The study-options pop-up beside the pick screen's start button: three check
+// boxes drawn as pictures. It fades in while the start button or the pop-up
+// is hovered and fades out when neither is.
 class TNastaveniZkouseni_NEW : public TForm {
 public:
-    using TForm::TForm;
+    explicit TNastaveniZkouseni_NEW(QWidget* parent = nullptr);
+    void FormCreate() override;
+
+    // A check box pressed (1..3): the option flips, TestOptions follows and
+    // the test build starts again.
+    void ImageMouseDown(int box);
+    void ImageMouseActivate(int box);
+    void Actualize_ChechBox();
+    void UlozNastaveniZk();
+    void NactiNastaveniZk();
+    void Timer1Timer();
+    // The start button's hover flag (set by the work form).
+    void SetStartHovered(bool hovered) { startHovered_ = hovered; }
+    // Shows the pop-up above `anchor`, centred on it, overlapping it by 5 pixels.
+    void ShowAbove(QWidget* anchor);
+    int Alpha() const { return alpha_; }
+
+    QLabel* Image1;
+    QLabel* Image2;
+    QLabel* Image3;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QTimer* Timer1;
+    QLabel* Background;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // The outline with its arrow, stretched to the form.
+    void DrawBackground();
+    int alpha_ = 50;
+    bool startHovered_ = false;
+    bool selfHovered_ = false;
+    bool fadeFinished_ = false;
+    bool wasVisible_ = false;
 };
 
 extern TNastaveniZkouseni_NEW* NastaveniZkouseni_NEW;

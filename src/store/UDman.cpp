@@ -338,9 +338,7 @@ void TDMan::ComputeForecast()
 int TDMan::CountDueWords() const
 {
     const int today = mq::Today();
-    return static_cast<int>(std::count_if(CardTable.begin(), CardTable.end(), [today](const TVocabulary& c) {
-        return c.LearningState == 2 && c.DueDay <= today;
-    }));
+    return static_cast<int>(std::count_if(CardTable.begin(), CardTable.end(), [today](const TVocabulary& c) { return IsDue(c, today); }));
 }
 
 // ---------------------------------------------------------------- files and import

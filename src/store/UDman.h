@@ -95,6 +95,8 @@ public:
     // --- due cards
     void ComputeForecast();
     int CountDueWords() const;
+    // The rule CountDueWords counts by: a learnt card due on `day` or before.
+    static bool IsDue(const TVocabulary& card, int day) { return card.LearningState == 2 && card.DueDay <= day; }
 
     // --- files and import
     // First free base name "V001".."V999" among the V???.VCB files of `folder`

@@ -668,3 +668,49 @@ bool TZkouseni::PreviewGrade(int grade, TFrontSummary& summary)
     summary.queueLength = static_cast<std::int32_t>(queue_.size());
     return true;
 }
+
+// --- a typed answer
+
+namespace {
+
+// Windows line ends and old Mac ones read as the one break the typing box makes.
+QString UnifyBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// Only the ASCII letters are folded: an accented letter in the wrong case is
+// a different letter to the learner, and so to the check.
+QString FoldAscii(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return text;
+}
+
+} // namespace
+
+QStringList TZkouseni::SplitLines(const QString& text)
+{
+    return UnifyBreaks(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+int TZkouseni::CheckTypedAnswer(const QString& typed, const QString& expected)
+{
+    // Empty lines count on neither side: a stray Enter is no mistake.
+    const QStringList lines = SplitLines(expected);
+    const QString answer = lines.join(QLatin1Char('\n'));
+    QString given = SplitLines(typed).join(QLatin1Char('\n'));
+    if (given.isEmpty())
+        return 4;
+    const QString folded = FoldAscii(given);
+    for (const QString& line : lines)
+        if (FoldAscii(line) == folded) {
+            given = answer;
+            break;
+        }
+    return given == answer ? 1 : 4;
+}

@@ -8,6 +8,7 @@
 #include "store/UDman.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -211,6 +212,15 @@ public:
     // What `grade` would give the front card, without changing it; false when
     // the queue is empty or the grade is not 1..3.
     bool PreviewGrade(int grade, TFrontSummary& summary);
+
+    // --- a typed answer
+    // Lines of a text: CR LF, a lone CR and a lone LF each end a line; empty
+    // lines are left out.
+    static QStringList SplitLines(const QString& text);
+    // 1 when the typed text is right, 4 when it is wrong. Typing any one line of
+    // a several-line answer (ASCII letters in either case) counts as the whole
+    // answer; an empty answer is never right.
+    static int CheckTypedAnswer(const QString& typed, const QString& expected);
 
     // --- the queue as it stands (empty once its card table is gone)
     const TTestQueue& Queue();

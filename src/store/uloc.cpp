@@ -10,6 +10,7 @@ namespace UiTexts {
 #include "store/uloc_texts_app.inc"
 #include "store/uloc_texts_sync.inc"
 #include "store/uloc_texts_online.inc"
+#include "store/uloc_texts_drill.inc"
 #undef MQ_TEXT
 } // namespace UiTexts
 

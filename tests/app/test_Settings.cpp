@@ -12,7 +12,9 @@
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "platform/KeyboardLayouts.h"
+#include "store/UDman.h"
 #include "store/UReklama.h"
+#include "store/UZkouseni.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -214,6 +216,14 @@ TEST_F(SettingsDialog, HotKeySwitchIsKeptForTheNextStart)
 
 TEST_F(SettingsDialog, OkDuringATestShowsTheQuestionAgain)
 {
+    // A test with a card still to ask: an empty one would end at once.
+    TVocabulary card;
+    card.Question = QStringLiteral("q");
+    card.Answer = QStringLiteral("a");
+    DMan->AddWord(card);
+    DatabaseOpen = 1;
+    std::uint8_t capReached = 0;
+    Zkouseni->StartTest(kModeAllCards, 0, 0, 0, 0, {card.BranchPath}, 1, 0, capReached);
     for (int screen : {4, 5}) {
         FEditor->Screen = screen;
         FEditor->SubMode = 2; // the answer is shown

@@ -2,7 +2,9 @@
 #include "RunningProgram.h"
 
 #include "common/Days.h"
+#include "store/UDman.h"
 #include "store/UReklama.h"
+#include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 #include "widgets/UCernaBublina.h"
@@ -24,6 +26,18 @@ protected:
         EditorSeams.OpenUrl = [this](const QString& a) { opened_.push_back(a); };
         EditorSeams.StartDailyPractice = [this] { ++practices_; };
         EditorSeams.OpenCatalogue = [this] { ++catalogues_; };
+    }
+
+    // A test with a card still to ask: the drill ends an empty one at once.
+    static void StartOneCardTest()
+    {
+        constexpr std::int32_t kModeAllCards = 4;
+        TVocabulary card;
+        card.Question = QStringLiteral("q");
+        card.Answer = QStringLiteral("a");
+        DMan->AddWord(card);
+        std::uint8_t capReached = 0;
+        Zkouseni->StartTest(kModeAllCards, 0, 0, 0, 0, {card.BranchPath}, 1, 0, capReached);
     }
 
     rReklamaVSouboru Poll() const
@@ -51,6 +65,7 @@ TEST_F(StartPanel, PollButtonsStoreTheAnswerAndGoOnWithTheTest)
     EXPECT_TRUE(FEditor->ANKETNI[3]->isHidden());
 
     const std::int32_t runs = Reklama->RunCounter;
+    StartOneCardTest();
     FEditor->NastavVzhled(4, 3);
     FEditor->ANKETNI[1]->click();
     EXPECT_EQ(Reklama->Polls[0].Answer, FEditor->PollAnswerCodes[1]);
@@ -71,6 +86,7 @@ TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
     QTest::mouseClick(FEditor->Anketa->viewport(), Qt::LeftButton);
     EXPECT_EQ(opened_, (std::vector<QString>{"https://www.memoquill.com/search"}));
 
+    StartOneCardTest();
     FEditor->NastavVzhled(5, 1);
     FEditor->POKRACUJPOREKLAMEClick();
     EXPECT_EQ(Reklama->Ads[0].Answer, 0);

@@ -1,0 +1,705 @@
+// The drill, screens 4 (self-graded) and 5 (written): the question, the answer,
+// the typed-answer check, the grades and the end of a run. Each handler only
+// decides the next step; NastavVzhled takes it.
+#include "app/UEditor.h"
+
+#include "app/Application.h"
+#include "app/UMain.h"
+#include "app/Upaint.h"
+#include "common/Days.h"
+#include "common/Messages.h"
+#include "platform/MSpeech.h"
+#include "store/UDman.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+#include "widgets/UCernaBublina.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kStatusWidths[4] = {80, 90, 95, 150};
+
+// A side is spoken only when the user asked for its language to be spoken always.
+void SpeakSide(int language, const QString& text)
+{
+    if (!Speech || language < 0 || language >= kLanguageCount || TMSpeech::AlwaysSpeak(language) != 1)
+        return;
+    QString engine;
+    std::uint8_t notInstalled = 0;
+    if (!Speech->EngineForLanguage(std::int16_t(language), engine, notInstalled))
+        return;
+    try {
+        Speech->SelectEngine(engine);
+        Speech->SetText(text);
+        Speech->Speak();
+    } catch (const std::exception&) {
+        // A drill goes on without its voice.
+    }
+}
+
+QString DueDateText(std::int32_t day)
+{
+    return day <= 0 ? QString() : QLocale().toString(mq::DateOfDay(day), QLocale::ShortFormat);
+}
+
+} // namespace
+
+// Keys and clicks of the drill's controls.
+class TFEditor::DrillKeys : public QObject {
+public:
+    explicit DrillKeys(TFEditor* editor) : QObject(editor), e_(editor) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Key(QObject* watched, QKeyEvent* key);
+    bool Mouse(QObject* watched, QEvent* event);
+    void Hover(QObject* watched, bool entered);
+    TFEditor* e_;
+    QString helpBeforeHover_;
+};
+
+bool TFEditor::DrillKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (e_->Screen != 4 && e_->Screen != 5)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return Key(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return Mouse(watched, event);
+    case QEvent::Enter:
+    case QEvent::Leave:
+        Hover(watched, event->type() == QEvent::Enter);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
+{
+    TDrillScreen& d = e_->Drill;
+    TSmoothButton* const grades[3] = {d.BZnalost1, d.BZnalost2, d.BZnalost3};
+    TCernaBublina* const balloons[3] = {BalloonKey1, BalloonKey2, BalloonKey3};
+    const QString keys[3] = {UiTexts::PressKey1Now, UiTexts::PressKey2Now, UiTexts::PressKey3Now};
+    for (int i = 0; i < 3; ++i) {
+        if (watched != grades[i] || !balloons[i])
+            continue;
+        if (!entered) {
+            balloons[i]->Release();
+            return;
+        }
+        // Once the user has graded a few cards, the keys are worth a word.
+        if (EditorSettings.HintBalloons == 0 || !Reklama || Reklama->RunCounter < 8)
+            return;
+        const QPoint tip = grades[i]->mapToGlobal(QPoint(grades[i]->width() / 2, 10));
+        try {
+            balloons[i]->Place(tip.x(), tip.y(), -1, UiTexts::KeyboardGradingHint + QLatin1Char('\r') + keys[i], 0,
+                               true);
+            balloons[i]->Appear();
+        } catch (const std::exception&) {
+            // Without its border picture the balloon is simply not shown.
+        }
+        return;
+    }
+    const bool box = watched == d.MZKC->viewport() || watched == d.MZKA->viewport() || watched == d.MPisZKC->viewport();
+    if (!box)
+        return;
+    if (entered) {
+        helpBeforeHover_ = Loc->HelpText;
+        FMain->HelpBar(UiTexts::DoubleClickToEditCard);
+    } else {
+        FMain->HelpBar(helpBeforeHover_);
+    }
+}
+
+bool TFEditor::DrillKeys::Key(QObject* watched, QKeyEvent* key)
+{
+    TDrillScreen& d = e_->Drill;
+    // A key that arrives while a switch runs (a box shown inside it) would
+    // grade a card that is not on screen.
+    if (ScreenSwitchDone == 0)
+        return true;
+    if (key->isAutoRepeat())
+        return true;
+    const int screen = e_->Screen;
+    const int step = e_->SubMode;
+    if (watched == d.MPisZKA) {
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (d.BtnPotvrdOdpoved->isEnabled() && step <= 1)
+            e_->BtnPotvrdOdpovedClick();
+        return true;
+    }
+    const bool answerShown = (screen == 4 && step == 2) || (screen == 5 && (step == 3 || step == 4));
+    const QString text = key->text().toLower();
+    if (answerShown && text.size() == 1) {
+        const int grade = QStringLiteral("123").indexOf(text) + 1 ? QStringLiteral("123").indexOf(text) + 1
+                                                                  : QStringLiteral("abc").indexOf(text) + 1;
+        if (grade >= 1) {
+            e_->BZnalostClick(grade);
+            return true;
+        }
+    }
+    if (key->key() == Qt::Key_Escape)
+        return false;
+    if (watched == d.BtnZobrazOdpoved
+        || ((watched == d.MZKC || watched == d.MZKA || watched == e_) && !text.isEmpty())) {
+        if (screen == 4 && step <= 1) {
+            e_->FormKeyPress(text.isEmpty() ? QChar(' ') : text[0]);
+            return true;
+        }
+        return watched == d.BtnZobrazOdpoved;
+    }
+    if (watched == d.BtnPotvrdOdpoved) {
+        e_->BtnPotvrdOdpovedClick();
+        return true;
+    }
+    if (watched == d.PrepniTypZkouseni) {
+        e_->PrepniTypZkouseniClick();
+        return true;
+    }
+    if (watched == d.VypniPisemneZkouseni) {
+        e_->VypniPisemneZkouseniClick();
+        return true;
+    }
+    if (watched == d.Pokracuj) {
+        e_->PokracujClick();
+        return true;
+    }
+    return false;
+}
+
+bool TFEditor::DrillKeys::Mouse(QObject* watched, QEvent* event)
+{
+    TDrillScreen& d = e_->Drill;
+    const bool question = watched == d.MZKC->viewport() || watched == d.MPisZKC->viewport();
+    if (event->type() == QEvent::MouseButtonDblClick && question) {
+        e_->EditFromDrill();
+        return true;
+    }
+    if (watched == d.PrepinaciTlacImag && event->type() == QEvent::MouseButtonPress) {
+        e_->PrepinaciTlacImagClick();
+        return true;
+    }
+    if (question)
+        e_->QuestionBoxClick();
+    else if (watched == d.MZKA->viewport())
+        e_->AnswerBoxClick();
+    else if (watched == d.MPisZKA->viewport())
+        e_->TypingBoxClick();
+    return false;
+}
+
+void TFEditor::SetUpDrill()
+{
+    DrillBar = new QWidget(this);
+    DrillBar->setObjectName(QStringLiteral("DrillBar"));
+    auto* row = new QHBoxLayout(DrillBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* button : std::initializer_list<QWidget*>{
+             Drill.BtnZobrazOdpoved, Drill.BtnPotvrdOdpoved, Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3,
+             Drill.Pokracuj, Drill.Zpet, Drill.PrepniTypZkouseni, Drill.VypniPisemneZkouseni, Drill.UkonciZk}) {
+        button->setParent(DrillBar);
+        button->setMinimumHeight(40);
+        row->addWidget(button);
+    }
+    // The bar is worked from the keyboard: its smooth buttons take the focus.
+    for (TSmoothButton* button : {Drill.BtnZobrazOdpoved, Drill.BtnPotvrdOdpoved, Drill.BZnalost1, Drill.BZnalost2,
+                                  Drill.BZnalost3, Drill.PrepniTypZkouseni, Drill.VypniPisemneZkouseni})
+        button->SetTabStop(true);
+    DrillBar->hide();
+    Drill.Pokracuj->setText(UiTexts::ContinueDots);
+    Drill.Zpet->setText(QStringLiteral("<<"));
+    Drill.UkonciZk->setText(QStringLiteral("X"));
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setMinimumWidth(kStatusWidths[i]);
+        StatusBar1->addWidget(StatusPanels[i]);
+    }
+    for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC})
+        box->setReadOnly(true);
+
+    connect(Drill.BtnZobrazOdpoved, &TSmoothButton::clicked, this, [this] { BtnZobrazOdpovedClick(); });
+    connect(Drill.BtnPotvrdOdpoved, &TSmoothButton::clicked, this, [this] { BtnPotvrdOdpovedClick(); });
+    connect(Drill.BZnalost1, &TSmoothButton::clicked, this, [this] { BZnalostClick(1); });
+    connect(Drill.BZnalost2, &TSmoothButton::clicked, this, [this] { BZnalostClick(2); });
+    connect(Drill.BZnalost3, &TSmoothButton::clicked, this, [this] { BZnalostClick(3); });
+    connect(Drill.Pokracuj, &QPushButton::clicked, this, [this] { PokracujClick(); });
+    connect(Drill.ButPokracovat, &QPushButton::clicked, this, [this] { ButPokracovatClick(); });
+    connect(Drill.Zpet, &QPushButton::clicked, this, [this] { ZpetClick(); });
+    connect(Drill.UkonciZk, &QPushButton::clicked, this, [this] { UkonciZkClick(); });
+    connect(Drill.PrepniTypZkouseni, &TSmoothButton::clicked, this, [this] { PrepniTypZkouseniClick(); });
+    connect(Drill.VypniPisemneZkouseni, &TSmoothButton::clicked, this, [this] { VypniPisemneZkouseniClick(); });
+
+    drillKeys_ = new DrillKeys(this);
+    for (QObject* o : std::initializer_list<QObject*>{
+             this, Drill.MZKC, Drill.MZKA, Drill.MPisZKA, Drill.BtnZobrazOdpoved, Drill.BtnPotvrdOdpoved,
+             Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3, Drill.PrepniTypZkouseni, Drill.VypniPisemneZkouseni,
+             Drill.Pokracuj, Drill.PrepinaciTlacImag, Drill.MZKC->viewport(), Drill.MZKA->viewport(),
+             Drill.MPisZKC->viewport(), Drill.MPisZKA->viewport()})
+        o->installEventFilter(drillKeys_);
+    if (PaintEngine)
+        PaintEngine->Controls().LearningBar = DrillBar;
+}
+
+// --- sides and speech
+
+QString TFEditor::SideText(int side) const
+{
+    const TVocabulary* card = Zkouseni ? Zkouseni->FrontCard() : nullptr;
+    if (!card)
+        return {};
+    const bool swap = TestOptions.Switch == 1 && DailyPracticeRunning == 0;
+    const bool question = (side == 1) != swap;
+    return TDMan::PilcrowToLineBreaks(question ? card->Question : card->Answer);
+}
+
+int TFEditor::SideLanguage(int side) const
+{
+    const TVocabulary* card = Zkouseni ? Zkouseni->FrontCard() : nullptr;
+    if (!card)
+        return -1;
+    const bool swap = TestOptions.Switch == 1 && DailyPracticeRunning == 0;
+    return (side == 1) != swap ? card->QuestionLanguage : card->AnswerLanguage;
+}
+
+void TFEditor::SpeakQuestion()
+{
+    if (CentreText)
+        return;
+    SpeakSide(SideLanguage(1), SideText(1));
+    if (SpeakAgain) {
+        SpeakAgain = 0;
+        SpeakSide(SideLanguage(1), SideText(1));
+    }
+}
+
+void TFEditor::SpeakAnswer()
+{
+    if (FMain->PrekryvaciPanel->isVisible())
+        return;
+    SpeakSide(SideLanguage(2), SideText(2));
+}
+
+// --- the steps
+
+void TFEditor::FocusIfVisible(QWidget* control)
+{
+    if (control->isVisible() && FMain->isVisible())
+        control->setFocus();
+}
+
+void TFEditor::ShowDrillBar(std::initializer_list<QWidget*> shown)
+{
+    for (QWidget* button : DrillBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        button->setVisible(std::find(shown.begin(), shown.end(), button) != shown.end() || button == Drill.UkonciZk);
+}
+
+void TFEditor::DrillLayout(bool answerShown, bool written)
+{
+    QTextEdit* question = written ? Drill.MPisZKC : Drill.MZKC;
+    QTextEdit* answer = written ? static_cast<QTextEdit*>(Drill.MPisZKA) : Drill.MZKA;
+    if (SkinInUse()) {
+        PaintEngine->LayoutLearning(answerShown, written);
+    } else {
+        // Without the skin the boxes share the form: question, answer, the bar.
+        const int w = width() - 20;
+        const int barTop = height() - StatusBar1->sizeHint().height() - 50;
+        question->setGeometry(10, 10, w, (barTop - 30) / 2);
+        answer->setGeometry(10, 20 + (barTop - 30) / 2, w, (barTop - 30) / 2);
+        DrillBar->setGeometry(10, barTop, w, 44);
+    }
+    // The boxes of the other method were hidden when it was left.
+    for (QWidget* box : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA})
+        box->setVisible(box == question || (box == answer && (answerShown || written)));
+    DrillBar->show();
+    DrillBar->raise();
+}
+
+void TFEditor::DrillStatus(int screen, int subMode, const TFrontSummary& s)
+{
+    const QString left = screen == 5 && subMode >= 3 ? UiTexts::StatusLeftAnswer : UiTexts::StatusLeftQuestion;
+    StatusPanels[0]->setText(UiTexts::StatusKnowledge + QString::number(s.level / 300) + QLatin1Char('%'));
+    StatusPanels[1]->setText(UiTexts::StatusNextDrill + DueDateText(s.due));
+    StatusPanels[2]->setText(UiTexts::StatusTested + QString::number(s.timesTested) + QLatin1Char('x'));
+    StatusPanels[3]->setText(left + QString::number(s.queueLength) + QStringLiteral("      "));
+    StatusPanels[3]->setAlignment(screen == 5 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+bool TFEditor::ShowFront(bool written)
+{
+    if (!Zkouseni || !Zkouseni->FrontCard()) {
+        EndOfRun();
+        return false;
+    }
+    std::int32_t i1 = 0, i2 = 0, i3 = 0;
+    Zkouseni->ComputeNextDueDays(i1, i2, i3);
+    PaintEngine->SetGradeIntervals(i1, i2);
+    PaintEngine->DrawButtonCaptions();
+    TFrontSummary summary;
+    Zkouseni->FrontSummary(summary);
+    DrillStatus(written ? 5 : 4, SubMode, summary);
+    FMain->setWindowTitle(DMan->Header.Name + QStringLiteral(" - ") + Application.Title + UiTexts::Remaining
+                          + QString::number(Zkouseni->QueueLength()));
+    EditedCardIndex = Zkouseni->FrontIndex();
+    CentreText = 1;
+    (written ? Drill.MPisZKC : Drill.MZKC)->setPlainText(SideText(1));
+    CentreText = 0;
+    NaplnJazyky(true, EditedCardIndex);
+    SpeakQuestion();
+    return true;
+}
+
+void TFEditor::DrillSelfGraded(int subMode)
+{
+    switch (subMode) {
+    case 0:
+    case 1:
+        Drill.MZKA->clear();
+        DrillLayout(false, false);
+        ShowDrillBar({Drill.BtnZobrazOdpoved, Drill.PrepniTypZkouseni});
+        MetodaprepinaciTl(false);
+        Loc->HelpText = UiTexts::HelpTryToRecall;
+        FMain->HelpBar(Loc->HelpText);
+        if (!ShowFront(false))
+            return;
+        Drill.BtnZobrazOdpoved->setEnabled(true);
+        FocusIfVisible(Drill.BtnZobrazOdpoved);
+        break;
+    case 2: {
+        DrillLayout(true, false);
+        ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
+        TFrontSummary summary;
+        Zkouseni->FrontSummary(summary);
+        DrillStatus(4, 2, summary);
+        Drill.MZKA->setPlainText(SideText(2));
+        Loc->HelpText = UiTexts::HelpGradeYourself;
+        FMain->HelpBar(Loc->HelpText);
+        TSmoothButton* grades[3] = {Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3};
+        FocusIfVisible(grades[LastGradeButton >= 1 && LastGradeButton <= 3 ? LastGradeButton - 1 : 0]);
+        SpeakAnswer();
+        break;
+    }
+    case 6:
+        GradeStep(4);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFEditor::DrillWritten(int subMode)
+{
+    switch (subMode) {
+    case 0:
+    case 1:
+        Loc->HelpText = UiTexts::HelpWriteTheAnswer;
+        FMain->HelpBar(Loc->HelpText);
+        Drill.MPisZKA->setFont(EditorFonts[2].toQFont());
+        Drill.MPisZKA->setTextColor(mq::ColorToQColor(EditorFonts[2].Color));
+        Drill.MPisZKA->setPlainText(QStringLiteral(" ... "));
+        Drill.MPisZKA->selectAll();
+        Drill.MPisZKA->setReadOnly(false);
+        DrillLayout(false, true);
+        ShowDrillBar({Drill.BtnPotvrdOdpoved, Drill.VypniPisemneZkouseni});
+        MetodaprepinaciTl(true);
+        Drill.BtnPotvrdOdpoved->setEnabled(true);
+        FocusIfVisible(Drill.MPisZKA);
+        ShowFront(true);
+        break;
+    case 2: {
+        TypedAnswer = Drill.MPisZKA->toPlainText();
+        const int result = TZkouseni::CheckTypedAnswer(TypedAnswer, SideText(2));
+        Drill.MPisZKA->setReadOnly(true);
+        NastavVzhled(5, result == 1 ? 3 : 4);
+        SpeakAnswer();
+        break;
+    }
+    case 3: {
+        TFrontSummary summary;
+        Zkouseni->FrontSummary(summary);
+        DrillStatus(5, 3, summary);
+        DrillLayout(true, true);
+        ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
+        FocusIfVisible(Drill.BZnalost1);
+        WrongFlag = 0;
+        break;
+    }
+    case 4: {
+        Loc->HelpText = UiTexts::HelpApproveGrade;
+        FMain->HelpBar(Loc->HelpText);
+        ShowWrongAnswer();
+        WrongFlag = 1;
+        TFrontSummary summary;
+        Zkouseni->FrontSummary(summary);
+        DrillStatus(5, 4, summary);
+        DrillLayout(true, true);
+        ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
+        FocusIfVisible(Drill.BZnalost3);
+        break;
+    }
+    case 5:
+        DrillLayout(true, true);
+        break;
+    case 6:
+        GradeStep(5);
+        break;
+    default:
+        break;
+    }
+}
+
+// The typed text over the right answer: the mistake in the testing-wrong
+// font, the answer in the testing font.
+void TFEditor::ShowWrongAnswer()
+{
+    QTextEdit* box = Drill.MPisZKA;
+    box->clear();
+    QTextCursor cursor(box->document());
+    QTextCharFormat wrong;
+    wrong.setFont(EditorFonts[3].toQFont());
+    wrong.setForeground(mq::ColorToQColor(EditorFonts[3].Color));
+    cursor.insertText(TypedAnswer, wrong);
+    QTextCharFormat right;
+    right.setFont(EditorFonts[2].toQFont());
+    right.setForeground(mq::ColorToQColor(EditorFonts[2].Color));
+    right.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("\n") + SideText(2), right);
+}
+
+void TFEditor::GradeStep(int screen)
+{
+    if (EditorSettings.ZTretiObr != 1) {
+        ApplyGradeAndDrop();
+        NastavVzhled(screen, 1);
+        return;
+    }
+    if (screen == 5 && WrongFlag)
+        ShowWrongAnswer();
+    TFrontSummary preview;
+    if (Zkouseni->PreviewGrade(CurrentGrade, preview))
+        DrillStatus(screen, 6, preview);
+    ShowDrillBar({Drill.Pokracuj});
+    FocusIfVisible(Drill.Pokracuj);
+}
+
+void TFEditor::ApplyGradeAndDrop()
+{
+    const int index = Zkouseni->FrontIndex();
+    const int today = mq::Today();
+    auto due = [&] {
+        return index >= 0 && std::size_t(index) < DMan->CardTable.size()
+            && TDMan::IsDue(DMan->CardTable[std::size_t(index)], today);
+    };
+    const bool dueBefore = due();
+    Reklama->CountUsage(TestType, DailyPracticeRunning != 0);
+    Zkouseni->Grade(CurrentGrade);
+    Zkouseni->DropFront();
+    Reklama->CountRun();
+    ++GradedCount;
+    // Counted after the grade: the card just graded may no longer be due. Only
+    // that card changed, so the count moves by what it did; a full count of a
+    // large database would cost more than the rest of the step.
+    DueTodayCount += int(due()) - int(dueBefore);
+}
+
+void TFEditor::EndOfRun()
+{
+    const bool daily = DailyPracticeRunning != 0;
+    if (daily) {
+        DailyPracticeRunning = 0;
+        DueTodayCount = 0;
+    }
+    const int screen = Screen;
+    NastavVzhled(6, 0);
+    QString text;
+    if (daily)
+        text = GradedCount > 0 || screen == 5 ? UiTexts::EndDailyTrainingDone : QString();
+    else if (GradedCount > 0)
+        text = UiTexts::EndAllPerused;
+    else
+        text = TestType == 3 ? UiTexts::EndNoCardsInRange
+            : TestType == 2  ? UiTexts::EndNoLearntCards
+                             : UiTexts::EndNoNewCards;
+    if (text.isEmpty())
+        return;
+    // The box stands inside a switch: no key may grade behind it.
+    ScreenSwitchDone = 0;
+    mq::MessageBox(text, UiTexts::CaptionInfo);
+    ScreenSwitchDone = 1;
+}
+
+// --- handlers
+
+void TFEditor::BtnZobrazOdpovedClick()
+{
+    if (ScreenSwitchDone == 0 || SubMode > 1)
+        return;
+    if (Screen == 4)
+        NastavVzhled(4, 2);
+    else if (Screen == 5)
+        NastavVzhled(5, 2);
+}
+
+void TFEditor::FormKeyPress(QChar)
+{
+    if (Screen == 4 && SubMode <= 1) {
+        NastavVzhled(4, 2);
+        if (Drill.BZnalost1->isVisible())
+            FocusIfVisible(Drill.BZnalost1);
+    }
+}
+
+void TFEditor::BtnPotvrdOdpovedClick()
+{
+    if (ScreenSwitchDone == 0 || Screen != 5 || SubMode > 1)
+        return;
+    NastavVzhled(5, 2);
+}
+
+void TFEditor::BZnalostClick(int grade)
+{
+    if (ScreenSwitchDone == 0 || grade < 1 || grade > 3)
+        return;
+    const bool shown = (Screen == 4 && SubMode == 2) || (Screen == 5 && SubMode >= 2 && SubMode != 6);
+    if (!shown)
+        return;
+    LastGradeButton = quint8(grade);
+    CurrentGrade = grade;
+    znamkovaniJ(grade);
+    NastavVzhled(Screen, 6);
+}
+
+void TFEditor::znamkovaniJ(int grade)
+{
+    Reklama->GradeLog += QChar(u'A' + (grade - 1));
+    std::uint32_t* sums[3] = {&Reklama->GradeSum1, &Reklama->GradeSum2, &Reklama->GradeSum3};
+    *sums[grade - 1] += std::uint32_t(grade);
+}
+
+void TFEditor::PokracujClick()
+{
+    if (ScreenSwitchDone == 0 || SubMode != 6 || (Screen != 4 && Screen != 5))
+        return;
+    ApplyGradeAndDrop();
+    NastavVzhled(Screen, 1);
+}
+
+void TFEditor::ButPokracovatClick()
+{
+    if (Screen == 5)
+        NastavVzhled(5, 1);
+}
+
+void TFEditor::ZpetClick()
+{
+    if (Screen == 5)
+        NastavVzhled(5, 1);
+    else if (Screen == 4)
+        NastavVzhled(4, 2);
+}
+
+void TFEditor::prepinaciTClick()
+{
+    if (Screen != 4 && Screen != 5)
+        return;
+    NastavVzhled(Screen == 4 ? 5 : 4, SubMode >= 1 ? 1 : 0);
+}
+
+void TFEditor::PrepinaciTlacImagClick()
+{
+    if (Screen != 4 && Screen != 5)
+        return;
+    const bool toWritten = Screen == 4;
+    if (toWritten && SubMode >= 1)
+        CentreText = 0;
+    Loc->HelpText = toWritten ? UiTexts::ShowAnswerAfterClickHelp : UiTexts::TypeTheAnswersHelp;
+    FMain->HelpBar(Loc->HelpText);
+    prepinaciTClick();
+    MetodaprepinaciTl(Screen == 5);
+}
+
+void TFEditor::MetodaprepinaciTl(bool written, bool hovered)
+{
+    const QString name = written ? QStringLiteral("prepinaciTPis") : QStringLiteral("prepinaciTPalice");
+    const QImage image = LoadSkinPicture(QStringLiteral("images/navigacni/") + name
+                                         + (hovered ? QStringLiteral("Mouse.bmp") : QStringLiteral(".bmp")));
+    if (!image.isNull())
+        Drill.PrepinaciTlacImag->setPixmap(QPixmap::fromImage(image));
+}
+
+void TFEditor::PrepniTypZkouseniClick()
+{
+    if (Screen == 4)
+        NastavVzhled(5, 1);
+}
+
+void TFEditor::VypniPisemneZkouseniClick()
+{
+    if (Screen == 5)
+        NastavVzhled(4, 2);
+}
+
+void TFEditor::QuestionBoxClick()
+{
+    if (Screen == 4)
+        FocusIfVisible(SubMode == 1 ? static_cast<QWidget*>(Drill.BtnZobrazOdpoved) : Drill.BZnalost1);
+    else if (Screen == 5) {
+        QWidget* target = SubMode == 1 ? static_cast<QWidget*>(Drill.MPisZKA)
+            : SubMode == 3             ? static_cast<QWidget*>(Drill.BZnalost1)
+            : SubMode == 4             ? static_cast<QWidget*>(Drill.BZnalost3)
+            : SubMode == 6             ? static_cast<QWidget*>(Drill.Pokracuj)
+                                       : nullptr;
+        if (target)
+            FocusIfVisible(target);
+    }
+}
+
+void TFEditor::AnswerBoxClick()
+{
+    if (Screen != 4)
+        return;
+    if (SubMode == 1)
+        FocusIfVisible(Drill.BtnZobrazOdpoved);
+    else if (SubMode == 2)
+        FocusIfVisible(Reklama && Reklama->AdsEnabled == 1 && POKRACUJPOREKLAME->isVisible()
+                           ? static_cast<QWidget*>(POKRACUJPOREKLAME)
+                           : Drill.BZnalost1);
+    else if (SubMode == 6)
+        FocusIfVisible(Drill.Pokracuj);
+}
+
+void TFEditor::TypingBoxClick()
+{
+    if (Screen == 5 && SubMode == 1)
+        FocusIfVisible(Drill.MPisZKA);
+}
+
+void TFEditor::EditFromDrill()
+{
+    if ((Screen != 4 && Screen != 5) || !Zkouseni || !Zkouseni->FrontCard())
+        return;
+    // The card being asked is edited; Done or Ok returns to the drill.
+    Zkouseni->WriteBackFront();
+    EditFromTest = TestMethod;
+    ReturnMode = Screen == 4 ? 3 : 5;
+    EditedCardIndex = Zkouseni->FrontIndex();
+    NastavVzhled(3, 0);
+    CardEdit.MCesky->setFocus();
+}

@@ -1,0 +1,269 @@
+// The work form's one screen switch: every screen and every step of the drill
+// goes through NastavVzhled, which sets the main window, the folder tree, the
+// navigation bar and the layout for it.
+#include "app/UEditor.h"
+
+#include "app/Application.h"
+#include "app/CardListModel.h"
+#include "app/FormStrom.h"
+#include "app/UMain.h"
+#include "app/UMenuZk.h"
+#include "app/UNavigacni.h"
+#include "app/Upaint.h"
+#include "common/Days.h"
+#include "common/Paths.h"
+#include "store/UDman.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+#include "widgets/ALabel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+std::int32_t CurrentGrade = 0;
+quint8 ScreenSwitchDone = 1;
+
+namespace {
+
+// Whatever way a switch ends, nested or not, the screen counts as switched.
+struct SwitchDone {
+    ~SwitchDone() { ScreenSwitchDone = 1; }
+};
+
+bool layingOutPick = false;
+
+QString DatabaseTitle() { return (DMan ? DMan->Header.Name : QString()) + QStringLiteral(" - ") + Application.Title; }
+
+} // namespace
+
+void TFEditor::NastavVzhled(int screen, int subMode)
+{
+    ScreenSwitchDone = 0;
+    SwitchDone done;
+    if (screen == 1 && DMan && DMan->NewStamp != 0)
+        screen = 7;
+    Screen = screen;
+    SubMode = subMode;
+    const bool drill = screen == 4 || screen == 5;
+    const bool adShown = drill && Reklama && Reklama->ShowAdNow();
+    if (adShown && Reklama && !Reklama->Ads.empty())
+        FMain->ReklamniLink->setCaption(Reklama->Ads.front().Texts[0]);
+    FMain->ReklamniLink->setVisible(adShown);
+    FMain->HelpLabel->setVisible(!adShown);
+    // The list's Daily-practice icon is on when a card is due.
+    if ((screen == 1 || screen == 7) && DatabaseOpen == 1 && DMan)
+        DueTodayCount = DMan->CountDueWords();
+    SwitchSponsor(screen, adShown);
+    SwitchMenus(screen);
+    SwitchTree(screen);
+    SwitchNavigation(screen);
+    StatusBar1->setVisible(screen == 3 || drill);
+    for (QWidget* w : {static_cast<QWidget*>(DatabaseList.LDatabaze), static_cast<QWidget*>(DatabaseList.ButOpen),
+                       static_cast<QWidget*>(DatabaseList.ButNew), static_cast<QWidget*>(DatabaseList.ButReNam),
+                       static_cast<QWidget*>(DatabaseList.ButDel)})
+        w->setVisible(screen == 0);
+    if (!drill)
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA, DrillBar})
+            w->hide();
+    if (screen != 6)
+        TestStart.FrMenuZk1->hide();
+    const bool cardScreen = screen == 1 || screen == 2 || screen == 3 || screen == 7;
+    if (!cardScreen) {
+        EditorWasOpen = 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{CardList.ListView1, CardList.PrazdnaVetev, CardEdit.MCesky,
+                                                          CardEdit.MAnglicky, TestStart.PouzitVDT})
+            w->hide();
+    }
+
+    switch (screen) {
+    case 0: {
+        DailyPracticeRunning = 0;
+        FMain->setWindowTitle(UiTexts::Welcome + QStringLiteral(" - ") + Application.Title);
+        prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
+        Loc->HelpText =
+            DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
+        FMain->HelpBar(Loc->HelpText);
+        if (SkinInUse())
+            PaintEngine->LayoutStartBoard();
+        else
+            PlaceStartBoard();
+        break;
+    }
+    case 1:
+    case 7:
+        TestMethod = 0;
+        EditFromTest = 0;
+        ReturnMode = 1;
+        FMain->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
+        Loc->HelpText = screen == 7 ? UiTexts::HelpRearrangeSynced : QString();
+        FMain->HelpBar(Loc->HelpText);
+        if (screen == 7)
+            FMain->ReklamniLink->hide();
+        // The card list lays itself out and fills itself for the folder.
+        CardScreens(screen);
+        FMain->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
+        break;
+    case 2:
+    case 3:
+        FMain->setWindowTitle(DatabaseTitle());
+        if (screen == 3 && EditFromTest != 0) {
+            Loc->HelpText = UiTexts::HelpEditAndContinue;
+            FMain->HelpBar(Loc->HelpText);
+        }
+        CardScreens(screen);
+        if (screen == 3)
+            EditStatus();
+        break;
+    case 4:
+        TestMethod = 1;
+        DrillSelfGraded(subMode);
+        break;
+    case 5:
+        TestMethod = 2;
+        DrillWritten(subMode);
+        break;
+    case 6:
+        EditFromTest = 0;
+        FMain->setWindowTitle(DatabaseTitle());
+        if (FrMenuZk)
+            FrMenuZk->SetPickCaptions();
+        PickLayoutPending = 0;
+        // Opening the study slide switches to this screen again itself.
+        if (SkinInUse() && !layingOutPick) {
+            layingOutPick = true;
+            PaintEngine->LayoutOpenDatabase(2);
+            layingOutPick = false;
+        }
+        TestStart.FrMenuZk1->show();
+        TestStart.FrMenuZk1->raise();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFEditor::SwitchSponsor(int screen, bool adShown)
+{
+    const quint8 placement = Reklama ? Reklama->FlagB : 0;
+    bool show = false;
+    switch (screen) {
+    case 0:
+        show = placement == 1 || placement == 4;
+        break;
+    case 1:
+    case 2:
+        show = placement == 2 || placement == 4;
+        break;
+    case 5:
+        show = !adShown && (placement == 3 || placement == 4);
+        break;
+    default:
+        break;
+    }
+    if (show && Reklama && !Reklama->Text1.isEmpty())
+        FMain->LabelFriend->setText(Reklama->Text1);
+    FMain->LabelFriend->setVisible(show);
+}
+
+void TFEditor::SwitchMenus(int screen)
+{
+    const bool open = screen != 0;
+    for (QAction* item :
+         {FMain->Uloz1, FMain->Navratkulozene1, FMain->Info1, FMain->Zavritdatabazi1, FMain->Importy->menuAction(),
+          FMain->Editace1->menuAction(), FMain->ProcvicovaniZnalosti1->menuAction(), FMain->Hledej})
+        item->setEnabled(open);
+    const bool listed = screen == 1 || screen == 7;
+    for (QAction* item : {FMain->Pridejvetev1, FMain->Pridejhlavnivetev1, FMain->PrejmenujVetev1, FMain->OdstranVetev1})
+        item->setEnabled(listed);
+    FMain->PridejSlovicko1->setEnabled(listed || screen == 2 || screen == 3);
+    FMain->Smazslovicko1->setEnabled(listed || screen == 3 || screen == 4 || screen == 5);
+    if (screen == 2)
+        FMain->Hledej->setEnabled(false);
+    // The study commands and the Daily training need an open database.
+    for (QAction* item : {FMain->Denniprocviceni1, FMain->Uceninovych1, FMain->Procvicovaniklasicke1,
+                          FMain->Procvicenidleznalosti1, FMain->DleVetve->menuAction()})
+        item->setEnabled(open && screen != 7);
+}
+
+void TFEditor::SwitchTree(int screen)
+{
+    if (!Fstrom)
+        return;
+    // The pick screen shows the pick tree in place of the branch tree, which is
+    // editable only where the card list is shown; the layouts place them.
+    // Entering the pick screen starts a new pick; staying on it keeps the user's.
+    if (Fstrom->PickMode() != (screen == 6))
+        Fstrom->SetPickMode(screen == 6);
+    // Without a database the tree is hidden; its mode waits for the next one.
+    if (screen != 0)
+        Fstrom->SetReadOnly(screen != 1 && screen != 7);
+    Fstrom->Tree_View1->setEnabled(screen != 2);
+}
+
+void TFEditor::SwitchNavigation(int screen)
+{
+    TFNavigacni* bar = FNavigacni;
+    if (!bar)
+        return;
+    const quint8 due = DueTodayCount >= 1 ? 1 : 0;
+    switch (screen) {
+    case 0:
+        bar->SkryjIkony();
+        break;
+    case 1:
+        bar->Popis->setText(UiTexts::NavCardList);
+        bar->ZobrazIkony();
+        bar->NavigIcoSpravaSel(TFNavigacni::kSeznam);
+        bar->PovoleneIkony(1, 1, 1, due, 0, 1);
+        break;
+    case 2:
+        bar->Popis->setText(UiTexts::NavNewCard);
+        bar->ZobrazIkony();
+        bar->NavigIcoSpravaSel(TFNavigacni::kSeznam);
+        bar->PovoleneIkony(1, 1, 1, due, 0, 1);
+        break;
+    case 3:
+        bar->Popis->setText(UiTexts::NavEditCard);
+        break;
+    case 4:
+    case 5:
+        if (screen == 5)
+            bar->Popis->setText(DailyPracticeRunning ? UiTexts::NavDailyPractice : UiTexts::NavLearning);
+        bar->ZobrazIkony();
+        bar->NavigIcoSpravaSel(DailyPracticeRunning ? TFNavigacni::kDt : TFNavigacni::kVyberZk);
+        bar->PovoleneIkony(1, 1, 1, due, DailyPracticeRunning ? 0 : 1, 1);
+        break;
+    case 6:
+        bar->ZobrazIkony();
+        bar->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
+        bar->PovoleneIkony(1, 1, 1, due, 0, 1);
+        break;
+    case 7:
+        for (int mode : {TFNavigacni::kSeznam, TFNavigacni::kVyberZk, TFNavigacni::kDt, TFNavigacni::kKrizek})
+            bar->Icon(mode)->hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFEditor::EditStatus()
+{
+    const int index = EditedCardIndex;
+    for (QLabel* panel : StatusPanels)
+        panel->clear();
+    if (!DMan || index < 0 || std::size_t(index) >= DMan->CardTable.size())
+        return;
+    const TVocabulary& card = DMan->CardTable[std::size_t(index)];
+    StatusPanels[0]->setText(UiTexts::StatusKnowledge + QString::number(card.KnowledgeLevel / 300) + QLatin1Char('%'));
+    StatusPanels[1]->setText(
+        UiTexts::StatusNextEdit
+        + (card.DueDay > 0 ? QLocale().toString(mq::DateOfDay(card.DueDay), QLocale::ShortFormat) : QString()));
+    StatusPanels[2]->setText(UiTexts::StatusTested + QString::number(card.TimesTested));
+}

@@ -1,0 +1,297 @@
+// The pick screen (6): the test type, the options, and the start of a test;
+// the learning commands and the main window's study commands that lead here.
+#include "app/UEditor.h"
+
+#include "app/FormStrom.h"
+#include "app/UMain.h"
+#include "app/UMenuZk.h"
+#include "app/UNastaveniZkouseni_NEW.h"
+#include "app/UNavigacni.h"
+#include "app/Upaint.h"
+#include "common/EventPump.h"
+#include "common/Messages.h"
+#include "common/Random.h"
+#include "store/UDman.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// However the start ends, the overlay goes and the bar comes back.
+struct StartGuard {
+    ~StartGuard()
+    {
+        if (FNavigacni)
+            FNavigacni->show();
+        if (FMain)
+            FMain->PrekryvaciPanel->hide();
+    }
+};
+
+// Clicks on the test-type tiles, and the hover of the tiles, the options and
+// the start button (which brings up the study-options pop-up).
+class PickScreenMouse : public QObject {
+public:
+    explicit PickScreenMouse(TFEditor* editor) : QObject(editor), e_(editor) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool start = watched == e_->TestStart.Zkousej;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (watched == e_->IZk[0])
+                e_->IZk1Click();
+            else if (watched == e_->IZk[1])
+                e_->IZk2Click();
+            else if (watched == e_->IZk[2])
+                e_->IZk3Click();
+            else
+                return false;
+            return true;
+        case QEvent::Enter:
+            if (start) {
+                if (NastaveniZkouseni_NEW && Zkouseni && Zkouseni->QueueLength() > 0) {
+                    NastaveniZkouseni_NEW->SetStartHovered(true);
+                    NastaveniZkouseni_NEW->ShowAbove(e_->TestStart.Zkousej);
+                }
+            } else {
+                FMain->HelpBar(UiTexts::LearningOptionsHelp);
+            }
+            return false;
+        case QEvent::Leave:
+            if (start && NastaveniZkouseni_NEW)
+                NastaveniZkouseni_NEW->SetStartHovered(false);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    TFEditor* e_;
+};
+
+} // namespace
+
+void TFEditor::SetUpTestStart()
+{
+    for (int i = 0; i < 3; ++i) {
+        IZk[i] = new QLabel(TestStart.panelTypuZkouseni);
+        IZk[i]->setObjectName(QStringLiteral("IZk%1").arg(i + 1));
+        IZk[i]->setAlignment(Qt::AlignCenter);
+    }
+    auto* mouse = new PickScreenMouse(this);
+    pickMouse_ = mouse;
+    for (QObject* o :
+         std::initializer_list<QObject*>{IZk[0], IZk[1], IZk[2], TestStart.panelTypuZkouseni, TestStart.Zkousej})
+        o->installEventFilter(mouse);
+    FrMenuZk = new TFrMenuZk(TestStart.FrMenuZk1);
+    connect(TestStart.Zkousej, &QPushButton::clicked, this, [this] { ZkousejClick(); });
+    connect(FMain->Uceninovych1, &QAction::triggered, this, [this] { StudyCommand(1); });
+    connect(FMain->Procvicovaniklasicke1, &QAction::triggered, this, [this] { StudyCommand(2); });
+    connect(FMain->Procvicenidleznalosti1, &QAction::triggered, this, [this] { StudyCommand(3); });
+    connect(FMain->Denniprocviceni1, &QAction::triggered, this, [] {
+        if (FNavigacni)
+            FNavigacni->IcodtMouseUp();
+    });
+    WireEngineCounters();
+}
+
+void TFEditor::WireEngineCounters()
+{
+    if (!Zkouseni)
+        return;
+    Zkouseni->CountTestStart = [] {
+        if (Reklama)
+            ++Reklama->Counter9;
+    };
+    Zkouseni->CountDailyPracticeStart = [] {
+        if (Reklama)
+            ++Reklama->Counter8;
+    };
+}
+
+void TFEditor::IZk1Click()
+{
+    VyberZkKlik(1);
+    TypyZkouseni(1);
+    TestType = 1;
+}
+
+void TFEditor::IZk2Click()
+{
+    VyberZkKlik(2);
+    TypyZkouseni(2);
+    TestType = 2;
+}
+
+void TFEditor::IZk3Click()
+{
+    VyberZkKlik(3);
+    TypyZkouseni(3);
+    TestType = 3;
+}
+
+void TFEditor::VyberZkKlik(int type)
+{
+    if (type < 1 || type > 3)
+        return;
+    TestType = type;
+    FrMenuZk->ShowRowsFor(type);
+    TestStart.PCVetveKeZK->setEnabled(true);
+    FrMenuZk->Zobrazeni();
+}
+
+void TFEditor::TypyZkouseni(int type)
+{
+    QWidget* panel = TestStart.panelTypuZkouseni;
+    const int w = panel->width() / 3 - 1;
+    const QString captions[3] = {UiTexts::StudyNew, UiTexts::StudyStudiedBefore, UiTexts::WorstKnownStudiedBefore};
+    for (int i = 0; i < 3; ++i) {
+        IZk[i]->setGeometry(i * (w + 1), 0, w, std::max(20, panel->height()));
+        QImage tile = LoadSkinPicture(QStringLiteral("images/navigacni/TypZkouseni0%1.bmp").arg(i + 1));
+        QPixmap picture(std::max(1, w), std::max(1, panel->height()));
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        if (i + 1 == type) {
+            // The chosen tile: three nested rounded frames in the frame colours.
+            const QColor colours[3] = {mq::ColorToQColor(0x643C3C), mq::ColorToQColor(0xA06363),
+                                       mq::ColorToQColor(0xE4E4E4)};
+            for (int k = 0; k < 3; ++k)
+                p.setBrush(colours[k]), p.setPen(Qt::NoPen),
+                    p.drawRoundedRect(QRect(k, k, w - 2 * k, picture.height() - 2 * k), 9, 9);
+        } else {
+            p.fillRect(picture.rect(), mq::ColorToQColor(0xF4ECEC));
+        }
+        if (!tile.isNull()) {
+            tile = tile.convertToFormat(QImage::Format_ARGB32);
+            QImage mask = tile.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor);
+            tile.setAlphaChannel(mask);
+            p.drawImage((w - tile.width()) / 2, 4, tile);
+        }
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, picture.height() - 20, w, 20), Qt::AlignCenter, captions[i]);
+        p.end();
+        IZk[i]->setPixmap(picture);
+        IZk[i]->setProperty("chosen", i + 1 == type);
+    }
+    const QString help[3] = {UiTexts::TestTypeNewHelp, UiTexts::TestTypeLearntHelp, UiTexts::TestTypeRangeHelp};
+    if (type >= 1 && type <= 3)
+        FrMenuZk->Help(help[type - 1]);
+}
+
+void TFEditor::TypyZkouseniResize() { TypyZkouseni(TestType); }
+
+void TFEditor::ZkousejClick()
+{
+    if (!Reklama || !Zkouseni)
+        return;
+    Reklama->ByteC = 1; // the first test was started: the first-use blink ends
+    TitleBeforeTest = FMain->windowTitle();
+    StartGuard guard;
+    FMain->PrekryvaciPanel->show();
+    FMain->PrekryvaciPanel->raise();
+    mq::ProcessMessages();
+    if (Fstrom && Fstrom->Tree.Count() == 0) {
+        GradedCount = 0;
+        mq::MessageBox(UiTexts::NoFolderSelected, UiTexts::CaptionInfo);
+        if (FNavigacni)
+            FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
+        return;
+    }
+    if (FNavigacni)
+        FNavigacni->hide();
+    const bool repeatChosen = FrMenuZk->C1->currentIndex() >= 0;
+    const bool rangeChosen = FrMenuZk->c2->currentIndex() >= 0;
+    if (TestType < 1 || TestType > 3) {
+        mq::MessageBox(UiTexts::ChooseTestType, UiTexts::IncompleteInputCaption);
+        if (FNavigacni)
+            FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
+        return;
+    }
+    if (!repeatChosen || (TestType == 3 && !rangeChosen)) {
+        mq::MessageBox(UiTexts::IncompleteTestChoices, UiTexts::IncompleteInputCaption);
+        if (FNavigacni)
+            FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
+        return;
+    }
+    if (FNavigacni)
+        FNavigacni->show();
+    GradedCount = 0;
+    DueTodayCount = DMan->CountDueWords();
+    NastavVzhled(4, 1);
+    // Both drill layouts are built once before the first question shows; an
+    // empty queue has ended the run already and left the drill.
+    if (Screen == 4) {
+        NastavVzhled(4, 2);
+        mq::ProcessMessages();
+        NastavVzhled(5, 1);
+        mq::ProcessMessages();
+        NastavVzhled(4, 1);
+    }
+}
+
+void TFEditor::UkonciZkClick()
+{
+    if (Zkouseni && (Screen == 4 || Screen == 5))
+        Zkouseni->WriteBackFront();
+    NastavVzhled(6, 0);
+}
+
+namespace {
+
+void StartLearning(TFEditor& editor, bool reseed)
+{
+    if (!Zkouseni || DatabaseOpen != 1)
+        return;
+    if (reseed)
+        mq::Randomize();
+    editor.GradedCount = 0;
+    editor.NastavVzhled(editor.Screen == 5 ? 5 : 4, 1);
+}
+
+} // namespace
+
+void TFEditor::PostupneClick() { StartLearning(*this, false); }
+void TFEditor::NahodneClick() { StartLearning(*this, true); }
+void TFEditor::UceniPoBlocichClick() { StartLearning(*this, false); }
+
+void TFEditor::StudyCommand(int type)
+{
+    PickLayoutPending = 1;
+    if (FNavigacni)
+        FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
+    const bool testRunning = TestMethod == 1 || TestMethod == 2;
+    if (testRunning && (Screen == 4 || Screen == 5)) {
+        if (mq::MessageBox(UiTexts::StopRunningLearning, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes)
+            return;
+        if (DatabaseChosenFlag == 0) {
+            NastavVzhled(TestMethod == 1 ? 4 : 5, 1);
+            return;
+        }
+        Zkouseni->WriteBackFront();
+    }
+    if ((Screen == 2 || Screen == 3) && FNavigacni && FNavigacni->CardUnsaved()
+        && mq::MessageBox(UiTexts::QuitEditingQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes) {
+        FNavigacni->NavigIcoSpravaSel(TFNavigacni::kSeznam);
+        return;
+    }
+    if (Screen != 6)
+        NastavVzhled(6, 0);
+    // The folder selected in the tree goes into the pick list.
+    if (Fstrom && Fstrom->SelectedNode() >= 0) {
+        TestStart.ListView2->clear();
+        Fstrom->AppendSelectedBranchToTest();
+    }
+    VyberZkKlik(type);
+    TypyZkouseni(type);
+    TestType = type;
+}
