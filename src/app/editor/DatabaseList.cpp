@@ -7,6 +7,7 @@
 #include "app/FormStrom.h"
 #include "app/OpenDatabase.h"
 #include "app/UMain.h"
+#include "app/uvclSynchronizace.h"
 #include "app/UNew.h"
 #include "app/UPrejmenuj.h"
 #include "app/Upaint.h"
@@ -530,14 +531,12 @@ void TFEditor::PotvrdSynchClick()
 {
     PotvrzeniSynchroManualSouboru();
     mq::ProcessMessages();
-    // Awaiting the Bluetooth sync form: VCLSynchronizace->MainComunicationRead()
-    // resumes the exchange here, and the navigation bar shows its four icons again.
+    // The exchange waits for the user's confirmation; it goes on from here.
+    if (VCLSynchronizace)
+        VCLSynchronizace->MainComunicationRead();
 }
 
-void TFEditor::MenuSynchrBluetoothClick()
-{
-    // Awaiting the Bluetooth sync form: it is created and shown here.
-}
+void TFEditor::MenuSynchrBluetoothClick() { FMain->SynchronizaceBluetooth1->trigger(); }
 
 void TFEditor::BluetoothSynchLinkClick() { FMain->SynchronizaceBluetooth1->trigger(); }
 
