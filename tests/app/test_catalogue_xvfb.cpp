@@ -188,30 +188,21 @@ TEST(XvfbCatalogue, BrowserFollowsTheTestSitesLinks)
     if (out.isEmpty())
         out = temp.path();
     QDir().mkpath(out);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), server.display());
+    QProcessEnvironment env;
     env.insert(QString::fromLatin1(kChildVariable), out);
     // The browser's sandbox cannot run as root (CI); here only, it is switched off.
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
-    // Under the sanitizers: the keyboard library under X11 copies a string that
-    // is not terminated (with its length), the browser's engine frees some of
-    // its objects through a base of another size and keeps others for the life
-    // of the process, some allocated from code that leaves no stack to name it
-    // by. None of it is ours; these checks are off for this child only.
-    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) +
-                       QStringLiteral(":strict_string_checks=0:new_delete_type_mismatch=0:detect_leaks=0"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=XvfbCatalogueChild.*")});
-    const bool finished = child.waitForFinished(120000);
-    const QByteArray log = child.readAll();
-    ASSERT_TRUE(finished) << log.constData();
-    EXPECT_EQ(child.exitCode(), 0) << log.constData();
+    // Under the sanitizers the browser's engine frees some of its objects through
+    // a base of another size and keeps others for the life of the process, some
+    // allocated from code that leaves no stack to name it by. None of it is ours;
+    // these checks are off for this child only.
+    const auto run = server.runQt(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("--gtest_filter=XvfbCatalogueChild.*")}, env,
+                                  QStringLiteral(":new_delete_type_mismatch=0:detect_leaks=0"), 120000);
+    const QByteArray& log = run.log;
+    ASSERT_TRUE(run.finished) << log.constData();
+    EXPECT_EQ(run.exitCode, 0) << log.constData();
     EXPECT_TRUE(QFile::exists(out + QStringLiteral("/catalogue.png"))) << log.constData();
 }
 

@@ -157,26 +157,17 @@ TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
     if (out.isEmpty())
         out = temp.path();
     QDir().mkpath(out);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), server.display());
+    QProcessEnvironment env;
     env.insert(QString::fromLatin1(kChildVariable), out);
-    // The keyboard library under Qt's X11 window system copies a string that
-    // is not terminated (with its length): not a fault, but strict checks stop it.
     // The shared GL contexts the browser needs load the X server's GL driver, which is
     // unloaded before the leak check: its one allocation can be neither named nor
     // suppressed. Our own code's leaks are checked by the offscreen tests.
-    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0:detect_leaks=0"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=XvfbScreensChild.*")});
-    const bool finished = child.waitForFinished(60000);
-    const QByteArray log = child.readAll();
-    ASSERT_TRUE(finished) << log.constData();
-    EXPECT_EQ(child.exitCode(), 0) << log.constData();
+    const auto run = server.runQt(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("--gtest_filter=XvfbScreensChild.*")}, env,
+                                  QStringLiteral(":detect_leaks=0"), 60000);
+    const QByteArray& log = run.log;
+    ASSERT_TRUE(run.finished) << log.constData();
+    EXPECT_EQ(run.exitCode, 0) << log.constData();
     for (const char* prefix : {"", "min-"})
         for (int mode = 1; mode <= 5; ++mode)
             EXPECT_TRUE(QFile::exists(out + QLatin1Char('/') + QLatin1String(prefix) + QLatin1String(kModeNames[mode])

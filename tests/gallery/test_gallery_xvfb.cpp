@@ -18,21 +18,11 @@ TEST(GalleryScreens, ShapesPageShowsEveryKindAndTheBalloon)
     QString out = qEnvironmentVariable("MQ_SCREENS_DIR");
     if (out.isEmpty())
         out = temp.path();
-    QProcess gallery;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    // The keyboard library under Qt's X11 window system copies a string that
-    // is not terminated (with its length): not a fault, but strict checks stop it.
-    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
-    gallery.setProcessEnvironment(env);
-    gallery.setProcessChannelMode(QProcess::MergedChannels);
-    gallery.start(QStringLiteral(MQ_GALLERY), {QStringLiteral("--shot"), out, QStringLiteral("shapes")});
-    const bool finished = gallery.waitForFinished(60000);
-    const QByteArray log = gallery.readAll();
-    ASSERT_TRUE(finished) << log.constData();
-    ASSERT_EQ(gallery.exitCode(), 0) << log.constData();
+    const auto run = server.runQt(QStringLiteral(MQ_GALLERY), {QStringLiteral("--shot"), out, QStringLiteral("shapes")},
+                                  {}, {}, 60000);
+    const QByteArray& log = run.log;
+    ASSERT_TRUE(run.finished) << log.constData();
+    ASSERT_EQ(run.exitCode, 0) << log.constData();
 
     const QImage shot(out + QStringLiteral("/shapes.png"));
     ASSERT_FALSE(shot.isNull());

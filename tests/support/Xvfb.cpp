@@ -44,4 +44,27 @@ bool XvfbServer::run(const QString& program, const QStringList& arguments) const
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+XvfbServer::QtRun XvfbServer::runQt(const QString& program, const QStringList& arguments,
+                                    const QProcessEnvironment& extra, const QString& asanExtra, int msecs) const
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(extra);
+    // The keyboard library under Qt's X11 window system copies a string that
+    // is not terminated (with its length): not a fault, but strict checks stop it.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0") + asanExtra);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    QtRun result;
+    result.finished = process.waitForFinished(msecs);
+    result.exitCode = process.exitCode();
+    result.log = process.readAll();
+    return result;
+}
+
 } // namespace mqtest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,18 @@ public:
     QString display() const { return display_; }
     // Runs an X client (xdotool, setxkbmap...) against this server; true on success.
     bool run(const QString& program, const QStringList& arguments) const;
+
+    // How a Qt program run on this server ended, and everything it printed.
+    struct QtRun {
+        bool finished = false;
+        int exitCode = -1;
+        QByteArray log;
+    };
+    // Runs a Qt program on this server's display through Qt's X11 window system,
+    // with `extra` added to this process's environment and `asanExtra` to its
+    // sanitizer options (when they are set); waits up to `msecs`.
+    QtRun runQt(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra,
+                const QString& asanExtra, int msecs) const;
 
 private:
     QProcess* server_ = nullptr;
