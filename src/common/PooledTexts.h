@@ -51,7 +51,19 @@ private:
     static void CopyUnits(char16_t* to, const char* from, qsizetype units)
     {
         if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(to, from, static_cast<std::size_t>(units) * 2);
+            // Most card texts are a few words: two overlapping fixed-size
+            // copies are cheaper than a call for them.
+            const auto bytes = static_cast<std::size_t>(units) * 2;
+            auto* out = reinterpret_cast<char*>(to);
+            if (bytes >= 16 && bytes <= 32) {
+                std::memcpy(out, from, 16);
+                std::memcpy(out + bytes - 16, from + bytes - 16, 16);
+            } else if (bytes >= 8 && bytes < 16) {
+                std::memcpy(out, from, 8);
+                std::memcpy(out + bytes - 8, from + bytes - 8, 8);
+            } else {
+                std::memcpy(out, from, bytes);
+            }
         } else {
             const auto* in = reinterpret_cast<const unsigned char*>(from);
             for (qsizetype i = 0; i < units; ++i)

@@ -155,10 +155,6 @@ HeaderRead ReadHeaderFields(CardFileSource& src, TVcbHeader& h)
     return HeaderRead::Complete;
 }
 
-// One card record after its marker. A record cut in its texts is the last one
-// read and keeps what could be read; one cut in its fixed fields is dropped.
-enum class RecordRead { Complete, TextsCut, FieldsCut };
-
 // Little-endian fields of a block whose length the caller has checked as a
 // whole; the card records are read through it at full speed.
 class CheckedBlock {
@@ -209,15 +205,18 @@ private:
     char* p_;
 };
 
-RecordRead ReadRecord(CardFileSource& src, bool format2, mq::PooledTexts& texts, TVocabulary& card)
+// The fixed fields of a record after its marker; false when the file ends in
+// them. The texts' byte lengths come back in questionBytes and answerBytes.
+bool ReadFields(CardFileSource& src, bool format2, TVocabulary& card, std::uint16_t& questionBytes,
+                std::uint16_t& answerBytes)
 {
     const int fixedBytes = format2 ? kRecordFixedBytes2 : kRecordFixedBytes1;
     if (!src.ensure(fixedBytes))
-        return RecordRead::FieldsCut;
+        return false;
     CheckedBlock f(src.data());
     src.consume(fixedBytes);
-    const std::uint16_t questionBytes = f.u16();
-    const std::uint16_t answerBytes = f.u16();
+    questionBytes = f.u16();
+    answerBytes = f.u16();
     card.DueDay = f.i32();
     f.bytes(card.BranchPath.data(), card.BranchPath.size());
     card.KnowledgeLevel = f.i32();
@@ -234,22 +233,29 @@ RecordRead ReadRecord(CardFileSource& src, bool format2, mq::PooledTexts& texts,
         card.QuestionLanguage = kLanguageUnset;
         card.AnswerLanguage = kLanguageUnset;
     }
+    return true;
+}
+
+// The texts of a record, into `card` or, for a record not kept, nowhere. False
+// when the file ends in them: the card keeps what could be read.
+bool ReadTexts(CardFileSource& src, mq::PooledTexts& texts, std::uint16_t questionBytes, std::uint16_t answerBytes,
+               TVocabulary* card)
+{
     // Exactly the declared bytes are consumed; an odd last byte belongs to no
     // unit and is dropped, so the next record is still found.
-    auto readText = [&src, &texts](std::uint16_t byteLength, QString& text) {
+    auto readText = [&](std::uint16_t byteLength, QString* text) __attribute__((always_inline)) {
         const qsizetype want = byteLength;
         const qsizetype have = src.ensure(want) ? want : src.available();
-        text = texts.FromUtf16Le(src.data(), have / 2);
+        if (text != nullptr) {
+            *text = texts.FromUtf16Le(src.data(), have / 2);
+            if (have / 2 > kMaxCardTextUnits)
+                VcbFile::CutLongText(*text);
+        }
         src.consume(have);
-        if (have / 2 > kMaxCardTextUnits)
-            VcbFile::CutLongText(text);
         return have == want;
     };
-    if (!readText(questionBytes, card.Question))
-        return RecordRead::TextsCut;
-    if (!readText(answerBytes, card.Answer))
-        return RecordRead::TextsCut;
-    return RecordRead::Complete;
+    return readText(questionBytes, card != nullptr ? &card->Question : nullptr)
+           && readText(answerBytes, card != nullptr ? &card->Answer : nullptr);
 }
 
 [[noreturn]] void CannotRead(const QString& path, const QString& reason)
@@ -285,10 +291,10 @@ bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
         const double perCard = double(cardsStart - left) / double(cards.size());
         cards.reserve(cards.size() + static_cast<std::size_t>(double(left) / perCard * 1.02) + 64);
     };
-    // Every record is read into this one card and moved into the table:
-    // zeroing a fresh record per card costs more than reading it. Reading
-    // sets every field of the file; the loaded flags are cleared here.
-    TVocabulary card;
+    // Each record starts as a copy of this blank card, which is never written:
+    // cheaper than zeroing a record in place, and than reading into a card on
+    // the stack and copying that, which stalls on the fields just written.
+    const TVocabulary blank;
     // Marker records and a record cut in its fixed fields are not kept.
     while (src.ensure(2)) {
         const std::uint16_t marker = CheckedBlock(src.data()).u16();
@@ -297,11 +303,14 @@ bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
             continue;
         if (cards.size() == kSampleCards || (cards.size() > kSampleCards && cards.size() == cards.capacity()))
             sizeTable();
-        const RecordRead result = ReadRecord(src, format2, texts, card);
-        if (result == RecordRead::FieldsCut)
+        TVocabulary& card = cards.emplace_back(blank);
+        std::uint16_t questionBytes = 0;
+        std::uint16_t answerBytes = 0;
+        if (!ReadFields(src, format2, card, questionBytes, answerBytes)) {
+            cards.pop_back();
             break;
-        card.StateChanged = 0;
-        card.TextsChanged = 0;
+        }
+        card.Index = static_cast<std::int32_t>(cards.size() - 1);
         if (card.CardId > h.HighestCardId)
             h.HighestCardId = card.CardId;
         switch (card.LearningState) {
@@ -317,15 +326,10 @@ bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
         }
         if (!textChangedIds.empty() && textChangedIds.count(card.CardId) != 0)
             card.TextsChanged = 1;
-        if (card.LearningState != 4 && card.LearningState != 5) {
-            card.Index = static_cast<std::int32_t>(cards.size());
-            cards.push_back(std::move(card));
-        } else {
-            // A record cut in its question must not keep this one's answer.
-            card.Question.clear();
-            card.Answer.clear();
-        }
-        if (result == RecordRead::TextsCut)
+        const bool kept = card.LearningState != 4 && card.LearningState != 5;
+        if (!kept)
+            cards.pop_back();
+        if (!ReadTexts(src, texts, questionBytes, answerBytes, kept ? &cards.back() : nullptr))
             break;
     }
     return languagesUnset;
