@@ -635,6 +635,15 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
         EXPECT_FALSE(FEditor->Drill.MZKC->isVisible());
         EXPECT_FALSE(FEditor->Drill.MPisZKC->isVisible());
         EXPECT_EQ(EditFromTest, c.screen == 1 ? 0 : c.screen == 4 ? 1 : 2);
+        // Leaving the editor unchanged goes back to where it came from, the
+        // question shown again.
+        QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
+        EXPECT_EQ(FEditor->Screen, c.screen);
+        if (c.screen != 1) {
+            QTextEdit* question = c.screen == 4 ? FEditor->Drill.MZKC : FEditor->Drill.MPisZKC;
+            EXPECT_TRUE(question->isVisible());
+            EXPECT_EQ(question->toPlainText(), QStringLiteral("q%1").arg(expected));
+        }
         EXPECT_TRUE(answers_.asked().empty());
     }
     // Elsewhere the command is not offered.
