@@ -297,6 +297,25 @@ TEST(CardFile, ARecordCutShortEndsLoading)
     EXPECT_EQ(s.CardTable[0].Answer, QStringLiteral("h"));
 }
 
+TEST(CardFile, ACardCutInItsQuestionHasNoAnswerOfAnotherRecord)
+{
+    // A phone's marker record (state 4) with an answer, then a card whose
+    // question the file cuts after two of its four units.
+    mq::LeWriter w;
+    w.bytes(HexFixture(QStringLiteral("vcb/format2_small.hex")).left(894));
+    w.u16(0xF8FF).u16(2).u16(10).i32(0).fill(8, 0).i32(0).u16(0).i32(0);
+    w.u8(4).u8(0).i32(7).u16(0).u16(0).fill(8, 0);
+    w.utf16(QStringLiteral("q")).utf16(QStringLiteral("stale"));
+    w.u16(0xF8FF).u16(8).u16(2).i32(0).fill(8, 0).i32(0).u16(0).i32(0);
+    w.u8(0).u8(0).i32(8).u16(0).u16(0).fill(8, 0);
+    w.utf16(QStringLiteral("ab"));
+    TDMan s;
+    s.LoadFromBytes(w.data());
+    ASSERT_EQ(s.CardTable.size(), 1u);
+    EXPECT_EQ(s.CardTable[0].Question, QStringLiteral("ab"));
+    EXPECT_TRUE(s.CardTable[0].Answer.isEmpty());
+}
+
 TEST(CardFile, AnOddTextLengthKeepsTheFollowingCards)
 {
     mq::ScopedClock clock(kClock);
@@ -540,4 +559,28 @@ TEST(CardFile, ALargeFileReadFromDiskIsReadAsFromMemory)
             EXPECT_EQ(fromMemory.CardTable[0].Question.size(), kMaxCardTextUnits + 1);
         }
     }
+}
+
+// The table is sized from the first records' lengths; a file whose records
+// grow much longer after them must still load every card as it was saved.
+TEST(CardFile, RecordsThatGrowAfterTheFirstThousandLoadWhole)
+{
+    mq::ScopedClock clock(kClock);
+    TDMan saved;
+    for (int i = 0; i < 6000; ++i) {
+        TVocabulary c;
+        const int units = i < 1100 ? 1 : 200 + i % 50;
+        c.Question = QString(units, QChar(char16_t(u'a' + i % 26)));
+        c.Answer = QStringLiteral("answer %1").arg(i);
+        c.BranchPath = {static_cast<std::uint8_t>(1 + i % 7)};
+        saved.AddWord(c);
+    }
+    const QByteArray bytes = saved.SaveToBytes();
+    TempWorkDir dir;
+    dir.write(QStringLiteral("V001.VCB"), bytes);
+    TDMan fromDisk, fromMemory;
+    fromDisk.LoadFromFile(dir.file(QStringLiteral("V001.VCB")));
+    fromMemory.LoadFromBytes(bytes);
+    ExpectSameStores(saved, fromDisk, bytes.size());
+    ExpectSameStores(saved, fromMemory, bytes.size());
 }

@@ -3,6 +3,7 @@
 #include "common/Exceptions.h"
 #include "common/LeFields.h"
 #include "common/Paths.h"
+#include "common/PooledTexts.h"
 #include "store/uloc.h"
 
 #include <QDir>
@@ -50,6 +51,11 @@ public:
     bool ensure(qsizetype n) { return available() >= n || (device_ != nullptr && refill(n)); }
     const char* data() const { return begin_; }
     qsizetype available() const { return end_ - begin_; }
+    // The bytes not yet consumed, as far as the file's size tells.
+    qsizetype remaining() const
+    {
+        return available() + (device_ != nullptr ? std::max<qint64>(device_->size() - device_->pos(), 0) : 0);
+    }
     void consume(qsizetype n) { begin_ += n; }
 
 private:
@@ -159,6 +165,11 @@ class CheckedBlock {
 public:
     explicit CheckedBlock(const char* p) : p_(reinterpret_cast<const unsigned char*>(p)) {}
     std::uint8_t u8() { return *p_++; }
+    void bytes(std::uint8_t* to, std::size_t n)
+    {
+        std::memcpy(to, p_, n);
+        p_ += n;
+    }
     std::uint16_t u16()
     {
         const auto v = static_cast<std::uint16_t>(p_[0] | (p_[1] << 8));
@@ -198,18 +209,17 @@ private:
     char* p_;
 };
 
-RecordRead ReadRecord(CardFileSource& src, bool format2, TVocabulary& card)
+RecordRead ReadRecord(CardFileSource& src, bool format2, mq::PooledTexts& texts, TVocabulary& card)
 {
     const int fixedBytes = format2 ? kRecordFixedBytes2 : kRecordFixedBytes1;
     if (!src.ensure(fixedBytes))
         return RecordRead::FieldsCut;
     CheckedBlock f(src.data());
     src.consume(fixedBytes);
-    card.QuestionByteLength = f.u16();
-    card.AnswerByteLength = f.u16();
+    const std::uint16_t questionBytes = f.u16();
+    const std::uint16_t answerBytes = f.u16();
     card.DueDay = f.i32();
-    for (auto& b : card.BranchPath)
-        b = f.u8();
+    f.bytes(card.BranchPath.data(), card.BranchPath.size());
     card.KnowledgeLevel = f.i32();
     card.TimesTested = f.u16();
     card.LastTestDay = f.i32();
@@ -226,17 +236,18 @@ RecordRead ReadRecord(CardFileSource& src, bool format2, TVocabulary& card)
     }
     // Exactly the declared bytes are consumed; an odd last byte belongs to no
     // unit and is dropped, so the next record is still found.
-    auto readText = [&src](std::uint16_t byteLength, QString& text) {
+    auto readText = [&src, &texts](std::uint16_t byteLength, QString& text) {
         const qsizetype want = byteLength;
         const qsizetype have = src.ensure(want) ? want : src.available();
-        text = mq::FromUtf16Le(src.data(), have / 2);
+        text = texts.FromUtf16Le(src.data(), have / 2);
         src.consume(have);
-        VcbFile::CutLongText(text);
+        if (have / 2 > kMaxCardTextUnits)
+            VcbFile::CutLongText(text);
         return have == want;
     };
-    if (!readText(card.QuestionByteLength, card.Question))
+    if (!readText(questionBytes, card.Question))
         return RecordRead::TextsCut;
-    if (!readText(card.AnswerByteLength, card.Answer))
+    if (!readText(answerBytes, card.Answer))
         return RecordRead::TextsCut;
     return RecordRead::Complete;
 }
@@ -263,20 +274,34 @@ bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
     // Ids of cards whose texts changed on the phone: a state-4 record names
     // the id, and the cards with that id that follow it carry the mark.
     std::unordered_set<std::int32_t> textChangedIds;
-    // The card is read in place at the end of the table; marker records and a
-    // record cut in its fixed fields are taken off again.
+    mq::PooledTexts texts;
+    constexpr std::size_t kSampleCards = 1024;
+    // The table is sized from the records' average length so far: letting it
+    // double its way up would copy it several times and, after its last
+    // doubling, hold up to twice the memory the cards need.
+    const qsizetype cardsStart = src.remaining();
+    auto sizeTable = [&] {
+        const qsizetype left = src.remaining();
+        const double perCard = double(cardsStart - left) / double(cards.size());
+        cards.reserve(cards.size() + static_cast<std::size_t>(double(left) / perCard * 1.02) + 64);
+    };
+    // Every record is read into this one card and moved into the table:
+    // zeroing a fresh record per card costs more than reading it. Reading
+    // sets every field of the file; the loaded flags are cleared here.
+    TVocabulary card;
+    // Marker records and a record cut in its fixed fields are not kept.
     while (src.ensure(2)) {
         const std::uint16_t marker = CheckedBlock(src.data()).u16();
         src.consume(2);
         if (marker != kVcbRecordMarker)
             continue;
-        TVocabulary& card = cards.emplace_back();
-        const RecordRead result = ReadRecord(src, format2, card);
-        if (result == RecordRead::FieldsCut) {
-            cards.pop_back();
+        if (cards.size() == kSampleCards || (cards.size() > kSampleCards && cards.size() == cards.capacity()))
+            sizeTable();
+        const RecordRead result = ReadRecord(src, format2, texts, card);
+        if (result == RecordRead::FieldsCut)
             break;
-        }
-        card.Index = static_cast<std::int32_t>(cards.size() - 1);
+        card.StateChanged = 0;
+        card.TextsChanged = 0;
         if (card.CardId > h.HighestCardId)
             h.HighestCardId = card.CardId;
         switch (card.LearningState) {
@@ -292,8 +317,14 @@ bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
         }
         if (!textChangedIds.empty() && textChangedIds.count(card.CardId) != 0)
             card.TextsChanged = 1;
-        if (card.LearningState == 4 || card.LearningState == 5)
-            cards.pop_back();
+        if (card.LearningState != 4 && card.LearningState != 5) {
+            card.Index = static_cast<std::int32_t>(cards.size());
+            cards.push_back(std::move(card));
+        } else {
+            // A record cut in its question must not keep this one's answer.
+            card.Question.clear();
+            card.Answer.clear();
+        }
         if (result == RecordRead::TextsCut)
             break;
     }

@@ -14,28 +14,33 @@
 // among its siblings at level k; the first 0 ends the path.
 using TBranchPath = std::array<std::uint8_t, 8>;
 
-// One card. Plain data; every field starts at 0 like a fresh record.
+// One card. Plain data; every field starts at 0 like a fresh record. A large
+// database holds a hundred thousand of these, so the fields are ordered to
+// leave no padding between them.
 struct TVocabulary {
-    std::uint16_t QuestionByteLength = 0; // only meaningful while a file is read
-    std::uint16_t AnswerByteLength = 0;
+    QString Question; // UTF-16; line breaks stored as U+00B6
+    QString Answer;
     std::int32_t DueDay = 0; // day number; 0 for a new card
-    TBranchPath BranchPath{};
     std::int32_t KnowledgeLevel = 0; // 0..30000
     std::int32_t TimesTested = 0;    // only the low 16 bits reach the file
     std::int32_t LastTestDay = 0;    // day number; 0 for a new card
     std::int32_t Index = 0;          // position in the card table
     std::int32_t CardId = 0;         // unique within the database
-    std::uint8_t MovedMarker = 0;    // scratch of TDMan::MoveBranchWords
-    std::uint8_t LearningState = 0;  // 0,1 not learnt; 2,3 learnt; only 2 is due
-    std::uint8_t SyncState = 0;      // 0 unchanged, 1 learning data, 2 texts, 3 both
-    std::uint8_t StateChanged = 0;   // learning data changed since loading
-    std::uint8_t TextsChanged = 0;   // a text or language changed since loading
-    QString Question;                // UTF-16; line breaks stored as U+00B6
-    QString Answer;
-    std::uint8_t MergeMarker = 0;       // scratch of the sync merge
+    TBranchPath BranchPath{};
     std::uint16_t QuestionLanguage = 0; // language code; 65535 = not set
     std::uint16_t AnswerLanguage = 0;
+    std::uint8_t LearningState = 0; // 0,1 not learnt; 2,3 learnt; only 2 is due
+    std::uint8_t SyncState = 0;     // 0 unchanged, 1 learning data, 2 texts, 3 both
+    // Flags, 0 or 1, in one byte: with them the record takes 88 bytes, not 96.
+    std::uint8_t StateChanged : 1 = 0; // learning data changed since loading
+    std::uint8_t TextsChanged : 1 = 0; // a text or language changed since loading
+    std::uint8_t MovedMarker : 1 = 0;  // scratch of TDMan::MoveBranchWords
+    std::uint8_t MergeMarker : 1 = 0;  // scratch of the sync merge
+    // Fills the byte, so that copying a card copies it whole rather than
+    // merging four bits into what the destination held before.
+    std::uint8_t SpareBits : 4 = 0;
 };
+static_assert(sizeof(TVocabulary) <= 2 * sizeof(QString) + 40);
 
 // The card table, in file order.
 using tData = std::vector<TVocabulary>;
