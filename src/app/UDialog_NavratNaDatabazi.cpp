@@ -46,3 +46,12 @@ bool TDialog_NavratNaDatabazi::eventFilter(QObject* watched, QEvent* event)
         CheckBox1->toggle();
     return TDialogForm::eventFilter(watched, event);
 }
+
+int AskHowToCloseDatabase()
+{
+    if (EditorSettings.UzavreniDatab != 1)
+        return 1;
+    TDialog_NavratNaDatabazi dialog(FEditor);
+    const int answer = dialog.ShowModal();
+    return answer == 1 || answer == 2 ? answer : 3;
+}

@@ -24,3 +24,8 @@ protected:
 };
 
 extern TDialog_NavratNaDatabazi* Dialog_NavratNaDatabazi;
+
+// How the user wants the open database closed: 1 save, 2 don't save, 3 cancel.
+// The dialog (owned by the work form) asks only while UzavreniDatab says so;
+// otherwise the answer is save.
+int AskHowToCloseDatabase();

@@ -287,9 +287,27 @@ bool TFEditor::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
-    if (event->type() == mq::HotKeyEvent::type())
-        return true; // the work form's own Ctrl+Q belongs to the screen switcher
+    if (event->type() == mq::HotKeyEvent::type()) {
+        WMHotKey(static_cast<mq::HotKeyEvent*>(event)->id());
+        return true;
+    }
     return TForm::event(event);
+}
+
+void TFEditor::WMHotKey(int id)
+{
+    // Ctrl+Q stores the card being typed and starts the next one; a card that
+    // could not be stored stays on screen.
+    if (id != HotKeyId || DatabaseOpenedOnce == 0 || DatabaseOpen != 1 || (Screen != 2 && Screen != 3))
+        return;
+    if (CardEdit.MCesky->toPlainText().isEmpty() && CardEdit.MAnglicky->toPlainText().isEmpty())
+        return;
+    if (!KliknutiNaUlozSlovicko())
+        return;
+    NastavVzhled(2, 0);
+    CardEdit.MCesky->setFocus();
+    CardEdit.MCesky->clear();
+    CardEdit.MAnglicky->clear();
 }
 
 void TFEditor::FormActivate()

@@ -36,6 +36,8 @@ public:
 
     void FormCreate() override;
     void FormActivate();
+    // The work form's Ctrl+Q hot key (the id HotKeyId).
+    void WMHotKey(int id);
     void FormResize();
     void FormClose();
     // Application-wide filter: Tab in the answer field stores the card.
@@ -208,6 +210,9 @@ public:
     void FormKeyPress(QChar key);
     // Double-click on the question: the card being asked opens for editing.
     void EditFromDrill();
+    // The main menu's "Edit flashcard": the selected card of the list, or the
+    // card being asked.
+    void Editujslovicko1Click();
     // --- the test start, screen 6 (editor/TestStart.cpp)
     void IZk1Click();
     void IZk2Click();

@@ -9,6 +9,7 @@
 #include "app/UEditor.h"
 #include "app/UInfoBoards.h"
 #include "app/UNastaveni.h"
+#include "app/UNavigacni.h"
 #include "app/UNavigacni_New.h"
 #include "app/Upaint.h"
 #include "app/uHledaniSlovicek.h"
@@ -225,7 +226,7 @@ void TFMain::BuildMenus()
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
                              PridejSlovicko1, MenuStahnoutDatabaze, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1,
-                             internet1, aktualizovatreklamu1, Informaceodennmprocvien1})
+                             internet1, aktualizovatreklamu1})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
@@ -234,6 +235,7 @@ void TFMain::BuildMenus()
     connect(Navratkulozene1, &QAction::triggered, this, [this] { Navratkulozene1Click(); });
     connect(vlastnostiDatabaze, &QAction::triggered, this, [this] { vlastnostiDatabazeClick(); });
     connect(Info2, &QAction::triggered, this, [this] { Info2Click(); });
+    connect(Informaceodennmprocvien1, &QAction::triggered, this, [this] { Informaceodennmprocvien1Click(); });
     connect(SynchronizaceBluetooth1, &QAction::triggered, this, [this] { SynchronizaceBluetooth1Click(); });
     connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
     connect(MenuImport, &QAction::triggered, this, [] { OpenWordListImport(); });
@@ -679,14 +681,12 @@ void TFMain::Uloz1Click()
 
 void TFMain::Zavritdatabazi1Click()
 {
-    int answer = 1;
-    if (EditorSettings.UzavreniDatab == 1) {
-        TDialog_NavratNaDatabazi dialog(FEditor);
-        answer = dialog.ShowModal();
-    }
-    // Awaiting the navigation bar: a cancel re-selects its current icon.
-    if (answer == 3)
+    const int answer = AskHowToCloseDatabase();
+    if (answer == 3) {
+        if (FNavigacni)
+            FNavigacni->NavigIcoSpravaSel(FNavigacni->SelectedMode());
         return;
+    }
     FEditor->ZavriDatabazi(answer == 1);
 }
 
@@ -710,6 +710,17 @@ void TFMain::vlastnostiDatabazeClick()
     // Properties belong to an open database.
     if (DatabaseOpen == 1)
         FEditor->ShowNewDialog(0);
+}
+
+void TFMain::Informaceodennmprocvien1Click()
+{
+    // The text tells a user without learnt cards to study some first.
+    const bool studied = DatabaseOpen == 1 && DMan
+        && std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(),
+                       [](const TVocabulary& card) { return (card.LearningState & 2) != 0; });
+    auto* board = new TFDTInfo();
+    board->setAttribute(Qt::WA_DeleteOnClose);
+    board->NaplnText(studied ? 1 : 0);
 }
 
 void TFMain::Info2Click()

@@ -44,6 +44,8 @@ public:
     void Navratkulozene1Click();
     void vlastnostiDatabazeClick();
     void Info2Click();
+    // The board that tells what the Daily training does.
+    void Informaceodennmprocvien1Click();
     // Starts a phone sync: closes the open database (saved) and waits for the phone.
     void SynchronizaceBluetooth1Click();
     // The overlay's close button and close icon: the sync ends, the server closes.

@@ -67,7 +67,8 @@ void TLogzprava::done(int code)
     TDialogForm::done(code);
 }
 
-TDialog_UlozSlovicko::TDialog_UlozSlovicko() : TDialogForm({382, 99, 244, true, false, false})
+TDialog_UlozSlovicko::TDialog_UlozSlovicko(QWidget* parent)
+    : TDialogForm({382, 99, 244, true, false, false}, parent)
 {
     setObjectName(QStringLiteral("Dialog_UlozSlovicko"));
     setWindowTitle(UiTexts::CaptionInfo);

@@ -33,7 +33,7 @@ private:
 // 3 cancel or closed.
 class TDialog_UlozSlovicko : public TDialogForm {
 public:
-    TDialog_UlozSlovicko();
+    explicit TDialog_UlozSlovicko(QWidget* parent = nullptr);
     QLabel* Label1;
     QPushButton* Ano;
     QPushButton* Ne;

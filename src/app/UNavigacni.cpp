@@ -2,11 +2,12 @@
 
 #include "app/EditorSettings.h"
 #include "app/FormStrom.h"
+#include "app/UDialog_NavratNaDatabazi.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
+#include "app/UMessageForms.h"
 #include "app/Upaint.h"
 #include "common/EventPump.h"
-#include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
@@ -86,20 +87,6 @@ void TFNavigacni::FormCreate()
     ICOVyberZk->setToolTip(UiTexts::NavHintStudy);
     Icodt->setToolTip(UiTexts::NavHintDaily);
     Timer1->start();
-    CloseDatabase = [](bool save) {
-        if (Fstrom)
-            Fstrom->CloseDatabase(save);
-    };
-    AskCloseDatabase = [] {
-        switch (mq::MessageBox(UiTexts::CloseDatabaseSaveQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNoCancel)) {
-        case mq::IdYes:
-            return 1;
-        case mq::IdNo:
-            return 2;
-        default:
-            return 3;
-        }
-    };
 }
 
 void TFNavigacni::resize()
@@ -389,16 +376,14 @@ void TFNavigacni::ICOKrizekMouseUp()
     } unpress{pressed_};
     switch (e->Screen) {
     case 1: {
-        int answer = 1;
-        if (EditorSettings.UzavreniDatab != 0 && AskCloseDatabase)
-            answer = AskCloseDatabase();
-        if (answer != 1 && answer != 2) {
+        const int answer = AskHowToCloseDatabase();
+        if (answer == 3) {
             NavigIcoSpravaSel(selected_);
             return;
         }
         OverlayScope overlay(true);
-        if (CloseDatabase)
-            CloseDatabase(answer == 1);
+        if (Fstrom)
+            Fstrom->CloseDatabase(answer == 1);
         return;
     }
     case 2:
@@ -452,9 +437,9 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
         return 0;
     const int before = e->Screen;
     if (CardUnsaved()) {
-        const int answer =
-            mq::MessageBox(UiTexts::FlashcardNotSavedSaveIt, UiTexts::CaptionInfo, mq::Buttons::YesNoCancel);
-        if (answer == mq::IdYes) {
+        TDialog_UlozSlovicko dialog(e);
+        const int answer = dialog.ShowModal();
+        if (answer == 1) {
             // A card that could not be stored stays on screen, as Cancel would.
             if (!e->KliknutiNaUlozSlovicko())
                 return 0;
@@ -463,7 +448,7 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
             if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
                 Zkouseni->SetFrontTexts(TDMan::LineBreaksToPilcrow(e->CardEdit.MCesky->toPlainText()),
                                         TDMan::LineBreaksToPilcrow(e->CardEdit.MAnglicky->toPlainText()));
-        } else if (answer != mq::IdNo) {
+        } else if (answer != 2) {
             NavigIcoSpravaSel(returnMode == 1 ? kSeznam : returnMode == 6 ? kVyberZk : selected_);
             return 0;
         }

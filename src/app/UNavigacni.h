@@ -54,11 +54,6 @@ public:
     // Pictures loaded from disk since start (an unchanged icon is not reloaded).
     int PictureLoads() const { return loads_; }
 
-    // Hooks of the forms around the bar: closing the database (saving it
-    // first or not) and asking how to close it (1 save, 2 don't save, 3 cancel).
-    std::function<void(bool save)> CloseDatabase;
-    std::function<int()> AskCloseDatabase;
-
     QLabel* Popis;
     QProgressBar* ProgressBar2;
     QLabel* Image1;

@@ -3,6 +3,7 @@
 #include "app/FormStrom.h"
 #include "app/UBoxVocabulary.h"
 #include "app/UCentralni.h"
+#include "app/UDialog_NavratNaDatabazi.h"
 #include "app/UEditor.h"
 #include "app/UMain.h"
 #include "app/Upaint.h"
@@ -149,12 +150,11 @@ void TNavigacni_New::SipkaZpetUp()
         if (QTimer* probe = paint->Controls().DropProbeTimer)
             probe->stop();
     switch (paint->LayoutMode) {
-    case 2:
-        if (CloseDatabase) {
-            CloseDatabase();
+    case 2: {
+        const int answer = AskHowToCloseDatabase();
+        if (answer == 3)
             return;
-        }
-        if (DatabaseOpen == 1 && Fstrom)
+        if (answer == 1 && DatabaseOpen == 1 && Fstrom)
             Fstrom->KliknutiNaUlozStrom2(DatabasePath);
         paint->HideAllSlides();
         FEditor->NastavVzhled(0, 0);
@@ -166,6 +166,7 @@ void TNavigacni_New::SipkaZpetUp()
         if (FMain)
             FMain->PrekryvaciPanel->hide();
         return;
+    }
     case 3:
     case 4:
         paint->HideAllSlides();

@@ -30,8 +30,6 @@ public:
 
     // The dictionary pop-up (border variant); unset until that form is part of the program.
     std::function<void(int borderVariant)> OpenDictionary;
-    // Closing the open database from the back arrow (asks, saves); unset: save and close.
-    std::function<void()> CloseDatabase;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

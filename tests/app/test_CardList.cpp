@@ -184,8 +184,8 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     EXPECT_EQ(Card(0).Answer, QStringLiteral(" "));
     EXPECT_EQ(Card(0).LearningState, 0);
     EXPECT_EQ(Card(0).BranchPath, (TBranchPath{1}));
-    EXPECT_EQ(Card(0).QuestionLanguage, 3); // the database's languages
-    EXPECT_EQ(Card(0).AnswerLanguage, 5);
+    EXPECT_EQ(Card(0).QuestionLanguage, 5); // the database's: asked in the language learnt
+    EXPECT_EQ(Card(0).AnswerLanguage, 3);
     EXPECT_TRUE(e.MCesky->toPlainText().isEmpty());
     EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
     EXPECT_EQ(CardSavedInEditor, 1);

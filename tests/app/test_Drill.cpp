@@ -6,11 +6,18 @@
 #include "app/FormStrom.h"
 #include "app/ProgramForms.h"
 #include "app/ProgramObjects.h"
+#include "app/CardListModel.h"
+#include "app/OpenDatabase.h"
+#include "app/UDialog_NavratNaDatabazi.h"
 #include "app/UEditor.h"
+#include "app/UInfoBoards.h"
 #include "app/UMain.h"
 #include "app/UMenuZk.h"
+#include "app/UMessageForms.h"
 #include "app/UNastaveniZkouseni_NEW.h"
 #include "app/UNavigacni.h"
+#include "app/UNavigacni_New.h"
+#include "app/Upaint.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "common/Random.h"
@@ -18,16 +25,23 @@
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
+#include "store/uloc.h"
 #include "support/TestSupport.h"
+#include "widgets/ALabel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -35,6 +49,27 @@ namespace {
 
 using mqtest::TempWorkDir;
 constexpr int kToday = 46000;
+
+// Runs `act` on the dialog once a modal one of its kind is up. The code before
+// it may pump events, so it looks again until the dialog shows; one that never
+// does fails the test, and a dialog of another kind is cancelled.
+template <class D>
+void WhenModal(std::function<void(D*)> act, int tries = 200)
+{
+    QTimer::singleShot(tries == 200 ? 0 : 5, [act, tries] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = dynamic_cast<D*>(modal)) {
+            act(dialog);
+            return;
+        }
+        if (modal)
+            modal->close();
+        if (tries > 0)
+            WhenModal<D>(act, tries - 1);
+        else
+            ADD_FAILURE() << "the dialog never showed";
+    });
+}
 
 class Drill : public ::testing::Test {
 protected:
@@ -329,31 +364,111 @@ TEST_F(Drill, LeavingADrillWritesTheFrontBack)
     EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
 }
 
-TEST_F(Drill, SaveGuardBeforeASwitch)
+TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
 {
     OpenCards(1);
     const struct {
         const char* name;
-        int answer;
+        std::function<void(TDialog_UlozSlovicko*)> act;
         int screenAfter;
-    } cases[] = {{"yes", mq::IdYes, 6}, {"no", mq::IdNo, 6}, {"cancel", mq::IdCancel, 2}};
+        std::size_t cardsAfter;
+    } cases[] = {
+        {"yes", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 6, 2},
+        {"no", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ne, Qt::LeftButton); }, 6, 1},
+        {"cancel", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); }, 2, 1},
+        {"closed", [](TDialog_UlozSlovicko* d) { d->close(); }, 2, 1},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        while (DMan->CardTable.size() > 1)
+            DMan->DeleteWord(int(DMan->CardTable.size()) - 1);
         FEditor->NastavVzhled(2, 0);
-        FEditor->EditedCardIndex = int(DMan->CardTable.size());
-        FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("typed"));
-        mq::PreparedAnswers answers({c.answer});
+        QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("typed"));
+        QString asked;
+        WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+            asked = d->windowTitle() + QLatin1Char('|') + d->Label1->text();
+            c.act(d);
+        });
         const quint8 switched = FNavigacni->DotazKUlozeni(1, 6);
+        EXPECT_EQ(asked, QStringLiteral("Info|This flashcard is not saved. Do you want to save it?"));
         EXPECT_EQ(switched, c.screenAfter == 6 ? 1 : 0);
         EXPECT_EQ(FEditor->Screen, c.screenAfter);
-        ASSERT_EQ(answers.asked().size(), 1u);
-        EXPECT_EQ(answers.asked()[0].text, QStringLiteral("This flashcard is not saved. Do you want to save it?"));
+        EXPECT_EQ(DMan->CardTable.size(), c.cardsAfter);
+        if (c.screenAfter == 2) {
+            EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("typed")); // still on screen
+            EXPECT_EQ(FNavigacni->SelectedMode(), TFNavigacni::kSeznam);
+        }
         FEditor->CardEdit.MCesky->clear();
     }
+    EXPECT_EQ(Card(1).Question, QStringLiteral("typed"));
+    EXPECT_TRUE(answers_.asked().empty()); // the dialog, never a message box
     // Nothing typed: no question, the switch happens.
     FEditor->NastavVzhled(2, 0);
     EXPECT_EQ(FNavigacni->DotazKUlozeni(1, 1), 1);
     EXPECT_EQ(FEditor->Screen, 1);
+}
+
+// Every way out of an open database asks the close dialog while the settings
+// say so, and does what its answer says.
+TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
+{
+    const struct {
+        const char* from;
+        std::function<void()> close;
+    } ways[] = {
+        {"close icon", [] { QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton); }},
+        {"back arrow", [] {
+             FEditor->PaintEngine->LayoutOpenDatabase(0);
+             EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
+             Navigacni_New->SipkaZpetUp();
+         }},
+        {"menu", [] { FMain->Zavritdatabazi1->trigger(); }},
+    };
+    const struct {
+        const char* name;
+        quint8 ask; // UzavreniDatab before
+        std::function<void(TDialog_NavratNaDatabazi*)> act; // empty: no dialog expected
+        bool open;  // still open afterwards
+        bool saved;
+    } answers[] = {
+        {"save", 1, [](TDialog_NavratNaDatabazi* d) { QTest::mouseClick(d->Ulozit, Qt::LeftButton); }, false, true},
+        {"don't save", 1, [](TDialog_NavratNaDatabazi* d) { QTest::mouseClick(d->Neukladat, Qt::LeftButton); }, false,
+         false},
+        {"cancel", 1, [](TDialog_NavratNaDatabazi* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); }, true, false},
+        {"closed", 1, [](TDialog_NavratNaDatabazi* d) { d->close(); }, true, false},
+        {"not asked", 0, {}, false, true},
+    };
+    for (const auto& way : ways) {
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(way.from) + ", " + a.name);
+            TearDown();
+            SetUp();
+            QDir().mkpath(dir_.file(QStringLiteral("DATA/VCL")));
+            QFile::remove(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
+            DatabasePath = dir_.file(QStringLiteral("DATA/VCL/V001"));
+            OpenCards(2);
+            EditorSettings.UzavreniDatab = a.ask;
+            bool dialogShown = false;
+            if (a.act) {
+                WhenModal<TDialog_NavratNaDatabazi>([&](TDialog_NavratNaDatabazi* d) {
+                    dialogShown = d->windowTitle() == QStringLiteral("Close the database")
+                        && d->parentWidget() == FEditor;
+                    a.act(d);
+                });
+            }
+            way.close();
+            EXPECT_EQ(dialogShown, bool(a.act));
+            EXPECT_EQ(DatabaseOpen, a.open ? 1 : 0);
+            EXPECT_EQ(DMan->CardTable.size(), a.open ? 2u : 0u);
+            EXPECT_EQ(FEditor->Screen, a.open ? 1 : 0);
+            EXPECT_EQ(dir_.exists(QStringLiteral("DATA/VCL/V001.VCB")), a.saved);
+            EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+            if (a.open) {
+                EXPECT_EQ(FNavigacni->DrawnState(TFNavigacni::kSeznam), TFNavigacni::kSelected);
+            }
+            EXPECT_TRUE(answers_.asked().empty());
+        }
+    }
 }
 
 TEST_F(Drill, NavigationIconsFollowTheScreen)
@@ -481,6 +596,182 @@ TEST_F(Drill, OptionsPopupFades)
     for (int i = 0; i < 20 && pop->isVisible(); ++i)
         pop->Timer1Timer();
     EXPECT_FALSE(pop->isVisible());
+}
+
+
+TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
+{
+    const struct {
+        const char* name;
+        int screen; // 1 list, 4 self-graded, 5 written
+    } cases[] = {{"card list", 1}, {"self-graded", 4}, {"written", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(3);
+        int expected = 2;
+        if (c.screen == 1) {
+            FEditor->NaplnBunky(path_);
+            TCardListView* list = FEditor->CardList.ListView1;
+            list->SelectOnly({2});
+            list->setCurrentIndex(list->Model()->index(2, 0));
+            expected = list->Model()->CardIndex(2);
+        } else {
+            BuildTest();
+            StartTest();
+            if (c.screen == 5)
+                FEditor->PrepniTypZkouseniClick();
+            ASSERT_EQ(FEditor->Screen, c.screen);
+            expected = Zkouseni->FrontIndex();
+        }
+        ASSERT_TRUE(FMain->Editujslovicko1->isEnabled());
+        FMain->Editujslovicko1->trigger();
+        EXPECT_EQ(Step(), std::make_pair(3, 0));
+        EXPECT_EQ(FEditor->EditedCardIndex, expected);
+        EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q%1").arg(expected));
+        EXPECT_EQ(FEditor->CardEdit.MAnglicky->toPlainText(), QStringLiteral("a%1").arg(expected));
+        // The drill's question boxes are gone; the editor's are shown.
+        EXPECT_FALSE(FEditor->Drill.MZKC->isVisible());
+        EXPECT_FALSE(FEditor->Drill.MPisZKC->isVisible());
+        EXPECT_EQ(EditFromTest, c.screen == 1 ? 0 : c.screen == 4 ? 1 : 2);
+        // Leaving the editor unchanged goes back to where it came from, the
+        // question shown again.
+        QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
+        EXPECT_EQ(FEditor->Screen, c.screen);
+        if (c.screen != 1) {
+            QTextEdit* question = c.screen == 4 ? FEditor->Drill.MZKC : FEditor->Drill.MPisZKC;
+            EXPECT_TRUE(question->isVisible());
+            EXPECT_EQ(question->toPlainText(), QStringLiteral("q%1").arg(expected));
+        }
+        EXPECT_TRUE(answers_.asked().empty());
+    }
+    // Elsewhere the command is not offered.
+    FEditor->NastavVzhled(6, 0);
+    EXPECT_FALSE(FMain->Editujslovicko1->isEnabled());
+}
+
+// The board is a top-level window of its own.
+TFDTInfo* ShownDTInfo()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* board = dynamic_cast<TFDTInfo*>(w); board && board->isVisible())
+            return board;
+    return nullptr;
+}
+
+QPoint LinkPoint(TALabel* label, const QString& address)
+{
+    for (int y = 1; y < label->height(); y += 3)
+        for (int x = 1; x < label->width(); x += 3)
+            if (label->AddressAt(QPoint(x, y)) == address)
+                return {x, y};
+    return {-1, -1};
+}
+
+TEST_F(Drill, DailyTrainingInformationFromTheHelpMenu)
+{
+    const struct {
+        const char* name;
+        int learnt;        // learning state of the open database's cards
+        quint8 noInfo;     // byte 25 before
+        bool tick;         // the user changes the check box
+        quint8 noInfoAfter;
+    } cases[] = {
+        {"nothing learnt yet, box kept", 0, 0, false, 0},
+        {"learnt cards, box ticked", 2, 0, true, 1},
+        {"shown again, box unticked", 2, 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(2, c.learnt, c.learnt ? kToday + 5 : 0);
+        EditorSettings.NoDTInfo = c.noInfo;
+        ASSERT_TRUE(FMain->Informaceodennmprocvien1->isEnabled());
+        FMain->Informaceodennmprocvien1->trigger();
+        TFDTInfo* board = ShownDTInfo();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->windowTitle(), QStringLiteral("Information about Daily training"));
+        EXPECT_EQ(board->ALabel1->Caption(), c.learnt ? UiTexts::DTInfoStudied : UiTexts::DTInfoNotStudied);
+        EXPECT_EQ(board->CheckBox1->isChecked(), c.noInfo == 1);
+        EXPECT_FALSE(FMain->isEnabled());
+        if (c.tick)
+            QTest::mouseClick(board->CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(board->BOk, Qt::LeftButton);
+        EXPECT_EQ(EditorSettings.NoDTInfo, c.noInfoAfter);
+        EXPECT_TRUE(FMain->isEnabled());
+        EXPECT_EQ(ShownDTInfo(), nullptr);
+    }
+}
+
+TEST_F(Drill, DailyTrainingInformationLinkStartsStudyingNewCards)
+{
+    OpenCards(2);
+    FMain->Informaceodennmprocvien1->trigger();
+    TFDTInfo* board = ShownDTInfo();
+    ASSERT_NE(board, nullptr);
+    const QPoint link = LinkPoint(board->ALabel1, QStringLiteral("3xseno"));
+    ASSERT_GE(link.x(), 0);
+    QTest::mouseClick(board->ALabel1, Qt::LeftButton, Qt::NoModifier, link);
+    EXPECT_EQ(ShownDTInfo(), nullptr);
+    EXPECT_TRUE(FMain->isEnabled());
+    EXPECT_EQ(Step(), std::make_pair(6, 0));
+    EXPECT_EQ(FEditor->TestType, 1);
+}
+
+// The work form's Ctrl+Q stores the typed card and starts the next one.
+TEST_F(Drill, WorkFormHotKeyStoresTheTypedCard)
+{
+    const struct {
+        const char* name;
+        int screen;
+        const char* question;
+        bool otherId;
+        bool openedOnce;
+        bool stored;
+    } cases[] = {
+        {"new card", 2, "perro", false, true, true},
+        {"edited card", 3, "perro", false, true, true},
+        {"empty boxes", 2, "", false, true, false},
+        {"card list", 1, "", false, true, false},
+        {"another key", 2, "perro", true, true, false},
+        {"no database opened yet", 2, "perro", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(1);
+        DatabaseOpenedOnce = c.openedOnce ? 1 : 0;
+        CurrentBranchPath = path_;
+        Fstrom->SelectNode(0);
+        if (c.screen == 3) {
+            FEditor->EditedCardIndex = 0;
+            EditingExistingCard = 1;
+        }
+        FEditor->NastavVzhled(c.screen, 0);
+        if (c.screen != 1) {
+            FEditor->CardEdit.MCesky->setPlainText(QString::fromLatin1(c.question));
+            FEditor->CardEdit.MAnglicky->setPlainText(c.question[0] ? QStringLiteral("dog") : QString());
+        }
+        mq::HotKeyEvent press(c.otherId ? mq::GlobalAddAtom(QStringLiteral("Hotkey2")) : FEditor->HotKeyId);
+        QApplication::sendEvent(FEditor, &press);
+        const bool found = std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(), [](const TVocabulary& v) {
+            return v.Question == QStringLiteral("perro") && v.Answer == QStringLiteral("dog");
+        });
+        EXPECT_EQ(found, c.stored);
+        EXPECT_EQ(DMan->CardTable.size(), c.stored && c.screen == 2 ? 2u : 1u);
+        if (c.stored) {
+            EXPECT_EQ(FEditor->Screen, 2);
+            EXPECT_TRUE(FEditor->CardEdit.MCesky->toPlainText().isEmpty());
+            EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
+            EXPECT_EQ(FEditor->EditedCardIndex, int(DMan->CardTable.size()));
+        } else {
+            EXPECT_EQ(FEditor->Screen, c.screen);
+        }
+        EXPECT_TRUE(answers_.asked().empty());
+    }
 }
 
 } // namespace

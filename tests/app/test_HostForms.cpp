@@ -164,7 +164,8 @@ TEST_F(HostForms, NavigationIconsAndTheBackArrow)
     // From the card list it goes back to the open database's slides.
     nav->SipkaZpetUp();
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
-    // And from there the database is saved and closed.
+    // And from there the database is saved and closed (the settings ask nothing).
+    EditorSettings.UzavreniDatab = 0;
     DatabasePath = QStringLiteral("DATA/VCL/V001");
     QDir().mkpath(dir_->file(QStringLiteral("DATA/VCL")));
     TVocabulary card;

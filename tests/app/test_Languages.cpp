@@ -195,6 +195,25 @@ TEST_F(EditorLanguages, LanguageMenusOfTheEditorSetTheCurrentAndNewCardLanguages
     EXPECT_EQ(DMan->CardTable[0].QuestionLanguage, kCzech);
 }
 
+// Before the user picks languages for new cards they follow the database: the
+// question in the language learnt, the answer in the one known.
+TEST_F(EditorLanguages, NewCardAsksInTheLanguageLearnt)
+{
+    Start();
+    OpenCards();
+    DatabaseOpen = 1;
+    FEditor->NewCardQuestionLanguage = -1;
+    FEditor->NewCardAnswerLanguage = -1;
+    FEditor->NastavVzhled(2, 0);
+    EXPECT_EQ(FEditor->CurrentQuestionLanguage, kEnglish);
+    EXPECT_EQ(FEditor->CurrentAnswerLanguage, kCzech);
+    EXPECT_EQ(Tag(FEditor->CardEdit.MCesky), kEnglish);
+    FEditor->NastavJazykyDatabaze(); // as an open sets them: the same pair
+    EXPECT_EQ(FEditor->NewCardQuestionLanguage, kEnglish);
+    EXPECT_EQ(FEditor->NewCardAnswerLanguage, kCzech);
+    DatabaseOpen = 0;
+}
+
 TEST_F(EditorLanguages, LanguageMenusOfATestChangeTheCardAskedOnTheSideShown)
 {
     Start();

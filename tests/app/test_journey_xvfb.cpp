@@ -1,13 +1,16 @@
 // A new user's first days, through the real widgets on a real X server: a
-// database of two languages (its files as a new database has them), a folder
-// and a sub-folder, thirty cards typed in, a self-graded test graded by buttons and keys, a written test with
-// right, wrong and empty answers; then the program is closed, started again
-// some days later, and the Daily practice offers exactly the cards the grades
-// made due. Each step checks the card table and the files, not just the screen.
+// database of two languages made in the New-database dialog and opened from the
+// start board's list, a folder and a sub-folder, thirty cards typed in, a
+// self-graded test graded by buttons and keys, a written test with right, wrong
+// and empty answers; then the program is closed, started again some days later,
+// and the Daily practice offers exactly the cards the grades made due. Each step
+// checks the card table and the files, not just the screen.
 //
 // Like the screenshot test, it runs itself again on its own Xvfb;
 // MQ_SCREENS_DIR keeps the pictures (docs/screens).
 #include "app/FormStrom.h"
+#include "app/UBoxVocabulary.h"
+#include "app/UDialog_NavratNaDatabazi.h"
 #include "app/FolderTreeModel.h"
 #include "app/ProgramForms.h"
 #include "app/ProgramObjects.h"
@@ -15,6 +18,7 @@
 #include "app/UMain.h"
 #include "app/UMenuZk.h"
 #include "app/UNavigacni.h"
+#include "app/UNew.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "common/Random.h"
@@ -40,6 +44,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -91,13 +96,27 @@ public:
         Settle(300);
     }
 
-    // Opens the database as the start board does, and shows its card list.
-    void Open(const QString& base)
+    // Picks the database of that name in the start board's list and opens it
+    // with the board's Open button.
+    static void OpenFromList(const QString& name)
     {
-        DatabasePath = base;
-        Fstrom->KliknutiNaOtevriDatabazi(base);
-        FEditor->NastavVzhled(1, 0);
+        QTreeWidget* list = FEditor->DatabaseList.LDatabaze;
+        const QList<QTreeWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        list->scrollToItem(rows[0]);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(rows[0]).center());
+        ASSERT_EQ(list->currentItem(), rows[0]);
+        QTest::mouseClick(FEditor->DatabaseList.ButOpen, Qt::LeftButton);
         Settle();
+    }
+
+    // The language a drill box says its side is in.
+    static QString BoxLanguage(QWidget* memo)
+    {
+        for (const TBoxRecord& box : BoxVocabulary->Boxes())
+            if (box.Control == memo)
+                return box.LanguageName->text();
+        return QStringLiteral("(no box)");
     }
 
     void Stop()
@@ -142,21 +161,53 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     j.Start();
     j.Shoot("1-start");
 
-    // A database of two languages with a folder of its name, as a new one is
-    // saved, opened by the tree form.
-    {
-        TFolderTree tree;
-        TDMan store;
-        store.Header.Name = QStringLiteral("Spanish");
-        store.Header.Language1 = 0;
-        store.Header.Language2 = 1;
-        tree.NewRootBranch(QStringLiteral("Spanish"));
-        QDir().mkpath(dir.file(QStringLiteral("DATA/VCL")));
-        KliknutiNaUlozStrom2(tree, store, dir.file(QStringLiteral("DATA/VCL/V001")));
-    }
-    j.Open(dir.file(QStringLiteral("DATA/VCL/V001")));
+    // A database of two languages from the start board's Create button: the
+    // dialog saves it at once, with a root folder of its name.
+    QTest::mouseClick(FEditor->DatabaseList.ButNew, Qt::LeftButton);
+    Settle();
+    ASSERT_NE(FNew, nullptr);
+    ASSERT_TRUE(FNew->isVisible());
+    QTest::keyClicks(FNew->Edit1, QStringLiteral("Spanish"));
+    FNew->ComboBox2->setCurrentIndex(FEditor->VyberVCombu(QStringLiteral("English"), FNew->ComboBox2)); // known
+    FNew->ComboBox1->setCurrentIndex(FEditor->VyberVCombu(QStringLiteral("Spanish"), FNew->ComboBox1)); // learnt
+    j.Shoot("2-new-database");
+    QTest::mouseClick(FNew->OK, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(FNew, nullptr);
     ASSERT_EQ(DatabaseOpen, 1);
+    ASSERT_EQ(FEditor->Screen, 1);
+    const QString base = dir.file(QStringLiteral("DATA/VCL/V001"));
+    ASSERT_EQ(QDir::cleanPath(DatabasePath), QDir::cleanPath(base));
+    {
+        const TDMan saved = Journey::OnDisk(base + QStringLiteral(".VCB"));
+        EXPECT_EQ(saved.Header.Name, QStringLiteral("Spanish"));
+        EXPECT_EQ(saved.Header.Language1, 0); // English, the language known
+        EXPECT_EQ(saved.Header.Language2, 1); // Spanish, the language learnt
+        EXPECT_TRUE(saved.CardTable.empty());
+        TFolderTree tree;
+        tree.LoadFromFile(base + QStringLiteral(".TRE"));
+        ASSERT_EQ(tree.Count(), 1);
+        EXPECT_EQ(tree.Node(0).Name, QStringLiteral("Spanish"));
+    }
+
+    // Closed from the navigation bar (the close dialog saves), then opened
+    // again from the start board's list.
+    QTimer::singleShot(300, [] {
+        if (auto* dialog = dynamic_cast<TDialog_NavratNaDatabazi*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->Ulozit, Qt::LeftButton);
+    });
+    QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(DatabaseOpen, 0);
+    ASSERT_EQ(FEditor->Screen, 0);
+    EXPECT_EQ(EditorSettings.UzavreniDatab, 1); // the dialog asks next time too
+    j.OpenFromList(QStringLiteral("Spanish"));
+    ASSERT_EQ(DatabaseOpen, 1);
+    ASSERT_EQ(FEditor->Screen, 1);
     ASSERT_EQ(Fstrom->Tree.Count(), 1);
+    EXPECT_EQ(DMan->Header.Language2, 1);
+    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 1);
+    EXPECT_EQ(FEditor->NewCardAnswerLanguage, 0);
 
     // A folder and a sub-folder in it.
     int animals = -1;
@@ -175,7 +226,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
         QTest::keyClicks(FEditor->CardEdit.MAnglicky, QStringLiteral("dog%1").arg(i));
         FEditor->CardEdit.Vlozit->Click();
     }
-    j.Shoot("2-new-card");
+    j.Shoot("3-new-card");
     FEditor->CardEdit.Bstorno->Click();
     Settle();
     ASSERT_EQ(FEditor->Screen, 1);
@@ -187,8 +238,28 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
         EXPECT_EQ(c.Answer, QStringLiteral("dog%1").arg(i));
         EXPECT_EQ(c.BranchPath, petsPath);
         EXPECT_EQ(c.LearningState, 0);
+        EXPECT_EQ(c.QuestionLanguage, 1); // asked in the language learnt
+        EXPECT_EQ(c.AnswerLanguage, 0);
     }
-    j.Shoot("3-card-list");
+    // Saved from the menu, the cards and folders are in the files.
+    FMain->Uloz1->trigger();
+    ASSERT_FALSE(answers.asked().empty());
+    EXPECT_EQ(answers.asked().back().text, QStringLiteral("Database was saved."));
+    {
+        TFolderTree tree;
+        tree.LoadFromFile(base + QStringLiteral(".TRE"));
+        const TDMan saved = Journey::OnDisk(base + QStringLiteral(".VCB"));
+        ASSERT_EQ(tree.Count(), 3);
+        EXPECT_EQ(tree.Node(1).Name, QStringLiteral("Animals"));
+        EXPECT_EQ(tree.Node(2).Name, QStringLiteral("Pets"));
+        EXPECT_EQ(tree.Node(2).Level, 2);
+        ASSERT_EQ(saved.CardTable.size(), std::size_t(kCards));
+        for (int i = 0; i < kCards; ++i) {
+            EXPECT_EQ(saved.CardTable[std::size_t(i)].Question, QStringLiteral("perro%1").arg(i));
+            EXPECT_EQ(saved.CardTable[std::size_t(i)].BranchPath, petsPath);
+        }
+    }
+    j.Shoot("4-card-list");
 
     // Pick the folder for a test of new cards and start it.
     QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
@@ -199,7 +270,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     ASSERT_EQ(Zkouseni->QueueLength(), kCards);
     FEditor->IZk1Click();
     FEditor->FrMenuZk->C1->setCurrentIndex(0);
-    j.Shoot("4-pick");
+    j.Shoot("5-pick");
     QTest::mouseClick(FEditor->TestStart.Zkousej, Qt::LeftButton);
     Settle();
     ASSERT_EQ(FEditor->Screen, 4);
@@ -217,8 +288,10 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
             QTest::keyClick(d.BtnZobrazOdpoved, Qt::Key_Space);
         ASSERT_EQ(FEditor->SubMode, 2);
         EXPECT_EQ(d.MZKA->toPlainText(), QStringLiteral("dog%1").arg(asked));
+        EXPECT_EQ(Journey::BoxLanguage(d.MZKC), QStringLiteral("Spanish"));
+        EXPECT_EQ(Journey::BoxLanguage(d.MZKA), QStringLiteral("English"));
         if (n == 2)
-            j.Shoot("5-self-graded-answer");
+            j.Shoot("6-self-graded-answer");
         const int grade = n % 3 + 1;
         TSmoothButton* buttons[3] = {d.BZnalost1, d.BZnalost2, d.BZnalost3};
         if (n < 5)
@@ -237,6 +310,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     for (int n = 0; n < 6; ++n) {
         const int asked = FEditor->EditedCardIndex;
         EXPECT_EQ(d.MPisZKC->toPlainText(), QStringLiteral("perro%1").arg(asked));
+        EXPECT_EQ(Journey::BoxLanguage(d.MPisZKC), QStringLiteral("Spanish"));
         d.MPisZKA->selectAll();
         const QString typed = n % 3 == 0 ? QStringLiteral("DOG%1").arg(asked) : n % 3 == 1 ? QStringLiteral("cat") : QString();
         if (typed.isEmpty())
@@ -247,7 +321,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
         SCOPED_TRACE(kinds[n % 3]);
         EXPECT_EQ(FEditor->SubMode, n % 3 == 0 ? 3 : 4);
         if (n == 1)
-            j.Shoot("6-written-wrong");
+            j.Shoot("7-written-wrong");
         // Space takes the grade offered: 1 when right, 3 when wrong.
         QTest::keyClick(n % 3 == 0 ? d.BZnalost1 : d.BZnalost3, Qt::Key_Space);
         grades[asked] = n % 3 == 0 ? 1 : 3;
@@ -276,7 +350,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     // Some days later the Daily practice offers exactly the learnt cards now due.
     clock.set(kLaterDay + 0.4);
     j.Start();
-    j.Open(dir.file(QStringLiteral("DATA/VCL/V001")));
+    j.OpenFromList(QStringLiteral("Spanish"));
     ASSERT_EQ(DatabaseOpen, 1);
     std::set<int> due;
     for (int i = 0; i < kCards; ++i)
@@ -292,7 +366,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     for (const TVygenerovaneSlovicko& entry : Zkouseni->Queue())
         offered.insert(entry.index);
     EXPECT_EQ(offered, due);
-    j.Shoot("7-daily-practice");
+    j.Shoot("8-daily-practice");
     for (std::size_t n = 0; n < due.size(); ++n) {
         QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
         QTest::keyClick(FEditor->Drill.BZnalost1, Qt::Key_1);

@@ -360,10 +360,12 @@ void TFEditor::CardScreens(int screen)
         EditorState[0] = EditorSettings.ZAutomatickyDT != 0 ? 1 : 0;
         EditingExistingCard = 0;
         EditedCardIndex = DMan ? static_cast<int>(DMan->CardTable.size()) : 0;
+        // Without a choice of the user's, a card asks in the language learnt
+        // (language 2) and answers in the one known (language 1), as an open sets it.
         const int language1 = DMan ? LanguageCode(DMan->Header.Language1) : -1;
         const int language2 = DMan ? LanguageCode(DMan->Header.Language2) : -1;
-        CurrentQuestionLanguage = std::int16_t(NewCardQuestionLanguage >= 0 ? NewCardQuestionLanguage : language1);
-        CurrentAnswerLanguage = std::int16_t(NewCardAnswerLanguage >= 0 ? NewCardAnswerLanguage : language2);
+        CurrentQuestionLanguage = std::int16_t(NewCardQuestionLanguage >= 0 ? NewCardQuestionLanguage : language2);
+        CurrentAnswerLanguage = std::int16_t(NewCardAnswerLanguage >= 0 ? NewCardAnswerLanguage : language1);
     } else {
         EditingExistingCard = 1;
         // From a drill the card is the one being asked.

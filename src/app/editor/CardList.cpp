@@ -411,7 +411,7 @@ void TFEditor::ConnectCardList()
     connect(s.Prohoditotzkaodpov1, &QAction::triggered, this, [this] { OtocVybrane(); });
     connect(s.Vytvorkopii, &QAction::triggered, this, [this] { KopirujVybraneDoStejneSlozky(); });
     if (FMain) {
-        connect(FMain->Editujslovicko1, &QAction::triggered, this, [this] { KliknutiNaEditujSlovicko(); });
+        connect(FMain->Editujslovicko1, &QAction::triggered, this, [this] { Editujslovicko1Click(); });
         connect(FMain->Smazslovicko1, &QAction::triggered, this, [this] { SeznamSmazClick(); });
         connect(FMain->PridejSlovicko1, &QAction::triggered, this, [this] { MenuPridejSlovicko(); });
     }

@@ -4,6 +4,7 @@
 #include "app/UEditor.h"
 
 #include "app/Application.h"
+#include "app/UBoxVocabulary.h"
 #include "app/UMain.h"
 #include "app/Upaint.h"
 #include "common/Days.h"
@@ -689,6 +690,27 @@ void TFEditor::TypingBoxClick()
 {
     if (Screen == 5 && SubMode == 1)
         FocusIfVisible(Drill.MPisZKA);
+}
+
+void TFEditor::Editujslovicko1Click()
+{
+    if (Screen == 1) {
+        SeznamEditujClick();
+        return;
+    }
+    if ((Screen != 4 && Screen != 5) || !Zkouseni || !Zkouseni->FrontCard())
+        return;
+    // The drill's boxes and its items of the layout give way to the card editor;
+    // the editor's layout registers its own.
+    for (QWidget* question : {static_cast<QWidget*>(Drill.MZKC), static_cast<QWidget*>(Drill.MPisZKC)})
+        question->hide();
+    if (BoxVocabulary) {
+        BoxVocabulary->DeactivateAll();
+        BoxVocabulary->ShowBoxes();
+    }
+    if (PaintEngine)
+        PaintEngine->BeginLayout();
+    EditFromDrill();
 }
 
 void TFEditor::EditFromDrill()

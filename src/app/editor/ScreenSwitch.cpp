@@ -183,6 +183,7 @@ void TFEditor::SwitchMenus(int screen)
         item->setEnabled(listed);
     FMain->PridejSlovicko1->setEnabled(listed || screen == 2 || screen == 3);
     FMain->Smazslovicko1->setEnabled(listed || screen == 3 || screen == 4 || screen == 5);
+    FMain->Editujslovicko1->setEnabled(screen == 1 || screen == 4 || screen == 5);
     if (screen == 2)
         FMain->Hledej->setEnabled(false);
     // The study commands and the Daily training need an open database.
