@@ -370,9 +370,12 @@ void TFEditor::SeznamImportClick()
 
 void TFEditor::MenuPridejSlovicko()
 {
+    // A card that could not be stored stays on screen rather than being
+    // replaced by a blank one.
     if ((Screen == 2 || Screen == 3)
-        && (!CardEdit.MCesky->toPlainText().isEmpty() || !CardEdit.MAnglicky->toPlainText().isEmpty()))
-        KliknutiNaUlozSlovicko();
+        && (!CardEdit.MCesky->toPlainText().isEmpty() || !CardEdit.MAnglicky->toPlainText().isEmpty())
+        && !KliknutiNaUlozSlovicko())
+        return;
     SeznamInfoClick();
 }
 
