@@ -4,7 +4,6 @@
 #include "app/UEditor.h"
 #include "app/Upaint.h"
 
-#include <QApplication>
 
 TSmoothButtonForm* SmoothButtonForm = nullptr;
 
@@ -17,11 +16,7 @@ TSmoothButtonForm::~TSmoothButtonForm()
         return;
     TSmoothButton* buttons[7];
     Buttons(buttons);
-    for (TSmoothButton* b : buttons)
-        if (b->parentWidget() == this) {
-            b->hide();
-            b->setParent(FEditor);
-        }
+    GiveBack(this, buttons, FEditor);
 }
 
 void TSmoothButtonForm::Buttons(TSmoothButton* (&out)[7]) const
@@ -40,14 +35,7 @@ void TSmoothButtonForm::FormCreate()
         return;
     TSmoothButton* buttons[7];
     Buttons(buttons);
-    for (TSmoothButton* b : buttons) {
-        b->setParent(this);
-        b->SetColor(kNormal);
-    }
-    connect(qApp, &QApplication::focusChanged, this, [this] {
-        if (isVisible())
-            AutomaticFocusColor();
-    });
+    Adopt(this, buttons);
     if (TPaint* paint = FEditor->PaintEngine) {
         paint->Controls().LearningBar = this;
         paint->Controls().LearningBarActualize = [this](int mode, int focus) { Actualize(mode, quint8(focus)); };

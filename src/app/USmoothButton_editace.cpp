@@ -4,7 +4,6 @@
 #include "app/UEditor.h"
 #include "app/Upaint.h"
 
-#include <QApplication>
 
 TFSmoothButton_editace* FSmoothButton_editace = nullptr;
 
@@ -16,11 +15,7 @@ TFSmoothButton_editace::~TFSmoothButton_editace()
         return;
     TSmoothButton* buttons[9];
     Buttons(buttons);
-    for (TSmoothButton* b : buttons)
-        if (b->parentWidget() == this) {
-            b->hide();
-            b->setParent(FEditor);
-        }
+    GiveBack(this, buttons, FEditor);
 }
 
 void TFSmoothButton_editace::Buttons(TSmoothButton* (&out)[9]) const
@@ -40,14 +35,7 @@ void TFSmoothButton_editace::FormCreate()
         return;
     TSmoothButton* buttons[9];
     Buttons(buttons);
-    for (TSmoothButton* b : buttons) {
-        b->setParent(this);
-        b->SetColor(kNormal);
-    }
-    connect(qApp, &QApplication::focusChanged, this, [this] {
-        if (isVisible())
-            AutomaticFocusColor();
-    });
+    Adopt(this, buttons);
     if (TPaint* paint = FEditor->PaintEngine) {
         paint->Controls().EditBar = this;
         paint->Controls().EditBarActualize = [this](int mode) { Actualize(mode); };
