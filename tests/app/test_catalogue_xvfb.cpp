@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -183,11 +182,8 @@ TEST(XvfbCatalogue, BrowserFollowsTheTestSitesLinks)
     XvfbServer server;
     if (server.display().isEmpty())
         GTEST_SKIP() << "Xvfb missing";
-    QTemporaryDir temp;
-    QString out = qEnvironmentVariable("MQ_SCREENS_DIR");
-    if (out.isEmpty())
-        out = temp.path();
-    QDir().mkpath(out);
+    const mqtest::ScreensFolder screens;
+    const QString out = screens.path();
     QProcessEnvironment env;
     env.insert(QString::fromLatin1(kChildVariable), out);
     // The browser's sandbox cannot run as root (CI); here only, it is switched off.

@@ -40,7 +40,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
@@ -388,11 +387,8 @@ TEST(XvfbJourney, ANewUsersFirstDaysOnARealDisplay)
     mqtest::XvfbServer server;
     if (server.display().isEmpty())
         GTEST_SKIP() << "Xvfb missing";
-    QTemporaryDir temp;
-    QString out = qEnvironmentVariable("MQ_SCREENS_DIR");
-    if (out.isEmpty())
-        out = temp.path();
-    QDir().mkpath(out);
+    const mqtest::ScreensFolder screens;
+    const QString out = screens.path();
     QProcessEnvironment env;
     env.insert(QString::fromLatin1(kChildVariable), out);
     // The shared GL contexts the browser needs load the X server's GL driver, which is

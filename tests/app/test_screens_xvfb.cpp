@@ -22,7 +22,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -152,11 +151,8 @@ TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
     mqtest::XvfbServer server;
     if (server.display().isEmpty())
         GTEST_SKIP() << "Xvfb missing";
-    QTemporaryDir temp;
-    QString out = qEnvironmentVariable("MQ_SCREENS_DIR");
-    if (out.isEmpty())
-        out = temp.path();
-    QDir().mkpath(out);
+    const mqtest::ScreensFolder screens;
+    const QString out = screens.path();
     QProcessEnvironment env;
     env.insert(QString::fromLatin1(kChildVariable), out);
     // The shared GL contexts the browser needs load the X server's GL driver, which is

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(GalleryScreens, SmoothPageShowsEveryControlInItsStates)
@@ -14,10 +13,8 @@ TEST(GalleryScreens, SmoothPageShowsEveryControlInItsStates)
     mqtest::XvfbServer server;
     if (server.display().isEmpty())
         GTEST_SKIP() << "Xvfb missing";
-    QTemporaryDir temp;
-    QString out = qEnvironmentVariable("MQ_SCREENS_DIR");
-    if (out.isEmpty())
-        out = temp.path();
+    const mqtest::ScreensFolder screens;
+    const QString out = screens.path();
     QFile::remove(out + QStringLiteral("/widgets.png"));
     const auto run = server.runQt(QStringLiteral(MQ_GALLERY), {QStringLiteral("--shot"), out, QStringLiteral("widgets")},
                                   {}, {}, 60000);

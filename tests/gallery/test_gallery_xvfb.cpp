@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(GalleryScreens, ShapesPageShowsEveryKindAndTheBalloon)
@@ -14,10 +13,8 @@ TEST(GalleryScreens, ShapesPageShowsEveryKindAndTheBalloon)
     mqtest::XvfbServer server;
     if (server.display().isEmpty())
         GTEST_SKIP() << "Xvfb missing";
-    QTemporaryDir temp;
-    QString out = qEnvironmentVariable("MQ_SCREENS_DIR");
-    if (out.isEmpty())
-        out = temp.path();
+    const mqtest::ScreensFolder screens;
+    const QString out = screens.path();
     const auto run = server.runQt(QStringLiteral(MQ_GALLERY), {QStringLiteral("--shot"), out, QStringLiteral("shapes")},
                                   {}, {}, 60000);
     const QByteArray& log = run.log;

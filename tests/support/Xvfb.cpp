@@ -1,5 +1,6 @@
 #include "Xvfb.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -65,6 +66,13 @@ XvfbServer::QtRun XvfbServer::runQt(const QString& program, const QStringList& a
     result.exitCode = process.exitCode();
     result.log = process.readAll();
     return result;
+}
+
+ScreensFolder::ScreensFolder() : path_(qEnvironmentVariable("MQ_SCREENS_DIR"))
+{
+    if (path_.isEmpty())
+        path_ = temp_.path();
+    QDir().mkpath(path_);
 }
 
 } // namespace mqtest

@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 class QProcess;
 
@@ -37,6 +38,18 @@ public:
 private:
     QProcess* server_ = nullptr;
     QString display_;
+};
+
+// Where a test's screenshots go: the folder MQ_SCREENS_DIR names (docs/screens
+// when refreshing them), else a temporary one that lives as long as this.
+class ScreensFolder {
+public:
+    ScreensFolder();
+    QString path() const { return path_; }
+
+private:
+    QTemporaryDir temp_;
+    QString path_;
 };
 
 } // namespace mqtest
