@@ -1,5 +1,6 @@
 #include "CatalogueSite.h"
 
+#include "Loopback.h"
 #include "TestServer.h"
 
 #include <QByteArrayList>
@@ -43,20 +44,7 @@ TCatalogueSite::~TCatalogueSite() { Stop(); }
 
 std::uint16_t TCatalogueSite::Start(std::uint16_t port)
 {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0)
-        throw std::runtime_error("socket");
-    const int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 16) != 0)
-        throw std::runtime_error("bind");
-    socklen_t length = sizeof address;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listenFd_ = ListenOnLoopback(port, 16, port_);
     stop_ = false;
     thread_ = std::thread([this] { Run(); });
     return port_;

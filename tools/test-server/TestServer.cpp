@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include "Loopback.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -45,21 +47,7 @@ TTestServer::~TTestServer()
 
 std::uint16_t TTestServer::Start(std::uint16_t port)
 {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 8) != 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
-        throw std::runtime_error("test server: cannot listen");
-    }
-    socklen_t length = sizeof address;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listenFd_ = ListenOnLoopback(port, 8, port_);
     stop_ = false;
     thread_ = std::thread([this] { Run(); });
     return port_;
