@@ -5,6 +5,7 @@
 // bytes with nothing done to them. In a loop both the load and the floor run in
 // a heap that earlier iterations grew, so the floor reads into one reused
 // buffer; the Fresh figures do each once in a new process instead.
+#include "BenchData.h"
 #include "FreshProcess.h"
 #include "common/FileIo.h"
 #include "store/UDman.h"
@@ -21,19 +22,11 @@
 
 namespace {
 
+using bench::RandomText;
+
 constexpr int kCards = 100000;
 constexpr int kFolders = 50;
 constexpr int kSelected = 10000;
-
-QString RandomText(std::mt19937& rng)
-{
-    std::uniform_int_distribution<int> length(10, 60);
-    std::uniform_int_distribution<int> letter(0x61, 0x17E); // Latin letters with Czech ones among them
-    QString t(length(rng), Qt::Uninitialized);
-    for (QChar& c : t)
-        c = QChar(static_cast<char16_t>(letter(rng)));
-    return t;
-}
 
 // A word or short phrase as people type them: lower-case letters, now and then
 // an accented one, words of 2 to 9 letters; lengths spread around 15 units.

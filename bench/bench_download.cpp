@@ -3,6 +3,7 @@
 // the database), beside the floor: opening the same database from its files.
 // The cards lie in their folders at random, the hardest order for the merge.
 // Freeing the database afterwards is left out of both.
+#include "BenchData.h"
 #include "TestServer.h"
 #include "common/Paths.h"
 #include "online/Communicate.h"
@@ -22,17 +23,9 @@
 
 namespace {
 
-constexpr int kCards = 100000;
+using bench::RandomText;
 
-QString RandomText(std::mt19937& rng)
-{
-    std::uniform_int_distribution<int> length(10, 60);
-    std::uniform_int_distribution<int> letter(0x61, 0x17E); // Latin letters with Czech ones among them
-    QString t(length(rng), Qt::Uninitialized);
-    for (QChar& c : t)
-        c = QChar(static_cast<char16_t>(letter(rng)));
-    return t;
-}
+constexpr int kCards = 100000;
 
 // One top-level folder with 10 sub-folders of 10 each; the cards spread over all.
 struct Setup {

@@ -3,6 +3,7 @@
 // and switching the selected folder (the card list's own filling belongs to the
 // card list; its look-up of the folder's cards is counted here), each beside the
 // floor of walking the folder model once.
+#include "BenchData.h"
 #include "app/FormStrom.h"
 #include "store/UDman.h"
 
@@ -15,48 +16,23 @@
 
 namespace {
 
+using bench::RandomText;
+
 constexpr int kCards = 100000;
 constexpr int kFolders = 2000;
-
-QString RandomText(std::mt19937& rng, int shortest, int longest)
-{
-    std::uniform_int_distribution<int> length(shortest, longest);
-    std::uniform_int_distribution<int> letter(0x61, 0x17E);
-    QString t(length(rng), Qt::Uninitialized);
-    for (QChar& c : t)
-        c = QChar(static_cast<char16_t>(letter(rng)));
-    return t;
-}
 
 struct Database {
     QByteArray tre;
     TDMan store;
 };
 
-// Folders hang under a random earlier folder; every 50th starts a chain down to
-// the eighth level.
 const Database& LargeDatabase()
 {
     static const Database db = [] {
         std::mt19937 rng(20261212);
         TFolderTree tree;
         Database d;
-        while (tree.Count() < kFolders) {
-            const int count = tree.Count();
-            if (count == 0 || count % 40 == 0) {
-                tree.NewRootBranch(RandomText(rng, 3, 20));
-                continue;
-            }
-            int parent = std::uniform_int_distribution<int>(0, count - 1)(rng);
-            if (count % 50 == 1) {
-                parent = count - 1;
-                while (tree.Node(parent).Level < 7 && tree.Count() < kFolders)
-                    parent = tree.NewSubBranch(parent, RandomText(rng, 3, 20));
-                continue;
-            }
-            if (tree.Node(parent).Level < 7 && tree.ChildCount(parent) < 125)
-                tree.NewSubBranch(parent, RandomText(rng, 3, 20));
-        }
+        bench::GrowLargeTree(tree, rng, kFolders);
         const std::vector<TBranchPath> paths = tree.AllPaths();
         std::uniform_int_distribution<int> folder(0, kFolders - 1);
         for (int i = 0; i < kCards; ++i) {

@@ -3,6 +3,7 @@
 // some on both, which asks questions answered at once), new cards and folders
 // on each side, a few cards and folders deleted. The floor is loading both
 // copies (cards and trees) from their bytes.
+#include "BenchData.h"
 #include "store/UReklama.h"
 #include "sync/ULogicSync.h"
 
@@ -12,20 +13,12 @@
 
 namespace {
 
+using bench::RandomText;
+
 constexpr int kCards = 100000;
 constexpr int kFolders = 2000;
 constexpr int kNewCards = 2000;
 constexpr int kNewFolders = 20;
-
-QString RandomText(std::mt19937& rng)
-{
-    std::uniform_int_distribution<int> length(10, 60);
-    std::uniform_int_distribution<int> letter(0x61, 0x17E);
-    QString t(length(rng), Qt::Uninitialized);
-    for (QChar& c : t)
-        c = QChar(static_cast<char16_t>(letter(rng)));
-    return t;
-}
 
 struct Side {
     QByteArray vcb, tre;

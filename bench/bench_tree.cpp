@@ -4,6 +4,7 @@
 // a loop both the open and the floor run in a heap that earlier iterations
 // grew, so the floor reads into buffers it reuses; the Fresh figures do each
 // once in a new process instead.
+#include "BenchData.h"
 #include "FreshProcess.h"
 #include "common/FileIo.h"
 #include "store/UFolderTree.h"
@@ -20,48 +21,23 @@
 
 namespace {
 
+using bench::RandomText;
+
 constexpr int kCards = 100000;
 constexpr int kFolders = 2000;
-
-QString RandomText(std::mt19937& rng, int shortest, int longest)
-{
-    std::uniform_int_distribution<int> length(shortest, longest);
-    std::uniform_int_distribution<int> letter(0x61, 0x17E);
-    QString t(length(rng), Qt::Uninitialized);
-    for (QChar& c : t)
-        c = QChar(static_cast<char16_t>(letter(rng)));
-    return t;
-}
 
 struct Database {
     TFolderTree tree;
     TDMan store;
 };
 
-// Folders hang under a random earlier folder; every 50th starts a chain down to
-// the eighth level, so the deepest paths are exercised too.
 const Database& LargeDatabase()
 {
     static const Database db = [] {
         std::mt19937 rng(20261212);
         Database d;
         d.store.Header.Name = QStringLiteral("Benchmark");
-        while (d.tree.Count() < kFolders) {
-            const int count = d.tree.Count();
-            if (count == 0 || count % 40 == 0) {
-                d.tree.NewRootBranch(RandomText(rng, 3, 20));
-                continue;
-            }
-            int parent = std::uniform_int_distribution<int>(0, count - 1)(rng);
-            if (count % 50 == 1) {
-                parent = count - 1;
-                while (d.tree.Node(parent).Level < 7 && d.tree.Count() < kFolders)
-                    parent = d.tree.NewSubBranch(parent, RandomText(rng, 3, 20));
-                continue;
-            }
-            if (d.tree.Node(parent).Level < 7 && d.tree.ChildCount(parent) < 125)
-                d.tree.NewSubBranch(parent, RandomText(rng, 3, 20));
-        }
+        bench::GrowLargeTree(d.tree, rng, kFolders);
         const std::vector<TBranchPath> paths = d.tree.AllPaths();
         std::uniform_int_distribution<int> folder(0, kFolders - 1), state(0, 3);
         for (int i = 0; i < kCards; ++i) {
