@@ -44,37 +44,12 @@ TCatalogueSite::~TCatalogueSite() { Stop(); }
 
 std::uint16_t TCatalogueSite::Start(std::uint16_t port)
 {
-    listenFd_ = ListenOnLoopback(port, 16, port_);
-    stop_ = false;
-    thread_ = std::thread([this] { Run(); });
-    return port_;
+    return listener_.Start(port, 16, [this](int fd) { Serve(fd); });
 }
 
-void TCatalogueSite::Stop()
-{
-    stop_ = true;
-    if (thread_.joinable())
-        thread_.join();
-    if (listenFd_ >= 0)
-        ::close(listenFd_);
-    listenFd_ = -1;
-}
+void TCatalogueSite::Stop() { listener_.Stop(); }
 
-QString TCatalogueSite::Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
-
-void TCatalogueSite::Run()
-{
-    while (!stop_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0)
-            continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        Serve(fd);
-        ::close(fd);
-    }
-}
+QString TCatalogueSite::Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(listener_.Port()); }
 
 void TCatalogueSite::Serve(int fd)
 {

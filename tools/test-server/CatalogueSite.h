@@ -4,6 +4,8 @@
 // test server holds: a search page listing the sets, a page per set, and the
 // download form's address (which the program never lets its browser open).
 
+#include "Loopback.h"
+
 #include <QString>
 
 #include <atomic>
@@ -32,14 +34,10 @@ public:
     QByteArray Page(const QString& path, int& status) const;
 
 private:
-    void Run();
     void Serve(int fd);
 
     const TTestServer& server_;
-    int listenFd_ = -1;
-    std::uint16_t port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
+    TLoopbackListener listener_;
     mutable std::atomic<int> downloadRequests_{0};
 };
 

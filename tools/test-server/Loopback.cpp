@@ -2,13 +2,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <stdexcept>
 
-int ListenOnLoopback(std::uint16_t port, int backlog, std::uint16_t& bound)
+std::uint16_t TLoopbackListener::Start(std::uint16_t port, int backlog, std::function<void(int fd)> serve)
 {
+    Stop();
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw std::runtime_error("test server: no socket");
@@ -24,6 +26,34 @@ int ListenOnLoopback(std::uint16_t port, int backlog, std::uint16_t& bound)
     }
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    bound = ntohs(address.sin_port);
-    return fd;
+    listenFd_ = fd;
+    port_ = ntohs(address.sin_port);
+    serve_ = std::move(serve);
+    stop_ = false;
+    thread_ = std::thread([this] { Run(); });
+    return port_;
+}
+
+void TLoopbackListener::Stop()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    if (listenFd_ >= 0)
+        ::close(listenFd_);
+    listenFd_ = -1;
+}
+
+void TLoopbackListener::Run()
+{
+    while (!stop_) {
+        pollfd p{listenFd_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        serve_(fd);
+        ::close(fd);
+    }
 }

@@ -47,35 +47,10 @@ TTestServer::~TTestServer()
 
 std::uint16_t TTestServer::Start(std::uint16_t port)
 {
-    listenFd_ = ListenOnLoopback(port, 8, port_);
-    stop_ = false;
-    thread_ = std::thread([this] { Run(); });
-    return port_;
+    return listener_.Start(port, 8, [this](int fd) { Serve(fd); });
 }
 
-void TTestServer::Stop()
-{
-    stop_ = true;
-    if (thread_.joinable())
-        thread_.join();
-    if (listenFd_ >= 0)
-        ::close(listenFd_);
-    listenFd_ = -1;
-}
-
-void TTestServer::Run()
-{
-    while (!stop_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0)
-            continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        Serve(fd);
-        ::close(fd);
-    }
-}
+void TTestServer::Stop() { listener_.Stop(); }
 
 void TTestServer::Serve(int fd)
 {

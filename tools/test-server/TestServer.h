@@ -10,6 +10,8 @@
 // served by a handler registered under its number, so further kinds are added
 // with RegisterKind without touching the exchange itself.
 
+#include "Loopback.h"
+
 #include <QString>
 
 #include <atomic>
@@ -112,7 +114,7 @@ public:
     // Listens on 127.0.0.1 (port 0: any free one) and returns the port.
     std::uint16_t Start(std::uint16_t port = 0);
     void Stop();
-    std::uint16_t Port() const { return port_; }
+    std::uint16_t Port() const { return listener_.Port(); }
 
     // --- behaviour (safe to change while it runs; applies to the next exchange)
     void SetFault(TFault fault);
@@ -145,7 +147,6 @@ public:
     int Exchanges() const { return exchanges_.load(); }
 
 private:
-    void Run();
     void Serve(int fd);
     void Exchange(TServerConnection& c);
     bool ReadHandshake(TServerConnection& c, THandshakeSeen& seen);
@@ -169,10 +170,7 @@ private:
     void SaveSet(const TStoredSet& set) const;
 
     QString folder_;
-    int listenFd_ = -1;
-    std::uint16_t port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
+    TLoopbackListener listener_;
     std::atomic<int> exchanges_{0};
 
     mutable std::mutex mutex_;
