@@ -121,18 +121,25 @@ bool TNew::eventFilter(QObject* watched, QEvent* event)
 
 void TNew::reject() { CancelClick(); }
 
-void TNew::OKClick()
+bool AcceptDatabaseName(const QString& name)
 {
-    const QString name = Edit1->text();
     if (name.trimmed().isEmpty()) {
         Info(UiTexts::FillInDatabaseName);
-        return;
+        return false;
     }
     // The card file's header holds twenty units of a name.
     if (name.size() > kDatabaseNameMax) {
         Info(UiTexts::DatabaseNameTooLong);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TNew::OKClick()
+{
+    const QString name = Edit1->text();
+    if (!AcceptDatabaseName(name))
+        return;
     const int language1 = Loc->LanguageIndex(ComboBox2->currentText());
     const int language2 = Loc->LanguageIndex(ComboBox1->currentText());
     if (language1 < 0 || language2 < 0) {

@@ -44,3 +44,5 @@ extern TNew* FNew;
 
 // The longest name a card file's header holds, in UTF-16 units.
 constexpr int kDatabaseNameMax = 20;
+// True for a name a database can take; otherwise tells the user why not.
+bool AcceptDatabaseName(const QString& name);

@@ -25,8 +25,6 @@ namespace {
 constexpr int kNameOffset = 19;
 constexpr int kNameField = 2 * kDatabaseNameMax;
 
-void Info(const QString& text) { mq::MessageBox(text, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information); }
-
 } // namespace
 
 void RenameCardFile(const QString& path, const QString& name)
@@ -75,14 +73,8 @@ void TFPrejmenuj::reject() { CancelClick(); }
 void TFPrejmenuj::OKClick()
 {
     const QString name = Edit1->text();
-    if (name.trimmed().isEmpty()) {
-        Info(UiTexts::FillInDatabaseName);
+    if (!AcceptDatabaseName(name))
         return;
-    }
-    if (name.size() > kDatabaseNameMax) {
-        Info(UiTexts::DatabaseNameTooLong);
-        return;
-    }
     BringMainWindowForward();
     const QString basePath = TFEditor::DatabaseFolder() + QLatin1Char('/') + base_;
     // A save cut off earlier is finished first, or it would bring the old name back.
