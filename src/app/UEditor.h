@@ -122,6 +122,9 @@ public:
     void OtocVybrane();
     void KopirujVybraneDoStejneSlozky();
     void SetSelectedLanguages(bool answerSide, std::uint16_t language);
+    // Changes each selected card (its texts count as changed) and fills the
+    // list again keeping the selection and the scroll position.
+    void ChangeSelectedCards(const std::function<void(TVocabulary&)>& change);
     void SeznamInfoClick();
     void SeznamEditujClick();
     void SeznamSmazClick();

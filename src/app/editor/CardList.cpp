@@ -270,7 +270,7 @@ void TFEditor::KliknutiNaSmaz()
     DeletingCards = 0;
 }
 
-void TFEditor::OtocVybrane()
+void TFEditor::ChangeSelectedCards(const std::function<void(TVocabulary&)>& change)
 {
     TCardListView* const list = CardList.ListView1;
     const std::vector<int> rows = list->SelectedRows();
@@ -282,35 +282,28 @@ void TFEditor::OtocVybrane()
         if (!ValidCard(index))
             continue;
         TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(index)];
-        std::swap(card.Question, card.Answer);
-        std::swap(card.QuestionLanguage, card.AnswerLanguage);
+        change(card);
         card.TextsChanged = 1;
     }
+    // The list is filled again with the same cards selected and in view.
     NaplnBunky(CurrentBranchPath);
     list->SelectOnly(rows);
     list->ScrollToTopRow(top);
     list->setFocus();
 }
 
+void TFEditor::OtocVybrane()
+{
+    ChangeSelectedCards([](TVocabulary& card) {
+        std::swap(card.Question, card.Answer);
+        std::swap(card.QuestionLanguage, card.AnswerLanguage);
+    });
+}
+
 void TFEditor::SetSelectedLanguages(bool answerSide, std::uint16_t language)
 {
-    TCardListView* const list = CardList.ListView1;
-    const std::vector<int> rows = list->SelectedRows();
-    if (rows.empty() || !DMan)
-        return;
-    const int top = list->TopRow();
-    for (int row : rows) {
-        const int index = list->Model()->CardIndex(row);
-        if (!ValidCard(index))
-            continue;
-        TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(index)];
-        (answerSide ? card.AnswerLanguage : card.QuestionLanguage) = language;
-        card.TextsChanged = 1;
-    }
-    NaplnBunky(CurrentBranchPath);
-    list->SelectOnly(rows);
-    list->ScrollToTopRow(top);
-    list->setFocus();
+    ChangeSelectedCards(
+        [&](TVocabulary& card) { (answerSide ? card.AnswerLanguage : card.QuestionLanguage) = language; });
 }
 
 void TFEditor::KopirujVybraneDoStejneSlozky()
