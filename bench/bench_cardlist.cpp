@@ -2,7 +2,7 @@
 // first screenful, so its cost must not grow with the texts of rows nobody sees.
 // The floor beside it formats the texts of every row of the folder once, which
 // is the least a list holding a text item per row would have to do.
-#include "app/CardListModel.h"
+#include "app/editor/CardListModel.h"
 #include "common/Days.h"
 
 #include <QApplication>

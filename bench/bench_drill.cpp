@@ -2,12 +2,12 @@
 // screen (the switch, the write-back, the re-insert, the grade captions and
 // the due count), beside the engine's grade call alone. One card should take
 // well under a display frame (16 ms).
-#include "app/ProgramForms.h"
-#include "app/ProgramObjects.h"
-#include "app/UEditor.h"
-#include "app/UMain.h"
-#include "app/UNavigacni.h"
-#include "app/Upaint.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
+#include "app/editor/UNavigacni.h"
+#include "app/layout/Upaint.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "store/UDman.h"

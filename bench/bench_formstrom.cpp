@@ -4,7 +4,7 @@
 // card list; its look-up of the folder's cards is counted here), each beside the
 // floor of walking the folder model once.
 #include "BenchData.h"
-#include "app/FormStrom.h"
+#include "app/tree/FormStrom.h"
 #include "store/UDman.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // From a card field of the work form taking the focus to the keyboard group of
 // its language locked on the X server (a private Xvfb with the layouts us, cz
 // and ru), as a second client of the server sees it. Goal: under 5 ms.
-#include "app/ProgramForms.h"
-#include "app/ProgramObjects.h"
-#include "app/UEditor.h"
-#include "app/UMain.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
 #include "common/Paths.h"
 #include "platform/KeyboardLayouts.h"
 #include "platform/LanguageKeyboards.h"

@@ -1,7 +1,7 @@
 // Composing the skin's frames: a resize of the main window draws every visible
 // slide and box again, so one full-screen frame must take well under a display
 // frame (16 ms).
-#include "app/Upaint.h"
+#include "app/layout/Upaint.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // - the card search over 1,000,000 cards, its 39 matches within the first
 //   100,000 (aim: under one display frame, 16 ms), and the same search with a
 //   single match there, which must read the whole table to know it is alone.
-#include "app/uHledaniSlovicek.h"
+#include "app/imports/uHledaniSlovicek.h"
 #include "store/UDman.h"
 #include "store/uloc.h"
 

@@ -1,9 +1,9 @@
 // Time from nothing to the main window shown with its database list: the forms
 // created in their start-up order, the settings read and applied, the list
 // scanned. The floor: the whole program starts in under a second.
-#include "app/ProgramForms.h"
-#include "app/ProgramObjects.h"
-#include "app/UMain.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UMain.h"
 #include "common/Paths.h"
 
 #include <QApplication>

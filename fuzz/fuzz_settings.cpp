@@ -1,7 +1,7 @@
 // The settings readers on arbitrary bytes: "Font.ini" as any text and
 // "settings.dat" of any length. They must end without a crash, and fonts
 // written back over the same bytes must read back as written.
-#include "app/EditorSettings.h"
+#include "app/editor/EditorSettings.h"
 #include "common/Exceptions.h"
 
 #include <QByteArray>

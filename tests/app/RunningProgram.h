@@ -2,12 +2,12 @@
 
 // The whole program started in a fresh working folder, with a database open in
 // memory: one top-level folder "Folder", languages English (1) and French (2).
-#include "app/EditorSeams.h"
-#include "app/FormStrom.h"
-#include "app/ProgramForms.h"
-#include "app/ProgramObjects.h"
-#include "app/UEditor.h"
-#include "app/UMain.h"
+#include "app/editor/EditorSeams.h"
+#include "app/tree/FormStrom.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UDman.h"

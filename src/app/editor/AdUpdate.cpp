@@ -1,6 +1,6 @@
-#include "app/OnlineCommands.h"
-#include "app/OnlineHooks.h"
-#include "app/UEditor.h"
+#include "app/online/OnlineCommands.h"
+#include "app/online/OnlineHooks.h"
+#include "app/editor/UEditor.h"
 #include "online/Communicate.h"
 #include "store/uloc.h"
 

@@ -1,10 +1,10 @@
 // The work form's card list (screen 1): the cards of the folder selected in the
 // tree, the folder's statistics, and the commands on the selected cards.
-#include "app/CardListModel.h"
-#include "app/FormStrom.h"
-#include "app/UEditor.h"
-#include "app/UMain.h"
-#include "app/Upaint.h"
+#include "app/editor/CardListModel.h"
+#include "app/tree/FormStrom.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
+#include "app/layout/Upaint.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
 #include "store/uloc.h"

@@ -1,17 +1,17 @@
 // The work form's database list, the start board's commands, and the
 // operations on a whole database: open, close, save, revert, and the hooks
 // the sync merge calls.
-#include "app/UEditor.h"
+#include "app/editor/UEditor.h"
 
-#include "app/FOpen.h"
-#include "app/FormStrom.h"
-#include "app/OpenDatabase.h"
-#include "app/UMain.h"
-#include "app/uvclSynchronizace.h"
-#include "app/UNew.h"
-#include "app/UPrejmenuj.h"
-#include "app/Upaint.h"
-#include "app/uBackUpDialog.h"
+#include "app/dialogs/FOpen.h"
+#include "app/tree/FormStrom.h"
+#include "app/editor/OpenDatabase.h"
+#include "app/shell/UMain.h"
+#include "app/sync/uvclSynchronizace.h"
+#include "app/dialogs/UNew.h"
+#include "app/dialogs/UPrejmenuj.h"
+#include "app/layout/Upaint.h"
+#include "app/dialogs/uBackUpDialog.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/LeFields.h"

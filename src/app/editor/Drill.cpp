@@ -1,12 +1,12 @@
 // The drill, screens 4 (self-graded) and 5 (written): the question, the answer,
 // the typed-answer check, the grades and the end of a run. Each handler only
 // decides the next step; NastavVzhled takes it.
-#include "app/UEditor.h"
+#include "app/editor/UEditor.h"
 
-#include "app/Application.h"
-#include "app/UBoxVocabulary.h"
-#include "app/UMain.h"
-#include "app/Upaint.h"
+#include "app/shell/Application.h"
+#include "app/layout/UBoxVocabulary.h"
+#include "app/shell/UMain.h"
+#include "app/layout/Upaint.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "platform/MSpeech.h"

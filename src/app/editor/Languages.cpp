@@ -1,10 +1,10 @@
 // The work form's card-side languages: the language of each side shown in the
 // boxes and changed through their pop-up menus, the keyboard layout following
 // the language of the field being typed in, and speaking a side aloud.
-#include "app/Application.h"
-#include "app/UBoxVocabulary.h"
-#include "app/UEditor.h"
-#include "app/UMain.h"
+#include "app/shell/Application.h"
+#include "app/layout/UBoxVocabulary.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/Messages.h"

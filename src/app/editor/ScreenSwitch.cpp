@@ -1,15 +1,15 @@
 // The work form's one screen switch: every screen and every step of the drill
 // goes through NastavVzhled, which sets the main window, the folder tree, the
 // navigation bar and the layout for it.
-#include "app/UEditor.h"
+#include "app/editor/UEditor.h"
 
-#include "app/Application.h"
-#include "app/CardListModel.h"
-#include "app/FormStrom.h"
-#include "app/UMain.h"
-#include "app/UMenuZk.h"
-#include "app/UNavigacni.h"
-#include "app/Upaint.h"
+#include "app/shell/Application.h"
+#include "app/editor/CardListModel.h"
+#include "app/tree/FormStrom.h"
+#include "app/shell/UMain.h"
+#include "app/editor/UMenuZk.h"
+#include "app/editor/UNavigacni.h"
+#include "app/layout/Upaint.h"
 #include "common/Days.h"
 #include "common/Paths.h"
 #include "store/UDman.h"

@@ -1,7 +1,7 @@
 #include "app/editor/Screens.h"
 
-#include "app/CardListModel.h"
-#include "app/FormButtons.h"
+#include "app/editor/CardListModel.h"
+#include "app/dialogs/FormButtons.h"
 
 #include <QAction>
 #include <QDateTimeEdit>

@@ -1,9 +1,9 @@
 // The open database's start panel: the four start buttons, the small links of
 // the work form, and the poll panel that the test screens show between cards.
-#include "app/EditorSeams.h"
-#include "app/UEditor.h"
-#include "app/UMain.h"
-#include "app/Upaint.h"
+#include "app/editor/EditorSeams.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
+#include "app/layout/Upaint.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "store/UDman.h"

@@ -1,13 +1,13 @@
 // The pick screen (6): the test type, the options, and the start of a test;
 // the learning commands and the main window's study commands that lead here.
-#include "app/UEditor.h"
+#include "app/editor/UEditor.h"
 
-#include "app/FormStrom.h"
-#include "app/UMain.h"
-#include "app/UMenuZk.h"
-#include "app/UNastaveniZkouseni_NEW.h"
-#include "app/UNavigacni.h"
-#include "app/Upaint.h"
+#include "app/tree/FormStrom.h"
+#include "app/shell/UMain.h"
+#include "app/editor/UMenuZk.h"
+#include "app/editor/UNastaveniZkouseni_NEW.h"
+#include "app/editor/UNavigacni.h"
+#include "app/layout/Upaint.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "common/Random.h"

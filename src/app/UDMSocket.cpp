@@ -1,3 +1,0 @@
-#include "app/UDMSocket.h"
-
-TDMSocket* DMSocket = nullptr;

@@ -1,3 +1,0 @@
-#include "app/UFormEdit.h"
-
-TFormEdit* FormEdit = nullptr;

@@ -1,3 +1,0 @@
-#include "app/UParentForScaleBy.h"
-
-TParentForScaleBy* ParentForScaleBy = nullptr;

@@ -1,0 +1,117 @@
+#include "app/dialogs/DialogLook.h"
+
+#include "app/dialogs/FormButtons.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// $643C3C in the class library's blue-green-red order.
+const QColor kBackground(0x3C, 0x3C, 0x64);
+const QColor kGreyBackground(0xC0, 0xC0, 0xC0);
+
+} // namespace
+
+TDialogForm::TDialogForm(const Look& look, QWidget* parent) : QDialog(parent)
+{
+    Qt::WindowFlags flags = Qt::Dialog;
+    if (look.borderless)
+        flags |= Qt::FramelessWindowHint;
+    if (look.stayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
+    setFixedSize(look.width, look.height);
+    setWindowOpacity(look.alpha / 255.0);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, look.grey ? kGreyBackground : kBackground);
+    palette.setColor(QPalette::WindowText, look.grey ? Qt::black : Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+int TDialogForm::ShowModal()
+{
+    if (CentreOnDesktop)
+        ::CentreOnDesktop(this);
+    else
+        CentreOnMainWindow(this);
+    return exec();
+}
+
+void TDialogForm::reject() { done(CloseCode); }
+
+QPushButton* MakeDialogButton(const QString& caption, QWidget* parent, const char* name)
+{
+    TShapeButton* button = NewFormButton(parent);
+    button->setText(caption);
+    if (name)
+        button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* MakeDialogLabel(const QString& text, QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(ShownText(text), parent);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+void CentreOnMainWindow(QWidget* form)
+{
+    if (!FMain) {
+        CentreOnDesktop(form);
+        return;
+    }
+    const QRect main = FMain->frameGeometry();
+    form->move(main.center() - QPoint(form->width() / 2, form->height() / 2));
+}
+
+void CentreOnDesktop(QWidget* form)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desk = screen->availableGeometry();
+    form->move(desk.center() - QPoint(form->width() / 2, form->height() / 2));
+}
+
+void EnableMainWindow(bool enabled)
+{
+    if (FMain)
+        FMain->setEnabled(enabled);
+}
+
+void BringMainWindowForward()
+{
+    if (!FMain)
+        return;
+    FMain->setEnabled(true);
+    FMain->raise();
+    FMain->activateWindow();
+    if (FEditor)
+        FEditor->raise();
+}
+
+QString ShownText(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+void ShowDatabaseDialog(TDialogForm* form)
+{
+    form->setWindowModality(Qt::ApplicationModal);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(form, &QDialog::finished, form, [] { BringMainWindowForward(); });
+    CentreOnMainWindow(form);
+    form->show();
+    form->raise();
+}

@@ -1,0 +1,224 @@
+#include "app/dialogs/UInfoBoards.h"
+
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
+#include "common/Paths.h"
+#include "store/UReklama.h"
+#include "store/uloc.h"
+#include "widgets/ALabel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+QCheckBox* MakeCheckBox(const QString& text, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QStringLiteral("CheckBox1"));
+    QPalette white = box->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    box->setPalette(white);
+    return box;
+}
+
+TALabel* MakeLinkLabel(QWidget* parent)
+{
+    auto* label = new TALabel(parent);
+    label->setObjectName(QStringLiteral("ALabel1"));
+    label->setColor(mq::clWhite);
+    return label;
+}
+
+std::uint8_t& PictureBoardFlag(int kind) { return kind == 0 ? Reklama->PictureBoard1 : Reklama->PictureBoard2; }
+
+} // namespace
+
+void TBoard::ShowBoard()
+{
+    EnableMainWindow(false);
+    CentreOnMainWindow(this);
+    show();
+}
+
+void TBoard::done(int code)
+{
+    StoreChoice();
+    EnableMainWindow(true);
+    TDialogForm::done(code);
+}
+
+TStartTabule::TStartTabule() : TBoard({503, 383, 243, true, false, false})
+{
+    setObjectName(QStringLiteral("StartTabule"));
+    setWindowTitle(UiTexts::WelcomeCaption);
+    Label1 = MakeDialogLabel(UiTexts::WelcomeText, this, "Label1");
+    Label1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    Label1->setGeometry(20, 16, 463, 290);
+    CheckBox1 = MakeCheckBox(QString(), this);
+    CheckBox1->setGeometry(20, 318, 20, 20);
+    CheckBox1->setChecked(Reklama->WelcomeBoard == 1);
+    Label7 = MakeDialogLabel(UiTexts::ShowAtStartup, this, "Label7");
+    Label7->setGeometry(42, 318, 300, 20);
+    Label7->installEventFilter(this);
+    BOk = MakeDialogButton(UiTexts::BtnOk, this, "BOk");
+    BOk->setGeometry(201, 346, 100, 28);
+    BOk->setDefault(true);
+    connect(BOk, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+bool TStartTabule::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label7 && event->type() == QEvent::MouseButtonRelease)
+        CheckBox1->toggle();
+    return TBoard::eventFilter(watched, event);
+}
+
+void TStartTabule::StoreChoice() { Reklama->WelcomeBoard = CheckBox1->isChecked() ? 1 : 0; }
+
+TTabuleSObrazkem::TTabuleSObrazkem() : TBoard({520, 200, 255, false, false, false})
+{
+    setObjectName(QStringLiteral("TabuleSObrazkem"));
+    ALabel1 = MakeLinkLabel(this);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    CheckBox1 = MakeCheckBox(QString(), this);
+    BOk = MakeDialogButton(QString(), this, "BOk");
+    BOk->setDefault(true);
+    connect(BOk, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+void TTabuleSObrazkem::Show(const QString& text, const QString& pictureFile, int kind)
+{
+    kind_ = kind;
+    const QPixmap picture(pictureFile);
+    Image1->setPixmap(picture);
+    Image1->resize(picture.size());
+    ALabel1->setCaption(text);
+    BOk->setText(UiTexts::BtnOk);
+    setWindowTitle(UiTexts::CaptionInfo);
+    CheckBox1->setText(UiTexts::DontShowAgain);
+    CheckBox1->setChecked(PictureBoardFlag(kind) == 1);
+    const int clientWidth = std::max(520, picture.width() + 20);
+    const int textTop = 10;
+    ALabel1->setGeometry(10, textTop, clientWidth - 20, ALabel1->TextHeight(clientWidth - 20) + 4);
+    Image1->move((clientWidth - picture.width()) / 2, ALabel1->geometry().bottom() + 1 + 5);
+    // The panel under the picture holds the check box and the button.
+    const int panelHeight = 44;
+    const int panelTop = Image1->y() + picture.height() + 5;
+    CheckBox1->setGeometry(10, panelTop + 10, 260, 24);
+    BOk->setGeometry(clientWidth - 110, panelTop + 8, 100, 28);
+    setFixedSize(clientWidth, textTop + ALabel1->height() + panelHeight + picture.height() + 10);
+    ShowBoard();
+}
+
+void TTabuleSObrazkem::StoreChoice() { PictureBoardFlag(kind_) = CheckBox1->isChecked() ? 1 : 0; }
+
+bool PictureBoardDue(int kind, int importedCards)
+{
+    if (PictureBoardFlag(kind) != 0)
+        return false;
+    return kind == 0 || importedCards >= kImportBoardMinimumCards;
+}
+
+void ShowCongratulationBoard(int kind)
+{
+    // The board deletes itself once closed.
+    auto* board = new TTabuleSObrazkem();
+    board->setAttribute(Qt::WA_DeleteOnClose);
+    board->Show(UiTexts::CongratulationText,
+                mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::SharingPicture), kind);
+}
+
+TFDTInfo::TFDTInfo() : TBoard({480, 200, 244, true, false, false})
+{
+    setObjectName(QStringLiteral("FDTInfo"));
+    ALabel1 = MakeLinkLabel(this);
+    ALabel1->OnAddress = [this](const QString& adr) {
+        if (adr.compare(QStringLiteral("3xseno"), Qt::CaseInsensitive) != 0)
+            return;
+        done(1);
+        if (FMain)
+            FMain->Uceninovych1->trigger();
+    };
+    CheckBox1 = MakeCheckBox(UiTexts::DontShowDTInfo, this);
+    CheckBox1->installEventFilter(this);
+    BOk = MakeDialogButton(UiTexts::BtnOk, this, "BOk");
+    BOk->setDefault(true);
+    connect(BOk, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+void TFDTInfo::NaplnText(int hasStudied)
+{
+    CheckBox1->setChecked(EditorSettings.NoDTInfo == 1);
+    setWindowTitle(UiTexts::DTInfoCaption);
+    ALabel1->setCaption(hasStudied != 0 ? UiTexts::DTInfoStudied : UiTexts::DTInfoNotStudied);
+    const int labelTop = 10;
+    ALabel1->setGeometry(10, labelTop, width() - 20, ALabel1->TextHeight(width() - 20) + 4);
+    const int panelHeight = 50;
+    const int panelTop = labelTop + ALabel1->height();
+    CheckBox1->setGeometry(10, panelTop + 12, 340, 24);
+    BOk->setGeometry(width() - 110, panelTop + 10, 100, 28);
+    setFixedSize(width(), panelTop + panelHeight);
+    ShowBoard();
+}
+
+void TFDTInfo::StoreChoice() { EditorSettings.NoDTInfo = CheckBox1->isChecked() ? 1 : 0; }
+
+bool TFDTInfo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CheckBox1 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        BOk->click();
+        return true;
+    }
+    return TBoard::eventFilter(watched, event);
+}
+
+TImportWord::TImportWord(bool fromSpreadsheet)
+    : TDialogForm({fromSpreadsheet ? 318 : 321, fromSpreadsheet ? 364 : 386, 243, false, false, false})
+{
+    setObjectName(fromSpreadsheet ? QStringLiteral("ImportZExcelu") : QStringLiteral("ImportWord"));
+    setWindowTitle(fromSpreadsheet ? UiTexts::ImportFromExcel : UiTexts::ImportFromWord);
+    Label1 = MakeDialogLabel(fromSpreadsheet ? UiTexts::ImportExcelStep1 : UiTexts::ImportWordStep1, this, "Label1");
+    Label1->setGeometry(10, 8, width() - 20, 40);
+    Label2 = MakeDialogLabel(UiTexts::ImportStep2, this, "Label2");
+    Label2->setGeometry(10, 50, width() - 20, 32);
+    Label3 = MakeDialogLabel(UiTexts::ImportStep3, this, "Label3");
+    Label3->setGeometry(10, 84, width() - 20, 48);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(10, 136, width() - 20, height() - 136 - 46);
+    BOk = MakeDialogButton(UiTexts::BtnOk, this, "BOk");
+    BOk->setGeometry((width() - 100) / 2, height() - 38, 100, 28);
+    BOk->setDefault(true);
+    // Awaiting the clipboard-import form: it is repainted here before the close.
+    connect(BOk, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+TAboutBox_New::TAboutBox_New() : TBoard({289, 165, 242, false, true, true})
+{
+    setObjectName(QStringLiteral("AboutBox_New"));
+    Label1 = MakeDialogLabel(UiTexts::AboutMemoquill, this, "Label1");
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setGeometry(10, 10, 269, 105);
+    BOk = MakeDialogButton(UiTexts::BtnOk, this, "BOk");
+    BOk->setGeometry(94, 125, 100, 28);
+    connect(BOk, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+void TAboutBox_New::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Space: done(1); return;
+    default: TBoard::keyPressEvent(event);
+    }
+}

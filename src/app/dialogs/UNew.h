@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/dialogs/DialogLook.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// 1: the next TNew creates a database; 0: it edits the open one's properties.
+extern quint8 NewDatabaseMode;
+
+// Creating a database, or the open database's name and languages.
+class TNew : public TDialogForm {
+public:
+    TNew();
+    void FormCreate() override;
+    void OKClick();
+    void CancelClick();
+
+    QLabel* Label1;     // "Database properties"
+    QLabel* LName;
+    QLineEdit* Edit1;   // the name
+    QLabel* LLanguage1;
+    QLabel* LLanguage1Note;
+    QComboBox* ComboBox2; // language 1, the one the user knows better
+    QLabel* LLanguage2;
+    QLabel* LLanguage2Note;
+    QComboBox* ComboBox1; // language 2, the one learnt
+    QLabel* LHint;
+    QPushButton* OK;
+    QPushButton* Cancel;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void CreateDatabase(const QString& name, int language1, int language2);
+    quint8 mode_ = 1;
+};
+
+extern TNew* FNew;
+
+// The longest name a card file's header holds, in UTF-16 units.
+constexpr int kDatabaseNameMax = 20;
+// True for a name a database can take; otherwise tells the user why not.
+bool AcceptDatabaseName(const QString& name);

@@ -1,0 +1,457 @@
+#include "app/editor/UEditor.h"
+
+#include "app/online/AccountStore.h"
+#include "app/shell/Application.h"
+#include "app/dialogs/FormButtons.h"
+#include "app/tree/FormStrom.h"
+#include "app/editor/OpenDatabase.h"
+#include "app/editor/CardListModel.h"
+#include "app/layout/UBoxVocabulary.h"
+#include "app/shell/UMain.h"
+#include "app/layout/Upaint.h"
+#include "common/EventPump.h"
+#include "common/Exceptions.h"
+#include "common/Paths.h"
+#include "platform/HotKeys.h"
+#include "platform/LanguageKeyboards.h"
+#include "store/UDman.h"
+#include "store/UHardDiskSync.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+#include "widgets/Graphics.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+TFEditor* FEditor = nullptr;
+TEditorSettings EditorSettings;
+TTestOptions TestOptions;
+TEditorFonts EditorFonts;
+int EditedRow = 0;
+quint8 EditFromTest = 0;
+quint8 DatabaseChosenFlag = 0;
+QString AccountEmail;
+QString AccountPassword;
+
+void ResetEditorGlobals()
+{
+    EditorSettings = {};
+    TestOptions = {};
+    EditorFonts = {};
+    DatabaseOpen = 0;
+    DatabasePath.clear();
+    EditedRow = 0;
+    EditFromTest = 0;
+    DatabaseChosenFlag = 0;
+    CurrentBranchPath = {};
+    EditingExistingCard = 0;
+    CardSavedInEditor = 0;
+    LastQuestionText.clear();
+    LastAnswerText.clear();
+    ListedCardCount = 0;
+    EmptyBranch = 0;
+    RowToRestore = -1;
+    DeletingCards = 0;
+    ListDragging = 0;
+    EditorState = {};
+    AccountEmail.clear();
+    AccountPassword.clear();
+    ResetDatabaseGlobals();
+}
+
+namespace {
+
+template <class T> T* Make(QWidget* parent, const char* name, bool visible = false)
+{
+    T* control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setVisible(visible);
+    return control;
+}
+
+// A control's font and background colour as the settings give them.
+void ApplyLook(QWidget* control, const mq::TFont& font, mq::TColor background)
+{
+    control->setFont(font.toQFont());
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Text, mq::ColorToQColor(font.Color));
+    palette.setColor(QPalette::Base, mq::ColorToQColor(background));
+    control->setPalette(palette);
+}
+
+} // namespace
+
+class TFEditor::TabFilter : public QObject {
+public:
+    explicit TabFilter(TFEditor* editor) : QObject(editor), editor_(editor) {}
+    bool eventFilter(QObject* watched, QEvent* event) override { return editor_->TabOverload(watched, event); }
+
+private:
+    TFEditor* editor_;
+};
+
+TFEditor::TFEditor(QWidget* parent) : TForm(parent), TEditorScreens(this)
+{
+    setObjectName(QStringLiteral("FEditor"));
+    Timer_HintaPoOtevreniDatabaze = new QTimer(this);
+    Timer_HintaPoOtevreniDatabaze->setInterval(100);
+    Splitter1 = Make<QFrame>(this, "Splitter1");
+    Label4 = Make<QLabel>(this, "Label4");
+    POKRACUJPOREKLAME = Make<TShapeButton>(this, "POKRACUJPOREKLAME");
+    ApplyFormButtonLook(POKRACUJPOREKLAME);
+    Anketa = Make<QTextEdit>(this, "Anketa");
+    StatusBar1 = Make<QStatusBar>(this, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    const char* pollNames[6] = {"ANKETNI1", "ANKETNI2", "ANKETNI3", "ANKETNI4", "ANKETNI5", "ANKETNI6"};
+    for (int i = 0; i < 6; ++i) {
+        ANKETNI[i] = Make<TShapeButton>(this, pollNames[i]);
+        ApplyFormButtonLook(ANKETNI[i]);
+    }
+    Image1 = Make<QLabel>(this, "Image1");
+    zalozka1 = Make<QFrame>(this, "zalozka1");
+    zalozka2 = Make<QFrame>(this, "zalozka2");
+}
+
+TFEditor::~TFEditor()
+{
+    // The filters read the work form: they go while it is still whole.
+    delete drillKeys_;
+    delete pickMouse_;
+    delete PaintEngine;
+    if (BoxVocabulary && BoxVocabulary->Host() == this) {
+        delete BoxVocabulary;
+        BoxVocabulary = nullptr;
+    }
+    if (tabFilter_)
+        qApp->removeEventFilter(tabFilter_);
+    mq::UnregisterHotKey(this, HotKeyId);
+}
+
+void TFEditor::FormCreate()
+{
+    // No hint is pending yet; the form and its splitter take the skin's background.
+    Timer_HintaPoOtevreniDatabaze->stop();
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Splitter1)}) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, mq::ColorToQColor(kSkinBackground));
+        w->setPalette(palette);
+    }
+    // The drill's vocabulary box, drawn on this form.
+    BoxVocabulary = new TBoxVocabulary(QStringLiteral("BoxVocabulary"));
+    BoxVocabulary->SetHost(this);
+    TBoxVocabulary::Hooks& boxHooks = BoxVocabulary->hooks();
+    boxHooks.Screen = [this] { return Screen; };
+    boxHooks.SubMode = [this] { return SubMode; };
+    boxHooks.DownloadLabel = Label4;
+    boxHooks.WrittenAnswer = Drill.MPisZKA;
+    SetUpLanguages();
+    // Qt lays out in logical pixels: the scaling from 96 dpi needs no code.
+    // The test start buttons' sizes.
+    TestStart.StartUprava->resize(116, 66);
+    TestStart.StartInternet->resize(116, 66);
+    TestStart.StartDT->resize(66, 66);
+    TestStart.StartUceni->resize(66, 66);
+    // The speech component exists already (see ProgramObjects). A missing or
+    // unreadable "Keybords.key" leaves every language without a layout.
+    try {
+        mq::LoadLanguageKeyboards();
+    } catch (const std::exception&) {
+    }
+    // Awaiting its class: the dictionary pop-up's search text and flags are cleared.
+    EditedCardIndex = -1;
+    // No card is being edited; the texts and the backups exist already (see ProgramObjects).
+    FMain->HelpBar(QString());
+    // The community account; without one there is nothing to download.
+    LoadAccount(AccountEmail, AccountPassword);
+    if (AccountEmail.isEmpty())
+        FMain->aktualizovatreklamu1->setEnabled(false);
+    // The interface texts.
+    Localise();
+    Label4->setText(QStringLiteral("     ") + UiTexts::DownloadMore + QStringLiteral("     "));
+    // The friend line keeps its own caption while the state store has no text for it.
+    if (!Reklama->Text1.isEmpty())
+        FMain->LabelFriend->setText(Reklama->Text1);
+    // One more program start.
+    ++Reklama->Counter1;
+    // The server client (Communication) is made with the program's other objects.
+    // The application's title and how long hints stay.
+    Application.Title = UiTexts::MemoquillPC;
+    Application.HintHidePause = 30000;
+    // The drill's answer button captions; the form is not closing.
+    CheckAnswerCaption = UiTexts::CheckTheAnswer;
+    ShowAnswerCaption = UiTexts::ShowTheAnswer;
+    Closing = 0;
+    // The layout engine, with every control registered.
+    PaintEngine = new TPaint(*this, QString());
+    PaintEngine->SetHost(this);
+    PaintEngine->ResetRegistration();
+    RegisterWithPaintEngine();
+    // The card editor starts empty, dated today.
+    CardEdit.DateTimePicker1->setDateTime(QDateTime::currentDateTime());
+    CardEdit.PocetOpak->setText(QStringLiteral("0"));
+    CardEdit.Znalost->setText(QStringLiteral("0"));
+    CardEdit.MAnglicky->clear();
+    CardEdit.MCesky->clear();
+    CardEdit.Vrstva->clear();
+    // A second grab of Ctrl+Q fails while the main window holds it; that is expected.
+    HotKeyId = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
+    if (UseGlobalHotKeys)
+        mq::RegisterHotKey(this, HotKeyId, mq::MOD_CONTROL, 'Q');
+    // The card list's columns.
+    SetUpCardList();
+    SetUpStartPanel();
+    // No database is open; Tab moves between the work form's own controls.
+    DatabaseOpen = 0;
+    tabFilter_ = new TabFilter(this);
+    qApp->installEventFilter(tabFilter_);
+    // The drill and test start captions.
+    Drill.PrepniTypZkouseni->SetCaption(UiTexts::TypeAnswers);
+    Drill.VypniPisemneZkouseni->SetCaption(UiTexts::DontTypeAnswers);
+    TestStart.Label5->setText(UiTexts::ProcessingDots);
+    ConnectDatabaseList();
+    SetUpDrill();
+    SetUpTestStart();
+}
+
+void TFEditor::Localise()
+{
+    DatabaseList.ButOpen->SetCaption(UiTexts::BtnOpen);
+    DatabaseList.Otevt1->setText(UiTexts::BtnOpen);
+    DatabaseList.ButNew->SetCaption(UiTexts::BtnCreateNew);
+    DatabaseList.Vytvoit1->setText(UiTexts::BtnCreateNew);
+    DatabaseList.ButReNam->SetCaption(UiTexts::BtnRename);
+    DatabaseList.Pejmenovat1->setText(UiTexts::BtnRename);
+    DatabaseList.ButDel->SetCaption(UiTexts::BtnDelete);
+    DatabaseList.Smazat1->setText(UiTexts::BtnDelete);
+    DatabaseList.backUpDatabaze->setText(UiTexts::RestoreFromBackup);
+    DatabaseList.pisteRediteli->setText(UiTexts::SendFeedback);
+    CardList.PrazdnaVetev->setText(UiTexts::NoFlashcardsInFolder);
+    CardList.SeznamEdituj->SetCaption(UiTexts::BtnEdit);
+    CardList.MenEditovat->setText(UiTexts::BtnEdit);
+    CardList.SeznamSmaz->SetCaption(UiTexts::BtnDelete);
+    CardList.PUSmaz->setText(UiTexts::BtnDelete);
+    CardList.SeznamInfo->SetCaption(UiTexts::BtnCreateNew);
+    CardList.PUPridejNove->setText(UiTexts::BtnCreateNew);
+    CardList.SeznamImport->SetCaption(UiTexts::BtnImport);
+    CardList.Oznaitvce1->setText(UiTexts::SelectMore);
+    CardList.Prohoditotzkaodpov1->setText(UiTexts::SwitchQuestionAnswer);
+    CardList.Vytvorkopii->setText(UiTexts::CreateACopy);
+    TestStart.Label1->setText(UiTexts::StudyNew);
+    TestStart.Label2->setText(UiTexts::StudyStudiedBefore);
+    TestStart.Label3->setText(UiTexts::WorstKnownStudiedBefore);
+    CardList.ZmenitJazykyOd->setText(UiTexts::ChangeLanguages);
+    CardList.ZmenitJazykyOt->setText(UiTexts::ChangeLanguages);
+    Drill.BZnalost1->SetCaption(UiTexts::IKnewIt);
+    Drill.BZnalost1->setToolTip(UiTexts::KeyShortcut1);
+    Drill.BZnalost2->SetCaption(UiTexts::IKindOfKnewIt);
+    Drill.BZnalost2->setToolTip(UiTexts::KeyShortcut2);
+    Drill.BZnalost3->SetCaption(UiTexts::IDidntKnowIt);
+    Drill.BZnalost3->setToolTip(UiTexts::KeyShortcut3);
+    Drill.BtnZobrazOdpoved->SetCaption(UiTexts::ShowTheAnswer);
+    Drill.BtnPotvrdOdpoved->SetCaption(UiTexts::CheckTheAnswer);
+    CardEdit.Vlozit->SetCaption(UiTexts::CreateNext);
+    CardEdit.Vlozit->setToolTip(UiTexts::KeyShortcutTab);
+    CardEdit.VlozitKop->setText(UiTexts::CreateAndCopy);
+    CardEdit.VlozitRev->setText(UiTexts::CreateAndSwitch);
+    CardEdit.Bstorno->SetCaption(UiTexts::BtnDone);
+    CardEdit.UlozeniSl->SetCaption(UiTexts::BtnOkCard);
+    CardEdit.BSmaz->SetCaption(UiTexts::BtnDelete);
+    TestStart.Zkousej->setText(UiTexts::BtnStart);
+    POKRACUJPOREKLAME->setText(UiTexts::ContinueDots);
+    SyncReview.PotvrdSynch->SetCaption(UiTexts::ConfirmDatabaseAndContinue);
+    CardList.mJazykKarticek->setText(UiTexts::LanguageOfFlashcards);
+    CardList.mJazykOtazek->setText(UiTexts::LanguageOfQuestions);
+    CardList.mJazykOdpovedi->setText(UiTexts::LanguageOfAnswers);
+}
+
+void TFEditor::SetUpCardList()
+{
+    ConnectCardList();
+    ConnectCardEdit();
+    NastaveniSloupcuListView();
+    TestStart.ListView3->setHeaderLabels({QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer});
+}
+
+bool TFEditor::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    if (event->type() == mq::HotKeyEvent::type()) {
+        WMHotKey(static_cast<mq::HotKeyEvent*>(event)->id());
+        return true;
+    }
+    return TForm::event(event);
+}
+
+void TFEditor::WMHotKey(int id)
+{
+    // Ctrl+Q stores the card being typed and starts the next one; a card that
+    // could not be stored stays on screen.
+    if (id != HotKeyId || DatabaseOpenedOnce == 0 || DatabaseOpen != 1 || (Screen != 2 && Screen != 3))
+        return;
+    if (CardEdit.MCesky->toPlainText().isEmpty() && CardEdit.MAnglicky->toPlainText().isEmpty())
+        return;
+    if (!KliknutiNaUlozSlovicko())
+        return;
+    NastavVzhled(2, 0);
+    CardEdit.MCesky->setFocus();
+    CardEdit.MCesky->clear();
+    CardEdit.MAnglicky->clear();
+}
+
+void TFEditor::FormActivate()
+{
+    if (Screen == 0 && DatabaseList.LDatabaze->topLevelItemCount() == 0)
+        Loc->HelpText = UiTexts::StartByCreatingNewDatabase;
+    else
+        Loc->HelpText.clear();
+    FMain->HelpBar(Loc->HelpText);
+}
+
+void TFEditor::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    FormResize();
+}
+
+void TFEditor::FormResize()
+{
+    const int h = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - h, width(), h);
+    if (Screen == 0 && !SkinInUse())
+        PlaceStartBoard();
+}
+
+bool TFEditor::SkinInUse() const { return PaintEngine && PaintEngine->Controls().Central; }
+
+void TFEditor::RegisterWithPaintEngine()
+{
+    // The buttons near the bottom sit above the status bar.
+    const int sb = StatusBar1->sizeHint().height();
+    struct Row {
+        QWidget* control;
+        int lm, lp, tm, tp, kind, wp, hp, rm, bm, fixed, anchor, shift;
+        QString caption;
+    };
+    const Row rows[] = {
+        {Anketa, 0, 0, 0, 0, 201, 100, 100, 26, 121, 0, 0, 0, UiTexts::OpinionPoll},
+        {CardEdit.LCesky, 0, 2, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {CardEdit.LAnglicky, 0, 2, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {Drill.LCeskyPis, 0, 52, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {Drill.LAnglickyPis, 0, 52, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {Drill.LOprava, 0, 2, 25, 90, 1, 96, 8, 0, 50, 0, 0, 0, {}},
+        {CardEdit.VlozitKop, 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
+        {CardEdit.VlozitRev, 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
+        {Drill.separe, 0, 94, 0, 0, 2, 5, 5, 0, 0, 0, 0, 0, {}},
+        {Drill.PrepinaciTlacImag, 0, 90, 2, 0, 2, 8, 8, 0, 0, 0, 0, 0, {}},
+        {ANKETNI[0], 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
+        {ANKETNI[1], 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
+        {ANKETNI[2], 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 82, 4, {}},
+        {ANKETNI[3], 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 82, 4, {}},
+        {ANKETNI[4], 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 118, 4, {}},
+        {ANKETNI[5], 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 118, 4, {}},
+        {Drill.ButPokracovat, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {Drill.NejhorsiZnamka, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
+        {Image1, 0, 2, 25, 0, 2, 10, 10, 0, 50, 0, 0, 0, {}},
+        {POKRACUJPOREKLAME, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {TestStart.BtnDailyTraining, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {TestStart.BtnEditDrill, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
+        {TestStart.SeznamMenuZkouseni, 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, {}},
+        {TestStart.Zkousej, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {SyncReview.PotvrdSynch, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {Drill.UkonciZk, 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
+        {Drill.Zpet, 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
+        {Drill.Pokracuj, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {zalozka1, 3, 0, 2, 0, 100, 100, 100, 1, 43, 0, 0, 0, {}},
+        {zalozka2, 3, 0, 2, 0, 100, 100, 100, 1, 43, 0, 0, 0, UiTexts::MyFlashcardsDatabases},
+        {TestStart.FrMenuZk1, 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, UiTexts::StudyingSettings},
+        {TestStart.PouzitVDT, 0, 2, 0, 0, 2, 10, 10, 0, 0, 0, sb + 40, 0, {}},
+        {TestStart.PCVetveKeZK, 0, 0, 25, 0, 1, 60, 100, 0, 50, 0, 0, 0, {}},
+        {TestStart.panelTypuZkouseni, 0, 60, 25, 0, 1, 40, 100, 0, 50, 0, 0, 0, {}},
+        {CardList.PrazdnaVetev, 0, 30, 0, 45, 2, 40, 10, 0, 0, 0, 0, 0, {}},
+    };
+    for (const Row& r : rows) {
+        const tumisteni p = tumisteni::Make(r.lm, r.lp, r.tm, r.tp, r.kind, r.wp, r.hp, r.rm, r.bm, r.fixed, r.anchor, r.shift, r.caption);
+        // Registered hidden: each screen shows the ones it uses.
+        PaintEngine->Register(r.control, 0, p, 0, 1);
+    }
+
+    TPaintControls& parts = PaintEngine->Controls();
+    parts.WorkForm = this;
+    parts.DownloadLabel = Label4;
+    parts.CardListMenu = FMain->Zobrazseznamdatabaze1;
+    parts.Screen = [this] { return Screen; };
+    parts.DueCount = [] { return DMan ? DMan->CountDueWords() : 0; };
+    parts.MainWindowWidth = [] { return FMain ? FMain->width() : 0; };
+    parts.NastavVzhled = [this](int screen, int subMode) { NastavVzhled(screen, subMode); };
+    parts.NastaveniSloupcuListView = [this] { NastaveniSloupcuListView(); };
+}
+
+void TFEditor::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    TForm::closeEvent(event);
+}
+
+void TFEditor::FormClose()
+{
+    Closing = 1;
+    // The merged database under review on the sync screen is not the user's
+    // to save yet; the main window's close guards the same way.
+    if (Screen == 7)
+        return;
+    if (DatabaseOpen == 1)
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    UlozNastaveni();
+}
+
+void TFEditor::NactiNastaveni()
+{
+    EditorFonts = TEditorFonts{};
+    ReadFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
+    ReadSettingsFile(mq::ResolvePath(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
+    FMain->ApplyPlacement(EditorSettings.WindowLeft, EditorSettings.WindowTop, EditorSettings.WindowWidth,
+                          EditorSettings.WindowHeight, EditorSettings.Maximized == 1);
+    EditorSettings.EditColor = mq::clWhite;
+    EditorSettings.TestColor = mq::clWhite;
+    EditorSettings.WrongColor = mq::clWhite;
+}
+
+void TFEditor::VychoziStavConfForm()
+{
+    ApplySettingsDefaults(EditorSettings, TestOptions);
+    EditorFonts = DefaultEditorFonts();
+    FMain->ApplyPlacement(5, 30, 790, 540, false);
+}
+
+void TFEditor::VisualNastaveni()
+{
+    EditorSettings.ConfirmDelete = 1;
+    for (QWidget* memo : {CardEdit.MCesky, CardEdit.MAnglicky})
+        ApplyLook(memo, EditorFonts[1], EditorSettings.EditColor);
+    for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC, static_cast<QTextEdit*>(Drill.MPisZKA), Anketa})
+        ApplyLook(box, EditorFonts[2], EditorSettings.TestColor);
+    for (QWidget* list : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(DatabaseList.LDatabaze),
+                          static_cast<QWidget*>(Fstrom->Tree_View1), static_cast<QWidget*>(Fstrom->TreeView1)})
+        ApplyLook(list, EditorFonts[0], mq::clWhite);
+    CardList.ListView1->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));
+    FMain->StatusBar1->setVisible(EditorSettings.ZStatusB != 0);
+}
+
+void TFEditor::UlozNastaveni()
+{
+    FMain->RecordPlacement(EditorSettings);
+    WriteSettingsFile(mq::ResolvePath(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
+    WriteFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
+}

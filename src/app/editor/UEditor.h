@@ -1,0 +1,399 @@
+#pragma once
+
+#include "app/editor/EditorSettings.h"
+#include "app/editor/Screens.h"
+#include "store/UFolderTree.h"
+#include "widgets/Forms.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <initializer_list>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QMenu;
+class TFrMenuZk;
+struct TFrontSummary;
+class QLabel;
+class QStatusBar;
+class QTextEdit;
+class QTimer;
+class TPaint;
+
+// The work form: borderless, filling the main window, carrying every screen of
+// the editor; each screen's controls are a struct of its own (editor/Screens.h)
+// and its handlers live in a source file of its own under editor/. The
+// program-wide objects it uses exist before it (ProgramObjects).
+class TFEditor : public TForm, public TEditorScreens {
+public:
+    explicit TFEditor(QWidget* parent = nullptr);
+    ~TFEditor() override;
+
+    void FormCreate() override;
+    void FormActivate();
+    // The work form's Ctrl+Q hot key (the id HotKeyId).
+    void WMHotKey(int id);
+    void FormResize();
+    void FormClose();
+    // Application-wide filter: Tab in the answer field stores the card.
+    bool TabOverload(QObject* watched, QEvent* event);
+
+    // Settings files.
+    void NactiNastaveni();
+    void VychoziStavConfForm();
+    void VisualNastaveni();
+    void UlozNastaveni();
+
+    // The only switch of the screen and its step (editor/ScreenSwitch.cpp).
+    void NastavVzhled(int screen, int subMode);
+    // Refills the database list from the "V???.VCB" files of a folder.
+    void prohledaniDatabazi(const QString& folder);
+
+    // --- database list and database operations (editor/DatabaseList.cpp)
+    void ButOpenClick();
+    void ButNewClick();
+    void ButReNamClick();
+    void ButDelClick();
+    void backUpDatabazeClick();
+    void CloseDatabaze1Click();
+    void QuitDatabaseClick();
+    void SaveNowClick();
+    void Zahodneulozenezmeny1Click();
+    void PotvrzeniSynchroManualSouboru();
+    void PotvrdSynchClick();
+    void NewClick();
+    void OpenClick();
+    void MenuSynchrBluetoothClick();
+    void BluetoothSynchLinkClick();
+    void Timer_HintaPoOtevreniDatabazeTimer();
+    // The open sequence for a database of DATA/VCL/ (base name "V001"), shown
+    // under `name`. False when it failed; the user has been told, nothing is open.
+    bool OtevriDatabazi(const QString& base, const QString& name);
+    // Closes the open database, saving it first when asked to.
+    void ZavriDatabazi(bool save);
+    // Deletes a database's files with its backups; refuses the open one.
+    bool SmazDatabazi(const QString& base, const QString& name);
+    // The languages of the open database reach the new cards and the menus.
+    void NastavJazykyDatabaze();
+    // The dictionaries of the open database's language pair.
+    void NactiSlovniky();
+    // The open database's name in the titles, its menus on, its layout shown.
+    void UkazOtevrenouDatabazi();
+    // Reloads the open database from its files; false (and nothing open) when that fails.
+    bool ZnovuNactiDatabazi();
+    // The database dialogs, each made anew: TNew (1 create, 0 properties), the
+    // open dialog, rename and the restore points of a database.
+    void ShowNewDialog(int mode);
+    void ShowOpenDialog();
+    void ShowRenameDialog(const QString& base, const QString& name);
+    void ShowBackupDialog(const QString& base, const QString& name);
+    // The absolute DATA/VCL folder.
+    static QString DatabaseFolder();
+    int DueCount = 0;
+    int FirstFilledFolder = -1; // node selected by the last open, -1 for none
+    // The work form's menu items of the database commands.
+    QMenu* MDatabaze;
+    QAction* CloseDatabaze1;
+    QAction* QuitDatabase;
+    QAction* SaveNow;
+    QAction* Zahodneulozenezmeny1;
+    QAction* New;
+    QAction* Open;
+    QAction* MenuSynchrBluetooth;
+
+    // The card list (editor/CardList.cpp). NaplnBunky is the refresh that the
+    // folder tree calls when a folder is selected or cards were dropped on one.
+    void NaplnBunky(const TBranchPath& path);
+    void VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, int& newCards, int& inDailyPractice,
+                          int& averageKnowledge);
+    void NastaveniSloupcuListView();
+    // Card-table indices of the selected rows, in list order (the tree moves them).
+    std::vector<int> SelectedCardIndices() const;
+    // Cards dropped on a folder of the tree: the selected cards move there.
+    void MoveSelectedCardsTo(const TBranchPath& path);
+    void ListView1SelectItem(int row);
+    void KliknutiNaEditujSlovicko();
+    void KliknutiNaSmaz();
+    void OtocVybrane();
+    void KopirujVybraneDoStejneSlozky();
+    void SetSelectedLanguages(bool answerSide, std::uint16_t language);
+    // Changes each selected card (its texts count as changed) and fills the
+    // list again keeping the selection and the scroll position.
+    void ChangeSelectedCards(const std::function<void(TVocabulary&)>& change);
+    void SeznamInfoClick();
+    void SeznamEditujClick();
+    void SeznamSmazClick();
+    void SeznamImportClick();
+    void MenuPridejSlovicko();
+    void Oznaitvce1Click();
+    void PlaceEmptyBranchHint();
+
+    // Card editing (editor/CardEditing.cpp).
+    bool KliknutiNaUlozSlovicko();
+    void VlozitClick();
+    void VlozitKopClick();
+    void VlozitRevClick();
+    void UlozeniSlClick();
+    void BstornoClick();
+    void BSmazClick();
+    void PouzitVDTClick();
+    void Koprovat1Click();
+    void Vloit1Click();
+    void Oznaitve1Click();
+    // The card screens' part of the screen switch: 1 list, 2 new card, 3 edit card.
+    void CardScreens(int screen);
+
+    int RememberedCardIndex = -1;
+    quint8 EditorWasOpen = 0; // the last card screen switched to was 2 or 3
+    QString SelectedQuestionText; // the selected card's texts as they were when it was selected
+    QString SelectedAnswerText;
+    // Hooks of forms still to come: the word-list import of a folder, the picture
+    // board (text, picture file), the test layout rebuilt after an edit from a test.
+    std::function<void(const TBranchPath&)> StartWordListImport;
+    std::function<void(const QString&, const QString&)> ShowPictureBoard;
+    std::function<void()> RebuildTestLayout;
+
+    // The collection import from another program's XML export (editor/XmlImport.cpp).
+    void MenuImportSupermemoXMLClick();
+    std::function<QString()> AskImportFileName; // tests answer the file dialog here
+
+    // The start panel, the web links and the poll panel (editor/StartPanel.cpp).
+    void SetUpStartPanel();
+    void StartDTClick();
+    void StartUceniClick();
+    void StartUpravaClick();
+    void StartInternetClick();
+    void Label4Click();
+    void pisteRediteliClick();
+    void StahujDatabZWebuClick();
+    void otevriReklamLink();
+    void ANKETNIClick(int k); // poll button k, 1..6
+    void POKRACUJPOREKLAMEClick();
+    void StartButtonState(QLabel* button, int state);
+    // Puts an advertisement or poll of the state store into the poll panel and
+    // makes it the one an answer goes to.
+    void ShowPollPanel(bool isPoll, int index);
+    // The due count again, after a practice or a change of the cards.
+    void RefreshDueCount();
+    std::array<quint8, 6> PollAnswerCodes{};
+    QString CurrentAdLink;
+    quint8 StartButtonPressed = 0;
+    quint8 StartWhenBuilt = 0; // the study button was pressed while the test was being built
+    QLabel* StahujDatabZWebu = nullptr; // the card-search link
+    // The maker's web site; the feedback and search pages are paths on it.
+    static QString SiteAddress();
+
+    // --- the drill, screens 4 and 5 (editor/Drill.cpp)
+    // Side 1: the text asked, side 2: the text answered, line breaks restored.
+    QString SideText(int side) const;
+    int SideLanguage(int side) const;
+    void SpeakQuestion();
+    void SpeakAnswer();
+    void BtnZobrazOdpovedClick();
+    void BtnPotvrdOdpovedClick();
+    // A grade button pressed (1 known .. 3 not known).
+    void BZnalostClick(int grade);
+    void znamkovaniJ(int grade);
+    void PokracujClick();
+    void ButPokracovatClick();
+    void ZpetClick();
+    void PrepinaciTlacImagClick();
+    void prepinaciTClick();
+    void PrepniTypZkouseniClick();
+    void VypniPisemneZkouseniClick();
+    void MetodaprepinaciTl(bool written, bool hovered = false);
+    void QuestionBoxClick();
+    void AnswerBoxClick();
+    void TypingBoxClick();
+    void FormKeyPress(QChar key);
+    // Double-click on the question: the card being asked opens for editing.
+    void EditFromDrill();
+    // The main menu's "Edit flashcard": the selected card of the list, or the
+    // card being asked.
+    void Editujslovicko1Click();
+    // --- the test start, screen 6 (editor/TestStart.cpp)
+    void IZk1Click();
+    void IZk2Click();
+    void IZk3Click();
+    void VyberZkKlik(int type);
+    void TypyZkouseni(int type);
+    void TypyZkouseniResize();
+    void ZkousejClick();
+    void UkonciZkClick();
+    // The test menu's learning commands: in order, at random, by blocks.
+    void PostupneClick();
+    void NahodneClick();
+    void UceniPoBlocichClick();
+    // The main window's study commands: the pick screen with test type 1..3.
+    void StudyCommand(int type);
+    // The state store's counts of test and Daily-practice starts follow the engine.
+    void WireEngineCounters();
+
+    std::int32_t DueTodayCount = 0;
+    quint8 DailyPracticeRunning = 0;
+    std::int32_t TestType = 0;       // 1 new, 2 learnt, 3 learnt within a knowledge range
+    std::int32_t GradedCount = 0;    // grades since the drill began
+    quint8 LastGradeButton = 0;      // 1..3, 0 none yet
+    quint8 TestMethod = 0;           // 0 none, 1 self-graded, 2 written
+    quint8 ReturnMode = 0;           // the screen an edit goes back to
+    quint8 DailyStartPending = 0;    // set while the Daily-practice icon's click runs
+    quint8 CentreText = 0;           // speech hold while the question box is filled
+    quint8 SpeakAgain = 0;
+    quint8 WrongFlag = 0;            // the typed answer was wrong
+    quint8 PickLayoutPending = 0;    // a study command asked for the pick screen
+    QString TypedAnswer;             // kept for the wrong-answer view
+    QString TitleBeforeTest;
+    // The test-type tiles of the pick screen and its options frame.
+    QLabel* IZk[3] = {nullptr, nullptr, nullptr};
+    TFrMenuZk* FrMenuZk = nullptr;
+    QWidget* DrillBar = nullptr;     // the drill's buttons, placed by the layout engine
+    QLabel* StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
+    // Card-side languages, keyboards and speech (editor/Languages.cpp).
+    void SetUpLanguages();
+    void NaplnComboJazyky(QComboBox* combo);
+    int VyberVCombu(const QString& name, QComboBox* combo);
+    void NaplnJazyky(bool withAnswer, int cardIndex);
+    void NaplnJazykyPrimo(bool withAnswer, int questionCode, int answerCode);
+    int DisplayedSideLanguage(int side, int cardIndex);
+    void NastavKlavesniceVMemu(int code);
+    void langCH();
+    void InstalovatHlas(int code);
+    // News from the server: the explicit advertisement update (kind 3).
+    void AktualizaceReklamy();
+    void onclickLanguageOtazka();
+    void onclickLanguageOdpoved();
+    void onclickPovoleneRepro(QWidget* memo);
+    std::int16_t CurrentQuestionLanguage = -1;
+    std::int16_t CurrentAnswerLanguage = -1;
+    std::int32_t NewCardQuestionLanguage = -1;
+    std::int32_t NewCardAnswerLanguage = -1;
+    quint8 KeyboardFollowsLanguage = 1;
+    quint8 LanguageChangeInProgress = 0;
+    QMenu* jazykyPopUp = nullptr;
+    QAction* MenuJazyk1 = nullptr;
+    QAction* Menujazyk2 = nullptr;
+    QMenu* jazykyPopMenuOdpoved = nullptr;
+    QAction* MenuJazyk1Odp = nullptr;
+    QAction* MenuJazyk2Odp = nullptr;
+    QMenu* PopUpReproOtazka = nullptr;
+    QAction* VyslovitVzdy1 = nullptr;
+    QMenu* PopUpReproOdpoved = nullptr;
+    QAction* VyslovitVzdy2 = nullptr;
+    // The server's link to a voice of a language (its one-shot request);
+    // empty when the server cannot be reached.
+    std::function<QString(int language)> RequestVoiceLink;
+    // The database dialog in properties mode ("Change languages").
+    std::function<void()> OpenDatabaseProperties;
+
+    int Screen = 0;
+    int SubMode = 0;
+    TPaint* PaintEngine = nullptr;
+    int HotKeyId = 0;
+    int EditedCardIndex = -1;
+    quint8 Closing = 0;
+    QString CheckAnswerCaption; // the answer buttons' captions, kept for the test screens
+    QString ShowAnswerCaption;
+
+    // Controls of the form.
+    QTimer* Timer_HintaPoOtevreniDatabaze;
+    QFrame* Splitter1;
+    QLabel* Label4;
+    TShapeButton* POKRACUJPOREKLAME;
+    QTextEdit* Anketa;
+    QStatusBar* StatusBar1;
+    // Further controls that the layout engine places.
+    TShapeButton* ANKETNI[6];
+    QLabel* Image1;
+    QFrame* zalozka1;
+    QFrame* zalozka2;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class TabFilter;
+    class DrillKeys;
+    // Parts of the screen switch (editor/ScreenSwitch.cpp, editor/Drill.cpp).
+    void SwitchMenus(int screen);
+    void SwitchTree(int screen);
+    void SwitchNavigation(int screen);
+    void SwitchSponsor(int screen, bool adShown);
+    void DrillSelfGraded(int subMode);
+    void DrillWritten(int subMode);
+    bool ShowFront(bool written);
+    void GradeStep(int screen);
+    void EndOfRun();
+    void EditStatus();
+    void ApplyGradeAndDrop();
+    void DrillLayout(bool answerShown, bool written);
+    void ShowDrillBar(std::initializer_list<QWidget*> shown);
+    void DrillStatus(int screen, int subMode, const TFrontSummary& summary);
+    void ShowWrongAnswer();
+    void SetUpDrill();
+    void SetUpTestStart();
+    void FocusIfVisible(QWidget* control);
+    QObject* drillKeys_ = nullptr; // the drill's key and mouse filter
+    QObject* pickMouse_ = nullptr; // the pick screen's mouse filter
+    void Localise();
+    class MemoWatcher;
+    void MemoEnter(QWidget* memo);
+    void MemoExit();
+    void ChooseLanguage(int side, int which);
+    void ShowSpeechMenu(QMenu* menu, QAction* item);
+    void ToggleAlwaysSpeak(QAction* item);
+    QWidget* SpeechMenuMemo(QMenu* menu) const;
+    void SpeakAutomatically(QWidget* memo);
+    // The fields a card side is typed into: question, answer, written answer.
+    std::array<QWidget*, 3> CardMemos() const;
+    QWidget* FocusedCardMemo() const;
+    void SetUpCardList();
+    void ConnectCardList();
+    void ConnectCardEdit();
+    void PlaceStartBoard();
+    void RegisterWithPaintEngine();
+    void ConnectDatabaseList();
+    void SelectFirstFilledFolder();
+    void StartBalloons();
+    // True once the central host carries the skin's slides.
+    bool SkinInUse() const;
+
+    TabFilter* tabFilter_ = nullptr;
+};
+
+extern TFEditor* FEditor;
+
+// Settings of the editor (see EditorSettings.h).
+extern TEditorSettings EditorSettings;
+extern TTestOptions TestOptions;
+extern TEditorFonts EditorFonts;
+
+extern std::int32_t CurrentGrade;  // grade of the last grade button
+extern quint8 ScreenSwitchDone;    // 0 while a screen switch runs
+extern int EditedRow;             // card-list row of the card being edited
+extern quint8 EditFromTest;       // 0 card list, 1 self-graded test, 2 written test
+extern quint8 DatabaseChosenFlag; // 1 once a database was created, opened or merged
+extern QString AccountEmail;
+extern QString AccountPassword;
+
+// The card list and the card editor.
+extern TBranchPath CurrentBranchPath;     // the folder selected in the tree
+extern quint8 EditingExistingCard;        // 1 while the editor stores over an existing card
+extern quint8 CardSavedInEditor;          // 1 once a card was stored since the editor opened
+extern QString LastQuestionText;
+extern QString LastAnswerText;
+extern int ListedCardCount;
+extern quint8 EmptyBranch;
+extern int RowToRestore;                  // list row to focus after the next fill, -1 none
+extern quint8 DeletingCards;
+extern quint8 ListDragging;
+extern std::array<quint8, 8> EditorState; // byte 0: the edited card's daily-practice switch
+
+// Forgets everything a run has set (tests start the program again).
+void ResetEditorGlobals();

@@ -1,0 +1,42 @@
+#include "app/editor/URightClick_Sipka.h"
+
+#include "app/editor/UEditor.h"
+#include "app/layout/Upaint.h"
+
+#include <QEvent>
+#include <QLabel>
+
+TFRightClick_Sipka* FRightClick_Sipka = nullptr;
+
+void TFRightClick_Sipka::FormCreate()
+{
+    setObjectName(QStringLiteral("FRightClick_Sipka"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowOpacity(240.0 / 255.0);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->installEventFilter(this);
+    if (FEditor && FEditor->PaintEngine)
+        FEditor->PaintEngine->Controls().PictureHint = this;
+}
+
+void TFRightClick_Sipka::ShowHint()
+{
+    // The program's texts are English: its picture is the English one.
+    const QImage picture = LoadSkinPicture(QStringLiteral("images/border/napovedniSipka_en.bmp"));
+    if (!picture.isNull()) {
+        Image1->setPixmap(QPixmap::fromImage(picture));
+        Image1->resize(picture.size());
+        resize(picture.size());
+    }
+    show();
+}
+
+bool TFRightClick_Sipka::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+        hide();
+        return true;
+    }
+    return TForm::eventFilter(watched, event);
+}

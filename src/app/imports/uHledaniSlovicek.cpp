@@ -1,0 +1,388 @@
+#include "app/imports/uHledaniSlovicek.h"
+
+#include "app/editor/EditorSeams.h"
+#include "app/tree/FormStrom.h"
+#include "common/EventPump.h"
+#include "store/UDman.h"
+#include "store/UFolderTree.h"
+#include "store/uloc.h"
+#include "widgets/SmoothButton.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+THledaniPolozek* HledaniPolozek = nullptr;
+
+namespace {
+
+// The card search lists at most this many cards and lets messages run after
+// every so many.
+constexpr int kMaxListed = 39;
+constexpr int kPumpEvery = 20;
+
+template <class T> T* Make(QWidget* parent, const char* name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QString Shown(const QString& text) { return QString(text).replace(QChar(0x00B6), QStringLiteral(" | ")); }
+
+// The label's font shrinks until its text fits its width.
+void FitText(QLabel* label, const QString& text)
+{
+    QFont font = label->font();
+    font.setPointSize(12);
+    const int width = std::max(label->width(), 40);
+    while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSize(font.pointSize() - 1);
+    label->setFont(font);
+    label->setText(text);
+}
+
+std::uint16_t StoreLanguage(int which)
+{
+    if (!DMan)
+        return kLanguageUnset;
+    return which == 1 ? DMan->Header.Language1 : DMan->Header.Language2;
+}
+
+} // namespace
+
+THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
+{
+    setObjectName(QStringLiteral("HledaniPolozek"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    Edit1 = Make<QLineEdit>(this, "Edit1");
+    Edit1->installEventFilter(this);
+    ListView2 = Make<QTreeWidget>(this, "ListView2");
+    ListView2->setRootIsDecorated(false);
+    ListView2->setColumnCount(2);
+    ListView2->installEventFilter(this);
+    CheckBox1 = Make<QCheckBox>(this, "CheckBox1");
+    CheckBox2 = Make<QCheckBox>(this, "CheckBox2");
+    CheckBox3 = Make<QCheckBox>(this, "CheckBox3");
+    overit = Make<QPushButton>(this, "overit");
+    Prohodit = Make<QPushButton>(this, "Prohodit");
+    JakoNovouKart = Make<QPushButton>(this, "JakoNovouKart");
+    zavrit = Make<QPushButton>(this, "zavrit");
+    SmoothButton1 = Make<TSmoothButton>(this, "SmoothButton1");
+    SmoothButton2 = Make<TSmoothButton>(this, "SmoothButton2");
+    SmoothButton3 = Make<TSmoothButton>(this, "SmoothButton3");
+    const char* questionNames[3] = {"otazka1", "otazka2", "otazka3"};
+    const char* answerNames[3] = {"odpoved1", "odpoved2", "odpoved3"};
+    for (int i = 0; i < 3; ++i) {
+        otazka[i] = Make<QLabel>(this, questionNames[i]);
+        odpoved[i] = Make<QLabel>(this, answerNames[i]);
+        otazka[i]->setMinimumWidth(150);
+        odpoved[i]->setMinimumWidth(150);
+    }
+    Nadpis = Make<QLabel>(this, "Nadpis");
+    VlastniKarty = Make<QLabel>(this, "VlastniKarty");
+    JazykZ = Make<QLabel>(this, "JazykZ");
+    JazykDo = Make<QLabel>(this, "JazykDo");
+    NicNenalezeno = Make<QLabel>(this, "NicNenalezeno");
+    NicNenalezeno->hide();
+
+    auto* languages = new QHBoxLayout;
+    languages->addWidget(JazykZ);
+    languages->addWidget(Edit1, 1);
+    languages->addWidget(JazykDo);
+    languages->addWidget(Prohodit);
+    auto* lines = new QGridLayout;
+    TSmoothButton* adds[3] = {SmoothButton1, SmoothButton2, SmoothButton3};
+    for (int i = 0; i < 3; ++i) {
+        adds[i]->setFixedSize(28, 22);
+        lines->addWidget(otazka[i], i, 0);
+        lines->addWidget(odpoved[i], i, 1);
+        lines->addWidget(adds[i], i, 2);
+    }
+    auto* options = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox1, CheckBox2, CheckBox3, overit})
+        options->addWidget(w);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(NicNenalezeno);
+    bottom->addStretch();
+    bottom->addWidget(JakoNovouKart);
+    bottom->addWidget(zavrit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Nadpis);
+    layout->addLayout(languages);
+    layout->addLayout(lines);
+    layout->addWidget(VlastniKarty);
+    layout->addLayout(options);
+    layout->addWidget(ListView2, 1);
+    layout->addLayout(bottom);
+    resize(520, 440);
+
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(overit, &QPushButton::clicked, this, [this] { overitClick(); });
+    connect(ListView2, &QTreeWidget::itemDoubleClicked, this, [this] { ListView2DblClick(); });
+    connect(SmoothButton1, &TSmoothButton::clicked, this, [this] { SmoothButton1Click(); });
+    connect(SmoothButton2, &TSmoothButton::clicked, this, [this] { SmoothButton2Click(); });
+    connect(SmoothButton3, &TSmoothButton::clicked, this, [this] { SmoothButton3Click(); });
+    connect(JakoNovouKart, &QPushButton::clicked, this, [this] { JakoNovouKartClick(); });
+    connect(Prohodit, &QPushButton::clicked, this, [this] { ProhoditClick(); });
+    connect(zavrit, &QPushButton::clicked, this, [this] { zavritClick(); });
+}
+
+THledaniPolozek::~THledaniPolozek() = default;
+
+void THledaniPolozek::FormCreate()
+{
+    setWindowTitle(UiTexts::HledaniCaption);
+    Direction = 0;
+    Nadpis->setText(UiTexts::HledaniCaption);
+    VlastniKarty->setText(UiTexts::HledaniOwnFlashcards);
+    CheckBox1->setText(UiTexts::HledaniWholeWords);
+    CheckBox2->setText(UiTexts::HledaniCaseSensitive);
+    CheckBox3->setText(UiTexts::HledaniDiacritics);
+    overit->setText(UiTexts::BtnStart);
+    Prohodit->setText(UiTexts::HledaniSwitch);
+    JakoNovouKart->setText(UiTexts::HledaniAsNewCard);
+    zavrit->setText(UiTexts::BtnClose);
+    NicNenalezeno->setText(UiTexts::HledaniNothingFound);
+    for (TSmoothButton* add : {SmoothButton1, SmoothButton2, SmoothButton3})
+        add->SetCaption(QStringLiteral("+"));
+    Edit1->setPlaceholderText(UiTexts::HledaniPlaceholder);
+    ListView2->setHeaderLabels({UiTexts::ColumnQuestion, UiTexts::ColumnAnswer});
+    ShowLine(0, QStringLiteral("le voiture"), QStringLiteral("auto"));
+    ShowLine(1, QStringLiteral("la francaisse"), QStringLiteral("francouzka"));
+    ShowLine(2, QStringLiteral("pour tojours"), QString());
+    NastavitJazyk();
+}
+
+TDicLoad* THledaniPolozek::Dictionary() const { return Direction == 1 ? reverse_.get() : forward_.get(); }
+
+bool THledaniPolozek::HasDictionary() const { return Dictionary() != nullptr; }
+
+void THledaniPolozek::SetDictionaries(std::unique_ptr<TDicLoad> forward, std::unique_ptr<TDicLoad> reverse)
+{
+    forward_ = std::move(forward);
+    reverse_ = std::move(reverse);
+    loadedPair_ = DMan ? DMan->Header.Language1 * 65536 + DMan->Header.Language2 : -1;
+}
+
+void THledaniPolozek::LoadDictionaries()
+{
+    const int pair = DMan ? DMan->Header.Language1 * 65536 + DMan->Header.Language2 : -1;
+    if (pair == loadedPair_)
+        return;
+    loadedPair_ = pair;
+    forward_.reset();
+    reverse_.reset();
+    if (!DMan)
+        return;
+    const std::optional<TDictionaryFiles> files = DictionaryFilesFor(DMan->Header.Language1, DMan->Header.Language2);
+    if (!files)
+        return;
+    // A damaged dictionary is as good as none: the card search still works.
+    try {
+        auto forward = std::make_unique<TDicLoad>();
+        auto reverse = std::make_unique<TDicLoad>();
+        if (forward->LoadFromFile(files->Forward) >= 0)
+            forward_ = std::move(forward);
+        if (reverse->LoadFromFile(files->Reverse) >= 0)
+            reverse_ = std::move(reverse);
+    } catch (const std::exception&) {
+    }
+}
+
+void THledaniPolozek::ShowLine(int line, const QString& headword, const QString& translations)
+{
+    FitText(otazka[line], headword);
+    FitText(odpoved[line], translations);
+}
+
+void THledaniPolozek::Edit1Change()
+{
+    Typing = 1;
+    TDicLoad* dictionary = Dictionary();
+    if (!dictionary) {
+        for (int i = 0; i < 3; ++i)
+            ShowLine(i, QString(), QString());
+        return;
+    }
+    LastPosition = dictionary->Find(Edit1->text());
+    for (int i = 0; i < 3; ++i) {
+        const int at = LastPosition + i;
+        if (LastPosition == -1 || at >= dictionary->Count())
+            ShowLine(i, QString(), QString());
+        else
+            ShowLine(i, dictionary->GetWord(at), dictionary->GetTranslation(at));
+    }
+}
+
+int THledaniPolozek::SearchLanguage() const { return StoreLanguage(Direction == 1 ? 2 : 1); }
+
+void THledaniPolozek::overitClick()
+{
+    mq::ReentryGuard guard(searching_);
+    if (!guard.entered())
+        return;
+    ListView2->show();
+    ListView2->clear();
+    const QString text = Edit1->text();
+    if (text.isEmpty() || !DMan)
+        return;
+    Typing = 0;
+    const int language = SearchLanguage();
+    const bool matchCase = CheckBox2->isChecked();
+    const bool fold = !CheckBox3->isChecked();
+    const bool whole = CheckBox1->isChecked();
+    const QString pattern = FoldSearchText(text, matchCase, fold);
+    int index = -1;
+    int listed = 0;
+    while (listed < kMaxListed) {
+        // The pump below may have closed the database: the table is read afresh.
+        if (!DMan)
+            break;
+        index = FindNextWord(pattern, DMan->CardTable, matchCase, language, index + 1, whole, fold);
+        if (index < 0)
+            break;
+        const TVocabulary& card = DMan->CardTable[std::size_t(index)];
+        const bool questionSide = card.QuestionLanguage == language;
+        auto* item = new QTreeWidgetItem(QStringList{Shown(questionSide ? card.Question : card.Answer),
+                                                     Shown(questionSide ? card.Answer : card.Question)});
+        item->setData(0, Qt::UserRole, index);
+        ListView2->addTopLevelItem(item);
+        ++listed;
+        if (listed % kPumpEvery == 0) {
+            mq::ProcessMessages();
+            if (Typing)
+                break;
+        }
+    }
+    EditorSeams.LastSearchText = text;
+    if (ListView2->topLevelItemCount() > 0) {
+        ListView2->setCurrentItem(ListView2->topLevelItem(0));
+        NicNenalezeno->hide();
+        ListView2->setFocus();
+    } else {
+        NicNenalezeno->show();
+    }
+}
+
+void THledaniPolozek::ListView2DblClick()
+{
+    QTreeWidgetItem* item = ListView2->currentItem();
+    if (!item || !DMan)
+        return;
+    const int index = item->data(0, Qt::UserRole).toInt();
+    hide();
+    EditorSeams.StopPendingTimer();
+    mq::ProcessMessages();
+    // The pump may have changed the table: a card that is gone is not shown.
+    if (!DMan || index < 0 || index >= int(DMan->CardTable.size()))
+        return;
+    const TBranchPath path = DMan->CardTable[std::size_t(index)].BranchPath;
+    EditorSeams.ShowCard(index);
+    if (Fstrom) {
+        const int node = Fstrom->Tree.NodeOfPath(path);
+        if (node >= 0)
+            EditorSeams.SelectBranch(node);
+    }
+    EditorSeams.NaplnBunky(path);
+    close();
+}
+
+void THledaniPolozek::QuickAddLine(int line)
+{
+    hide();
+    const QString headword = otazka[line]->text();
+    const QString translations = odpoved[line]->text();
+    if (Direction == 0)
+        EditorSeams.NewCardWithTexts(translations, headword);
+    else
+        EditorSeams.NewCardWithTexts(headword, translations);
+}
+
+void THledaniPolozek::JakoNovouKartClick()
+{
+    QTreeWidgetItem* item = ListView2->currentItem();
+    if (!item || !DMan)
+        return;
+    const int index = item->data(0, Qt::UserRole).toInt();
+    if (index < 0 || index >= int(DMan->CardTable.size()))
+        return;
+    const TVocabulary& card = DMan->CardTable[std::size_t(index)];
+    const QString question = TDMan::PilcrowToLineBreaks(card.Question);
+    const QString answer = TDMan::PilcrowToLineBreaks(card.Answer);
+    hide();
+    EditorSeams.NewCardWithTexts(question, answer);
+}
+
+void THledaniPolozek::ProhoditClick()
+{
+    Direction = Direction == 0 ? 1 : 0;
+    NastavitJazyk();
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void THledaniPolozek::CheckBox2Click() { CheckBox2->toggle(); }
+
+void THledaniPolozek::CheckBox3Click() { CheckBox3->toggle(); }
+
+void THledaniPolozek::zavritClick() { hide(); }
+
+void THledaniPolozek::NastavitJazyk()
+{
+    const int from = SearchLanguage();
+    const int to = StoreLanguage(Direction == 1 ? 1 : 2);
+    const auto name = [](int code) {
+        return Loc ? Loc->LanguageName(static_cast<qint16>(code)) : LanguageNames.value(code);
+    };
+    JazykZ->setText(name(from) + QStringLiteral(":"));
+    JazykDo->setText(QStringLiteral("-> ") + name(to));
+}
+
+bool THledaniPolozek::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == Edit1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            overitClick();
+            return true;
+        }
+        if (watched == ListView2 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            ListView2DblClick();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            zavritClick();
+            return true;
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void THledaniPolozek::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        zavritClick();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}
+
+void StartHledani()
+{
+    if (!HledaniPolozek)
+        CreateForm(HledaniPolozek);
+    HledaniPolozek->LoadDictionaries();
+    HledaniPolozek->NastavitJazyk();
+    HledaniPolozek->show();
+    HledaniPolozek->raise();
+    HledaniPolozek->activateWindow();
+    HledaniPolozek->Edit1->setFocus();
+}

@@ -1,0 +1,381 @@
+#include "app/layout/UBoxVocabulary.h"
+
+#include "app/layout/Upaint.h"
+#include "common/Arith.h"
+#include "store/uloc.h"
+
+#include <QAbstractScrollArea>
+#include <QBitmap>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVariant>
+#include <QWidget>
+
+TBoxVocabulary* BoxVocabulary = nullptr;
+
+namespace {
+
+constexpr int kHeaderHeight = 30;
+constexpr int kMemoLeft = 46;
+constexpr int kMemoRight = 15;
+constexpr int kSideCaptionWidth = 87;
+constexpr int kSideCaptionHeight = 20;
+
+int R(double x) { return static_cast<int>(mq::Round(x)); }
+
+QLabel* HeaderLabel(QWidget* container, const QString& text)
+{
+    auto* label = new QLabel(text, container);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setFont(QFont(QStringLiteral("Arial Unicode MS"), 10));
+    label->move(label->x(), 4);
+    label->adjustSize();
+    label->show();
+    return label;
+}
+
+// Clicks on the header of a memo box: the speaker speaks or, with the right
+// button, opens the side's speech menu; the language labels open the language menu.
+class HeaderClicks : public QObject {
+public:
+    HeaderClicks(QObject* parent, TBoxVocabulary* owner, int side) : QObject(parent), owner_(owner), side_(side) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() == QEvent::Enter && label && label->property("speaker").toBool()) {
+            if (owner_->hooks().SpeakerHover)
+                owner_->hooks().SpeakerHover(label, label->property("speakable").toBool());
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto& hooks = owner_->hooks();
+        if (label && label->property("speaker").toBool()) {
+            auto* menu = label->property("speechMenu").value<QMenu*>();
+            if (mouse->button() == Qt::RightButton && menu) {
+                menu->popup(mouse->globalPosition().toPoint());
+                return true;
+            }
+            if (hooks.SpeakerClicked)
+                hooks.SpeakerClicked(label, label->property("speakable").toBool());
+            return true;
+        }
+        if (hooks.LanguageClicked)
+            hooks.LanguageClicked(side_);
+        return true;
+    }
+
+private:
+    TBoxVocabulary* owner_;
+    int side_;
+};
+
+} // namespace
+
+namespace BoxGeometry {
+
+Box MemoContainer(int side, int parentWidth, int parentHeight)
+{
+    Box b;
+    b.Left = 0;
+    b.Width = parentWidth;
+    b.Height = R((parentHeight - 20) / 2.0);
+    b.Top = side == 0 ? 0 : R((parentHeight + 20) / 2.0);
+    return b;
+}
+
+MemoFit FitMemo(int containerHeight, int memoHeight)
+{
+    const int available = containerHeight - kHeaderHeight - 5;
+    if (memoHeight <= available)
+        return {R((available - memoHeight) / 2.0) + kHeaderHeight, memoHeight, false};
+    return {kHeaderHeight, available, true};
+}
+
+Box PlainContainer(int parentWidth, int parentHeight, int left, int right, int top, int bottom)
+{
+    return {left, top, parentWidth - right - left, parentHeight - top - bottom};
+}
+
+Box PlainControl(int style, int containerWidth, int containerHeight)
+{
+    switch (style) {
+    case 3: return {10, 20, containerWidth - 20, containerHeight - 40};
+    case 5: return {10, 10, containerWidth - 20, containerHeight - 22 - 20};
+    default: return {10, 10, containerWidth - 20, containerHeight - 22};
+    }
+}
+
+QString DownloadCaption(int boxWidth, const std::function<int(const QString&)>& textWidth)
+{
+    const QString blanks(5, QLatin1Char(' '));
+    const QString tries[] = {blanks + UiTexts::DownloadMore + blanks, UiTexts::BoxDownloadShort, UiTexts::BoxDownloadDots};
+    for (const QString& t : tries)
+        if (textWidth(t) <= boxWidth)
+            return t;
+    return QString();
+}
+
+bool Speakable(int language, const std::function<bool(int)>& hasVoice)
+{
+    return language >= 0 && language <= 67 && hasVoice && hasVoice(language);
+}
+
+QString SpeakerFile(bool speakable)
+{
+    return speakable ? QStringLiteral("images/Border/Repro_enabled.bmp") : QStringLiteral("images/Border/Repro_disabled.bmp");
+}
+
+} // namespace BoxGeometry
+
+namespace {
+
+// The speaker pictures are bitmaps without alpha; their white is see-through.
+QPixmap SpeakerPixmap(bool speakable)
+{
+    QImage image = LoadSkinPicture(BoxGeometry::SpeakerFile(speakable));
+    if (image.isNull())
+        return QPixmap();
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor)));
+    return pixmap;
+}
+
+} // namespace
+
+TBoxVocabulary::TBoxVocabulary(const QString& name) : name_(name)
+{
+    hooks_.KeyboardCode = [](int) { return UiTexts::BoxNoKeyboard; };
+    hooks_.HasVoice = [](int) { return false; };
+}
+
+TBoxVocabulary::~TBoxVocabulary() = default;
+
+TBoxRecord* TBoxVocabulary::FindBox(QWidget* control)
+{
+    for (auto& b : boxes_)
+        if (b.Control == control)
+            return &b;
+    return nullptr;
+}
+
+const TBoxRecord* TBoxVocabulary::Find(QWidget* control) const
+{
+    for (const auto& b : boxes_)
+        if (b.Control == control)
+            return &b;
+    return nullptr;
+}
+
+bool TBoxVocabulary::HasBox(QWidget* control) const { return Find(control) != nullptr; }
+
+void TBoxVocabulary::AddMemoBox(QWidget* control, quint8 side)
+{
+    if (!control || !control->parentWidget())
+        return;
+    TBoxRecord box;
+    box.Control = control;
+    box.Side = side;
+    box.Plain = 0;
+    box.FrameStyle = 2;
+    auto* container = new QWidget(control->parentWidget());
+    container->setObjectName(QStringLiteral("TAForm"));
+    container->hide();
+    box.Container = container;
+    box.FrameImage = new QLabel(container);
+    box.FrameImage->show();
+    box.Speaker = new QLabel(container);
+    box.Speaker->setProperty("speaker", true);
+    box.Speaker->show();
+    box.SecondImage = new QLabel(container);
+    box.SecondImage->setAttribute(Qt::WA_TranslucentBackground);
+    box.LanguageCaption = HeaderLabel(container, UiTexts::BoxLanguage);
+    box.LanguageName = HeaderLabel(container, UiTexts::BoxNoLanguage);
+    box.KeyboardCaption = HeaderLabel(container, UiTexts::BoxKeyboard);
+    box.KeyboardCode = HeaderLabel(container, UiTexts::BoxNoKeyboard);
+    box.SideCaption = HeaderLabel(container, side == 0 ? UiTexts::BoxQuestion : UiTexts::BoxAnswer);
+    box.SideCaption->setAlignment(Qt::AlignCenter);
+    box.SideCaption->resize(kSideCaptionWidth, kSideCaptionHeight);
+    auto* clicks = new HeaderClicks(container, this, side);
+    for (QLabel* l : {box.Speaker, box.LanguageCaption, box.LanguageName, box.KeyboardCaption, box.KeyboardCode})
+        l->installEventFilter(clicks);
+    box.Speaker->setProperty("speechMenu", QVariant::fromValue(side == 0 ? hooks_.QuestionMenu : hooks_.AnswerMenu));
+    box.Speaker->setPixmap(SpeakerPixmap(false));
+    box.Speaker->adjustSize();
+    control->setParent(container);
+    control->show();
+    boxes_.append(box);
+}
+
+void TBoxVocabulary::AddPlainBox(QWidget* control, int left, int right, int top, int bottom, int frameStyle)
+{
+    if (!control || !control->parentWidget())
+        return;
+    TBoxRecord box;
+    box.Control = control;
+    box.Plain = 1;
+    box.FrameStyle = frameStyle;
+    box.Left = left;
+    box.Right = right;
+    box.Top = top;
+    box.Bottom = bottom;
+    auto* container = new QWidget(control->parentWidget());
+    container->setObjectName(QStringLiteral("PlainBox"));
+    container->hide();
+    box.Container = container;
+    box.FrameImage = new QLabel(container);
+    box.FrameImage->show();
+    control->setParent(container);
+    control->show();
+    if (frameStyle == 5) {
+        if (hooks_.DownloadImage)
+            hooks_.DownloadImage->setParent(container);
+        if (QLabel* caption = hooks_.DownloadLabel) {
+            caption->setParent(container);
+            caption->setAttribute(Qt::WA_TranslucentBackground);
+        }
+    }
+    boxes_.append(box);
+}
+
+void TBoxVocabulary::Activate(QWidget* control)
+{
+    for (auto& b : boxes_)
+        if (b.Control == control)
+            b.Active = 1;
+}
+
+void TBoxVocabulary::DeactivateAll()
+{
+    for (auto& b : boxes_)
+        b.Active = 0;
+}
+
+void TBoxVocabulary::ShowBoxes()
+{
+    for (auto& b : boxes_) {
+        b.Container->setVisible(b.Active != 0);
+        b.Control->setVisible(b.Active != 0);
+        if (b.Active)
+            b.Container->raise();
+    }
+}
+
+void TBoxVocabulary::LayOutPlainBoxes()
+{
+    for (auto& b : boxes_) {
+        if (!b.Plain)
+            continue;
+        QWidget* parent = b.Container->parentWidget();
+        if (!parent)
+            continue;
+        const QSize p = parent->contentsRect().size();
+        const BoxGeometry::Box c = BoxGeometry::PlainContainer(p.width(), p.height(), b.Left, b.Right, b.Top, b.Bottom);
+        b.Container->setGeometry(c.Left, c.Top, c.Width, c.Height);
+        const BoxGeometry::Box inner = BoxGeometry::PlainControl(b.FrameStyle, c.Width, c.Height);
+        b.Control->setGeometry(inner.Left, inner.Top, inner.Width, inner.Height);
+        if (b.FrameStyle == 5) {
+            if (hooks_.DownloadImage)
+                hooks_.DownloadImage->hide();
+            if (QLabel* caption = hooks_.DownloadLabel) {
+                const QFontMetrics fm(caption->font());
+                const QString text = BoxGeometry::DownloadCaption(c.Width, [&](const QString& t) { return fm.horizontalAdvance(t); });
+                caption->setVisible(!text.isEmpty());
+                caption->setText(text);
+                caption->adjustSize();
+                caption->move((c.Width - caption->width()) / 2, c.Height - 26);
+                caption->raise();
+            }
+        }
+        if (c.Width > 10)
+            DrawFrame(b.FrameStyle, b.Container, b.FrameImage);
+    }
+}
+
+void TBoxVocabulary::PlaceMemoHeader(TBoxRecord& b)
+{
+    const int width = b.Container->width();
+    b.LanguageCaption->adjustSize();
+    b.LanguageCaption->move(100, 4);
+    b.LanguageName->adjustSize();
+    b.LanguageName->move(100 + b.LanguageCaption->width(), 4);
+    b.KeyboardCode->adjustSize();
+    b.KeyboardCode->move(width - b.KeyboardCode->width() - 20, 4);
+    b.KeyboardCaption->adjustSize();
+    b.KeyboardCaption->move(b.KeyboardCode->x() - b.KeyboardCaption->width(), 4);
+    b.SideCaption->setGeometry((width - kSideCaptionWidth) / 2, 4, kSideCaptionWidth, kSideCaptionHeight);
+    b.Speaker->move(15, b.Container->height() / 2 - 4);
+    for (QLabel* l : {b.LanguageCaption, b.LanguageName, b.KeyboardCaption, b.KeyboardCode, b.SideCaption, b.Speaker})
+        l->raise();
+}
+
+void TBoxVocabulary::LayOutMemoBoxes()
+{
+    for (auto& b : boxes_) {
+        if (b.Plain)
+            continue;
+        QWidget* parent = b.Container->parentWidget();
+        if (!parent)
+            continue;
+        const QSize p = parent->contentsRect().size();
+        const BoxGeometry::Box c = BoxGeometry::MemoContainer(b.Side, p.width(), p.height());
+        b.Container->setGeometry(c.Left, c.Top, c.Width, c.Height);
+        b.Control->setGeometry(kMemoLeft, b.Control->y(), c.Width - kMemoLeft - kMemoRight, b.Control->height());
+        FitMemoHeight(b.Control, b.MemoHeight >= 0 ? b.MemoHeight : -1);
+        DrawFrame(2, b.Container, b.FrameImage);
+        PlaceMemoHeader(b);
+    }
+}
+
+void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
+{
+    TBoxRecord* b = FindBox(control);
+    if (!b || b->Plain)
+        return;
+    if (height == -1)
+        height = control->height();
+    else
+        b->MemoHeight = height;
+    const BoxGeometry::MemoFit fit = BoxGeometry::FitMemo(b->Container->contentsRect().height(), height);
+    control->setGeometry(control->x(), fit.Top, control->width(), fit.Height);
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    if (!area)
+        return;
+    bool scroll = fit.ScrollBar;
+    if (scroll && control == hooks_.WrittenAnswer && hooks_.Screen && hooks_.SubMode && hooks_.Screen() == 5 && hooks_.SubMode() == 1)
+        scroll = false;
+    area->setVerticalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TBoxVocabulary::SetSideLanguage(int language, const QString& languageName, quint8 side)
+{
+    const bool speakable = BoxGeometry::Speakable(language, hooks_.HasVoice);
+    const int screen = hooks_.Screen ? hooks_.Screen() : 0;
+    const bool exchanged = (screen == 4 || screen == 5) && hooks_.SidesExchanged && hooks_.SidesExchanged();
+    for (auto& b : boxes_) {
+        if (b.Plain || b.Side != side)
+            continue;
+        b.Control->setProperty("tag", language);
+        b.LanguageName->setText(languageName);
+        b.KeyboardCode->setText(hooks_.KeyboardCode ? hooks_.KeyboardCode(language) : UiTexts::BoxNoKeyboard);
+        b.SpeakerEnabled = speakable;
+        b.Speaker->setPixmap(SpeakerPixmap(speakable));
+        b.Speaker->adjustSize();
+        b.Speaker->setProperty("speakable", speakable);
+        b.Speaker->setProperty("tag", language);
+        QMenu* menu = nullptr;
+        if (speakable) {
+            const bool answerMenu = (side == 1) != exchanged;
+            menu = answerMenu ? hooks_.AnswerMenu : hooks_.QuestionMenu;
+        }
+        b.Speaker->setProperty("speechMenu", QVariant::fromValue(menu));
+        PlaceMemoHeader(b);
+    }
+}

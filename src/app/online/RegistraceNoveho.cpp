@@ -1,0 +1,260 @@
+#include "app/online/RegistraceNoveho.h"
+
+#include "app/online/OnlineHooks.h"
+#include "app/online/Uautorizace.h"
+#include "app/editor/UEditor.h"
+#include "common/Messages.h"
+#include "store/uloc.h"
+#include "widgets/ALabel.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <set>
+
+TFRegNoveho* FRegNoveho = nullptr;
+
+namespace {
+
+constexpr int kRowHeight = 22;
+constexpr int kFirstRowTop = 210;
+
+QStringList SortedLanguageNames()
+{
+    QStringList names = LanguageNames;
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    return names;
+}
+
+} // namespace
+
+bool EmailLooksValid(const QString& text)
+{
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        if (text.at(at) != QLatin1Char('@'))
+            continue;
+        for (qsizetype dot = at + 2; dot + 1 < text.size(); ++dot) {
+            if (text.at(dot) == QLatin1Char('.'))
+                return true;
+        }
+    }
+    return false;
+}
+
+TFRegNoveho::TFRegNoveho(QWidget* parent) : TForm(parent)
+{
+    setObjectName(QStringLiteral("FRegNoveho"));
+    setWindowFlags(Qt::Dialog);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(600, 400);
+    Info = new TALabel(this);
+    Info->setGeometry(22, 10, 556, 70);
+    auto field = [this](int top, const QString& caption, int maxLength) {
+        auto* label = new QLabel(caption, this);
+        label->setGeometry(22, top, 110, 22);
+        auto* edit = new QLineEdit(this);
+        edit->setGeometry(136, top, 300, 22);
+        edit->setMaxLength(maxLength);
+        return edit;
+    };
+    Jmeno = field(90, UiTexts::SignUpName, 60);
+    Jmeno->setObjectName(QStringLiteral("Jmeno"));
+    Email = field(120, UiTexts::SignUpEmail, 60);
+    Email->setObjectName(QStringLiteral("Email"));
+    Heslo = field(150, UiTexts::SignUpPassword, 30);
+    Heslo->setObjectName(QStringLiteral("Heslo"));
+    Heslo->setEchoMode(QLineEdit::Password);
+    auto* languages = new QLabel(UiTexts::SignUpLanguages, this);
+    languages->setGeometry(22, 180, 300, 22);
+    AddLink = new TALabel(this);
+    AddLink->OnAddress = [this](const QString&) { AddJazyk(); };
+    RemoveLink = new TALabel(this);
+    RemoveLink->OnAddress = [this](const QString&) { delJazyk(); };
+    Uploadovat = new QPushButton(this);
+    Uploadovat->setObjectName(QStringLiteral("Uploadovat"));
+    connect(Uploadovat, &QPushButton::clicked, this, [this] { UploadovatClick(); });
+    Info->OnAddress = [this](const QString& adr) {
+        if (adr != QLatin1String("3xSeno"))
+            return;
+        const int mode = Mode;
+        const int target = Target;
+        close();
+        OpenLoginForm(mode, target);
+    };
+    FRegNoveho = this;
+}
+
+TFRegNoveho::~TFRegNoveho()
+{
+    if (FRegNoveho == this)
+        FRegNoveho = nullptr;
+}
+
+void TFRegNoveho::FormCreate()
+{
+    if (OnlineHooks.MainWindow) {
+        if (QWidget* main = OnlineHooks.MainWindow())
+            main->lower();
+    }
+    setWindowTitle(UiTexts::SignUpCaption);
+    Info->setCaption(UiTexts::SignUpIntro);
+    // The links are whole captions: a click anywhere on them acts.
+    AddLink->setCaption(QStringLiteral("[") + UiTexts::SignUpAddLanguage + QStringLiteral("]add]"));
+    RemoveLink->setCaption(QStringLiteral("[") + UiTexts::SignUpRemoveLanguage + QStringLiteral("]remove]"));
+    Uploadovat->setText(UiTexts::SignUpButton);
+    Rows.clear();
+    AddJazyk();
+}
+
+void TFRegNoveho::NastavMod(int mode, int target)
+{
+    Mode = mode;
+    Target = target;
+    Uploadovat->setText(mode == 1 ? UiTexts::SignUpAndFollow : UiTexts::SignUpButton);
+}
+
+void TFRegNoveho::AddJazyk()
+{
+    Row row;
+    const int k = static_cast<int>(Rows.size()) + 1;
+    row.Label = new QLabel(UiTexts::SignUpLanguageRow + QString::number(k), this);
+    row.Language = new QComboBox(this);
+    row.Language->addItems(SortedLanguageNames());
+    // The first row offers the interface language, the others start at the top.
+    if (k == 1)
+        row.Language->setCurrentIndex(row.Language->findText(LanguageNames.at(kInterfaceLanguage)));
+    row.Level = new QComboBox(this);
+    row.Level->addItems({UiTexts::SignUpLevelNative, UiTexts::SignUpLevelUpper, UiTexts::SignUpLevelIntermediate,
+                         UiTexts::SignUpLevelBeginner});
+    row.Level->setCurrentIndex(0);
+    for (QWidget* w : std::initializer_list<QWidget*>{row.Label, row.Language, row.Level})
+        w->show();
+    Rows.push_back(row);
+    LayOut();
+}
+
+void TFRegNoveho::delJazyk()
+{
+    if (Rows.size() < 2)
+        return;
+    const Row row = Rows.back();
+    Rows.pop_back();
+    delete row.Label;
+    delete row.Language;
+    delete row.Level;
+    LayOut();
+}
+
+void TFRegNoveho::LayOut()
+{
+    int bottom = kFirstRowTop;
+    for (std::size_t i = 0; i < Rows.size(); ++i) {
+        const int top = (kRowHeight + 5) * static_cast<int>(i) + kFirstRowTop;
+        Rows[i].Label->setGeometry(22, top, 110, kRowHeight);
+        Rows[i].Language->setGeometry(136, top, 170, kRowHeight);
+        Rows[i].Level->setGeometry(314, top, 180, kRowHeight);
+        bottom = top + kRowHeight;
+    }
+    RemoveLink->setGeometry(507, bottom - kRowHeight, 80, kRowHeight);
+    RemoveLink->setVisible(Rows.size() >= 2);
+    AddLink->setGeometry(136, bottom + 10, 200, kRowHeight);
+    Uploadovat->setGeometry(136, bottom + 10 + kRowHeight + 30, 200, 30);
+    resize(width(), Uploadovat->geometry().bottom() + 51);
+}
+
+std::vector<TUceneJazyky> TFRegNoveho::Languages() const
+{
+    std::vector<TUceneJazyky> list;
+    for (const Row& row : Rows) {
+        TUceneJazyky language;
+        language.Language = static_cast<std::int32_t>(LanguageNames.indexOf(row.Language->currentText()));
+        language.Level = static_cast<std::uint8_t>(3 - row.Level->currentIndex());
+        list.push_back(language);
+    }
+    return list;
+}
+
+void TFRegNoveho::UploadovatClick()
+{
+    const std::vector<TUceneJazyky> languages = Languages();
+    auto refuse = [](const QString& text) {
+        mq::MessageBox(text, UiTexts::SignUpCaption, mq::Buttons::Ok, mq::Icon::Information);
+    };
+    if (Jmeno->text().isEmpty())
+        return refuse(UiTexts::SignUpFillName);
+    if (!EmailLooksValid(Email->text()))
+        return refuse(UiTexts::SignUpBadEmail);
+    if (Heslo->text().size() < 5)
+        return refuse(UiTexts::SignUpShortPassword);
+    if (std::none_of(languages.begin(), languages.end(), [](const TUceneJazyky& l) { return l.Level == 3; }))
+        return refuse(UiTexts::SignUpNoNative);
+    std::set<std::int32_t> seen;
+    for (const TUceneJazyky& l : languages) {
+        if (!seen.insert(l.Language).second)
+            return refuse(UiTexts::SignUpLanguageTwice);
+    }
+
+    const QString name = Jmeno->text();
+    const QString email = Email->text();
+    const QString password = Heslo->text();
+    const int mode = Mode;
+    const int target = Target;
+    TWaitWindow wait;
+    TCommunication& client = OnlineClient();
+    try {
+        TZPRAVALOGIN notice;
+        std::uint8_t status = 1;
+        client.Handshake(QString(), QString(), rkSignUp, notice, status, 0);
+        if (status != 0) {
+            wait.Close();
+            if (notice.Present == 1)
+                ShowServerMessage(QString(), notice.zprava + QLatin1Char('\r') + notice.odkaz, QString(),
+                                  UiTexts::ButtonOk);
+            return;
+        }
+        QString message;
+        std::uint8_t result = 0;
+        client.RegisterUser(name, email, message, result, languages, password);
+        client.Disconnect();
+        QString followReply;
+        if (result == 1) {
+            StoreAccount(email, password);
+            close();
+            if (mode == 1) {
+                client.Handshake(AccountEmail, AccountPassword, rkFollow, notice, status, 0);
+                if (status == 0)
+                    client.Follow(target, followReply);
+                client.Disconnect();
+            }
+        }
+        wait.Close();
+        const QString text = followReply.isEmpty() ? message : followReply + QStringLiteral("\r\r") + message;
+        ShowServerMessage(QString(), text, QString(), UiTexts::ButtonOk);
+    } catch (const ECommunication&) {
+        client.Disconnect();
+        wait.Close();
+        ShowConnectionFailed();
+    }
+}
+
+void OpenLoginForm(int mode, int target)
+{
+    auto* form = new TAutorizace();
+    form->FormCreate();
+    form->NastavMod(mode, target);
+    form->show();
+}
+
+void OpenSignUpForm(int mode, int target)
+{
+    auto* form = new TFRegNoveho();
+    form->FormCreate();
+    form->NastavMod(mode, target);
+    form->show();
+}

@@ -1,0 +1,3 @@
+#include "app/shell/UFormEdit.h"
+
+TFormEdit* FormEdit = nullptr;

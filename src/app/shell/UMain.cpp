@@ -1,0 +1,731 @@
+#include "app/shell/UMain.h"
+
+#include "app/online/AccountStore.h"
+#include "app/shell/Application.h"
+#include "app/dialogs/FormButtons.h"
+#include "app/tree/FormStrom.h"
+#include "app/shell/UCentralni.h"
+#include "app/dialogs/UDialog_NavratNaDatabazi.h"
+#include "app/editor/UEditor.h"
+#include "app/dialogs/UInfoBoards.h"
+#include "app/dialogs/UNastaveni.h"
+#include "app/editor/UNavigacni.h"
+#include "app/editor/UNavigacni_New.h"
+#include "app/layout/Upaint.h"
+#include "app/imports/uHledaniSlovicek.h"
+#include "app/imports/uPajcovac.h"
+#include "app/sync/uvclSynchronizace.h"
+#include "common/Arith.h"
+#include "common/EventPump.h"
+#include "common/Exceptions.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "platform/HotKeys.h"
+#include "platform/LanguageKeyboards.h"
+#include "platform/MSpeech.h"
+#include "store/UDman.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+#include "widgets/ALabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TFMain* FMain = nullptr;
+bool UseGlobalHotKeys = true;
+
+namespace {
+
+// The maker's web site; its pages are outside the program.
+const QString kWebSite = QStringLiteral("https://memoquill.example");
+
+QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+
+QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption)
+{
+    QMenu* menu = parent->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+} // namespace
+
+void OpenAddress(const QString& address)
+{
+    const QUrl url(address.trimmed());
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
+}
+
+TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FMain"));
+    resize(646, 732);
+    setMinimumSize(530, 400);
+    setFont(QFont(QStringLiteral("Tahoma")));
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    const int widths[4] = {80, 90, 90, 150};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setFixedWidth(widths[i]);
+        StatusPanels[i]->setAlignment(i < 3 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+        StatusBar1->addWidget(StatusPanels[i]);
+    }
+    setStatusBar(StatusBar1);
+
+    // The form's colour fills its client area; menus and the status bar keep
+    // the desktop's own look.
+    auto* central = new QWidget(this);
+    QPalette palette = central->palette();
+    palette.setColor(QPalette::Window, mq::ColorToQColor(2697513));
+    central->setPalette(palette);
+    central->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PanelNavigacni = new QFrame(central);
+    PanelNavigacni->setObjectName(QStringLiteral("PanelNavigacni"));
+    WorkArea = new QWidget(central);
+    WorkArea->setObjectName(QStringLiteral("WorkArea"));
+    auto* work = new QVBoxLayout(WorkArea);
+    work->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(22);
+    HelpLabel = new TALabel(Panel1);
+    HelpLabel->setObjectName(QStringLiteral("HelpLabel"));
+    ReklamniLink = new TALabel(Panel1);
+    ReklamniLink->setObjectName(QStringLiteral("ReklamniLink"));
+    ReklamniLink->hide();
+    LabelFriend = new QLabel(Panel1);
+    LabelFriend->setObjectName(QStringLiteral("LabelFriend"));
+    LabelFriend->setCursor(Qt::PointingHandCursor);
+    LabelFriend->installEventFilter(this);
+    column->addWidget(PanelNavigacni);
+    column->addWidget(WorkArea, 1);
+    column->addWidget(Panel1);
+    setCentralWidget(central);
+
+    // The bottom line sits on the window's dark colour: its texts are light.
+    mq::TFont light = HelpLabel->Font();
+    light.Color = mq::clWhite;
+    HelpLabel->setFont(light);
+    QPalette lightText = LabelFriend->palette();
+    lightText.setColor(QPalette::WindowText, Qt::white);
+    LabelFriend->setPalette(lightText);
+    HelpLabel->OnAddress = OpenAddress;
+    ReklamniLink->OnAddress = OpenAddress;
+    SimulacePrubehu = new QTimer(this);
+    SimulacePrubehu->setInterval(1700);
+    BuildMenus();
+    BuildOverlay();
+}
+
+TFMain::~TFMain()
+{
+    mq::UnregisterHotKey(this, HotKey1);
+    mq::UnregisterHotKey(this, HotKey2);
+}
+
+void TFMain::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    Databaze1 = bar->addMenu(UiTexts::MenuDatabase);
+    Databaze1->setObjectName(QStringLiteral("Databaze1"));
+    Uloz1 = Item(Databaze1, "Uloz1", UiTexts::MenuSaveChanges, QKeySequence(QStringLiteral("Ctrl+S")));
+    Navratkulozene1 = Item(Databaze1, "Navratkulozene1", QString());
+    Info1 = Item(Databaze1, "Info1", QString());
+    Importy = SubMenu(Databaze1, "Importy", QString());
+    Supermemo1 = Item(Importy, "Supermemo1", QStringLiteral("SuperMemo"));
+    Zavritdatabazi1 = Item(Databaze1, "Zavritdatabazi1", UiTexts::MenuCloseDatabase);
+    Konec1 = Item(Databaze1, "Konec1", UiTexts::MenuExitTheApplication);
+
+    Editace1 = bar->addMenu(UiTexts::MenuEdit);
+    Editace1->setObjectName(QStringLiteral("Editace1"));
+    Zobrazseznamdatabaze1 = Item(Editace1, "Zobrazseznamdatabaze1", UiTexts::MenuManageTheDatabase,
+                                 QKeySequence(QStringLiteral("Ctrl+T")));
+    Pridejhlavnivetev1 = Item(Editace1, "Pridejhlavnivetev1", UiTexts::MenuNewRootFolder,
+                              QKeySequence(QStringLiteral("Ctrl+R")));
+    Pridejvetev1 = Item(Editace1, "Pridejvetev1", UiTexts::MenuNewSubfolder, QKeySequence(QStringLiteral("Ctrl+W")));
+    PrejmenujVetev1 = Item(Editace1, "PrejmenujVetev1", UiTexts::MenuRenameFolder, QKeySequence(QStringLiteral("F2")));
+    OdstranVetev1 = Item(Editace1, "OdstranVetev1", UiTexts::MenuDeleteFolder);
+    Editujslovicko1 = Item(Editace1, "Editujslovicko1", UiTexts::MenuEditFlashcard, QKeySequence(QStringLiteral("Ctrl+E")));
+    Smazslovicko1 = Item(Editace1, "Smazslovicko1", UiTexts::MenuDeleteFlashcard, QKeySequence(QStringLiteral("Ctrl+D")));
+    PridejSlovicko1 = Item(Editace1, "PridejSlovicko1", UiTexts::MenuNewFlashcard, QKeySequence(QStringLiteral("Ctrl+Q")));
+    Vyjmout1 = Item(Editace1, "Vyjmout1", UiTexts::MenuCut);
+    Kopirujdoschranky1 = Item(Editace1, "Kopirujdoschranky1", UiTexts::MenuCopy);
+    Vlozzeschranky1 = Item(Editace1, "Vlozzeschranky1", UiTexts::MenuPaste);
+    MenuSdiletDatabazi = Item(Editace1, "MenuSdiletDatabazi", UiTexts::MenuShareWithOthersTo + UiTexts::WebSiteName);
+    MenuStahnoutDatabaze = Item(Editace1, "MenuStahnoutDatabaze",
+                                UiTexts::MenuDownloadFlashcardsFrom + UiTexts::WebSiteName);
+    MenuImport = Item(Editace1, "MenuImport", UiTexts::MenuImportFromElsewhere);
+
+    ProcvicovaniZnalosti1 = bar->addMenu(UiTexts::MenuImproveMyKnowledge);
+    ProcvicovaniZnalosti1->setObjectName(QStringLiteral("ProcvicovaniZnalosti1"));
+    Denniprocviceni1 = Item(ProcvicovaniZnalosti1, "Denniprocviceni1", UiTexts::MenuDailyTrainingWholeDatabase,
+                            QKeySequence(QStringLiteral("Ctrl+I")));
+    DleVetve = SubMenu(ProcvicovaniZnalosti1, "DleVetve", UiTexts::MenuStudyFromSelectedFolders);
+    Uceninovych1 = Item(DleVetve, "Uceninovych1", UiTexts::StudyNew, QKeySequence(QStringLiteral("Ctrl+P")));
+    Procvicovaniklasicke1 = Item(DleVetve, "Procvicovaniklasicke1", UiTexts::StudyStudiedBefore,
+                                 QKeySequence(QStringLiteral("Ctrl+L")));
+    Procvicenidleznalosti1 = Item(DleVetve, "Procvicenidleznalosti1", UiTexts::MenuStudyWorstKnowledge,
+                                  QKeySequence(QStringLiteral("Ctrl+O")));
+
+    Synchronizace = bar->addMenu(UiTexts::MenuSynchronize);
+    Synchronizace->setObjectName(QStringLiteral("Synchronizace"));
+    SynchronizaceBluetooth1 = Item(Synchronizace, "SynchronizaceBluetooth1", UiTexts::MenuBluetoothSynchronize,
+                                   QKeySequence(QStringLiteral("Ctrl+B")));
+    internet1 = Item(Synchronizace, "internet1", UiTexts::MenuInternet);
+    aktualizovatreklamu1 = Item(Synchronizace, "aktualizovatreklamu1", UiTexts::MenuUpdateAdvertisement);
+
+    // The Settings menu offers the items of the pop-up menu that the navigation
+    // bar's settings icon opens.
+    Konfigurace1 = bar->addMenu(UiTexts::MenuSettings);
+    Konfigurace1->setObjectName(QStringLiteral("Konfigurace1"));
+    PopupMenu1 = Konfigurace1;
+    nastaveni1 = Item(PopupMenu1, "nastaveni1", UiTexts::MenuLocalSettings);
+    Registraceuivatele1 = Item(PopupMenu1, "Registraceuivatele1", UiTexts::MenuRegistrationOrLogin);
+    vlastnostiDatabaze = Item(PopupMenu1, "vlastnostiDatabaze", UiTexts::MenuDatabaseProperties);
+    Info2 = Item(PopupMenu1, "Info2", UiTexts::MenuAboutMemoquill);
+    Hledej = Item(PopupMenu1, "Hledej", UiTexts::MenuSearch, QKeySequence(QStringLiteral("Ctrl+F")));
+
+    Napoveda1 = bar->addMenu(UiTexts::MenuHelp);
+    Napoveda1->setObjectName(QStringLiteral("Napoveda1"));
+    Informaceodennmprocvien1 = Item(Napoveda1, "Informaceodennmprocvien1", UiTexts::MenuInfoDailyTraining);
+
+    for (QAction* hidden : {Navratkulozene1, Info1, Importy->menuAction(), Pridejhlavnivetev1, Vyjmout1,
+                            Kopirujdoschranky1, Vlozzeschranky1, internet1, Hledej})
+        hidden->setVisible(false);
+    // Commands whose work is not in the program yet stay visible and disabled.
+    for (QAction* waiting : {Zobrazseznamdatabaze1, Pridejhlavnivetev1,
+                             Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
+                             PridejSlovicko1, MenuStahnoutDatabaze, Denniprocviceni1,
+                             Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1,
+                             internet1, aktualizovatreklamu1})
+        waiting->setEnabled(false);
+
+    connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
+    connect(Konec1, &QAction::triggered, this, [this] { Konec1Click(); });
+    connect(Zavritdatabazi1, &QAction::triggered, this, [this] { Zavritdatabazi1Click(); });
+    connect(Navratkulozene1, &QAction::triggered, this, [this] { Navratkulozene1Click(); });
+    connect(vlastnostiDatabaze, &QAction::triggered, this, [this] { vlastnostiDatabazeClick(); });
+    connect(Info2, &QAction::triggered, this, [this] { Info2Click(); });
+    connect(Informaceodennmprocvien1, &QAction::triggered, this, [this] { Informaceodennmprocvien1Click(); });
+    connect(SynchronizaceBluetooth1, &QAction::triggered, this, [this] { SynchronizaceBluetooth1Click(); });
+    connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
+    connect(MenuImport, &QAction::triggered, this, [] { OpenWordListImport(); });
+    connect(Supermemo1, &QAction::triggered, this, [] { FEditor->MenuImportSupermemoXMLClick(); });
+    connect(Hledej, &QAction::triggered, this, [this] {
+        lower();
+        StartHledani();
+    });
+}
+
+void TFMain::BuildOverlay()
+{
+    PrekryvaciPanel = new QFrame(centralWidget());
+    PrekryvaciPanel->setObjectName(QStringLiteral("PrekryvaciPanel"));
+    PrekryvaciPanel->setAutoFillBackground(true);
+    // The panel keeps the window's dark colour: its captions are light.
+    QPalette lightText = PrekryvaciPanel->palette();
+    lightText.setColor(QPalette::WindowText, Qt::white);
+    PrekryvaciPanel->setPalette(lightText);
+    // The panel's caption sits in its middle, behind the other controls.
+    OverlayCaption = new QLabel(UiTexts::OverlayWaitCaption, PrekryvaciPanel);
+    OverlayCaption->setAlignment(Qt::AlignCenter);
+    Image1 = new QLabel(PrekryvaciPanel);
+    Image1->resize(100, 100);
+    Label1 = new QLabel(PrekryvaciPanel);
+    BluetoothOperace = new QLabel(PrekryvaciPanel);
+    ICOKrizek = new QLabel(QStringLiteral("X"), PrekryvaciPanel);
+    ICOKrizek->resize(20, 20);
+    ICOKrizek->setCursor(Qt::PointingHandCursor);
+    ICOKrizek->installEventFilter(this);
+    Label2 = new QLabel(PrekryvaciPanel);
+    Label2->setCursor(Qt::PointingHandCursor);
+    Label2->installEventFilter(this);
+    ProgressBar1 = new QProgressBar(PrekryvaciPanel);
+    ProgressBar1->resize(300, 20);
+    ProgressBar1->hide();
+    zavrit = NewFormButton(PrekryvaciPanel);
+    zavrit->hide();
+    connect(zavrit, &QPushButton::clicked, this, [this] { zavritClick(); });
+    Memo1 = new QPlainTextEdit(PrekryvaciPanel);
+    Memo1->setReadOnly(true);
+    Memo1->resize(300, 60);
+    diagnostika = new QLabel(PrekryvaciPanel);
+    diagnostika->hide();
+    PrekryvaciPanel->hide();
+}
+
+void TFMain::FormCreate()
+{
+    // A state store that cannot be read is not reported: the defaults take its place.
+    bool loaded = false;
+    try {
+        loaded = Reklama->Load();
+    } catch (const std::exception&) {
+    }
+    if (!loaded)
+        VychoziStavConfReklama();
+    // Grabbing a key takes it from every other program, so nothing is grabbed
+    // while the user has switched the global keys off.
+    UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
+    if (UseGlobalHotKeys) {
+        HotKey1 = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
+        HotKey2 = mq::GlobalAddAtom(QStringLiteral("Hotkey2"));
+        mq::RegisterHotKey(this, HotKey1, mq::MOD_CONTROL, 81);
+        mq::RegisterHotKey(this, HotKey2, mq::MOD_CONTROL, 68);
+    }
+    // The phone overlay starts hidden.
+    NavigationAlignment = 0;
+    BluetoothObrazovka(0, 0);
+    // The interface texts.
+    Label1->setText(UiTexts::BluetoothSynchronization);
+    Memo1->setPlainText(UiTexts::WaitingForPhoneToConnect + QLatin1Char('\n') + UiTexts::ClickSynchronizeWithPc);
+    Label2->setText(UiTexts::DownloadMobileEdition);
+    zavrit->setText(UiTexts::BtnClose);
+    LabelFriend->setText(UiTexts::FriendOfMemoquill);
+    ResizeFriendOfMemoquill();
+}
+
+void TFMain::HelpBar(const QString& text)
+{
+    HelpLabel->setCaption(text + QLatin1Char(' '));
+}
+
+void TFMain::BluetoothObrazovka(quint8 show, quint8 busy)
+{
+    // The slide form, once it carries the slides, makes way for the overlay.
+    if (FCentralni && FEditor && FEditor->PaintEngine && FEditor->PaintEngine->Controls().Central == FCentralni)
+        FCentralni->setVisible(show == 0);
+    zavrit->hide();
+    OverlayBusy = 0;
+    OverlayCaption->setText(show == 0 ? UiTexts::PleaseWait : QString());
+    if (busy == 1) {
+        for (QMenu* menu : {Databaze1, Editace1, ProcvicovaniZnalosti1, Synchronizace, Konfigurace1})
+            menu->menuAction()->setEnabled(false);
+    } else {
+        for (QMenu* menu : {Databaze1, Synchronizace, Konfigurace1})
+            menu->menuAction()->setEnabled(true);
+        for (QMenu* menu : {Editace1, ProcvicovaniZnalosti1})
+            menu->menuAction()->setEnabled(false);
+    }
+    for (QWidget* control : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label1),
+                             static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(BluetoothOperace),
+                             static_cast<QWidget*>(ICOKrizek)})
+        control->setVisible(show == 1);
+    mq::ProcessMessages();
+    PrekryvaciPanel->setVisible(show == 1);
+    Memo1->setVisible(show == 1);
+    Label2->setVisible(show == 1);
+    if (show == 1) {
+        PrekryvaciPanel->raise();
+        VychoziTextDleProcentBluetooth();
+    }
+    mq::ProcessMessages();
+}
+
+void TFMain::VychoziTextDleProcentBluetooth()
+{
+    const bool atZero = ProgressBar1->value() <= 0;
+    Memo1->setVisible(atZero);
+    Label2->setVisible(atZero);
+    ProgressBar1->setVisible(!atZero);
+    BluetoothOperace->setVisible(!atZero);
+}
+
+void TFMain::SynchronizaceBluetooth1Click()
+{
+    // The phone's package and the snapshot need room before anything starts.
+    const QStorageInfo drive(mq::WorkDir());
+    if (drive.bytesAvailable() < 20000001) {
+        mq::MessageBox(UiTexts::SyncNoDiskSpace.arg(drive.rootPath()), UiTexts::Info);
+        return;
+    }
+    if (DatabaseOpen == 1) {
+        if (mq::MessageBox(UiTexts::SyncCloseDatabaseFirst, UiTexts::Info, mq::Buttons::YesNo, mq::Icon::Question)
+            != mq::IdYes) {
+            FEditor->NastavVzhled(FEditor->Screen, FEditor->SubMode);
+            return;
+        }
+        TestSelectionChanged = 1;
+        mq::ProcessMessages();
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+        FEditor->NastavVzhled(0, 0);
+        *DMan = TDMan();
+        Fstrom->Tree.Clear();
+        DatabaseOpen = 0;
+    }
+    FEditor->NastavVzhled(0, 0);
+    ProgressBar1->setValue(0);
+    BluetoothOperace->setText(UiTexts::SyncConnectPhone);
+    BluetoothObrazovka(1, 1);
+    mq::ProcessMessages();
+    VCLSynchronizace->OpenServer();
+}
+
+void TFMain::zavritClick()
+{
+    if (VCLSynchronizace)
+        VCLSynchronizace->CloseServer();
+    ZahlaviManualniSynchronizace(0);
+    FEditor->NastavVzhled(0, 0);
+    mq::ProcessMessages();
+    BluetoothObrazovka(0, 0);
+}
+
+void TFMain::ZahlaviManualniSynchronizace(quint8)
+{
+    // Awaiting its form: the navigation bar's own progress bar and image are
+    // shown (with ProgressBar1's position) or hidden here.
+}
+
+bool TFMain::event(QEvent* event)
+{
+    if (event->type() == mq::HotKeyEvent::type()) {
+        WMHotKey(static_cast<mq::HotKeyEvent*>(event)->id());
+        return true;
+    }
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TFMain::WMHotKey(int id)
+{
+    // Ctrl+Q makes a card only where cards are listed or edited (layout modes 4
+    // and 5); Ctrl+D works everywhere but on the start board (mode 1).
+    const int mode = FEditor && FEditor->PaintEngine ? FEditor->PaintEngine->LayoutMode : 0;
+    if (id == HotKey1 && (mode == 4 || mode == 5)) {
+        raise();
+        activateWindow();
+        if (HledaniPolozek)
+            HledaniPolozek->hide();
+        PridejSlovicko1->trigger(); // a command not offered yet does nothing
+    } else if (id == HotKey2 && mode != 1) {
+        raise();
+        activateWindow();
+        if (Navigacni_New)
+            Navigacni_New->StartHledani();
+    }
+}
+
+void TFMain::VychoziStavConfReklama()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    Reklama->SetDefaults(screen ? screen->size().height() : 768);
+}
+
+void TFMain::ReklamniLinkUmisteni()
+{
+    const int width = ReklamniLink->FitWidth();
+    ReklamniLink->setGeometry(centralWidget()->width() - 50 - width + 22, 2, width, 18);
+}
+
+void TFMain::ResizeFriendOfMemoquill()
+{
+    LabelFriend->adjustSize();
+    const int width = LabelFriend->width();
+    LabelFriend->move(centralWidget()->width() - 50 - width + 22, 2);
+    HelpLabel->setGeometry(4, 2, std::max(0, LabelFriend->x() - 8), 18);
+}
+
+void TFMain::PrekryvaciPanelResize()
+{
+    const int W = centralWidget()->width();
+    const int H = centralWidget()->height();
+    const int h = static_cast<int>(mq::Round(H / 2.0));
+    const int progressWidth = ProgressBar1->width();
+    const int progressHeight = ProgressBar1->height();
+    const int progressLeft = (W - progressWidth) / 2;
+    OverlayCaption->setGeometry(PrekryvaciPanel->rect());
+    Image1->move((W - Image1->width()) / 2 - 10, h - Image1->height());
+    Label1->move(progressLeft, h);
+    ProgressBar1->move(progressLeft, h + 73);
+    BluetoothOperace->move(progressLeft, h + 77 + progressHeight + 16);
+    ICOKrizek->move(PrekryvaciPanel->width() - ICOKrizek->width() - 26, 7);
+    zavrit->move((W - zavrit->width()) / 2, h + 77 + progressHeight + 16 + BluetoothOperace->height() + 15);
+    Memo1->move(progressLeft, h + 73);
+    Label2->move(progressLeft, Memo1->y() + Memo1->height());
+}
+
+void TFMain::resizeEvent(QResizeEvent* event)
+{
+    if (event->size().width() < 300) {
+        resize(302, event->size().height());
+        return;
+    }
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFMain::FormResize()
+{
+    if (isMinimized())
+        return;
+    // The maximised and normal states select the layout engine's large or
+    // small metrics; the central host lays out again as it resizes.
+    if (FEditor && FEditor->PaintEngine)
+        FEditor->PaintEngine->SetMetrics(isMaximized());
+    if (Navigacni_New && Navigacni_New->Ready)
+        Navigacni_New->Zarovnani(isMaximized() ? 1 : 0);
+    PrekryvaciPanel->setGeometry(centralWidget()->rect());
+    PrekryvaciPanelResize();
+    ReklamniLinkUmisteni();
+    ResizeFriendOfMemoquill();
+    if (isMaximized())
+        return;
+    const QRect bounds(pos(), size());
+    if (bounds != normalBounds_) {
+        previousNormalBounds_ = normalBounds_;
+        normalBounds_ = bounds;
+    }
+}
+
+void TFMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A window manager may give the window its maximised bounds before it says
+    // the window is maximised: those were never the normal bounds.
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && normalBounds_.size() == size()
+        && previousNormalBounds_.isValid())
+        normalBounds_ = previousNormalBounds_;
+}
+
+void TFMain::FormActivate()
+{
+    update();
+    if (FEditor)
+        FEditor->update();
+    if (Fstrom)
+        Fstrom->update();
+    // Awaiting card editing: with the card-list refill flag set, the list is
+    // cleared and refilled for the current folder here.
+}
+
+void TFMain::ApplyPlacement(int left, int top, int width, int height, bool maximized)
+{
+    const QRect stored(left, top, width, height);
+    const QScreen* screen = QGuiApplication::screenAt(stored.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect bounds = screen ? FitWindowBounds(stored, screen->availableGeometry(), minimumSize()) : stored;
+    move(bounds.topLeft());
+    resize(bounds.size());
+    normalBounds_ = bounds;
+    previousNormalBounds_ = QRect();
+    setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+QRect FitWindowBounds(const QRect& stored, const QRect& available, const QSize& minimum)
+{
+    // A damaged or foreign file may hold any size: a window larger than the
+    // screen only costs memory, so it is shown at the screen's size.
+    const auto fit = [](int size, int least, int most) { return std::min(std::max(size, least), std::max(most, least)); };
+    const int width = fit(stored.width(), minimum.width(), available.width());
+    const int height = fit(stored.height(), minimum.height(), available.height());
+    QRect r(stored.topLeft(), QSize(width, height));
+    if (width < stored.width())
+        r.moveLeft(available.left());
+    if (height < stored.height())
+        r.moveTop(available.top());
+    // Partly off the screen is the user's choice while the title bar can be
+    // reached and a good piece shows; anything less comes back whole.
+    const int hold = 100;
+    const bool reachable = r.top() >= available.top() && r.top() <= available.bottom() + 1 - hold
+        && r.intersected(available).width() >= hold;
+    if (!reachable) {
+        r.moveLeft(std::clamp(r.left(), available.left(), std::max(available.left(), available.right() + 1 - width)));
+        r.moveTop(std::clamp(r.top(), available.top(), std::max(available.top(), available.bottom() + 1 - height)));
+    }
+    return r;
+}
+
+void TFMain::RecordPlacement(TEditorSettings& settings) const
+{
+    const bool maximized = isMaximized();
+    settings.Maximized = maximized ? 1 : 0;
+    const QRect bounds = maximized ? normalBounds_ : QRect(pos(), size());
+    settings.WindowLeft = bounds.left();
+    settings.WindowTop = bounds.top();
+    settings.WindowWidth = bounds.width();
+    settings.WindowHeight = bounds.height();
+}
+
+bool TFMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
+        OpenAddress(kWebSite + QStringLiteral("/download"));
+    if (watched == ICOKrizek && event->type() == QEvent::MouseButtonRelease)
+        zavritClick();
+    if (watched == LabelFriend) {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: OpenAddress(Reklama->Text2); break;
+        case QEvent::Enter: HelpBar(Reklama->Text3); break;
+        case QEvent::Leave: HelpBar(Loc->HelpText); break;
+        default: break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFMain::closeEvent(QCloseEvent* event)
+{
+    // Exit ends the program without this round of saves.
+    if (!terminating_ && !FormClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool TFMain::FormClose()
+{
+    // A test build still running stops at its next look.
+    TestSelectionChanged = 1;
+    if (Fstrom)
+        Fstrom->Timer_Zkouseni->stop();
+    mq::ProcessMessages();
+    // Each save is on its own, so that one failure does not stop the others.
+    // Only the database's stops the close, and only when the user says so: a
+    // full disk must not take the session's edits away unseen.
+    if (FEditor->Screen != 7) {
+        try {
+            if (DatabaseOpen == 1)
+                Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+        } catch (const Exception& e) {
+            if (!CloseAfterFailedSave(e.message()))
+                return StayOpen();
+        } catch (const std::exception& e) {
+            if (!CloseAfterFailedSave(QString::fromLocal8Bit(e.what())))
+                return StayOpen();
+        }
+        // Awaiting its form: the catalogue window's placement goes into Reklama
+        // when that window was created in this run.
+        try {
+            FEditor->UlozNastaveni();
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        mq::SaveLanguageKeyboards();
+    } catch (const std::exception&) {
+    }
+    try {
+        Reklama->Save();
+    } catch (const std::exception&) {
+    }
+    if (Speech)
+        Speech->Stop(); // the component itself goes with the program-wide objects
+    return true;
+}
+
+bool TFMain::StayOpen()
+{
+    // A pick that the close interrupted is built after all.
+    if (Fstrom)
+        Fstrom->Timer_Zkouseni->start();
+    return false;
+}
+
+bool TFMain::CloseAfterFailedSave(const QString& error)
+{
+    const QString question = error + QLatin1Char('\r') + UiTexts::CloseWithoutSavingDatabase;
+    return mq::MessageBox(question, Application.Title, mq::Buttons::YesNo, mq::Icon::Warning, mq::IdNo) == mq::IdYes;
+}
+
+void TFMain::Konec1Click()
+{
+    const QString question = DatabaseOpen == 1 ? UiTexts::ExitConfirmWithDatabase : UiTexts::ExitConfirm;
+    if (mq::MessageBox(question, Application.Title, mq::Buttons::YesNo, mq::Icon::Question) != mq::IdYes)
+        return;
+    if (DatabaseOpen == 1)
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    FEditor->UlozNastaveni();
+    terminating_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TFMain::Uloz1Click()
+{
+    if (DatabaseOpen == 1)
+        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    mq::MessageBox(UiTexts::DatabaseWasSaved, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+}
+
+void TFMain::Zavritdatabazi1Click()
+{
+    const int answer = AskHowToCloseDatabase();
+    if (answer == 3) {
+        if (FNavigacni)
+            FNavigacni->NavigIcoSpravaSel(FNavigacni->SelectedMode());
+        return;
+    }
+    FEditor->ZavriDatabazi(answer == 1);
+}
+
+void TFMain::Navratkulozene1Click()
+{
+    if (DatabaseOpen != 1
+        || mq::MessageBox(UiTexts::RevertChangesAsk, UiTexts::CaptionInfo, mq::Buttons::YesNo, mq::Icon::Question)
+            != mq::IdYes)
+        return;
+    if (!FEditor->ZnovuNactiDatabazi())
+        return;
+    FEditor->NastavVzhled(1, 0);
+    if (Fstrom->Tree.Count() == 0)
+        mq::MessageBox(UiTexts::NoBranchInDatabase, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
+    // Awaiting the tree form and the card list: the first folder is selected
+    // and its cards listed here.
+}
+
+void TFMain::vlastnostiDatabazeClick()
+{
+    // Properties belong to an open database.
+    if (DatabaseOpen == 1)
+        FEditor->ShowNewDialog(0);
+}
+
+void TFMain::Informaceodennmprocvien1Click()
+{
+    // The text tells a user without learnt cards to study some first.
+    const bool studied = DatabaseOpen == 1 && DMan
+        && std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(),
+                       [](const TVocabulary& card) { return (card.LearningState & 2) != 0; });
+    auto* board = new TFDTInfo();
+    board->setAttribute(Qt::WA_DeleteOnClose);
+    board->NaplnText(studied ? 1 : 0);
+}
+
+void TFMain::Info2Click()
+{
+    auto* about = new TAboutBox_New();
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->ShowBoard();
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "app/editor/EditorSettings.h"
+
+#include <QMainWindow>
+#include <QRect>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QTimer;
+class TALabel;
+class TShapeButton;
+
+// The main window: menus, status bar, the help bar and link line at the
+// bottom, and the overlay that covers the window during waits. The work form
+// and the other forms are docked into its work area.
+class TFMain : public QMainWindow {
+public:
+    explicit TFMain(QWidget* parent = nullptr);
+    ~TFMain() override;
+
+    void FormCreate();
+
+    void HelpBar(const QString& text);
+    void BluetoothObrazovka(quint8 show, quint8 busy);
+    void VychoziTextDleProcentBluetooth();
+    void ZahlaviManualniSynchronizace(quint8 show);
+    void WMHotKey(int id);
+    void VychoziStavConfReklama();
+    void ReklamniLinkUmisteni();
+    void ResizeFriendOfMemoquill();
+    void PrekryvaciPanelResize();
+    void FormActivate();
+    void FormResize();
+    // False when the user keeps the window open after a failed database save.
+    bool FormClose();
+    void Konec1Click();
+    void Uloz1Click();
+    void Zavritdatabazi1Click();
+    void Navratkulozene1Click();
+    void vlastnostiDatabazeClick();
+    void Info2Click();
+    // The board that tells what the Daily training does.
+    void Informaceodennmprocvien1Click();
+    // Starts a phone sync: closes the open database (saved) and waits for the phone.
+    void SynchronizaceBluetooth1Click();
+    // The overlay's close button and close icon: the sync ends, the server closes.
+    void zavritClick();
+
+    // The window's placement as the settings store it: outer position, size.
+    void ApplyPlacement(int left, int top, int width, int height, bool maximized);
+    // Writes the placement into the settings: the current bounds, or while
+    // maximised the last normal bounds seen on a resize.
+    void RecordPlacement(TEditorSettings& settings) const;
+
+    // Where the docked forms go.
+    QWidget* WorkArea;
+    QLabel* StatusPanels[4];
+    QStatusBar* StatusBar1;
+    QFrame* PanelNavigacni;
+    QFrame* Panel1;
+    QLabel* LabelFriend;
+    TALabel* ReklamniLink;
+    TALabel* HelpLabel;
+    QFrame* PrekryvaciPanel;
+    QLabel* OverlayCaption;
+    QLabel* Image1;
+    QLabel* Label1;
+    QLabel* BluetoothOperace;
+    QLabel* ICOKrizek;
+    QLabel* Label2;
+    QProgressBar* ProgressBar1;
+    TShapeButton* zavrit;
+    QPlainTextEdit* Memo1;
+    QLabel* diagnostika;
+    QTimer* SimulacePrubehu;
+
+    QMenu* Databaze1;
+    QAction* Uloz1;
+    QAction* Navratkulozene1;
+    QAction* Info1;
+    QMenu* Importy;
+    QAction* Supermemo1;
+    QAction* Zavritdatabazi1;
+    QAction* Konec1;
+    QMenu* Editace1;
+    QAction* Zobrazseznamdatabaze1;
+    QAction* Pridejhlavnivetev1;
+    QAction* Pridejvetev1;
+    QAction* PrejmenujVetev1;
+    QAction* OdstranVetev1;
+    QAction* Editujslovicko1;
+    QAction* Smazslovicko1;
+    QAction* PridejSlovicko1;
+    QAction* Vyjmout1;
+    QAction* Kopirujdoschranky1;
+    QAction* Vlozzeschranky1;
+    QAction* MenuSdiletDatabazi;
+    QAction* MenuStahnoutDatabaze;
+    QAction* MenuImport;
+    QMenu* ProcvicovaniZnalosti1;
+    QAction* Denniprocviceni1;
+    QMenu* DleVetve;
+    QAction* Uceninovych1;
+    QAction* Procvicovaniklasicke1;
+    QAction* Procvicenidleznalosti1;
+    QMenu* Synchronizace;
+    QAction* SynchronizaceBluetooth1;
+    QAction* internet1;
+    QAction* aktualizovatreklamu1;
+    QMenu* Konfigurace1;
+    QMenu* Napoveda1;
+    QAction* Informaceodennmprocvien1;
+    QMenu* PopupMenu1;
+    QAction* nastaveni1;
+    QAction* Registraceuivatele1;
+    QAction* vlastnostiDatabaze;
+    QAction* Info2;
+    QAction* Hledej;
+
+    int HotKey1 = 0; // atoms of the two global hot keys
+    int HotKey2 = 0;
+    quint8 NavigationAlignment = 0;
+    quint8 OverlayBusy = 0;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildOverlay();
+    // Shows why the database could not be saved; true when the user closes anyway.
+    bool CloseAfterFailedSave(const QString& error);
+    // The window stays after all: the tree's test builds go on.
+    bool StayOpen();
+    bool terminating_ = false;
+    QRect normalBounds_; // last bounds seen while not maximised
+    QRect previousNormalBounds_; // the ones before them
+};
+
+extern TFMain* FMain;
+
+// The switch of the global hot keys (Ctrl+Q new card, Ctrl+D dictionary).
+extern bool UseGlobalHotKeys;
+
+// Where a window of the stored bounds (outer position, size) may stand on a
+// screen's available area: no larger than the area, no smaller than the
+// minimum, and with enough of it showing to be taken hold of.
+QRect FitWindowBounds(const QRect& stored, const QRect& available, const QSize& minimum);
+
+// Opens an address of a link: web addresses only, in the user's browser.
+void OpenAddress(const QString& address);

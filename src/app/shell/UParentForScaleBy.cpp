@@ -1,0 +1,3 @@
+#include "app/shell/UParentForScaleBy.h"
+
+TParentForScaleBy* ParentForScaleBy = nullptr;

@@ -1,0 +1,22 @@
+#include "app/shell/Application.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UMain.h"
+#include "common/Random.h"
+
+int main(int argc, char** argv)
+{
+    // The catalogue's browser shares its drawing contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    TApplicationObject app(argc, argv);
+    Application.Title = QStringLiteral("Memoquill");
+    InstallQtMessageBoxes();
+    mq::Randomize();
+    CreateProgramObjects();
+    CreateProgramForms();
+    FMain->show();
+    const int result = app.exec();
+    FreeProgramForms();
+    FreeProgramObjects();
+    return result;
+}

@@ -1,0 +1,3 @@
+#include "app/sync/UDMSocket.h"
+
+TDMSocket* DMSocket = nullptr;

@@ -1,0 +1,261 @@
+#include "app/sync/uvclSynchronizace.h"
+
+#include "app/tree/FormStrom.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
+#include "common/EventPump.h"
+#include "common/Messages.h"
+#include "store/UDman.h"
+#include "store/UFolderTree.h"
+#include "store/UReklama.h"
+#include "store/uloc.h"
+#include "sync/wls/wlsAPI.h"
+#include "sync/wls/wlsBluetooth.h"
+#include "sync/wls/wlsServer.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+TVCLSynchronizace* VCLSynchronizace = nullptr;
+
+namespace {
+
+QString RadioCaption(std::uint8_t api)
+{
+    switch (api) {
+    case wlsApiBlueSoleil: return QStringLiteral("BlueSoleil");
+    case wlsApiMicrosoft: return QStringLiteral("Microsoft");
+    case wlsApiToshiba: return QStringLiteral("Toshiba");
+    case wlsApiWidComm: return QStringLiteral("WidComm");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+} // namespace
+
+TVCLSynchronizace::TVCLSynchronizace(QWidget* parent) : TForm(parent), questions_(parent)
+{
+    setWindowTitle(QStringLiteral("VCLSynchronizace"));
+    setWindowFlag(Qt::Tool);
+    wlsAPI = new TwlsAPI(this);
+    wlsBluetoothDiscovery = new TwlsBluetoothDiscovery(this);
+    wlsServer = new TwlsServer(this);
+    wlsServer->SetTransport(stBluetooth);
+    wlsServer->BluetoothParams().SetAuthentication(false);
+    wlsServer->BluetoothParams().SetEncryption(false);
+    wlsServer->OnConnected = [this](QObject* s) { wlsServerConnected(s); };
+    wlsServer->OnData = [this](QObject* s, const std::uint8_t* b, std::uint32_t n) { wlsServerData(s, b, n); };
+    wlsServer->OnDisconnected = [this](QObject* s) { wlsServerDisconnected(s); };
+    wlsServer->OnListen = [this](QObject*, std::int32_t error) {
+        if (error != 0) {
+            mq::MessageBox(UiTexts::SyncCannotListen.arg(error), UiTexts::Info, mq::Buttons::Ok, mq::Icon::Warning);
+            FEditor->NastavVzhled(0, 0);
+            FMain->BluetoothObrazovka(0, 0);
+        }
+    };
+    lvRadios = new QTreeWidget(this);
+    lvRadios->setColumnCount(1);
+    lvRadios->setHeaderLabels({QStringLiteral("API")});
+    lvRadios->header()->resizeSection(0, 200);
+    lvRadios->setRootIsDecorated(false);
+    lvRadios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvRadios->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvRadios->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+TVCLSynchronizace::~TVCLSynchronizace()
+{
+    // The server goes before the library it runs on.
+    wlsServer->OnDisconnected = nullptr;
+    delete wlsServer;
+    wlsServer = nullptr;
+    protocol_.reset();
+    merge_.reset();
+    wlsAPI->Unload();
+}
+
+void TVCLSynchronizace::FormCreate()
+{
+    wlsAPI->Load();
+}
+
+TSyncEditorHooks TVCLSynchronizace::EditorHooks()
+{
+    TSyncEditorHooks hooks;
+    hooks.StoreMerged = [] { StoreMergedDatabase(*DMan, Fstrom->Tree); };
+    hooks.ShowReview = [] {
+        FEditor->NastavVzhled(7, 0);
+        DatabaseOpen = 1;
+        FEditor->SyncReview.PotvrdSynch->show();
+        FEditor->SyncReview.PotvrdSynch->setEnabled(true);
+    };
+    hooks.Progress = [](int percent) { FMain->ProgressBar1->setValue(percent); };
+    return hooks;
+}
+
+TSyncProtocolHooks TVCLSynchronizace::ProtocolHooks()
+{
+    TSyncProtocolHooks h;
+    h.Write = [this](const QByteArray& bytes) {
+        return wlsServer->Write(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                static_cast<std::uint32_t>(bytes.size()))
+            == 0;
+    };
+    h.DropPeer = [this] { wlsServer->DisconnectClient(); };
+    h.Operation = [](const QString& text) { FMain->BluetoothOperace->setText(text); };
+    h.Progress = [](int percent) { FMain->ProgressBar1->setValue(percent); };
+    h.Diagnostic = [](const QString& text) { FMain->diagnostika->setText(text); };
+    h.Greeting = [] {
+        FMain->zavrit->hide();
+        FMain->VychoziTextDleProcentBluetooth();
+    };
+    h.Overlay = [](bool show, bool busy) { FMain->BluetoothObrazovka(show ? 1 : 0, busy ? 1 : 0); };
+    h.ManualHeader = [](bool show) { FMain->ZahlaviManualniSynchronizace(show ? 1 : 0); };
+    h.ProgressSimulation = [](bool on) {
+        if (on)
+            FMain->SimulacePrubehu->start();
+        else
+            FMain->SimulacePrubehu->stop();
+    };
+    h.Completed = [] {
+        FMain->zavrit->show();
+        FMain->zavrit->setFocus();
+    };
+    h.Finished = [] {
+        FMain->show();
+        FMain->raise();
+        FMain->activateWindow();
+        FEditor->NastavVzhled(0, 0);
+    };
+    // Closing the server is left to the event loop: the refusal runs inside
+    // the server's own delivery of the phone's bytes.
+    h.Aborted = [this] { QTimer::singleShot(0, this, [this] { Abort(); }); };
+    h.Failed = [this] {
+        ForgetMerge();
+        // Back to waiting for a phone: the server still listens.
+        FMain->ProgressBar1->setValue(0);
+        FMain->BluetoothObrazovka(1, 1);
+    };
+    return h;
+}
+
+// A merged database waiting on the review screen is not kept when the sync is undone.
+void TVCLSynchronizace::ForgetMerge()
+{
+    FEditor->SyncReview.PotvrdSynch->hide();
+    if (FEditor->Screen == 7 || DatabaseOpen == 1) {
+        *DMan = TDMan();
+        Fstrom->Tree.Clear();
+        DatabaseOpen = 0;
+    }
+    FMain->ZahlaviManualniSynchronizace(0);
+    FEditor->NastavVzhled(0, 0);
+}
+
+void TVCLSynchronizace::OpenServer()
+{
+    TwlsBluetoothRadios radios;
+    wlsBluetoothDiscovery->EnumRadios(&radios);
+    lvRadios->clear();
+    if (radios.Count() == 0) {
+        mq::MessageBox(UiTexts::SyncNoBluetoothDevice, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information);
+        FEditor->NastavVzhled(0, 0);
+        FMain->BluetoothObrazovka(0, 0);
+        return;
+    }
+    for (int i = 0; i < radios.Count(); ++i) {
+        radios.Items(i)->SetDiscoverable(true);
+        new QTreeWidgetItem(lvRadios, {RadioCaption(radios.Items(i)->Api())});
+    }
+    // A server that already listens or serves a phone is left as it is.
+    if (wlsServer->State() != 0)
+        return;
+    const std::unique_ptr<TwlsBluetoothRadio> radio = CreateSelectedRadio();
+    if (!radio)
+        return;
+    if (!merge_)
+        merge_ = std::make_unique<TLogicSyncMerge>(*DMan, Fstrom->Tree, *Reklama, questions_, EditorHooks());
+    if (!protocol_)
+        protocol_ = std::make_unique<TSyncProtocol>(*merge_, ProtocolHooks(), Reklama);
+    wlsServer->SetTransport(stBluetooth);
+    wlsServer->BluetoothParams().SetRadio(radio.get());
+    wlsServer->BluetoothParams().SetServiceUUID(SyncWire::ServiceUUID);
+    wlsServer->BluetoothParams().SetAuthentication(false);
+    wlsServer->BluetoothParams().SetEncryption(false);
+    if (const std::int32_t result = wlsServer->Listen()) {
+        mq::MessageBox(UiTexts::SyncCannotListen.arg(result), UiTexts::Info, mq::Buttons::Ok, mq::Icon::Warning);
+        FEditor->NastavVzhled(0, 0);
+        FMain->BluetoothObrazovka(0, 0);
+    }
+}
+
+std::unique_ptr<TwlsBluetoothRadio> TVCLSynchronizace::CreateSelectedRadio()
+{
+    if (lvRadios->topLevelItemCount() > 0)
+        lvRadios->setCurrentItem(lvRadios->topLevelItem(0));
+    const QTreeWidgetItem* row = lvRadios->currentItem();
+    if (!row) {
+        mq::MessageBox(UiTexts::SyncSelectRadio, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Warning);
+        return nullptr;
+    }
+    const QString caption = row->text(0);
+    std::uint8_t api = wlsApiBlueSoleil;
+    if (caption == QStringLiteral("Microsoft"))
+        api = wlsApiMicrosoft;
+    else if (caption == QStringLiteral("Toshiba"))
+        api = wlsApiToshiba;
+    else if (caption == QStringLiteral("WidComm"))
+        api = wlsApiWidComm;
+    return std::make_unique<TwlsBluetoothRadio>(api);
+}
+
+void TVCLSynchronizace::wlsServerConnected(QObject*)
+{
+    if (protocol_)
+        protocol_->Connected();
+}
+
+void TVCLSynchronizace::wlsServerData(QObject*, const std::uint8_t* Buffer, std::uint32_t Size)
+{
+    if (protocol_)
+        protocol_->AppendReceived(reinterpret_cast<const char*>(Buffer), static_cast<qsizetype>(Size));
+}
+
+void TVCLSynchronizace::wlsServerDisconnected(QObject*)
+{
+    if (protocol_)
+        protocol_->Disconnected();
+}
+
+void TVCLSynchronizace::MainComunicationRead()
+{
+    if (protocol_)
+        protocol_->MainComunicationRead();
+}
+
+void TVCLSynchronizace::MainComunicationWrite()
+{
+    if (protocol_)
+        protocol_->MainComunicationWrite();
+}
+
+void TVCLSynchronizace::Abort()
+{
+    FMain->show();
+    wlsServer->Close();
+    FMain->ZahlaviManualniSynchronizace(0);
+    FEditor->NastavVzhled(0, 0);
+    mq::ProcessMessages();
+    FMain->BluetoothObrazovka(0, 0);
+}
+
+void TVCLSynchronizace::CloseServer()
+{
+    if (protocol_)
+        protocol_->Cancel();
+    wlsServer->Close();
+}

@@ -1,0 +1,851 @@
+#include "app/shell/Application.h"
+#include "app/dialogs/FOpen.h"
+#include "app/tree/FormStrom.h"
+#include "app/editor/OpenDatabase.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/dialogs/UDialogAnoNe.h"
+#include "app/dialogs/UDialogOk.h"
+#include "app/dialogs/UDialog_NavratNaDatabazi.h"
+#include "app/editor/UEditor.h"
+#include "app/dialogs/UInfoBoards.h"
+#include "app/shell/UMain.h"
+#include "app/dialogs/UMessageForms.h"
+#include "app/dialogs/UNew.h"
+#include "app/dialogs/UPrejmenuj.h"
+#include "app/layout/Upaint.h"
+#include "app/dialogs/uBackUpDialog.h"
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+#include "common/LeFields.h"
+#include "common/Messages.h"
+#include "platform/HotKeys.h"
+#include "store/UDman.h"
+#include "store/UFolderTree.h"
+#include "store/UReklama.h"
+#include "store/format/VcbFile.h"
+#include "store/uloc.h"
+#include "support/TestSupport.h"
+#include "widgets/ALabel.h"
+#include "widgets/UCernaBublina.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using mqtest::TempWorkDir;
+
+void Settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+// The bytes of a database: one folder per name, `cards` cards in the first one.
+struct DatabaseImage {
+    QByteArray vcb;
+    QByteArray tre;
+};
+
+DatabaseImage MakeDatabase(const QString& name, int cards, quint16 language1 = 0, quint16 language2 = 1,
+                           const QStringList& folders = {QStringLiteral("Words")})
+{
+    TDMan store;
+    TFolderTree tree;
+    store.Header.Name = name;
+    store.Header.Language1 = language1;
+    store.Header.Language2 = language2;
+    for (const QString& folder : folders)
+        tree.NewRootBranch(folder);
+    TVocabulary card;
+    card.BranchPath = {1, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < cards; ++i) {
+        card.Question = QStringLiteral("q%1").arg(i);
+        card.Answer = QStringLiteral("a%1").arg(i);
+        store.AddWord(card);
+    }
+    return {store.SaveToBytes(), tree.SaveToBytes(store)};
+}
+
+// Picks a language in a language box by its code.
+void Pick(QComboBox* box, int code)
+{
+    const int index = box->findText(QStringLiteral("   ") + LanguageNames.at(code));
+    ASSERT_GE(index, 0);
+    box->setCurrentIndex(index);
+}
+
+class Databases : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mq::SetHotKeyDisplay(QString());
+        dir_ = std::make_unique<TempWorkDir>();
+    }
+
+    void TearDown() override
+    {
+        if (FMain) {
+            FreeProgramForms();
+            FreeProgramObjects();
+        }
+        Settle();
+    }
+
+    void Start()
+    {
+        CreateProgramObjects();
+        CreateProgramForms();
+        FMain->show();
+        Settle();
+    }
+
+    void Put(const QString& base, const DatabaseImage& image)
+    {
+        dir().write(QStringLiteral("DATA/VCL/") + base + QStringLiteral(".VCB"), image.vcb);
+        dir().write(QStringLiteral("DATA/VCL/") + base + QStringLiteral(".TRE"), image.tre);
+    }
+
+    QTreeWidget* List() { return FEditor->DatabaseList.LDatabaze; }
+
+    void Select(int row)
+    {
+        List()->setCurrentItem(List()->topLevelItem(row));
+        List()->topLevelItem(row)->setSelected(true);
+    }
+
+    QStringList Rows()
+    {
+        QStringList rows;
+        for (int i = 0; i < List()->topLevelItemCount(); ++i)
+            rows << List()->topLevelItem(i)->text(0) + QLatin1Char('/') + List()->topLevelItem(i)->text(2);
+        return rows;
+    }
+
+    // Fills the create dialog the user opened and presses OK.
+    void CreateThroughDialog(const QString& name, int language1, int language2)
+    {
+        FEditor->DatabaseList.ButNew->Click();
+        ASSERT_NE(FNew, nullptr);
+        EXPECT_TRUE(FNew->isVisible());
+        EXPECT_EQ(FNew->windowModality(), Qt::ApplicationModal);
+        FNew->Edit1->setText(name);
+        Pick(FNew->ComboBox2, language1);
+        Pick(FNew->ComboBox1, language2);
+        FNew->OK->click();
+        Settle();
+    }
+
+    TVcbHeader Header(const QString& base)
+    {
+        return VcbFile::ReadHeader(dir().file(QStringLiteral("DATA/VCL/") + base + QStringLiteral(".VCB")));
+    }
+
+    TempWorkDir& dir() { return *dir_; }
+    std::unique_ptr<TempWorkDir> dir_;
+    mq::PreparedAnswers answers_; // a question nobody expected fails the test
+};
+
+// Runs `act` once the next modal dialog is up.
+void WhenModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+}
+
+TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
+{
+    Start();
+    ASSERT_EQ(List()->topLevelItemCount(), 0);
+
+    // Create: the name is required, then the languages.
+    FEditor->DatabaseList.ButNew->Click();
+    ASSERT_NE(FNew, nullptr);
+    FNew->OK->click();
+    FNew->Edit1->setText(QStringLiteral("Spanish"));
+    FNew->OK->click();
+    ASSERT_EQ(answers_.asked().size(), 2u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::FillInDatabaseName);
+    EXPECT_EQ(answers_.asked()[1].text, UiTexts::SelectLanguages);
+    FNew->Cancel->click();
+    Settle();
+    EXPECT_EQ(FNew, nullptr);
+    EXPECT_EQ(DatabaseOpen, 0);
+
+    CreateThroughDialog(QStringLiteral("Spanish"), 0, 1);
+    EXPECT_EQ(FNew, nullptr);
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_TRUE(DatabasePath.endsWith(QStringLiteral("DATA/VCL/V001")));
+    EXPECT_EQ(DatabaseChosenFlag, 1);
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Memoquill PC - Spanish"));
+    // Saved at once, with its languages and a root folder of its name.
+    TVcbHeader header = Header(QStringLiteral("V001"));
+    EXPECT_EQ(header.Name, QStringLiteral("Spanish"));
+    EXPECT_EQ(header.Language1, 0);
+    EXPECT_EQ(header.Language2, 1);
+    EXPECT_EQ(header.NewDatabase, 1);
+    ASSERT_EQ(Fstrom->Tree.Count(), 1);
+    EXPECT_EQ(Fstrom->Tree.Node(0).Name, QStringLiteral("Spanish"));
+    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 1);
+    EXPECT_EQ(FEditor->NewCardAnswerLanguage, 0);
+
+    // A card, then close with saving.
+    TVocabulary card;
+    card.BranchPath = {1, 0, 0, 0, 0, 0, 0, 0};
+    card.Question = QStringLiteral("hola");
+    DMan->AddWord(card);
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::CloseDatabaseAsk);
+    EXPECT_EQ(DatabaseOpen, 0);
+    EXPECT_TRUE(DMan->CardTable.empty());
+    EXPECT_EQ(Fstrom->Tree.Count(), 0);
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("Spanish/V001")});
+
+    // Open: a backup first, then the database with its card.
+    Select(0);
+    FEditor->DatabaseList.ButOpen->Click();
+    ASSERT_EQ(DatabaseOpen, 1);
+    ASSERT_EQ(DMan->CardTable.size(), 1u);
+    EXPECT_EQ(CurrentDatabaseName, QStringLiteral("Spanish"));
+    EXPECT_EQ(FEditor->FirstFilledFolder, 0);
+    EXPECT_TRUE(dir().exists(QStringLiteral("DATA/DatabaseBackUp/V001.obn")));
+
+    // The card goes; the database is closed with the change saved.
+    DMan->DeleteWord(0);
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+    Settle();
+
+    // Rename through the dialog.
+    Select(0);
+    FEditor->DatabaseList.ButReNam->Click();
+    ASSERT_NE(FPrejmenuj, nullptr);
+    EXPECT_EQ(FPrejmenuj->Edit1->text(), QStringLiteral("Spanish"));
+    FPrejmenuj->Edit1->setText(QStringLiteral("Español"));
+    FPrejmenuj->OK->click();
+    Settle();
+    EXPECT_EQ(FPrejmenuj, nullptr);
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("Español/V001")});
+    EXPECT_EQ(List()->currentItem(), List()->topLevelItem(0));
+    EXPECT_EQ(Header(QStringLiteral("V001")).Name, QStringLiteral("Español"));
+
+    // Restore the point the open made: the card comes back.
+    Select(0);
+    FEditor->DatabaseList.backUpDatabaze->trigger();
+    ASSERT_NE(BackUpDialog, nullptr);
+    EXPECT_EQ(BackUpDialog->windowTitle(), QStringLiteral("Database backups - \"Español\""));
+    ASSERT_GE(BackUpDialog->ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(BackUpDialog->ListView1->topLevelItem(0)->text(1), UiTexts::LastRestorePoint);
+    BackUpDialog->Ano->click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::ChooseBackupPoint);
+    BackUpDialog->ListView1->setCurrentItem(BackUpDialog->ListView1->topLevelItem(0));
+    answers_.push(mq::IdYes);
+    BackUpDialog->Ano->click();
+    EXPECT_TRUE(answers_.asked().back().ownDialog);
+    EXPECT_EQ(answers_.asked().back().caption, UiTexts::RestoreAskCaption);
+    Settle();
+    EXPECT_EQ(BackUpDialog, nullptr);
+    // The whole file comes back, the name it had then included.
+    FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("Spanish/V001")});
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(DMan->CardTable.size(), 1u);
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+
+    // Delete: asked first; files, backups and restore points go.
+    Select(0);
+    answers_.push(mq::IdNo);
+    FEditor->ButDelClick();
+    EXPECT_EQ(answers_.asked().back().text.toStdString(),
+              "Do you really want to delete the whole database \"Spanish\" including all its branches and flashcards?");
+    EXPECT_TRUE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
+    answers_.push(mq::IdYes);
+    FEditor->ButDelClick();
+    EXPECT_EQ(List()->topLevelItemCount(), 0);
+    for (const char* gone : {"DATA/VCL/V001.VCB", "DATA/VCL/V001.TRE", "DATA/DatabaseBackUp/V001.obn"})
+        EXPECT_FALSE(dir().exists(QString::fromLatin1(gone))) << gone;
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::StartByCreatingNewDatabase + QLatin1Char(' '));
+    EXPECT_TRUE(answers_.allUsed());
+
+    // After a restart the program finds nothing, as the user left it.
+    FreeProgramForms();
+    FreeProgramObjects();
+    Start();
+    EXPECT_EQ(List()->topLevelItemCount(), 0);
+}
+
+TEST_F(Databases, ACreatedDatabaseIsFoundAgainAfterARestart)
+{
+    Start();
+    CreateThroughDialog(QStringLiteral("Capitals"), 2, 7);
+    FMain->close();
+    FreeProgramForms();
+    FreeProgramObjects();
+    Start();
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("Capitals/V001")});
+    Select(0);
+    FEditor->ButOpenClick();
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(DMan->Header.Language1, 2);
+    EXPECT_EQ(DMan->Header.Language2, 7);
+    EXPECT_EQ(Fstrom->Tree.Node(0).Name, QStringLiteral("Capitals"));
+}
+
+TEST_F(Databases, ListIsSortedByNameAndShowsBaseNames)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Zeta"), 0));
+    Put(QStringLiteral("V002"), MakeDatabase(QStringLiteral("Alpha"), 0));
+    Start();
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("Alpha/V002"), QStringLiteral("Zeta/V001")}));
+}
+
+TEST_F(Databases, DamagedFilesLeaveNothingOpen)
+{
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Good"), 3);
+    const struct {
+        const char* what;
+        QByteArray vcb, tre;
+    } cases[] = {
+        {"card file", QByteArray("not a card file at all"), good.tre},
+        {"tree file", good.vcb, QByteArray(10, '\x7f')},
+        {"tree file missing", good.vcb, QByteArray()},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir().write(QStringLiteral("DATA/VCL/V001.VCB"), c.vcb);
+        if (c.tre.isEmpty())
+            QFile::remove(dir().file(QStringLiteral("DATA/VCL/V001.TRE")));
+        else
+            dir().write(QStringLiteral("DATA/VCL/V001.TRE"), c.tre);
+        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        Select(0);
+        const std::size_t before = answers_.asked().size();
+        FEditor->ButOpenClick();
+        ASSERT_EQ(answers_.asked().size(), before + 1);
+        EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseDamaged);
+        EXPECT_EQ(DatabaseOpen, 0);
+        EXPECT_EQ(DatabaseOpenedOnce, 0);
+        EXPECT_TRUE(DMan->CardTable.empty());
+        EXPECT_EQ(Fstrom->Tree.Count(), 0);
+        EXPECT_EQ(FEditor->Screen, 0);
+        EXPECT_TRUE(FMain->PrekryvaciPanel->isHidden());
+        // Nothing a later save could write over the files.
+        FEditor->SaveNowClick();
+        EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), c.vcb);
+    }
+}
+
+TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotStopIt)
+{
+    // English to Czech has a dictionary name, but no files are there.
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Words"), 2, 0, 8));
+    Put(QStringLiteral("V002"), MakeDatabase(QStringLiteral("Unset"), 2, kLanguageUnset, kLanguageUnset));
+    Put(QStringLiteral("V003"), MakeDatabase(QStringLiteral("Wild"), 2, 500, 65000));
+    Start();
+    Select(2);
+    FEditor->ButOpenClick();
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(Dictionaries.Loaded, 0);
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+    // With the pair's files in place, the next open loads them.
+    const QByteArray dictionary = mqtest::ReadFixture(QStringLiteral("fuzz/dicload/plain.dic"));
+    dir().write(QStringLiteral("Dict/English-Czech.dic"), dictionary);
+    dir().write(QStringLiteral("Dict/English-Czech_rev.dic"), dictionary);
+    Select(2);
+    FEditor->ButOpenClick();
+    EXPECT_EQ(Dictionaries.Loaded, 1);
+    EXPECT_EQ(Dictionaries.SourceLanguage, 0);
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    ASSERT_NE(FNew, nullptr); // properties, after the tree is loaded
+    EXPECT_EQ(Fstrom->Tree.Count(), 1);
+    EXPECT_EQ(FNew->Edit1->text(), QStringLiteral("Unset"));
+    EXPECT_EQ(FNew->ComboBox1->currentIndex(), -1);
+    Pick(FNew->ComboBox2, 0);
+    Pick(FNew->ComboBox1, 3);
+    FNew->OK->click();
+    Settle();
+    EXPECT_EQ(DMan->LanguagesUnset, 0);
+    EXPECT_EQ(DMan->Header.Language2, 3);
+    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 3);
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+
+    // Codes beyond the language table index nothing and are asked for again.
+    Select(1);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(FEditor->NewCardQuestionLanguage, -1);
+    EXPECT_EQ(FEditor->NewCardAnswerLanguage, -1);
+    EXPECT_EQ(Dictionaries.Loaded, 0);
+    ASSERT_NE(FNew, nullptr);
+    EXPECT_EQ(FNew->ComboBox2->currentIndex(), -1);
+    FNew->Cancel->click();
+    Settle();
+}
+
+TEST_F(Databases, OpeningShowsTheHintBalloons)
+{
+    const QString border = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border/"));
+    for (const char* picture : {"formSipka.png", "formSipka180.png"})
+        dir().write(QStringLiteral("images/border/") + QLatin1String(picture),
+                    mq::ReadWholeFile(border + QLatin1Char('/') + QLatin1String(picture)));
+    TDMan store;
+    TFolderTree tree;
+    store.Header.Name = QStringLiteral("Due");
+    store.Header.Language1 = 0;
+    store.Header.Language2 = 1;
+    tree.NewRootBranch(QStringLiteral("Words"));
+    TVocabulary card;
+    card.BranchPath = {1, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        store.AddWord(card);
+    for (TVocabulary& learnt : store.CardTable) {
+        learnt.LearningState = 2;
+        learnt.DueDay = 1; // long due
+    }
+    Put(QStringLiteral("V001"), {store.SaveToBytes(), tree.SaveToBytes(store)});
+    Start();
+
+    // Cards due, balloons on, first time over: the due-count balloon hangs under Daily training.
+    EditorSettings.FirstTimeBalloon = 0;
+    EditorSettings.HintBalloons = 1;
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(FEditor->DueCount, 3);
+    EXPECT_TRUE(BalloonDailyTraining->DelayedShowArmed());
+    EXPECT_EQ(BalloonDailyTraining->ArrowAngle(), 180);
+    EXPECT_FALSE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+
+    // The first time: the folder balloon comes after 3 s and goes when the
+    // open-database layout is left.
+    EditorSettings.FirstTimeBalloon = 1;
+    Select(0);
+    FEditor->ButOpenClick();
+    EXPECT_TRUE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
+    for (int i = 0; i < 30; ++i)
+        FEditor->Timer_HintaPoOtevreniDatabazeTimer();
+    EXPECT_TRUE(BalloonFirstTime->Pinned());
+    EXPECT_TRUE(BalloonFirstTime->isVisible());
+    EXPECT_EQ(BalloonFirstTime->ArrowAngle(), 0);
+    FEditor->PaintEngine->LayoutMode = 0;
+    FEditor->Timer_HintaPoOtevreniDatabazeTimer();
+    EXPECT_FALSE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
+    for (int step = 0; step < 20; ++step)
+        BalloonFirstTime->Timer1Timer();
+    EXPECT_FALSE(BalloonFirstTime->isVisible());
+}
+
+TEST_F(Databases, ADatabaseWithoutFoldersOpensWithAWarning)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Empty"), 0, 0, 1, {}));
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    EXPECT_EQ(DatabaseOpen, 1);
+    ASSERT_FALSE(answers_.asked().empty());
+    EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Databáze neobsahuje žádnou složku!"));
+    EXPECT_EQ(answers_.asked().back().caption, QStringLiteral("Varování"));
+}
+
+TEST_F(Databases, CommandsWithoutASelectedRowSaySo)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 0));
+    Start();
+    FEditor->ButOpenClick(); // nothing happens
+    EXPECT_EQ(DatabaseOpen, 0);
+    EXPECT_TRUE(answers_.asked().empty());
+    for (QAction* command : {FEditor->DatabaseList.Pejmenovat1, FEditor->DatabaseList.Smazat1,
+                             FEditor->DatabaseList.backUpDatabaze}) {
+        command->trigger();
+        EXPECT_EQ(answers_.asked().back().text, UiTexts::NoDatabaseSelected);
+    }
+    FEditor->SaveNowClick();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseWasSaved);
+}
+
+TEST_F(Databases, KeysOfTheListOpenAndDelete)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 1));
+    Start();
+    Select(0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(List(), &enter);
+    EXPECT_EQ(DatabaseOpen, 1);
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+    Select(0);
+    answers_.push(mq::IdNo);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(List(), &del);
+    EXPECT_TRUE(answers_.asked().back().text.startsWith(UiTexts::DeleteDatabaseAsk1));
+}
+
+TEST_F(Databases, RevertBringsBackTheSavedStateAndAFailedOneLeavesNothingOpen)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 2));
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    DMan->DeleteWord(0);
+    answers_.push(mq::IdYes);
+    FEditor->Zahodneulozenezmeny1Click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::RevertDatabaseAsk);
+    EXPECT_EQ(DMan->CardTable.size(), 2u);
+    EXPECT_EQ(DatabaseOpen, 1);
+
+    dir().write(QStringLiteral("DATA/VCL/V001.VCB"), "broken");
+    answers_.push(mq::IdYes);
+    FEditor->Zahodneulozenezmeny1Click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseDamaged);
+    EXPECT_EQ(DatabaseOpen, 0);
+    EXPECT_EQ(Fstrom->Tree.Count(), 0);
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), QByteArray("broken"));
+}
+
+TEST_F(Databases, SyncConfirmationStoresTheDatabaseWithoutItsReviewFolders)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 1));
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    Fstrom->Tree.NewRootBranch(QStringLiteral("extra"));
+    FEditor->PotvrzeniSynchroManualSouboru();
+    EXPECT_EQ(DatabaseOpen, 0);
+    EXPECT_TRUE(DMan->CardTable.empty());
+    TFolderTree tree;
+    tree.LoadFromFile(dir().file(QStringLiteral("DATA/VCL/V001.TRE")));
+    EXPECT_EQ(tree.Count(), 2);
+}
+
+TEST_F(Databases, OpenDialogListsOpensAndDeletes)
+{
+    Start();
+    FEditor->OpenClick();
+    ASSERT_NE(FOtevriD, nullptr);
+    EXPECT_EQ(FOtevriD->ListView1->topLevelItemCount(), 0);
+    EXPECT_FALSE(FOtevriD->PrejmenujDatabazi->isEnabled());
+    EXPECT_FALSE(FOtevriD->smazDatabazi->isEnabled());
+    FOtevriD->close();
+    Settle();
+
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 1));
+    Put(QStringLiteral("V002"), MakeDatabase(QStringLiteral("Two"), 2));
+    FEditor->OpenClick();
+    ASSERT_EQ(FOtevriD->ListView1->topLevelItemCount(), 2);
+    QTreeWidgetItem* second = FOtevriD->ListView1->topLevelItem(1);
+    EXPECT_EQ(second->text(1), QStringLiteral("popis databaze"));
+    FOtevriD->ListView1->setCurrentItem(second);
+    EXPECT_EQ(FOtevriD->Label1->text(), QStringLiteral("Two"));
+    EXPECT_EQ(FOtevriD->Label2->text(), QStringLiteral("V002"));
+    EXPECT_TRUE(FOtevriD->smazDatabazi->isEnabled());
+    answers_.push(mq::IdYes);
+    FOtevriD->smazDatabazi->click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::OpenDeleteAsk);
+    EXPECT_FALSE(dir().exists(QStringLiteral("DATA/VCL/V002.TRE")));
+    ASSERT_EQ(FOtevriD->ListView1->topLevelItemCount(), 1);
+    FOtevriD->ListView1->setCurrentItem(FOtevriD->ListView1->topLevelItem(0));
+    FOtevriD->OK->click();
+    Settle();
+    EXPECT_EQ(FOtevriD, nullptr);
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(CurrentDatabaseName, QStringLiteral("One"));
+    EXPECT_EQ(DatabaseChosenFlag, 1);
+
+    // The open database cannot be deleted from under itself.
+    FEditor->OpenClick();
+    FOtevriD->ListView1->setCurrentItem(FOtevriD->ListView1->topLevelItem(0));
+    answers_.push(mq::IdYes);
+    FOtevriD->smazDatabazi->click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseIsOpenRefusal.arg(QStringLiteral("One")));
+    EXPECT_TRUE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
+    FOtevriD->close();
+}
+
+TEST_F(Databases, EnterAndEscapeInTheNameFields)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 0));
+    Start();
+    const auto key = [](QWidget* w, int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    Select(0);
+    FEditor->ButReNamClick();
+    FPrejmenuj->Edit1->setText(QStringLiteral("Two"));
+    key(FPrejmenuj->Edit1, Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(FPrejmenuj, nullptr);
+    EXPECT_EQ(Header(QStringLiteral("V001")).Name, QStringLiteral("One"));
+    Select(0);
+    FEditor->ButReNamClick();
+    FPrejmenuj->Edit1->setText(QStringLiteral("Two"));
+    key(FPrejmenuj->Edit1, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(FPrejmenuj, nullptr);
+    EXPECT_EQ(Header(QStringLiteral("V001")).Name, QStringLiteral("Two"));
+
+    FEditor->ButNewClick();
+    FNew->Edit1->setText(QStringLiteral("Three"));
+    key(FNew->Edit1, Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(FNew, nullptr);
+    EXPECT_EQ(DatabaseOpen, 0);
+    FEditor->ButNewClick();
+    FNew->Edit1->setText(QStringLiteral("Three"));
+    Pick(FNew->ComboBox2, 0);
+    Pick(FNew->ComboBox1, 0);
+    key(FNew->Edit1, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(FNew, nullptr);
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(Header(QStringLiteral("V002")).Name, QStringLiteral("Three"));
+}
+
+TEST(RenameCardFile, WritesTheNameFieldAndKeepsEveryOtherByte)
+{
+    TempWorkDir dir;
+    QByteArray file;
+    for (int i = 0; i < 200; ++i)
+        file.append(char(i * 7 + 3));
+    dir.write(QStringLiteral("V001.VCB"), file);
+    const struct {
+        QString name;
+        int lengthByte;
+    } cases[] = {{QStringLiteral("ABCDEFGHIJKLMNOPQRST"), 40}, {QStringLiteral("Abc"), 6}};
+    for (const auto& c : cases) {
+        RenameCardFile(dir.file(QStringLiteral("V001.VCB")), c.name);
+        const QByteArray now = dir.read(QStringLiteral("V001.VCB"));
+        ASSERT_EQ(now.size(), file.size());
+        EXPECT_EQ(now.left(19), file.left(19));
+        EXPECT_EQ(quint8(now[19]), c.lengthByte);
+        EXPECT_EQ(mq::FromUtf16Le(now.constData() + 20, c.name.size()), c.name);
+        EXPECT_EQ(now.mid(20 + 2 * c.name.size(), 40 - 2 * c.name.size()), QByteArray(40 - 2 * c.name.size(), '\0'));
+        EXPECT_EQ(now.mid(60), file.mid(60));
+    }
+    EXPECT_THROW(RenameCardFile(dir.file(QStringLiteral("V001.VCB")), QString(21, QLatin1Char('x'))), EInOutError);
+    dir.write(QStringLiteral("V002.VCB"), QByteArray(30, 'x'));
+    EXPECT_THROW(RenameCardFile(dir.file(QStringLiteral("V002.VCB")), QStringLiteral("A")), EInOutError);
+    EXPECT_EQ(dir.read(QStringLiteral("V002.VCB")), QByteArray(30, 'x'));
+}
+
+// --- the shared dialogs
+
+TEST(SharedDialogs, ButtonsKeysAndClosingGiveTheirResultCodes)
+{
+    TFDialogAnoNe anoNe;
+    TFdialogOk ok;
+    TDialog_UlozSlovicko ulozit;
+    const auto key = [](int k) {
+        return [k](QWidget* w) {
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+        };
+    };
+    const auto close = [](QWidget* w) { w->close(); };
+    const struct {
+        const char* what;
+        TDialogForm* dialog;
+        std::function<void(QWidget*)> act;
+        int expected;
+    } cases[] = {
+        {"yes", &anoNe, [&](QWidget*) { anoNe.Ano->click(); }, 1},
+        {"no", &anoNe, [&](QWidget*) { anoNe.Ne->click(); }, 2},
+        {"yes by Enter", &anoNe, key(Qt::Key_Return), 1},
+        {"Escape is no", &anoNe, key(Qt::Key_Escape), 2},
+        {"closed is no", &anoNe, close, 2},
+        {"ok", &ok, [&](QWidget*) { ok.BOk->click(); }, 1},
+        {"ok closed", &ok, close, 1},
+        {"save card yes", &ulozit, [&](QWidget*) { ulozit.Ano->click(); }, 1},
+        {"save card no", &ulozit, [&](QWidget*) { ulozit.Ne->click(); }, 2},
+        {"save card cancel", &ulozit, [&](QWidget*) { ulozit.Storno->click(); }, 3},
+        {"save card closed", &ulozit, close, 3},
+        {"save card Escape", &ulozit, key(Qt::Key_Escape), 3},
+    };
+    for (const auto& c : cases) {
+        WhenModal(c.act);
+        EXPECT_EQ(c.dialog->ShowModal(), c.expected) << c.what;
+    }
+    ok.SetTexts(QStringLiteral("line 1\rline 2"), QStringLiteral("Info"), QStringLiteral("Fine"));
+    EXPECT_EQ(ok.Label1->text(), QStringLiteral("line 1\nline 2"));
+    EXPECT_EQ(ok.BOk->text(), QStringLiteral("Fine"));
+    EXPECT_EQ(anoNe.size(), QSize(496, 119));
+    EXPECT_EQ(ok.size(), QSize(468, 108));
+    EXPECT_EQ(ulozit.size(), QSize(382, 99));
+}
+
+TEST(SharedDialogs, TheMessageServiceAsksTheProgramsOwnQuestionsInItsYesNoDialog)
+{
+    TFDialogAnoNe dialog;
+    FDialogAnoNe = &dialog;
+    InstallQtMessageBoxes();
+    for (const bool yes : {true, false}) {
+        WhenModal([&](QWidget* w) {
+            EXPECT_EQ(w, &dialog);
+            (yes ? dialog.Ano : dialog.Ne)->click();
+        });
+        EXPECT_EQ(mq::ProgramQuestion(QStringLiteral("Restore?\rReally?"), QStringLiteral("Caption"),
+                                      QStringLiteral("Yes"), QStringLiteral("No")),
+                  yes ? mq::IdYes : mq::IdNo);
+        EXPECT_EQ(dialog.Label1->text(), QStringLiteral("Restore?\nReally?"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Caption"));
+        EXPECT_EQ(dialog.Ano->text(), QStringLiteral("Yes"));
+    }
+    mq::SetMessageHandler(nullptr);
+    FDialogAnoNe = nullptr;
+}
+
+TEST(SharedDialogs, CloseDatabaseDialogStoresItsChoiceOnlyOnSave)
+{
+    const struct {
+        const char* what;
+        quint8 before;
+        bool toggle;
+        int button; // 1 save, 2 don't save, 3 cancel, 0 close box
+        int expected;
+        quint8 after;
+    } cases[] = {
+        {"save, box left checked", 0, false, 1, 1, 0},
+        {"save, box unchecked", 0, true, 1, 1, 1},
+        {"don't save leaves it", 1, true, 2, 2, 1},
+        {"cancel", 1, false, 3, 3, 1},
+        {"closed", 1, false, 0, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorSettings.UzavreniDatab = c.before;
+        TDialog_NavratNaDatabazi dialog;
+        EXPECT_EQ(dialog.CheckBox1->isChecked(), c.before == 0);
+        WhenModal([&](QWidget*) {
+            if (c.toggle) {
+                // The label beside the box toggles it.
+                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(dialog.Label2, &release);
+            }
+            QPushButton* buttons[] = {nullptr, dialog.Ulozit, dialog.Neukladat, dialog.Storno};
+            if (c.button == 0)
+                dialog.close();
+            else
+                buttons[c.button]->click();
+        });
+        EXPECT_EQ(dialog.ShowModal(), c.expected);
+        EXPECT_EQ(EditorSettings.UzavreniDatab, c.after);
+    }
+    EditorSettings = {};
+}
+
+TEST(SharedDialogs, ServerMessageIsLaidOutAroundItsTexts)
+{
+    TLogzprava box;
+    box.zprava->setText(QStringLiteral("x"));
+    box.Chybove_Hlaseni->setText(QStringLiteral("ab")); // too short to be an error line
+    box.ZpravaStart();
+    EXPECT_EQ(box.width(), 150);
+    EXPECT_TRUE(box.Chybove_Hlaseni->isHidden());
+    EXPECT_EQ(box.zprava->pos(), QPoint(30, 10));
+    EXPECT_EQ(box.BZnalost1->x(), (150 - box.BZnalost1->width()) / 2);
+    EXPECT_EQ(box.height(), box.zprava->height() + 20 + box.BZnalost1->height() + 10);
+
+    box.zprava->setText(QStringLiteral("A message of the server that is rather long"));
+    box.Chybove_Hlaseni->setText(QStringLiteral("Error"));
+    box.ZpravaStart();
+    const int w = std::max(box.zprava->width(), box.Chybove_Hlaseni->width());
+    EXPECT_EQ(box.width(), w + 60);
+    EXPECT_EQ(box.Chybove_Hlaseni->pos(), QPoint(30, 10));
+    EXPECT_EQ(box.zprava->y(), box.Chybove_Hlaseni->height() + 20);
+    EXPECT_EQ(box.BZnalost1->y(), box.zprava->height() + 20 + box.Chybove_Hlaseni->height() + 10);
+
+    box.FadeOut();
+    EXPECT_EQ(box.Alpha(), 59);
+}
+
+TEST_F(Databases, BoardsDisableTheMainWindowAndStoreTheirChoice)
+{
+    Start();
+    TStartTabule welcome;
+    Reklama->WelcomeBoard = 1;
+    welcome.CheckBox1->setChecked(false);
+    welcome.ShowBoard();
+    EXPECT_FALSE(FMain->isEnabled());
+    welcome.BOk->click();
+    EXPECT_TRUE(FMain->isEnabled());
+    EXPECT_EQ(Reklama->WelcomeBoard, 0);
+
+    // One rule for the picture board after an import: more than four cards.
+    Reklama->PictureBoard2 = 0;
+    EXPECT_FALSE(PictureBoardDue(1, 4));
+    EXPECT_TRUE(PictureBoardDue(1, 5));
+    TTabuleSObrazkem board;
+    board.Show(UiTexts::CongratulationText, QStringLiteral("missing.bmp"), 1);
+    EXPECT_FALSE(FMain->isEnabled());
+    board.CheckBox1->setChecked(true);
+    board.BOk->click();
+    EXPECT_TRUE(FMain->isEnabled());
+    EXPECT_EQ(Reklama->PictureBoard2, 1);
+    EXPECT_FALSE(PictureBoardDue(1, 100));
+
+    TFDTInfo info;
+    info.NaplnText(0);
+    EXPECT_TRUE(info.ALabel1->Caption().contains(QStringLiteral("3xseno")));
+    info.CheckBox1->setChecked(true);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(info.CheckBox1, &escape);
+    EXPECT_TRUE(info.isHidden());
+    EXPECT_EQ(EditorSettings.NoDTInfo, 1);
+    EXPECT_TRUE(FMain->isEnabled());
+
+    TAboutBox_New about;
+    about.ShowBoard();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(&about, &space);
+    EXPECT_TRUE(about.isHidden());
+    EXPECT_EQ(about.size(), QSize(289, 165));
+    EXPECT_TRUE(FMain->isEnabled());
+}
+
+TEST_F(Databases, CloseFromTheMainMenuAsksWhenTheSettingsSaySo)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 2));
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    DMan->DeleteWord(0);
+    EditorSettings.UzavreniDatab = 1;
+    WhenModal([](QWidget* w) { static_cast<TDialog_NavratNaDatabazi*>(w)->Neukladat->click(); });
+    FMain->Zavritdatabazi1->trigger();
+    EXPECT_EQ(DatabaseOpen, 0);
+    TDMan store;
+    store.LoadFromFile(dir().file(QStringLiteral("DATA/VCL/V001.VCB")));
+    EXPECT_EQ(store.CardTable.size(), 2u); // not saved
+}
+
+} // namespace

@@ -1,0 +1,455 @@
+#include "app/editor/CardListModel.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
+#include "widgets/ALabel.h"
+#include "common/Days.h"
+#include "common/Messages.h"
+#include "platform/HotKeys.h"
+#include "store/UDman.h"
+#include "store/uloc.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kToday = 46000;
+
+TEST(CardListTexts, DueColumn)
+{
+    struct Case {
+        int due;
+        int state;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kToday, 2, "today"},          {kToday, 3, "today"},         {kToday + 1, 0, "tomorrow"},
+        {kToday + 2, 2, "in 2 days"},  {kToday + 5, 1, "in 5 days"}, {0, 2, "never"},
+        {kToday + 12, 0, "never"},     {kToday - 1, 2, "! in -1 day"}, {kToday - 3, 2, "! in -3 days"},
+        {kToday - 30, 2, "! in -30 days"}, {kToday + 12, 2, "in 12 days"}, {kToday - 2, 3, "never"},
+        {INT32_MIN, 2, "! in -2147529648 days"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CardList::DueText(c.due, std::uint8_t(c.state), kToday), QString::fromUtf8(c.text)) << c.due << " " << c.state;
+}
+
+TEST(CardListTexts, StateIconsAndCells)
+{
+    struct Case {
+        int state, knowledge, icon;
+    };
+    const Case cases[] = {{0, 0, 0},     {1, 30000, 1}, {2, 0, 2},     {2, 10000, 2}, {2, 10001, 4}, {2, 20000, 4},
+                          {2, 20001, 6}, {3, 0, 3},     {3, 15000, 5}, {3, 30000, 7}, {4, 0, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CardList::StateIcon(std::uint8_t(c.state), c.knowledge), c.icon) << c.state << " " << c.knowledge;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(CardList::StateIconImage(i).isNull());
+    EXPECT_EQ(CardList::CellText(QStringLiteral("one\u00B6two")), QStringLiteral("one | two"));
+}
+
+TEST(CardListTexts, FolderStatistics)
+{
+    tData cards;
+    auto add = [&](std::uint8_t folder, std::uint8_t state, int knowledge) {
+        TVocabulary c;
+        c.BranchPath = {folder};
+        c.LearningState = state;
+        c.KnowledgeLevel = knowledge;
+        cards.push_back(c);
+    };
+    add(1, 0, 0);
+    add(1, 1, 300);
+    add(1, 2, 29999);
+    add(1, 3, 30000);
+    add(2, 2, 1000); // another folder
+    const CardList::TBranchStatistics all = CardList::Evaluate(cards, {1}, 32200);
+    EXPECT_EQ(all.Count, 4);
+    EXPECT_EQ(all.BelowLimit, 4);
+    EXPECT_EQ(all.NewCards, 2);
+    EXPECT_EQ(all.InDailyPractice, 1);
+    EXPECT_EQ(all.AverageKnowledge, (0 + 300 + 29999 + 30000) / 4);
+    EXPECT_EQ(CardList::Evaluate(cards, {1}, 300).BelowLimit, 1);
+    EXPECT_EQ(CardList::Evaluate(cards, {3}, 32200).AverageKnowledge, 0);
+    // Knowledge that no card should have does not overflow the sum.
+    tData big(3, cards[3]);
+    for (auto& c : big)
+        c.KnowledgeLevel = INT32_MAX;
+    EXPECT_EQ(CardList::Evaluate(big, {1}, 32200).AverageKnowledge, INT32_MAX);
+}
+
+// The running program with a database of cards in folders 1 and 2.
+class Cards : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mq::SetHotKeyDisplay(QString());
+        dir_ = std::make_unique<mqtest::TempWorkDir>();
+        clock_ = std::make_unique<mq::ScopedClock>(kToday + 0.5);
+        CreateProgramObjects();
+        CreateProgramForms();
+        FMain->show();
+        QApplication::processEvents();
+        DatabaseOpen = 1;
+        EditorSettings.ConfirmDelete = 1;
+        CurrentBranchPath = {1};
+    }
+
+    void TearDown() override
+    {
+        FreeProgramForms();
+        FreeProgramObjects();
+    }
+
+    static int Add(const QString& question, const QString& answer, std::uint8_t folder = 1, std::uint8_t state = 0)
+    {
+        TVocabulary c;
+        c.BranchPath = {folder};
+        c.Question = question;
+        c.Answer = answer;
+        c.LearningState = state;
+        return DMan->AddWord(c);
+    }
+    static TVocabulary& Card(int i) { return DMan->CardTable.at(std::size_t(i)); }
+    static TCardListView* List() { return FEditor->CardList.ListView1; }
+    static TCardListModel* Model() { return List()->Model(); }
+    static QString Cell(int row, int column) { return Model()->index(row, column).data().toString(); }
+    static void ShowList() { FEditor->NastavVzhled(1, 0); }
+    static void Type(QTextEdit* memo, const QString& text)
+    {
+        memo->setFocus();
+        memo->setPlainText(text);
+    }
+    static int CardCount() { return int(DMan->CardTable.size()); }
+    static void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    std::unique_ptr<mqtest::TempWorkDir> dir_;
+    std::unique_ptr<mq::ScopedClock> clock_;
+    mq::PreparedAnswers answers_;
+};
+
+TEST_F(Cards, FillListsTheFolderAndItsStatistics)
+{
+    Add(QStringLiteral("a\u00B6b"), QStringLiteral("x"), 1, 2);
+    Add(QStringLiteral("other"), QStringLiteral("y"), 2);
+    Add(QStringLiteral("c"), QStringLiteral("z"), 1, 1);
+    Card(0).DueDay = kToday - 1;
+    Card(0).KnowledgeLevel = 29999;
+    Card(0).TimesTested = 4;
+    ShowList();
+    ASSERT_EQ(Model()->rowCount(), 2);
+    EXPECT_EQ(ListedCardCount, 2);
+    EXPECT_EQ(EmptyBranch, 0);
+    const QString row0[] = {"0", "", "a | b", "x", "! in -1 day", "99%", "4x"};
+    for (int col = 0; col < 7; ++col)
+        EXPECT_EQ(Cell(0, col), row0[col]) << col;
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(Cell(1, 4), QStringLiteral("never"));
+    EXPECT_EQ(FMain->StatusPanels[0]->text(), QStringLiteral("Kartiček: 2"));
+    EXPECT_EQ(FMain->StatusPanels[1]->text(), QStringLiteral("Nových: 1"));
+    EXPECT_EQ(FMain->StatusPanels[2]->text(), QStringLiteral("V Denním procvičení: 1"));
+    EXPECT_EQ(FMain->StatusPanels[3]->text(), QStringLiteral("Prům.znalost: 49%"));
+    EXPECT_EQ(FMain->StatusPanels[1]->width(), 90);
+
+    CurrentBranchPath = {3};
+    FEditor->NaplnBunky(CurrentBranchPath);
+    EXPECT_EQ(Model()->rowCount(), 0);
+    EXPECT_EQ(EmptyBranch, 1);
+}
+
+TEST_F(Cards, CreateNextCopyAndSwitch)
+{
+    EditorSettings.ZAutomatickyDT = 1;
+    DMan->Header.Language1 = 3;
+    DMan->Header.Language2 = 5;
+    ShowList();
+    FEditor->SeznamInfoClick();
+    ASSERT_EQ(FEditor->Screen, 2);
+    TCardEditScreen& e = FEditor->CardEdit;
+
+    Type(e.MCesky, QStringLiteral("dog\nhound"));
+    Type(e.MAnglicky, QString());
+    FEditor->VlozitClick();
+    ASSERT_EQ(CardCount(), 1);
+    EXPECT_EQ(Card(0).Question, QStringLiteral("dog\u00B6hound"));
+    EXPECT_EQ(Card(0).Answer, QStringLiteral(" "));
+    EXPECT_EQ(Card(0).LearningState, 0);
+    EXPECT_EQ(Card(0).BranchPath, (TBranchPath{1}));
+    EXPECT_EQ(Card(0).QuestionLanguage, 5); // the database's: asked in the language learnt
+    EXPECT_EQ(Card(0).AnswerLanguage, 3);
+    EXPECT_TRUE(e.MCesky->toPlainText().isEmpty());
+    EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
+    EXPECT_EQ(CardSavedInEditor, 1);
+
+    FEditor->PouzitVDTClick(); // out of the daily practice
+    Type(e.MCesky, QStringLiteral("cat"));
+    Type(e.MAnglicky, QStringLiteral("kočka"));
+    FEditor->VlozitKopClick();
+    ASSERT_EQ(CardCount(), 2);
+    EXPECT_EQ(Card(1).LearningState, 1);
+    EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("cat"));
+    EXPECT_EQ(e.MAnglicky->toPlainText(), QStringLiteral("kočka"));
+
+    FEditor->VlozitRevClick();
+    ASSERT_EQ(CardCount(), 3);
+    EXPECT_EQ(Card(2).Question, QStringLiteral("cat"));
+    EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("kočka"));
+    EXPECT_EQ(e.MAnglicky->toPlainText(), QStringLiteral("cat"));
+
+    // A kept side that was empty comes back empty, not as the stored space.
+    Type(e.MCesky, QStringLiteral("only"));
+    Type(e.MAnglicky, QString());
+    FEditor->VlozitKopClick();
+    EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("only"));
+    EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
+    EXPECT_EQ(Model()->rowCount(), 4);
+}
+
+TEST_F(Cards, BothMemosEmptyStoresNothing)
+{
+    ShowList();
+    FEditor->NastavVzhled(2, 0);
+    EXPECT_FALSE(FEditor->KliknutiNaUlozSlovicko());
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, QStringLiteral("You have to fill in the question or the answer of the flashcard"));
+    EXPECT_EQ(CardCount(), 0);
+    EXPECT_EQ(CardSavedInEditor, 0);
+    // "Done" with nothing typed goes back without asking.
+    FEditor->BstornoClick();
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(answers_.asked().size(), 1u);
+}
+
+TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
+{
+    Add(QStringLiteral("q0"), QStringLiteral("a0"), 1, 2);
+    Add(QStringLiteral("q1"), QStringLiteral("a1"), 1, 2);
+    Card(1).KnowledgeLevel = 5000;
+    Card(1).DueDay = kToday + 3;
+    Card(1).QuestionLanguage = 7;
+    Card(1).AnswerLanguage = kLanguageUnset;
+    ShowList();
+    List()->SelectOnly({1});
+    List()->setCurrentIndex(Model()->index(1, 0));
+    FEditor->KliknutiNaEditujSlovicko();
+    ASSERT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(EditingExistingCard, 1);
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q1"));
+    Type(FEditor->CardEdit.MAnglicky, QStringLiteral("new"));
+    FEditor->PouzitVDTClick(); // out of the daily practice: state 2 becomes 3
+    Click(FEditor->CardEdit.UlozeniSl);
+    EXPECT_EQ(FEditor->Screen, 1);
+    ASSERT_EQ(CardCount(), 2);
+    EXPECT_EQ(Card(1).Answer, QStringLiteral("new"));
+    EXPECT_EQ(Card(1).LearningState, 3);
+    EXPECT_EQ(Card(1).StateChanged, 1);
+    EXPECT_EQ(Card(1).TextsChanged, 1);
+    EXPECT_EQ(Card(1).KnowledgeLevel, 5000);
+    EXPECT_EQ(Card(1).DueDay, kToday + 3);
+    EXPECT_EQ(Card(1).QuestionLanguage, 7); // its own languages
+    EXPECT_EQ(Card(1).AnswerLanguage, kLanguageUnset);
+    EXPECT_EQ(Card(0).TextsChanged, 0);
+    // The row comes back selected and current.
+    EXPECT_EQ(List()->SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(List()->currentIndex().row(), 1);
+}
+
+TEST_F(Cards, DoneWithoutChangesAddsNoCopy)
+{
+    Add(QStringLiteral("q0"), QStringLiteral("a0"), 1, 0);
+    ShowList();
+    List()->SelectOnly({0});
+    FEditor->KliknutiNaEditujSlovicko();
+    FEditor->BstornoClick();
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(CardCount(), 1);
+    EXPECT_EQ(Card(0).TextsChanged, 0);
+    EXPECT_EQ(Card(0).StateChanged, 0);
+}
+
+TEST_F(Cards, NothingSelected)
+{
+    Add(QStringLiteral("q0"), QStringLiteral("a0"));
+    ShowList();
+    List()->clearSelection();
+    FEditor->KliknutiNaEditujSlovicko();
+    FEditor->SeznamSmazClick();
+    ASSERT_EQ(answers_.asked().size(), 2u);
+    for (const auto& asked : answers_.asked()) {
+        EXPECT_EQ(asked.text, QStringLiteral("No flashcard selected."));
+        EXPECT_EQ(asked.caption, QStringLiteral("Info"));
+    }
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(CardCount(), 1);
+    // The help bar tells what a list button does while the mouse is over it.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(FEditor->CardList.SeznamSmaz, &enter);
+    EXPECT_EQ(FMain->HelpLabel->Caption().trimmed(), QStringLiteral("Delete selected flashcards"));
+    CurrentBranchPath = {};
+    FEditor->SeznamInfoClick();
+    EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Please choose the folder for the created flashcard."));
+    EXPECT_EQ(FEditor->Screen, 1);
+}
+
+TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
+{
+    for (int i = 0; i < 6; ++i)
+        Add(QStringLiteral("q%1").arg(i), QStringLiteral("a"), i == 2 ? 2 : 1);
+    ShowList();
+    ASSERT_EQ(Model()->rowCount(), 5);
+
+    // From the editor, answered No then Yes.
+    List()->SelectOnly({0});
+    FEditor->KliknutiNaEditujSlovicko();
+    answers_.push(mq::IdNo);
+    FEditor->BSmazClick();
+    EXPECT_EQ(CardCount(), 6);
+    EXPECT_EQ(FEditor->Screen, 3);
+    answers_.push(mq::IdYes);
+    FEditor->BSmazClick();
+    EXPECT_EQ(FEditor->Screen, 1);
+    ASSERT_EQ(CardCount(), 5);
+    EXPECT_EQ(Card(0).Question, QStringLiteral("q1"));
+    EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Do you really want to delete this flashcard?"));
+
+    // Rows now: q1 q3 q4 q5 (q2 is in another folder). Delete q3 and q5.
+    ASSERT_EQ(Model()->rowCount(), 4);
+    List()->SelectOnly({1, 3});
+    answers_.push(mq::IdYes);
+    FEditor->SeznamSmazClick();
+    EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Do you really want to delete selected flashcards?"));
+    QStringList left;
+    for (const TVocabulary& c : DMan->CardTable)
+        left << c.Question;
+    EXPECT_EQ(left, (QStringList{"q1", "q2", "q4"}));
+    EXPECT_EQ(DeletingCards, 0);
+    ASSERT_EQ(Model()->rowCount(), 2);
+
+    // Deleting the last row focuses the row before it.
+    List()->SelectOnly({1});
+    List()->setCurrentIndex(Model()->index(1, 0));
+    answers_.push(mq::IdYes);
+    QTest::keyClick(List(), Qt::Key_Delete);
+    ASSERT_EQ(Model()->rowCount(), 1);
+    EXPECT_EQ(List()->SelectedRows(), std::vector<int>{0});
+    EXPECT_TRUE(answers_.allUsed());
+}
+
+TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
+{
+    Add(QStringLiteral("q0"), QStringLiteral("a0"), 1, 2);
+    Add(QStringLiteral("q1"), QStringLiteral("a1"), 1, 3);
+    Add(QStringLiteral("q2"), QStringLiteral("a2"), 1, 2);
+    Card(1).QuestionLanguage = 5;
+    Card(1).AnswerLanguage = 7;
+    Card(1).KnowledgeLevel = 20000;
+    ShowList();
+    List()->SelectOnly({1, 2});
+    FEditor->OtocVybrane();
+    EXPECT_EQ(Card(1).Question, QStringLiteral("a1"));
+    EXPECT_EQ(Card(1).Answer, QStringLiteral("q1"));
+    EXPECT_EQ(Card(1).QuestionLanguage, 7);
+    EXPECT_EQ(Card(1).AnswerLanguage, 5);
+    EXPECT_EQ(Card(1).TextsChanged, 1);
+    EXPECT_EQ(Card(0).TextsChanged, 0);
+    EXPECT_EQ(List()->SelectedRows(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("a1"));
+
+    FEditor->KopirujVybraneDoStejneSlozky();
+    ASSERT_EQ(CardCount(), 5);
+    EXPECT_EQ(Card(3).Question, QStringLiteral("a1"));
+    EXPECT_EQ(Card(3).LearningState, 1); // keeps the daily-practice switch, new again
+    EXPECT_EQ(Card(3).KnowledgeLevel, 0);
+    EXPECT_NE(Card(3).CardId, Card(1).CardId);
+    EXPECT_EQ(Card(4).LearningState, 0);
+    EXPECT_EQ(List()->SelectedRows(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(List()->currentIndex().row(), 4);
+}
+
+TEST_F(Cards, MemosKeepWithinTheCardFileLimit)
+{
+    ShowList();
+    FEditor->NastavVzhled(2, 0);
+    TARichEdit* memo = FEditor->CardEdit.MCesky;
+    memo->setFocus();
+    QApplication::clipboard()->setText(QString(1000, QLatin1Char('x')));
+    memo->setPlainText(QStringLiteral("ab"));
+    QTextCursor at = memo->textCursor();
+    at.setPosition(1);
+    memo->setTextCursor(at);
+    FEditor->Vloit1Click();
+    EXPECT_EQ(memo->toPlainText().size(), kMaxCardTextUnits);
+    EXPECT_TRUE(memo->toPlainText().startsWith(QLatin1Char('a')));
+    EXPECT_TRUE(memo->toPlainText().endsWith(QLatin1Char('b'))); // the typed text stays whole
+    FEditor->CardEdit.MAnglicky->setPlainText(QString(2000, QLatin1Char('y')));
+    EXPECT_EQ(FEditor->CardEdit.MAnglicky->toPlainText().size(), kMaxCardTextUnits);
+    ASSERT_TRUE(FEditor->KliknutiNaUlozSlovicko());
+    EXPECT_EQ(Card(0).Question.size(), kMaxCardTextUnits);
+    EXPECT_EQ(Card(0).Answer.size(), kMaxCardTextUnits);
+}
+
+TEST_F(Cards, ALongFolderKeepsItsRowAfterARefill)
+{
+    for (int i = 0; i < 5000; ++i)
+        Add(QStringLiteral("q%1").arg(i), QStringLiteral("a"), i % 5 == 0 ? 2 : 1);
+    ShowList();
+    ASSERT_EQ(Model()->rowCount(), 4000);
+    List()->SelectOnly({3500});
+    List()->setCurrentIndex(Model()->index(3500, 0));
+    const int card = Model()->CardIndex(3500);
+    FEditor->KliknutiNaEditujSlovicko();
+    Type(FEditor->CardEdit.MCesky, QStringLiteral("changed"));
+    FEditor->UlozeniSlClick();
+    ASSERT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(Card(card).Question, QStringLiteral("changed"));
+    EXPECT_EQ(List()->SelectedRows(), std::vector<int>{3500});
+    EXPECT_EQ(List()->currentIndex().row(), 3500);
+    EXPECT_TRUE(List()->viewport()->rect().intersects(List()->visualRect(Model()->index(3500, 2))));
+    EXPECT_EQ(RowToRestore, -1);
+}
+
+TEST_F(Cards, DragCarriesTheSelectedCards)
+{
+    Add(QStringLiteral("q0"), QStringLiteral("a0"));
+    Add(QStringLiteral("q1"), QStringLiteral("a1"));
+    ShowList();
+    List()->SelectOnly({1});
+    EXPECT_EQ(FEditor->SelectedCardIndices(), std::vector<int>{1});
+    QTest::mousePress(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(Model()->index(0, 2)).center());
+    EXPECT_EQ(ListDragging, 1);
+    std::unique_ptr<QMimeData> data(Model()->mimeData({Model()->index(1, 0)}));
+    EXPECT_EQ(data->data(Model()->mimeTypes().front()), QByteArray("1"));
+    QTest::mouseRelease(List()->viewport(), Qt::LeftButton);
+
+    // Dropped on folder 2: the card leaves the list, the other stays.
+    List()->SelectOnly({1});
+    const std::uint64_t generation = DMan->TableGeneration();
+    FEditor->MoveSelectedCardsTo({2});
+    EXPECT_EQ(Card(1).BranchPath, (TBranchPath{2}));
+    EXPECT_EQ(Card(0).BranchPath, (TBranchPath{1}));
+    EXPECT_NE(DMan->TableGeneration(), generation);
+    EXPECT_EQ(Model()->rowCount(), 1);
+    EXPECT_EQ(ListDragging, 0);
+}
+
+TEST_F(Cards, RowsOfCardsGoneSinceTheFillShowNothing)
+{
+    Add(QStringLiteral("q0"), QStringLiteral("a0"));
+    Add(QStringLiteral("q1"), QStringLiteral("a1"));
+    ShowList();
+    DMan->CardTable.pop_back();
+    EXPECT_FALSE(Model()->index(1, 2).data().isValid());
+    List()->SelectOnly({1});
+    EXPECT_TRUE(FEditor->SelectedCardIndices().empty());
+}
+
+} // namespace

@@ -1,0 +1,823 @@
+// The screen switch and the drill, driven through the work form's real
+// controls on the offscreen platform: the step sequences of both drill
+// screens, grading by buttons and keys, the end of a run, the pick screen's
+// start, the navigation bar's save guard and the test options.
+#include "app/editor/EditorSettings.h"
+#include "app/tree/FormStrom.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/editor/CardListModel.h"
+#include "app/editor/OpenDatabase.h"
+#include "app/dialogs/UDialog_NavratNaDatabazi.h"
+#include "app/editor/UEditor.h"
+#include "app/dialogs/UInfoBoards.h"
+#include "app/shell/UMain.h"
+#include "app/editor/UMenuZk.h"
+#include "app/dialogs/UMessageForms.h"
+#include "app/editor/UNastaveniZkouseni_NEW.h"
+#include "app/editor/UNavigacni.h"
+#include "app/editor/UNavigacni_New.h"
+#include "app/layout/Upaint.h"
+#include "common/Days.h"
+#include "common/Messages.h"
+#include "common/Random.h"
+#include "platform/HotKeys.h"
+#include "store/UDman.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+#include "support/TestSupport.h"
+#include "widgets/ALabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using mqtest::TempWorkDir;
+constexpr int kToday = 46000;
+
+// Runs `act` on the dialog once a modal one of its kind is up. The code before
+// it may pump events, so it looks again until the dialog shows; one that never
+// does fails the test, and a dialog of another kind is cancelled.
+template <class D>
+void WhenModal(std::function<void(D*)> act, int tries = 200)
+{
+    QTimer::singleShot(tries == 200 ? 0 : 5, [act, tries] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = dynamic_cast<D*>(modal)) {
+            act(dialog);
+            return;
+        }
+        if (modal)
+            modal->close();
+        if (tries > 0)
+            WhenModal<D>(act, tries - 1);
+        else
+            ADD_FAILURE() << "the dialog never showed";
+    });
+}
+
+class Drill : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mq::SetHotKeyDisplay(QString());
+        mq::SetRandomSource([](int) { return 0; });
+        CreateProgramObjects();
+        CreateProgramForms();
+        FMain->show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        FreeProgramForms();
+        FreeProgramObjects();
+        mq::SetRandomSource({});
+        TestSelectionChanged = 0;
+    }
+
+    // An open database of `count` new cards "q<i>" / "a<i>" in one folder.
+    void OpenCards(int count, int state = 0, int due = 0)
+    {
+        DMan->Header.Name = QStringLiteral("Words");
+        const int node = Fstrom->Tree.NewRootBranch(QStringLiteral("Animals"));
+        path_ = Fstrom->Tree.PathOf(node);
+        for (int i = 0; i < count; ++i) {
+            TVocabulary c;
+            c.Question = QStringLiteral("q%1").arg(i);
+            c.Answer = QStringLiteral("a%1").arg(i);
+            c.BranchPath = path_;
+            c.LearningState = std::uint8_t(state);
+            const int at = DMan->AddWord(c);
+            if (due) {
+                DMan->CardTable[std::size_t(at)].DueDay = due;
+                DMan->CardTable[std::size_t(at)].TimesTested = 1;
+                DMan->CardTable[std::size_t(at)].LastTestDay = due - 3;
+                DMan->CardTable[std::size_t(at)].KnowledgeLevel = 9000;
+            }
+        }
+        DatabaseOpen = 1;
+        FEditor->DueTodayCount = DMan->CountDueWords();
+        FEditor->NastavVzhled(1, 0);
+    }
+
+    // The test queue as the pick tree's build leaves it: the folder's new cards.
+    void BuildTest(int mode = kModeNewCards)
+    {
+        std::uint8_t cap = 0;
+        Zkouseni->StartTest(mode, 0, 0, 0, 0, {path_}, 1, 0, cap);
+    }
+
+    // The pick screen with a type and a repeat-after choice, then Start.
+    void StartTest(int type = 1)
+    {
+        FEditor->NastavVzhled(6, 0);
+        if (type == 1)
+            FEditor->IZk1Click();
+        else if (type == 2)
+            FEditor->IZk2Click();
+        else
+            FEditor->IZk3Click();
+        FEditor->FrMenuZk->C1->setCurrentIndex(0);
+        QTest::mouseClick(FEditor->TestStart.Zkousej, Qt::LeftButton);
+    }
+
+    std::pair<int, int> Step() const { return {FEditor->Screen, FEditor->SubMode}; }
+    const TVocabulary& Card(int i) const { return DMan->CardTable[std::size_t(i)]; }
+
+    mq::ScopedClock clock_{kToday + 0.5};
+    TempWorkDir dir_;
+    mq::PreparedAnswers answers_;
+    TBranchPath path_{};
+};
+
+TEST_F(Drill, SelfGradedStepsByButtonsAndKeys)
+{
+    OpenCards(3);
+    BuildTest();
+    StartTest();
+    TDrillScreen& d = FEditor->Drill;
+    // The start builds both layouts once and ends on the first question.
+    EXPECT_EQ(Step(), std::make_pair(4, 1));
+    EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("q0"));
+    EXPECT_TRUE(d.BtnZobrazOdpoved->isVisible());
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Words - Memoquill PC - Remaining: 3"));
+    EXPECT_EQ(Reklama->Counter9, 1u);
+
+    struct Action {
+        const char* what;
+        std::function<void()> act;
+        std::pair<int, int> step;
+        QString question;
+    };
+    const Action script[] = {
+        {"show answer button", [&] { QTest::mouseClick(d.BtnZobrazOdpoved, Qt::LeftButton); }, {4, 2}, "q0"},
+        {"grade 1 button", [&] { QTest::mouseClick(d.BZnalost1, Qt::LeftButton); }, {4, 1}, "q1"},
+        {"any key shows the answer", [&] { QTest::keyClick(d.BtnZobrazOdpoved, Qt::Key_X); }, {4, 2}, "q1"},
+        {"key c grades 3", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_C); }, {4, 1}, "q2"},
+        {"space shows", [&] { QTest::keyClick(d.BtnZobrazOdpoved, Qt::Key_Space); }, {4, 2}, "q2"},
+        {"key 2 grades 2", [&] { QTest::keyClick(d.BZnalost2, Qt::Key_2); }, {4, 1}, "q1"},
+    };
+    for (const Action& a : script) {
+        SCOPED_TRACE(a.what);
+        a.act();
+        EXPECT_EQ(Step(), a.step);
+        EXPECT_EQ(d.MZKC->toPlainText(), a.question);
+    }
+    // q0 known, q2 partly known: learnt and scheduled; q1 not known comes again.
+    EXPECT_EQ(Card(0).LearningState, 2);
+    EXPECT_EQ(Card(0).TimesTested, 1);
+    EXPECT_GT(Card(0).DueDay, kToday);
+    EXPECT_EQ(Card(2).LearningState, 2);
+    EXPECT_EQ(Card(1).LearningState, 0);
+    EXPECT_EQ(Reklama->GradeLog, QStringLiteral("ACB"));
+    EXPECT_EQ(Reklama->GradeSum1, 1u);
+    EXPECT_EQ(Reklama->GradeSum2, 2u);
+    EXPECT_EQ(Reklama->GradeSum3, 3u);
+    EXPECT_EQ(FEditor->GradedCount, 3);
+    EXPECT_EQ(FEditor->LastGradeButton, 2);
+}
+
+TEST_F(Drill, WrittenStepsRightWrongAndEmpty)
+{
+    OpenCards(3);
+    BuildTest();
+    StartTest();
+    TDrillScreen& d = FEditor->Drill;
+    FEditor->PrepniTypZkouseniClick();
+    EXPECT_EQ(Step(), std::make_pair(5, 1));
+    EXPECT_EQ(d.MPisZKA->toPlainText(), QStringLiteral(" ... "));
+
+    struct Answer {
+        const char* typed;
+        int step;       // 3 right, 4 wrong
+        int grade;      // the button pressed afterwards
+        int stateAfter; // of the card asked
+    };
+    const Answer answers[] = {{"A0", 3, 1, 2}, {"a9", 4, 3, 0}, {"", 4, 3, 0}};
+    int asked[3] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(answers[i].typed);
+        EXPECT_EQ(d.MPisZKC->toPlainText(), QStringLiteral("q%1").arg(asked[i]));
+        d.MPisZKA->setPlainText(QString::fromLatin1(answers[i].typed));
+        QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+        EXPECT_EQ(Step(), std::make_pair(5, answers[i].step));
+        EXPECT_TRUE(d.MPisZKA->isReadOnly());
+        if (answers[i].step == 4) {
+            EXPECT_EQ(d.MPisZKA->toPlainText(),
+                      QString::fromLatin1(answers[i].typed) + QStringLiteral("\na%1").arg(asked[i]));
+        }
+        EXPECT_EQ(QApplication::focusWidget(), answers[i].step == 3 ? d.BZnalost1 : d.BZnalost3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(Step(), std::make_pair(5, 1));
+        EXPECT_EQ(Card(asked[i]).LearningState, answers[i].stateAfter);
+        EXPECT_EQ(Card(asked[i]).TimesTested, 1);
+    }
+}
+
+TEST_F(Drill, ContinueScreenAppliesTheGradeOnlyOnContinue)
+{
+    EditorSettings.ZTretiObr = 1;
+    OpenCards(2);
+    BuildTest();
+    StartTest();
+    TDrillScreen& d = FEditor->Drill;
+    QTest::mouseClick(d.BtnZobrazOdpoved, Qt::LeftButton);
+    QTest::mouseClick(d.BZnalost1, Qt::LeftButton);
+    EXPECT_EQ(Step(), std::make_pair(4, 6));
+    EXPECT_EQ(Card(0).TimesTested, 0); // only previewed
+    EXPECT_TRUE(d.Pokracuj->isVisible());
+    EXPECT_TRUE(FEditor->StatusPanels[2]->text().endsWith(QStringLiteral("1x")));
+    QTest::mouseClick(d.BZnalost1, Qt::LeftButton); // not a second grade
+    QTest::keyClick(d.Pokracuj, Qt::Key_Space);
+    EXPECT_EQ(Step(), std::make_pair(4, 1));
+    EXPECT_EQ(Card(0).TimesTested, 1);
+    EXPECT_EQ(FEditor->GradedCount, 1);
+    EXPECT_EQ(Reklama->GradeLog, QStringLiteral("A"));
+}
+
+TEST_F(Drill, EndOfRunMessages)
+{
+    const struct {
+        const char* name;
+        int type;
+        int cards;  // new cards in the folder
+        int graded; // grades given before the end
+        QString message;
+    } cases[] = {
+        {"empty new", 1, 0, 0, QStringLiteral("There are no new flashcards in this folder.")},
+        {"empty learnt", 2, 0, 0, QStringLiteral("There are no learnt before flashcards in this folder.")},
+        {"empty range", 3, 0, 0,
+         QStringLiteral("There are no learnt before flashcards in this folder with selected knowledge range.")},
+        {"all graded", 1, 1, 1,
+         QStringLiteral("Congratulations! You have perused all flashcards from selected folders.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        mq::PreparedAnswers answers;
+        OpenCards(c.cards);
+        BuildTest();
+        FEditor->NastavVzhled(6, 0);
+        FEditor->VyberZkKlik(c.type);
+        FEditor->TestType = c.type;
+        FEditor->FrMenuZk->C1->setCurrentIndex(0);
+        FEditor->FrMenuZk->c2->setCurrentIndex(0);
+        FEditor->ZkousejClick();
+        for (int g = 0; g < c.graded; ++g) {
+            FEditor->BtnZobrazOdpovedClick();
+            FEditor->BZnalostClick(1);
+        }
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text, c.message);
+        EXPECT_EQ(answers.asked()[0].caption, QStringLiteral("Info"));
+        EXPECT_EQ(FEditor->Screen, 6); // the open database's layout, not a drill
+        EXPECT_TRUE(FNavigacni->isVisible());
+        EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+    }
+}
+
+TEST_F(Drill, StartRefusesIncompleteChoices)
+{
+    OpenCards(2);
+    BuildTest();
+    FEditor->NastavVzhled(6, 0);
+    FEditor->IZk3Click();
+    FEditor->FrMenuZk->C1->setCurrentIndex(1);
+    FEditor->ZkousejClick(); // no knowledge range
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].caption, QStringLiteral("     Nekompletni zadani"));
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_TRUE(FNavigacni->isVisible());
+    EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+    EXPECT_EQ(FEditor->FrMenuZk->l2->isVisibleTo(FEditor->FrMenuZk), false); // type 3: no random-order row
+    EXPECT_EQ(FEditor->FrMenuZk->c2->isVisibleTo(FEditor->FrMenuZk), true);
+}
+
+TEST_F(Drill, DailyPracticeOffersTheDueCardsAndEndsWithTheIconOff)
+{
+    OpenCards(2, 2, kToday - 1);
+    EXPECT_EQ(FEditor->DueTodayCount, 2);
+    EXPECT_TRUE(FNavigacni->Allowed(TFNavigacni::kDt));
+    FNavigacni->IcodtMouseUp();
+    EXPECT_EQ(Step(), std::make_pair(4, 1));
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
+    EXPECT_EQ(Reklama->Counter8, 1u);
+    EXPECT_EQ(Zkouseni->QueueLength(), 2);
+    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    EXPECT_EQ(FEditor->DueTodayCount, 1); // counted after the grade
+    EXPECT_TRUE(answers_.asked().empty());
+    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, QStringLiteral("You have managed all \"Daily training\" planned for today."));
+    EXPECT_EQ(FEditor->DueTodayCount, 0);
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
+    EXPECT_FALSE(FNavigacni->Allowed(TFNavigacni::kDt));
+    EXPECT_GT(Card(0).DueDay, kToday);
+    EXPECT_GT(Card(1).DueDay, kToday);
+    // Nothing due: the icon does nothing.
+    FNavigacni->IcodtMouseUp();
+    EXPECT_EQ(FEditor->Screen, 6);
+}
+
+TEST_F(Drill, SwitchedSidesAskTheAnswerButNotInDailyPractice)
+{
+    TestOptions.Switch = 1;
+    OpenCards(1);
+    BuildTest();
+    StartTest();
+    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("a0"));
+    FEditor->DailyPracticeRunning = 1;
+    EXPECT_EQ(FEditor->SideText(1), QStringLiteral("q0"));
+}
+
+TEST_F(Drill, LeavingADrillWritesTheFrontBack)
+{
+    OpenCards(2);
+    BuildTest();
+    StartTest();
+    FEditor->BtnZobrazOdpovedClick();
+    FNavigacni->ICOKrizekMouseUp(); // a test goes back to the pick screen
+    EXPECT_EQ(FEditor->Screen, 6);
+    StartTest();
+    FEditor->DailyPracticeRunning = 1;
+    FNavigacni->ICOKrizekMouseUp(); // Daily practice to the card list
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+}
+
+TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
+{
+    OpenCards(1);
+    const struct {
+        const char* name;
+        std::function<void(TDialog_UlozSlovicko*)> act;
+        int screenAfter;
+        std::size_t cardsAfter;
+    } cases[] = {
+        {"yes", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 6, 2},
+        {"no", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ne, Qt::LeftButton); }, 6, 1},
+        {"cancel", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); }, 2, 1},
+        {"closed", [](TDialog_UlozSlovicko* d) { d->close(); }, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (DMan->CardTable.size() > 1)
+            DMan->DeleteWord(int(DMan->CardTable.size()) - 1);
+        FEditor->NastavVzhled(2, 0);
+        QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("typed"));
+        QString asked;
+        WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+            asked = d->windowTitle() + QLatin1Char('|') + d->Label1->text();
+            c.act(d);
+        });
+        const quint8 switched = FNavigacni->DotazKUlozeni(1, 6);
+        EXPECT_EQ(asked, QStringLiteral("Info|This flashcard is not saved. Do you want to save it?"));
+        EXPECT_EQ(switched, c.screenAfter == 6 ? 1 : 0);
+        EXPECT_EQ(FEditor->Screen, c.screenAfter);
+        EXPECT_EQ(DMan->CardTable.size(), c.cardsAfter);
+        if (c.screenAfter == 2) {
+            EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("typed")); // still on screen
+            EXPECT_EQ(FNavigacni->SelectedMode(), TFNavigacni::kSeznam);
+        }
+        FEditor->CardEdit.MCesky->clear();
+    }
+    EXPECT_EQ(Card(1).Question, QStringLiteral("typed"));
+    EXPECT_TRUE(answers_.asked().empty()); // the dialog, never a message box
+    // Nothing typed: no question, the switch happens.
+    FEditor->NastavVzhled(2, 0);
+    EXPECT_EQ(FNavigacni->DotazKUlozeni(1, 1), 1);
+    EXPECT_EQ(FEditor->Screen, 1);
+}
+
+// Every way out of an open database asks the close dialog while the settings
+// say so, and does what its answer says.
+TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
+{
+    const struct {
+        const char* from;
+        std::function<void()> close;
+    } ways[] = {
+        {"close icon", [] { QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton); }},
+        {"back arrow", [] {
+             FEditor->PaintEngine->LayoutOpenDatabase(0);
+             EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
+             Navigacni_New->SipkaZpetUp();
+         }},
+        {"menu", [] { FMain->Zavritdatabazi1->trigger(); }},
+    };
+    const struct {
+        const char* name;
+        quint8 ask; // UzavreniDatab before
+        std::function<void(TDialog_NavratNaDatabazi*)> act; // empty: no dialog expected
+        bool open;  // still open afterwards
+        bool saved;
+    } answers[] = {
+        {"save", 1, [](TDialog_NavratNaDatabazi* d) { QTest::mouseClick(d->Ulozit, Qt::LeftButton); }, false, true},
+        {"don't save", 1, [](TDialog_NavratNaDatabazi* d) { QTest::mouseClick(d->Neukladat, Qt::LeftButton); }, false,
+         false},
+        {"cancel", 1, [](TDialog_NavratNaDatabazi* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); }, true, false},
+        {"closed", 1, [](TDialog_NavratNaDatabazi* d) { d->close(); }, true, false},
+        {"not asked", 0, {}, false, true},
+    };
+    for (const auto& way : ways) {
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(way.from) + ", " + a.name);
+            TearDown();
+            SetUp();
+            QDir().mkpath(dir_.file(QStringLiteral("DATA/VCL")));
+            QFile::remove(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
+            DatabasePath = dir_.file(QStringLiteral("DATA/VCL/V001"));
+            OpenCards(2);
+            EditorSettings.UzavreniDatab = a.ask;
+            bool dialogShown = false;
+            if (a.act) {
+                WhenModal<TDialog_NavratNaDatabazi>([&](TDialog_NavratNaDatabazi* d) {
+                    dialogShown = d->windowTitle() == QStringLiteral("Close the database")
+                        && d->parentWidget() == FEditor;
+                    a.act(d);
+                });
+            }
+            way.close();
+            EXPECT_EQ(dialogShown, bool(a.act));
+            EXPECT_EQ(DatabaseOpen, a.open ? 1 : 0);
+            EXPECT_EQ(DMan->CardTable.size(), a.open ? 2u : 0u);
+            EXPECT_EQ(FEditor->Screen, a.open ? 1 : 0);
+            EXPECT_EQ(dir_.exists(QStringLiteral("DATA/VCL/V001.VCB")), a.saved);
+            EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+            if (a.open) {
+                EXPECT_EQ(FNavigacni->DrawnState(TFNavigacni::kSeznam), TFNavigacni::kSelected);
+            }
+            EXPECT_TRUE(answers_.asked().empty());
+        }
+    }
+}
+
+TEST_F(Drill, NavigationIconsFollowTheScreen)
+{
+    OpenCards(1, 2, kToday);
+    const struct {
+        int screen;
+        int selected;
+        bool dt;
+        QString caption;
+    } cases[] = {
+        {1, TFNavigacni::kSeznam, true, QStringLiteral("     Seznam      ")},
+        {2, TFNavigacni::kSeznam, true, QStringLiteral("  Nová kartička  ")},
+        {6, TFNavigacni::kVyberZk, true, QStringLiteral("  Nová kartička  ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        FEditor->NastavVzhled(c.screen, 0);
+        EXPECT_EQ(FNavigacni->SelectedMode(), c.selected);
+        EXPECT_EQ(FNavigacni->Allowed(TFNavigacni::kDt), c.dt);
+        EXPECT_EQ(FNavigacni->Popis->text(), c.caption);
+        EXPECT_EQ(FNavigacni->DrawnState(c.selected), TFNavigacni::kSelected);
+    }
+    // An icon whose state did not change is not loaded again.
+    const int loads = FNavigacni->PictureLoads();
+    FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
+    EXPECT_EQ(FNavigacni->PictureLoads(), loads);
+    FEditor->NastavVzhled(0, 0);
+    EXPECT_FALSE(FNavigacni->ICOSeznam->isVisible());
+}
+
+TEST_F(Drill, FirstUseBlinkEndsOnceTheTestWasFound)
+{
+    OpenCards(1);
+    BuildTest();
+    ASSERT_TRUE(FNavigacni->Timer1->isActive());
+    FNavigacni->Timer1Timer();
+    EXPECT_TRUE(FNavigacni->Timer1->isActive());
+    QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(Reklama->FlagA, 1); // the pick icon was found
+    StartTest();
+    EXPECT_EQ(Reklama->ByteC, 1); // and a test started
+    FNavigacni->Timer1Timer();
+    EXPECT_FALSE(FNavigacni->Timer1->isActive());
+}
+
+TEST_F(Drill, StudyCommandsLeaveARunningTestOnlyWhenTheUserSaysSo)
+{
+    OpenCards(2);
+    BuildTest();
+    StartTest();
+    DatabaseChosenFlag = 1;
+    answers_.push(mq::IdNo);
+    FMain->Procvicovaniklasicke1->trigger();
+    EXPECT_EQ(Step(), std::make_pair(4, 1));
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, QStringLiteral("Do you really want to stop the running learning mode?"));
+    answers_.push(mq::IdYes);
+    FMain->Procvicovaniklasicke1->trigger();
+    EXPECT_EQ(Step(), std::make_pair(6, 0));
+    EXPECT_EQ(FEditor->TestType, 2);
+    EXPECT_TRUE(FEditor->IZk[1]->property("chosen").toBool());
+}
+
+TEST_F(Drill, ScreenSevenForAMergedDatabase)
+{
+    OpenCards(1);
+    DMan->NewStamp = 1;
+    FEditor->NastavVzhled(1, 0);
+    EXPECT_EQ(FEditor->Screen, 7);
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("!! Memoquill SYNCHRONIZE - PLEASE EDIT THIS DATABASE NOW !!"));
+}
+
+TEST_F(Drill, TestOptionsRoundTripThroughSettingsWithForeignBytes)
+{
+    const struct {
+        quint8 onlyNew, random, swap;
+        quint8 expectOnlyNew, expectRandom, expectSwap;
+    } cases[] = {{1, 0, 1, 1, 0, 1}, {0xFF, 2, 0x80, 0, 0, 0}, {0, 1, 7, 0, 1, 0}};
+    for (const auto& c : cases) {
+        TTestOptions options;
+        TEditorSettings settings;
+        options.OnlyNew = c.onlyNew;
+        options.RandomOrder = c.random;
+        options.Switch = c.swap;
+        options.Flag139 = 0x5A; // a byte this form does not own
+        WriteSettingsFile(dir_.file(QStringLiteral("settings.dat")), settings, options);
+        TestOptions = {};
+        ReadSettingsFile(dir_.file(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
+        NastaveniZkouseni_NEW->NactiNastaveniZk();
+        EXPECT_EQ(StudyOnlyNew, c.expectOnlyNew);
+        EXPECT_EQ(StudyRandomOrder, c.expectRandom);
+        EXPECT_EQ(StudySwitchSides, c.expectSwap);
+        // A click flips exactly its box, TestOptions follows, the build restarts.
+        TestSelectionChanged = 0;
+        QTest::mouseClick(NastaveniZkouseni_NEW->Image3, Qt::LeftButton);
+        EXPECT_EQ(TestSelectionChanged, 1);
+        EXPECT_EQ(TestOptions.OnlyNew, c.expectOnlyNew ^ 1);
+        EXPECT_EQ(TestOptions.RandomOrder, c.expectRandom);
+        EXPECT_EQ(TestOptions.Switch, c.expectSwap);
+        WriteSettingsFile(dir_.file(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
+        const QByteArray bytes = dir_.read(QStringLiteral("settings.dat"));
+        EXPECT_EQ(quint8(bytes[128]), c.expectOnlyNew ^ 1);
+        EXPECT_EQ(quint8(bytes[129]), c.expectRandom);
+        EXPECT_EQ(quint8(bytes[132]), c.expectSwap);
+        EXPECT_EQ(quint8(bytes[139]), 0x5A);
+    }
+}
+
+TEST_F(Drill, OptionsPopupFades)
+{
+    TNastaveniZkouseni_NEW* pop = NastaveniZkouseni_NEW;
+    pop->Timer1->stop();
+    pop->SetStartHovered(true);
+    pop->show();
+    pop->Timer1Timer(); // first tick after showing: starts from 50
+    std::vector<int> alphas{pop->Alpha()};
+    for (int i = 0; i < 7; ++i) {
+        pop->Timer1Timer();
+        alphas.push_back(pop->Alpha());
+    }
+    EXPECT_EQ(alphas, (std::vector<int>{80, 110, 140, 170, 200, 242, 242, 242}));
+    pop->SetStartHovered(false);
+    for (int i = 0; i < 20 && pop->isVisible(); ++i)
+        pop->Timer1Timer();
+    EXPECT_FALSE(pop->isVisible());
+}
+
+
+TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
+{
+    const struct {
+        const char* name;
+        int screen; // 1 list, 4 self-graded, 5 written
+    } cases[] = {{"card list", 1}, {"self-graded", 4}, {"written", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(3);
+        int expected = 2;
+        if (c.screen == 1) {
+            FEditor->NaplnBunky(path_);
+            TCardListView* list = FEditor->CardList.ListView1;
+            list->SelectOnly({2});
+            list->setCurrentIndex(list->Model()->index(2, 0));
+            expected = list->Model()->CardIndex(2);
+        } else {
+            BuildTest();
+            StartTest();
+            if (c.screen == 5)
+                FEditor->PrepniTypZkouseniClick();
+            ASSERT_EQ(FEditor->Screen, c.screen);
+            expected = Zkouseni->FrontIndex();
+        }
+        ASSERT_TRUE(FMain->Editujslovicko1->isEnabled());
+        FMain->Editujslovicko1->trigger();
+        EXPECT_EQ(Step(), std::make_pair(3, 0));
+        EXPECT_EQ(FEditor->EditedCardIndex, expected);
+        EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q%1").arg(expected));
+        EXPECT_EQ(FEditor->CardEdit.MAnglicky->toPlainText(), QStringLiteral("a%1").arg(expected));
+        // The drill's question boxes are gone; the editor's are shown.
+        EXPECT_FALSE(FEditor->Drill.MZKC->isVisible());
+        EXPECT_FALSE(FEditor->Drill.MPisZKC->isVisible());
+        EXPECT_EQ(EditFromTest, c.screen == 1 ? 0 : c.screen == 4 ? 1 : 2);
+        // Leaving the editor unchanged goes back to where it came from, the
+        // question shown again.
+        QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
+        EXPECT_EQ(FEditor->Screen, c.screen);
+        if (c.screen != 1) {
+            QTextEdit* question = c.screen == 4 ? FEditor->Drill.MZKC : FEditor->Drill.MPisZKC;
+            EXPECT_TRUE(question->isVisible());
+            EXPECT_EQ(question->toPlainText(), QStringLiteral("q%1").arg(expected));
+        }
+        EXPECT_TRUE(answers_.asked().empty());
+    }
+    // Elsewhere the command is not offered.
+    FEditor->NastavVzhled(6, 0);
+    EXPECT_FALSE(FMain->Editujslovicko1->isEnabled());
+}
+
+// The board is a top-level window of its own.
+TFDTInfo* ShownDTInfo()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* board = dynamic_cast<TFDTInfo*>(w); board && board->isVisible())
+            return board;
+    return nullptr;
+}
+
+QPoint LinkPoint(TALabel* label, const QString& address)
+{
+    for (int y = 1; y < label->height(); y += 3)
+        for (int x = 1; x < label->width(); x += 3)
+            if (label->AddressAt(QPoint(x, y)) == address)
+                return {x, y};
+    return {-1, -1};
+}
+
+TEST_F(Drill, DailyTrainingInformationFromTheHelpMenu)
+{
+    const struct {
+        const char* name;
+        int learnt;        // learning state of the open database's cards
+        quint8 noInfo;     // byte 25 before
+        bool tick;         // the user changes the check box
+        quint8 noInfoAfter;
+    } cases[] = {
+        {"nothing learnt yet, box kept", 0, 0, false, 0},
+        {"learnt cards, box ticked", 2, 0, true, 1},
+        {"shown again, box unticked", 2, 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(2, c.learnt, c.learnt ? kToday + 5 : 0);
+        EditorSettings.NoDTInfo = c.noInfo;
+        ASSERT_TRUE(FMain->Informaceodennmprocvien1->isEnabled());
+        FMain->Informaceodennmprocvien1->trigger();
+        TFDTInfo* board = ShownDTInfo();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->windowTitle(), QStringLiteral("Information about Daily training"));
+        EXPECT_EQ(board->ALabel1->Caption(), c.learnt ? UiTexts::DTInfoStudied : UiTexts::DTInfoNotStudied);
+        EXPECT_EQ(board->CheckBox1->isChecked(), c.noInfo == 1);
+        EXPECT_FALSE(FMain->isEnabled());
+        if (c.tick)
+            QTest::mouseClick(board->CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(board->BOk, Qt::LeftButton);
+        EXPECT_EQ(EditorSettings.NoDTInfo, c.noInfoAfter);
+        EXPECT_TRUE(FMain->isEnabled());
+        EXPECT_EQ(ShownDTInfo(), nullptr);
+    }
+}
+
+TEST_F(Drill, DailyTrainingInformationLinkStartsStudyingNewCards)
+{
+    OpenCards(2);
+    FMain->Informaceodennmprocvien1->trigger();
+    TFDTInfo* board = ShownDTInfo();
+    ASSERT_NE(board, nullptr);
+    const QPoint link = LinkPoint(board->ALabel1, QStringLiteral("3xseno"));
+    ASSERT_GE(link.x(), 0);
+    QTest::mouseClick(board->ALabel1, Qt::LeftButton, Qt::NoModifier, link);
+    EXPECT_EQ(ShownDTInfo(), nullptr);
+    EXPECT_TRUE(FMain->isEnabled());
+    EXPECT_EQ(Step(), std::make_pair(6, 0));
+    EXPECT_EQ(FEditor->TestType, 1);
+}
+
+// The work form's Ctrl+Q stores the typed card and starts the next one.
+TEST_F(Drill, WorkFormHotKeyStoresTheTypedCard)
+{
+    const struct {
+        const char* name;
+        int screen;
+        const char* question;
+        bool otherId;
+        bool openedOnce;
+        bool stored;
+    } cases[] = {
+        {"new card", 2, "perro", false, true, true},
+        {"edited card", 3, "perro", false, true, true},
+        {"empty boxes", 2, "", false, true, false},
+        {"card list", 1, "", false, true, false},
+        {"another key", 2, "perro", true, true, false},
+        {"no database opened yet", 2, "perro", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(1);
+        DatabaseOpenedOnce = c.openedOnce ? 1 : 0;
+        CurrentBranchPath = path_;
+        Fstrom->SelectNode(0);
+        if (c.screen == 3) {
+            FEditor->EditedCardIndex = 0;
+            EditingExistingCard = 1;
+        }
+        FEditor->NastavVzhled(c.screen, 0);
+        if (c.screen != 1) {
+            FEditor->CardEdit.MCesky->setPlainText(QString::fromLatin1(c.question));
+            FEditor->CardEdit.MAnglicky->setPlainText(c.question[0] ? QStringLiteral("dog") : QString());
+        }
+        mq::HotKeyEvent press(c.otherId ? mq::GlobalAddAtom(QStringLiteral("Hotkey2")) : FEditor->HotKeyId);
+        QApplication::sendEvent(FEditor, &press);
+        const bool found = std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(), [](const TVocabulary& v) {
+            return v.Question == QStringLiteral("perro") && v.Answer == QStringLiteral("dog");
+        });
+        EXPECT_EQ(found, c.stored);
+        EXPECT_EQ(DMan->CardTable.size(), c.stored && c.screen == 2 ? 2u : 1u);
+        if (c.stored) {
+            EXPECT_EQ(FEditor->Screen, 2);
+            EXPECT_TRUE(FEditor->CardEdit.MCesky->toPlainText().isEmpty());
+            EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
+            EXPECT_EQ(FEditor->EditedCardIndex, int(DMan->CardTable.size()));
+        } else {
+            EXPECT_EQ(FEditor->Screen, c.screen);
+        }
+        EXPECT_TRUE(answers_.asked().empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A 3 x 3 picture of distinct pixels, read back as their numbers.
+QImage Numbered()
+{
+    QImage img(3, 3, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            img.setPixel(x, y, qRgba(0, 0, y * 3 + x + 1, 255));
+    return img;
+}
+
+std::vector<int> Numbers(const QImage& img)
+{
+    std::vector<int> out;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            out.push_back(qAlpha(img.pixel(x, y)) == 0 ? 0 : qBlue(img.pixel(x, y)));
+    return out;
+}
+
+TEST(StretchBitmap, RepeatsOneRowAndOneColumnOnly)
+{
+    const struct {
+        const char* name;
+        int column, extraRows, extraColumns, row;
+        int width;
+        std::vector<int> pixels;
+    } cases[] = {
+        {"column 1 twice more", 1, 0, 2, 1, 5, {1, 2, 2, 2, 3, 4, 5, 5, 5, 6, 7, 8, 8, 8, 9}},
+        {"row 1 once more", 1, 1, 0, 1, 3, {1, 2, 3, 4, 5, 6, 4, 5, 6, 7, 8, 9}},
+        {"negative counts are 0", 1, -4, -1, 1, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"column outside: rows as they are", 7, 0, 1, 1, 4, {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0}},
+        {"row outside: nothing repeated", 0, 1, 0, 9, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage out = StretchBitmap(Numbered(), c.column, c.extraRows, c.extraColumns, c.row);
+        EXPECT_EQ(out.width(), c.width);
+        EXPECT_EQ(Numbers(out), c.pixels);
+    }
+    EXPECT_TRUE(StretchBitmap(QImage(3, 3, QImage::Format_Indexed8), 1, 1, 1, 1).isNull());
+}
+
+} // namespace

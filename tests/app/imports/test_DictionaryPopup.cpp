@@ -1,0 +1,158 @@
+// The dictionary pop-up over a small dictionary and a database of its own.
+#include "RunningProgram.h"
+
+#include "app/layout/Upaint.h"
+#include "app/imports/uHledaniSlovicek.h"
+#include "common/EventPump.h"
+#include "store/uloc.h"
+#include "widgets/SmoothButton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class DictionaryPopup : public RunningProgram {
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        OpenDatabase();
+        Fstrom->Tree.NewSubBranch(0, QStringLiteral("Sub"));
+        EditorSeams.NewCardWithTexts = [this](const QString& q, const QString& a) { added_.emplace_back(q, a); };
+        EditorSeams.ShowCard = [this](int index) { shown_.push_back(index); };
+        EditorSeams.SelectBranch = [this](int node) { selected_.push_back(node); };
+        EditorSeams.NaplnBunky = [this](const TBranchPath&) { ++refills_; };
+        if (FEditor->PaintEngine)
+            FEditor->PaintEngine->LayoutMode = 2;
+        FMain->WMHotKey(FMain->HotKey2); // Ctrl+D
+        popup_ = HledaniPolozek;
+        ASSERT_NE(popup_, nullptr);
+        auto forward = std::make_unique<TDicLoad>();
+        for (const char* w : {"cat", "catalogue", "dog", "house"})
+            forward->AddWord(w, QString::fromLatin1(w).toUpper());
+        auto reverse = std::make_unique<TDicLoad>();
+        reverse->AddWord("chat", "cat");
+        popup_->SetDictionaries(std::move(forward), std::move(reverse));
+    }
+
+    void Card(const QString& q, const QString& a, int qLanguage, int aLanguage, const TBranchPath& path)
+    {
+        TVocabulary c;
+        c.Question = q;
+        c.Answer = a;
+        c.QuestionLanguage = static_cast<std::uint16_t>(qLanguage);
+        c.AnswerLanguage = static_cast<std::uint16_t>(aLanguage);
+        c.BranchPath = path;
+        DMan->AddWord(c);
+    }
+
+    QString Line(int i) const { return popup_->otazka[i]->text() + "|" + popup_->odpoved[i]->text(); }
+
+    THledaniPolozek* popup_ = nullptr;
+    std::vector<std::pair<QString, QString>> added_;
+    std::vector<int> shown_;
+    std::vector<int> selected_;
+    int refills_ = 0;
+};
+
+TEST_F(DictionaryPopup, HotKeyShowsItAndTypingLooksUpThreeNeighbours)
+{
+    EXPECT_TRUE(popup_->isVisible());
+    EXPECT_EQ(popup_->JazykZ->text(), LanguageNames[kEnglish] + ":");
+    EXPECT_EQ(popup_->JazykDo->text(), "-> " + LanguageNames[kFrench]);
+    QTest::keyClicks(popup_->Edit1, "cat");
+    EXPECT_EQ(popup_->Typing, 1);
+    EXPECT_EQ(Line(0), "cat|CAT");
+    EXPECT_EQ(Line(1), "catalogue|CATALOGUE");
+    EXPECT_EQ(Line(2), "dog|DOG");
+    popup_->Edit1->setText("hou");
+    EXPECT_EQ(Line(0), "house|HOUSE");
+    EXPECT_EQ(Line(1), "|"); // beyond the end
+    popup_->Edit1->setText("zzz");
+    EXPECT_EQ(popup_->LastPosition, -1);
+    EXPECT_EQ(Line(0), "|");
+
+    // Quick add of a line: translations become the question in this direction.
+    popup_->Edit1->setText("dog");
+    QTest::mouseClick(popup_->SmoothButton1, Qt::LeftButton);
+    EXPECT_FALSE(popup_->isVisible());
+    EXPECT_EQ(added_, (std::vector<std::pair<QString, QString>>{{"DOG", "dog"}}));
+}
+
+TEST_F(DictionaryPopup, CardSearchListsAtMostItsCapAndStopsWhenTheUserTypes)
+{
+    for (int i = 0; i < 100; ++i)
+        Card("cat " + QString::number(i), "chat", kEnglish, kFrench, Path({1}));
+    popup_->Edit1->setText("CAT");
+    QTest::keyClick(popup_->Edit1, Qt::Key_Return);
+    EXPECT_EQ(popup_->ListView2->topLevelItemCount(), 39);
+    EXPECT_TRUE(popup_->NicNenalezeno->isHidden());
+    EXPECT_EQ(EditorSeams.LastSearchText, "CAT");
+
+    // New input while the search lets messages run ends it there.
+    mq::SetProcessMessagesHook([this] { popup_->Edit1->setText("ca"); });
+    popup_->overitClick();
+    mq::SetProcessMessagesHook({});
+    EXPECT_EQ(popup_->ListView2->topLevelItemCount(), 20);
+
+    popup_->Edit1->setText("nothing like it");
+    popup_->overitClick();
+    EXPECT_EQ(popup_->ListView2->topLevelItemCount(), 0);
+    EXPECT_FALSE(popup_->NicNenalezeno->isHidden());
+}
+
+TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOtherLanguage)
+{
+    Card(QString::fromUtf16(u"maison\u00B6bleue"), "house", kFrench, kEnglish, Path({1, 1}));
+    popup_->Edit1->setText("house");
+    popup_->overitClick();
+    ASSERT_EQ(popup_->ListView2->topLevelItemCount(), 1);
+    // The column shows the side in the searched language first.
+    EXPECT_EQ(popup_->ListView2->topLevelItem(0)->text(0), "house");
+    EXPECT_EQ(popup_->ListView2->topLevelItem(0)->text(1), "maison | bleue");
+    popup_->JakoNovouKartClick();
+    EXPECT_EQ(added_.back(), (std::pair<QString, QString>{"maison\r\nbleue", "house"}));
+
+    popup_->show();
+    QTest::keyClick(popup_->ListView2, Qt::Key_Return);
+    EXPECT_EQ(shown_, (std::vector<int>{0}));
+    EXPECT_EQ(selected_, (std::vector<int>{1}));
+    EXPECT_EQ(refills_, 1);
+    EXPECT_FALSE(popup_->isVisible());
+
+    popup_->show();
+    popup_->ProhoditClick();
+    EXPECT_EQ(popup_->Direction, 1);
+    EXPECT_EQ(popup_->JazykZ->text(), LanguageNames[kFrench] + ":");
+    EXPECT_TRUE(popup_->Edit1->text().isEmpty());
+    popup_->Edit1->setText("chat");
+    EXPECT_EQ(Line(0), "chat|cat"); // the reverse dictionary
+    popup_->Edit1->setText("maison");
+    popup_->overitClick();
+    EXPECT_EQ(popup_->ListView2->topLevelItemCount(), 1);
+    // In this direction the headword is the question.
+    popup_->Edit1->setText("chat");
+    popup_->SmoothButton1Click();
+    EXPECT_EQ(added_.back(), (std::pair<QString, QString>{"chat", "cat"}));
+}
+
+TEST_F(DictionaryPopup, WithoutADictionaryTypingClearsTheLinesAndCardsAreStillFound)
+{
+    popup_->SetDictionaries(nullptr, nullptr);
+    Card("tree", "arbre", kEnglish, kFrench, Path({1}));
+    popup_->Edit1->setText("tr");
+    EXPECT_EQ(Line(0), "|");
+    popup_->overitClick();
+    EXPECT_EQ(popup_->ListView2->topLevelItemCount(), 1);
+    QTest::keyClick(popup_->Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(popup_->isVisible());
+    popup_->CheckBox2Click();
+    EXPECT_TRUE(popup_->CheckBox2->isChecked());
+}
+
+} // namespace

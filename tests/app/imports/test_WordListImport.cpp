@@ -1,0 +1,185 @@
+// The word-list import form, driven as a user drives it.
+#include "RunningProgram.h"
+
+#include "app/imports/uPajcovac.h"
+#include "common/Random.h"
+#include "store/UReklama.h"
+#include "store/uloc.h"
+#include "widgets/ShapeButton.h"
+#include "widgets/SmoothMenu.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedLayout>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class WordListImport : public RunningProgram {
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        OpenDatabase();
+        EditorSeams.NaplnBunky = [this](const TBranchPath& path) { refilled_.push_back(path); };
+        FMain->MenuImport->trigger();
+        form_ = pajcovat;
+        ASSERT_NE(form_, nullptr);
+    }
+
+    void Paste(const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        QTest::mouseClick(form_->ZeSchranky, Qt::LeftButton);
+    }
+
+    std::vector<std::pair<QString, QString>> Preview() const
+    {
+        std::vector<std::pair<QString, QString>> rows;
+        for (int i = 0; i < form_->ListView1->topLevelItemCount(); ++i)
+            rows.emplace_back(form_->ListView1->topLevelItem(i)->text(0), form_->ListView1->topLevelItem(i)->text(1));
+        return rows;
+    }
+
+    Tpajcovat* form_ = nullptr;
+    std::vector<TBranchPath> refilled_;
+};
+
+using Rows = std::vector<std::pair<QString, QString>>;
+
+TEST_F(WordListImport, OpensWithTheSampleAndThePairsLanguages)
+{
+    EXPECT_TRUE(FMain->MenuImport->isEnabled());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(form_->windowTitle(), "Mass import of flashcards");
+    EXPECT_EQ(form_->zdroj->toPlainText(), "Monday\tlundi\nTuesday\tmardi");
+    EXPECT_TRUE(form_->Pending().empty()); // the sample is no data
+    EXPECT_EQ(form_->JazykOtazky->currentIndex(), kFrench);
+    EXPECT_EQ(form_->JazykOdpovedi->currentIndex(), kEnglish);
+    EXPECT_EQ(form_->OddelovacOO->count(), 6);
+    EXPECT_EQ(form_->OddelovacOO->itemText(0), "Tabulator");
+    EXPECT_EQ(form_->VJakemPoradi->itemText(1), "Random order");
+    EXPECT_TRUE(form_->ListView1->headerItem()->text(0).startsWith("Question ("));
+    EXPECT_EQ(form_->SmoothMenu1->Items().Count(), 2);
+
+    // The first key clears the sample; what is typed is converted at once.
+    form_->zdroj->setFocus();
+    QTest::keyClicks(form_->zdroj, "dog\tchien");
+    EXPECT_EQ(form_->zdroj->toPlainText(), "dog\tchien");
+    EXPECT_EQ(Preview(), (Rows{{"dog", "chien"}}));
+}
+
+TEST_F(WordListImport, DelimiterChoicesSplitTheLinesAndImportGoesToTheSelectedFolder)
+{
+    Paste("one;two;three\n;;four;five\n lonely \n");
+    EXPECT_EQ(Preview(), (Rows{{"one;two;three", ""}, {";;four;five", ""}, {"lonely", ""}}));
+    form_->OddelovacOO->setCurrentIndex(2); // Semicolon
+    EXPECT_EQ(Preview(), (Rows{{"one", "two"}, {"four", "five"}, {"lonely", ""}}));
+    form_->SmoothMenu1ItemClick(1);
+    EXPECT_TRUE(form_->ListView1->isVisible());
+
+    QTest::mouseClick(form_->Provest, Qt::LeftButton);
+    ASSERT_EQ(DMan->CardTable.size(), 3u);
+    const TVocabulary& c = DMan->CardTable[1];
+    EXPECT_EQ(c.Question, "four");
+    EXPECT_EQ(c.Answer, "five");
+    EXPECT_TRUE(TDMan::SamePath(c.BranchPath, Path({1})));
+    EXPECT_EQ(c.QuestionLanguage, kFrench);
+    EXPECT_EQ(c.AnswerLanguage, kEnglish);
+    EXPECT_EQ(c.LearningState, 0);
+    EXPECT_EQ(DMan->CardTable[2].Answer, " "); // an empty side is stored as the store keeps it
+    ASSERT_EQ(refilled_.size(), 1u);
+    EXPECT_TRUE(TDMan::SamePath(refilled_[0], Path({1})));
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_FALSE(Asked(UiTexts::PajcovatCongratulation)); // only three cards
+}
+
+TEST_F(WordListImport, KeepPairsAccumulatesPastesWithoutRepeatingThemOnTyping)
+{
+    form_->CheckBox5->setChecked(true);
+    Paste("a\t1\nb\t2");
+    Paste("c\t3");
+    EXPECT_EQ(Preview(), (Rows{{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+    form_->zdroj->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form_->zdroj, "x");
+    QTest::keyClicks(form_->zdroj, "y");
+    EXPECT_EQ(Preview(), (Rows{{"a", "1"}, {"b", "2"}, {"c", "3xy"}}));
+    QTest::mouseClick(form_->Vymazat, Qt::LeftButton);
+    EXPECT_TRUE(Preview().empty());
+
+    form_->CheckBox5->setChecked(false);
+    Paste("a\t1");
+    Paste("c\t3");
+    EXPECT_EQ(Preview(), (Rows{{"c", "3"}}));
+}
+
+TEST_F(WordListImport, FilesAreReadAsUtf8OrTheEightBitCodePage)
+{
+    const struct {
+        const char* file;
+    } cases[] = {{"imports/wordlist-utf8.txt"}, {"imports/wordlist-utf8-bom.txt"}, {"imports/wordlist-1252.txt"}};
+    for (const auto& c : cases) {
+        form_->AskFileName = [&] { return mqtest::FixturePath(QString::fromLatin1(c.file)); };
+        QTest::mouseClick(form_->ZeSouboru, Qt::LeftButton);
+        const Rows rows = Preview();
+        ASSERT_GE(rows.size(), 2u) << c.file;
+        EXPECT_EQ(rows[0], (std::pair<QString, QString>{"Monday", "lundi"})) << c.file;
+        EXPECT_EQ(rows.back().first, QString::fromUtf8("caf\xc3\xa9")) << c.file;
+    }
+    EXPECT_EQ(Preview().back().second, QString::fromUtf8("coffee \xe2\x80\x93 hot"));
+    // A cancelled dialog changes nothing.
+    form_->AskFileName = [] { return QString(); };
+    QTest::mouseClick(form_->ZeSouboru, Qt::LeftButton);
+    EXPECT_EQ(Preview().size(), 2u);
+}
+
+TEST_F(WordListImport, MarkerCutsTheSourceAndIsKeptWithTheOptions)
+{
+    Paste("header line\n##\nq\ta");
+    form_->CheckBox4->setChecked(true);
+    form_->Edit1->setText("##");
+    QTest::mouseClick(form_->vlozit, Qt::LeftButton);
+    EXPECT_EQ(Preview(), (Rows{{"q", "a"}}));
+    form_->ProvestClick();
+    EXPECT_EQ(Reklama->Text0, "##");
+    EXPECT_EQ(EditorSettings.ImportOptions2[0], 1);
+    EXPECT_EQ(EditorSettings.ImportOptions2[1], 0);
+}
+
+TEST_F(WordListImport, RandomOrderDrawsFromTheRemainingCardsAndManyCardsCongratulateOnce)
+{
+    form_->VJakemPoradi->setCurrentIndex(1);
+    Paste("1\ta\n2\tb\n3\tc\n4\td\n5\te");
+    mq::ScriptedRandom draws({4, 0, 2, 0, 0});
+    form_->ProvestClick();
+    std::vector<QString> order;
+    for (const TVocabulary& c : DMan->CardTable)
+        order.push_back(c.Question);
+    EXPECT_EQ(order, (std::vector<QString>{"5", "1", "4", "2", "3"}));
+    EXPECT_TRUE(Asked(UiTexts::PajcovatCongratulation));
+    EXPECT_EQ(Reklama->PictureBoard1, 1);
+}
+
+TEST_F(WordListImport, WithoutAnOpenDatabaseNothingIsAdded)
+{
+    DatabaseOpen = 0;
+    Paste("q\ta");
+    form_->ProvestClick();
+    EXPECT_TRUE(DMan->CardTable.empty());
+    EXPECT_TRUE(Asked(UiTexts::NoDatabaseOpen));
+    EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(WordListImport, InstructionBoardsExplainTheTwoPrograms)
+{
+    QTest::mouseClick(form_->ZExcelu, Qt::LeftButton);
+    QTest::mouseClick(form_->ZWordu, Qt::LeftButton);
+    EXPECT_TRUE(Asked(UiTexts::PajcovatExcelBoard));
+    EXPECT_TRUE(Asked(UiTexts::PajcovatWordBoard));
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+#include "../online/OnlineTestSupport.h"
+#include "app/online/OnlineCommands.h"
+#include "app/online/OnlineHooks.h"
+#include "app/online/RegistraceNoveho.h"
+#include "app/online/SledovatZPRAVA.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UWaiting.h"
+#include "app/online/Uautorizace.h"
+#include "app/online/uAktualizaceReklamyDialog.h"
+#include "common/Messages.h"
+#include "store/uloc.h"
+#include "widgets/ALabel.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace mqtest;
+
+// Takes the addresses handed to the user's browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+};
+
+namespace {
+
+const QString kEmail = QStringLiteral("ann@example.org");
+const QString kPassword = QStringLiteral("secret5");
+
+// ---------------------------------------------------------------- the window
+
+int Width(const QString& text)
+{
+    TALabel probe;
+    mq::TFont font;
+    font.Size = 10;
+    probe.setFont(font);
+    probe.setCaption(text);
+    return probe.FitWidth();
+}
+
+// A text of about the given width.
+QString TextOfWidth(int pixels)
+{
+    QString text;
+    while (Width(text + QLatin1Char('n')) <= pixels)
+        text += QLatin1Char('n');
+    return text;
+}
+
+TEST(MessageWindow, WidthFollowsTheMessageBetween250And600)
+{
+    struct Case {
+        int width;
+        int expected; // -1: m + 80
+    } cases[] = {{60, 250}, {240, 250}, {300, -1}, {500, -1}, {560, 600}, {900, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        TSledovaciZprava w;
+        const QString text = TextOfWidth(c.width);
+        w.ZpravaText(QString(), text, QString(), QStringLiteral("Ok"));
+        const int m = w.zprava->FitWidth();
+        EXPECT_EQ(w.width(), c.expected < 0 ? m + 80 : c.expected);
+        EXPECT_TRUE(w.Chybove_Hlaseni->isHidden());
+        EXPECT_EQ(w.zprava->geometry().topLeft(), QPoint(25, 10));
+        EXPECT_EQ(w.zprava->width(), w.width() - 50);
+        // One button, centred below the message.
+        EXPECT_TRUE(w.BZnalost2->isHidden());
+        EXPECT_EQ(w.BZnalost1->x(), (w.width() - 150) / 2);
+        EXPECT_EQ(w.BZnalost1->y(), w.zprava->height() + 20);
+        EXPECT_EQ(w.height(), w.zprava->height() + 10 + 32 + 25);
+    }
+}
+
+TEST(MessageWindow, ErrorLineAboveTheMessageAndTwoButtonsCentred)
+{
+    TSledovaciZprava w;
+    w.ZpravaText(QStringLiteral("Something failed"), QStringLiteral("Author: Ann"), QStringLiteral("Don't follow"),
+                 QStringLiteral("Follow"));
+    EXPECT_EQ(w.width(), 600);
+    ASSERT_FALSE(w.Chybove_Hlaseni->isHidden());
+    const int e = w.Chybove_Hlaseni->height();
+    const int m = w.zprava->height();
+    EXPECT_EQ(w.Chybove_Hlaseni->geometry(), QRect(25, 10, 550, e));
+    EXPECT_EQ(w.zprava->geometry().topLeft(), QPoint(25, e + 20));
+    EXPECT_EQ(w.BZnalost1->geometry(), QRect((600 - 310) / 2, m + e + 30, 150, 32));
+    EXPECT_EQ(w.BZnalost2->geometry(), QRect((600 - 310) / 2 + 160, m + e + 30, 150, 32));
+    EXPECT_EQ(w.BZnalost1->text(), QStringLiteral("Follow"));
+    EXPECT_EQ(w.height(), e + m + 10 + 32 + 25);
+    EXPECT_EQ(w.windowTitle(), UiTexts::MessageFrom + UiTexts::WebSiteName);
+
+    // Two characters of error: not shown, yet the window is as wide.
+    TSledovaciZprava shortError;
+    shortError.ZpravaText(QStringLiteral("x."), QStringLiteral("Hi"), QString(), QStringLiteral("Ok"));
+    EXPECT_TRUE(shortError.Chybove_Hlaseni->isHidden());
+    EXPECT_EQ(shortError.width(), 600);
+    EXPECT_EQ(shortError.zprava->y(), 10);
+}
+
+TEST(MessageWindow, ButtonsAnswerOneOrTwoAndClosingAnswersTwo)
+{
+    ServerMessageProc = nullptr;
+    for (const char* press : {"BZnalost1", "BZnalost2", "escape"}) {
+        SCOPED_TRACE(press);
+        int answer = 0;
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<TSledovaciZprava*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            if (QByteArray(press) == "escape")
+                QTest::keyClick(w->BZnalost1, Qt::Key_Escape);
+            else
+                w->findChild<QPushButton*>(QString::fromLatin1(press))->click();
+        });
+        answer = ShowServerMessage(QString(), QStringLiteral("Follow the author?"), QStringLiteral("No"),
+                                   QStringLiteral("Yes"));
+        EXPECT_EQ(answer, QByteArray(press) == "BZnalost1" ? 1 : 2);
+    }
+}
+
+TEST(MessageWindow, ErrorLinksGoToTheBrowserMessageLinksToTheCatalogue)
+{
+    UrlCatcher browser;
+    QStringList catalogue;
+    OnlineHooks = {};
+    OnlineHooks.OpenCatalogue = [&](const QString& adr) { catalogue << adr; };
+    TSledovaciZprava w;
+    w.ZpravaText(QStringLiteral("See [help]https://www.memoquill.com/help]"),
+                 QStringLiteral("[Set]http://127.0.0.1/flashcards-vocabulary/5-x]"), QString(), QStringLiteral("Ok"));
+    w.Chybove_Hlaseni->OnAddress(QStringLiteral("https://www.memoquill.com/help"));
+    w.Chybove_Hlaseni->OnAddress(QStringLiteral("file:///etc/passwd"));
+    w.Chybove_Hlaseni->OnAddress(QString());
+    EXPECT_EQ(browser.opened, QStringList{QStringLiteral("https://www.memoquill.com/help")});
+    w.zprava->OnAddress(QStringLiteral("http://127.0.0.1/flashcards-vocabulary/5-x"));
+    w.zprava->OnAddress(QStringLiteral("javascript:alert(1)"));
+    EXPECT_EQ(catalogue, QStringList{QStringLiteral("http://127.0.0.1/flashcards-vocabulary/5-x")});
+    EXPECT_EQ(browser.opened.size(), 1);
+    OnlineHooks = {};
+}
+
+TEST(MessageWindow, EmptyMessageLinkClosesItAndTheLoginFormAndOpensSignUp)
+{
+    TempWorkDir work;
+    OnlineHooks = {};
+    auto* login = new TAutorizace();
+    login->FormCreate();
+    login->show();
+    TSledovaciZprava w;
+    w.ZpravaText(QString(), QStringLiteral("No account yet? [Sign up]]"), QString(), QStringLiteral("Ok"));
+    w.show();
+    w.zprava->OnAddress(QString());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Autorizace, nullptr); // the login form deletes itself on close
+    ASSERT_NE(FRegNoveho, nullptr);
+    EXPECT_EQ(FRegNoveho->Mode, 0);
+    delete FRegNoveho;
+}
+
+// ---------------------------------------------------------------- the explicit update
+
+class AdUpdate : public ::testing::Test, public ServerFixture {
+protected:
+    void SetUp() override
+    {
+        Communication = &client;
+        Reklama = &state;
+        AccountEmail = kEmail;
+        AccountPassword = kPassword;
+        OnlineHooks = {};
+        ServerMessageProc = [this](const QString& e, const QString& m, const QString&, const QString& f) {
+            EXPECT_EQ(Waiting, nullptr);
+            said << e + QLatin1Char('|') + m + QLatin1Char('|') + f;
+            return 1;
+        };
+        testserver::TAdOffer ad;
+        ad.Id = 50;
+        ad.Texts[0] = QStringLiteral("New advert");
+        server->SetAdUpdateFlag(1);
+        server->SetAdOffer(0, {ad}, 0, {});
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            delete w;
+        ServerMessageProc = nullptr;
+        Communication = nullptr;
+        Reklama = nullptr;
+        AccountEmail.clear();
+        AccountPassword.clear();
+        OnlineHooks = {};
+    }
+    QStringList said;
+};
+
+TEST_F(AdUpdate, BringsTheItemsAndShowsNothingWhenTheServerSaysNothing)
+{
+    mq::PreparedAnswers boxes;
+    RunAdvertisementUpdate();
+    ASSERT_EQ(state.Ads.size(), 1u);
+    EXPECT_EQ(state.Ads[0].Texts[0], QStringLiteral("New advert"));
+    EXPECT_TRUE(said.isEmpty());
+    EXPECT_TRUE(boxes.asked().empty());
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(server->LastHandshake().Kind, rkAdvertUpdate);
+}
+
+TEST_F(AdUpdate, RefusalShowsTheServersWordsNotTheFirewallBox)
+{
+    mq::PreparedAnswers boxes;
+    server->SetForcedRefusal(true, QStringLiteral("Try again tomorrow."));
+    RunAdvertisementUpdate();
+    EXPECT_EQ(said, QStringList{QStringLiteral("|Try again tomorrow.|Ok")});
+    EXPECT_TRUE(boxes.asked().empty());
+    EXPECT_TRUE(state.Ads.empty());
+}
+
+TEST_F(AdUpdate, CutExchangeShowsTheFirewallBoxAndKeepsTheItems)
+{
+    state.Ads = {rReklamaVSouboru{}};
+    state.Ads[0].Id = 7;
+    server->SetFault({testserver::TFaultKind::Close, QStringLiteral("polls")});
+    mq::PreparedAnswers boxes;
+    RunAdvertisementUpdate();
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text, UiTexts::CannotConnectToServer);
+    ASSERT_EQ(state.Ads.size(), 1u);
+    EXPECT_EQ(state.Ads[0].Id, 7);
+    EXPECT_EQ(Waiting, nullptr);
+    EXPECT_FALSE(client.Connected());
+}
+
+TEST_F(AdUpdate, DialogLeadsToLoginWithoutAnAccountElseToTheUpdate)
+{
+    AccountEmail.clear();
+    AccountPassword.clear();
+    {
+        TAktualizaceReklamy dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Advertisement update needed"));
+        EXPECT_EQ(dialog.Update->text(), QStringLiteral("Update"));
+        dialog.show();
+        dialog.Update->click();
+        EXPECT_FALSE(dialog.isVisible());
+        ASSERT_NE(Autorizace, nullptr);
+        EXPECT_EQ(server->Exchanges(), 0);
+    }
+    delete Autorizace;
+    AccountEmail = kEmail;
+    AccountPassword = kPassword;
+    TAktualizaceReklamy dialog;
+    dialog.show();
+    dialog.Update->click();
+    EXPECT_EQ(server->LastHandshake().Kind, rkAdvertUpdate);
+    EXPECT_EQ(state.Ads.size(), 1u);
+}
+
+} // namespace
+
+#include "test_ServerMessages.moc"

@@ -1,0 +1,686 @@
+#include "app/online/AccountStore.h"
+#include "app/editor/CardListModel.h"
+#include "app/tree/FormStrom.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UCentralni.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
+#include "app/layout/Upaint.h"
+#include "app/imports/uHledaniSlovicek.h"
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+#include "common/LeFields.h"
+#include "common/Messages.h"
+#include "platform/HotKeys.h"
+#include "store/UDman.h"
+#include "store/UReklama.h"
+#include "store/format/VcbFile.h"
+#include "support/TestSupport.h"
+#include "support/Xvfb.h"
+#include "widgets/ALabel.h"
+#include "widgets/ShapeButton.h"
+#include "widgets/UCernaBublina.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <map>
+#include <set>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+using mqtest::TempWorkDir;
+
+// The 144 bytes of "settings.dat": zero but for the given bytes and 32-bit fields.
+QByteArray SettingsImage(const std::map<int, quint8>& bytes, const std::map<int, qint32>& words = {})
+{
+    QByteArray image(144, '\0');
+    for (const auto& [offset, value] : bytes)
+        image[offset] = char(value);
+    for (const auto& [offset, value] : words) {
+        for (int i = 0; i < 4; ++i)
+            image[offset + i] = char((quint32(value) >> (8 * i)) & 0xFF);
+    }
+    return image;
+}
+
+// What the defaults give, with the confirm-delete byte that applying the
+// settings sets, and the placement 5, 30, 790 x 540.
+QByteArray DefaultImage()
+{
+    return SettingsImage({{3, 2}, {5, 1}, {8, 1}, {26, 1}, {32, 1}, {81, 1}, {82, 1}, {134, 1}, {139, 1}},
+                         {{12, 0xFFFFFF}, {16, 0xFFFFFF}, {20, 0xFFFFFF}, {44, 5}, {48, 30}, {52, 190}, {56, 790},
+                          {60, 540}});
+}
+
+// A card file as far as the list reads it: 19 bytes, the name's byte length, the name.
+QByteArray CardFileHeader(const QString& name)
+{
+    TVcbHeader header;
+    header.Name = name;
+    return VcbFile::Write(header, {});
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mq::SetHotKeyDisplay(QString());
+        dir_ = std::make_unique<TempWorkDir>();
+    }
+
+    void TearDown() override { Stop(); }
+
+    void Start()
+    {
+        CreateProgramObjects();
+        CreateProgramForms();
+        FMain->show();
+        QApplication::processEvents();
+    }
+
+    void Stop()
+    {
+        if (!FMain)
+            return;
+        FreeProgramForms();
+        FreeProgramObjects();
+    }
+
+    // A fresh working folder, the program not running.
+    void Fresh()
+    {
+        Stop();
+        dir_.reset();
+        dir_ = std::make_unique<TempWorkDir>();
+    }
+
+    TempWorkDir& dir() { return *dir_; }
+
+    std::unique_ptr<TempWorkDir> dir_;
+    mq::PreparedAnswers answers_; // a question nobody expected fails the test
+};
+
+TEST_F(Startup, FirstStartShowsAnEmptyListAndSavesDefaultsAtClose)
+{
+    Start();
+    EXPECT_EQ(FEditor->DatabaseList.LDatabaze->topLevelItemCount(), 0);
+    FEditor->FormActivate();
+    EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral("Start by creating a new database "));
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Welcome - Memoquill PC"));
+    EXPECT_EQ(FMain->pos(), QPoint(5, 30));
+    EXPECT_EQ(FMain->size(), QSize(790, 540));
+    EXPECT_TRUE(FMain->StatusBar1->isHidden());
+    EXPECT_EQ(EditorFonts[3].Name, QStringLiteral("Arial Unicode MS"));
+    EXPECT_EQ(EditorFonts[3].Color, mq::clRed);
+    EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat"))); // nothing is written at start
+    EXPECT_TRUE(answers_.asked().empty());
+
+    FMain->close();
+    EXPECT_EQ(dir().read(QStringLiteral("settings.dat")).toHex(' '), DefaultImage().toHex(' '));
+    EXPECT_TRUE(dir().read(QStringLiteral("Font.ini"))
+                    .contains("[zkouseniChyba]\r\nName=Arial Unicode MS\r\nCharSet=1\r\nColor=255\r\nSize=16\r\nStyle=0\r\n"));
+}
+
+TEST_F(Startup, UnreadableSettingsGiveTheDefaultsSilently)
+{
+    QByteArray shortFile = SettingsImage({{2, 1}, {64, 7}}, {{44, 300}}).left(100);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"short", shortFile}, {"empty", QByteArray()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        dir().write(QStringLiteral("settings.dat"), c.bytes);
+        dir().write(QStringLiteral("Font.ini"), "[seznamy]\r\nName=DejaVu Sans\r\n");
+        Start();
+        EXPECT_EQ(EditorSettings.ZStatusB, 0); // named by the defaults
+        EXPECT_EQ(EditorSettings.ImportOptions[0], c.bytes.isEmpty() ? 0 : 7); // not named: as read
+        EXPECT_EQ(FMain->pos(), QPoint(5, 30));
+        EXPECT_EQ(FMain->size(), QSize(790, 540));
+        EXPECT_EQ(EditorFonts[0].Name, QStringLiteral("Arial Unicode MS")); // the font file is dropped too
+        EXPECT_TRUE(answers_.asked().empty());
+    }
+}
+
+TEST_F(Startup, NonsenseSettingsStillGiveAUsableWindow)
+{
+    dir().write(QStringLiteral("settings.dat"), QByteArray(144, char(0xFF)));
+    Start();
+    EXPECT_GE(FMain->width(), 530);
+    EXPECT_GE(FMain->height(), 400);
+}
+
+TEST_F(Startup, StoredPlacementFontsAndColoursComeBack)
+{
+    dir().write(QStringLiteral("settings.dat"),
+                SettingsImage({{2, 1}}, {{12, 0x00FF00}, {44, 100}, {48, 120}, {56, 800}, {60, 600}}));
+    dir().write(QStringLiteral("Font.ini"), "[seznamy]\r\nName=DejaVu Sans\r\nStyle=5\r\nSize=12\r\n");
+    Start();
+    EXPECT_EQ(FMain->pos(), QPoint(100, 120));
+    EXPECT_EQ(FMain->size(), QSize(800, 600));
+    EXPECT_FALSE(FMain->StatusBar1->isHidden());
+    EXPECT_EQ(EditorSettings.EditColor, mq::clWhite); // a chosen colour lasts one run only
+    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze->font().bold());
+    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze->font().underline());
+    EXPECT_EQ(FEditor->DatabaseList.LDatabaze->font().pointSize(), 12);
+
+    FMain->close();
+    const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+    EXPECT_EQ(saved.mid(12, 4).toHex(' '), QByteArray("ff ff ff 00"));
+    EXPECT_EQ(saved.mid(44, 4).toHex(' '), QByteArray("64 00 00 00"));
+    EXPECT_EQ(saved.mid(56, 8).toHex(' '), QByteArray("20 03 00 00 58 02 00 00"));
+}
+
+TEST_F(Startup, MaximisedWindowKeepsItsNormalBounds)
+{
+    dir().write(QStringLiteral("settings.dat"),
+                SettingsImage({{80, 1}}, {{44, 100}, {48, 120}, {56, 800}, {60, 600}}));
+    Start();
+    EXPECT_TRUE(FMain->isMaximized());
+    FMain->close();
+    const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+    EXPECT_EQ(quint8(saved[80]), 1);
+    EXPECT_EQ(saved.mid(44, 20).toHex(' '),
+              QByteArray("64 00 00 00 78 00 00 00 00 00 00 00 20 03 00 00 58 02 00 00"));
+}
+
+TEST(WindowBounds, StoredBoundsAreFittedToTheScreen)
+{
+    const QSize minimum(530, 400);
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect right(1920, 28, 1280, 996); // a second screen beside the first, below a panel
+    const struct {
+        const char* what;
+        QRect stored, available, expected;
+    } cases[] = {
+        {"fits", {100, 120, 800, 600}, screen, {100, 120, 800, 600}},
+        {"damaged size", {100, 120, 32767, 32767}, screen, {0, 0, 1280, 1024}},
+        {"too wide only", {100, 120, 5000, 600}, screen, {0, 120, 1280, 600}},
+        {"far off screen", {-20000, 30000, 800, 600}, screen, {0, 424, 800, 600}},
+        {"negative size", {-1, -1, -1, -1}, screen, {0, 0, 530, 400}},
+        {"below the minimum", {100, 100, 200, 100}, screen, {100, 100, 530, 400}},
+        {"partly off, enough shows", {1100, 900, 800, 600}, screen, {1100, 900, 800, 600}},
+        {"a sliver shows", {1200, 120, 800, 600}, screen, {480, 120, 800, 600}},
+        {"title bar above the screen", {100, -10, 800, 600}, screen, {100, 0, 800, 600}},
+        {"on the second screen", {3000, 500, 800, 600}, right, {3000, 500, 800, 600}},
+        {"under its panel", {2000, 10, 800, 600}, right, {2000, 28, 800, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitWindowBounds(c.stored, c.available, minimum), c.expected) << c.what;
+}
+
+TEST_F(Startup, StoredPlacementIsFittedToTheScreenAndWrittenBackFitted)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.width(), 3000);
+    const struct {
+        const char* what;
+        QRect stored, expected;
+    } cases[] = {
+        {"bigger than the screen", {100, 120, 3000, 2000}, available},
+        {"off the screen", {-20000, -20000, 600, 450}, {available.topLeft(), QSize(600, 450)}},
+        {"partly off", {available.right() - 300, 100, 600, 450}, {available.right() - 300, 100, 600, 450}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        dir().write(QStringLiteral("settings.dat"),
+                    SettingsImage({}, {{44, c.stored.left()}, {48, c.stored.top()}, {56, c.stored.width()},
+                                       {60, c.stored.height()}}));
+        Start();
+        EXPECT_EQ(QRect(FMain->pos(), FMain->size()), c.expected);
+        FMain->close();
+        const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+        const QByteArray fields = saved.mid(44, 20);
+        mq::LeReader in(fields);
+        const int left = in.i32(), top = in.i32();
+        in.i32();
+        const int width = in.i32(), height = in.i32();
+        EXPECT_EQ(QRect(left, top, width, height), c.expected);
+    }
+}
+
+// A window manager may give the window its maximised bounds before it says that
+// the window is maximised; the bounds saved for the normal state stay the normal ones.
+TEST_F(Startup, NormalBoundsSurviveAMaximiseReportedLate)
+{
+    dir().write(QStringLiteral("settings.dat"), SettingsImage({}, {{44, 100}, {48, 120}, {56, 600}, {60, 450}}));
+    Start();
+    ASSERT_EQ(QRect(FMain->pos(), FMain->size()), QRect(100, 120, 600, 450));
+    FMain->resize(640, 480); // the user's own resize counts
+    QApplication::processEvents();
+    // The maximised bounds, the state still normal.
+    const QRect frame = FMain->frameGeometry(), inner = FMain->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    FMain->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().marginsRemoved(margins));
+    QApplication::processEvents();
+    ASSERT_FALSE(FMain->isMaximized());
+    FMain->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    ASSERT_TRUE(FMain->isMaximized());
+    FMain->close();
+    const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
+    EXPECT_EQ(quint8(saved[80]), 1);
+    const QByteArray fields = saved.mid(44, 20);
+    mq::LeReader in(fields);
+    const int left = in.i32(), top = in.i32();
+    in.i32();
+    const int width = in.i32(), height = in.i32();
+    EXPECT_EQ(QRect(left, top, width, height), QRect(100, 120, 640, 480));
+}
+
+TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
+{
+    dir().write(QStringLiteral("Data/Vcl/V001.VCB"), CardFileHeader(QStringLiteral("Zeta")));
+    dir().write(QStringLiteral("Data/Vcl/V002.VCB"), CardFileHeader(QStringLiteral("Alpha")));
+    dir().write(QStringLiteral("Data/Vcl/v003.vcb"), CardFileHeader(QStringLiteral("beta")));
+    dir().write(QStringLiteral("Data/Vcl/V004.VCB"), QByteArray(10, 'x')); // cut short: no name
+    dir().write(QStringLiteral("Data/Vcl/V0005.VCB"), CardFileHeader(QStringLiteral("not a database")));
+    dir().write(QStringLiteral("Data/Vcl/V006.TRE"), CardFileHeader(QStringLiteral("a tree")));
+    Start();
+    QStringList rows;
+    for (int i = 0; i < FEditor->DatabaseList.LDatabaze->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = FEditor->DatabaseList.LDatabaze->topLevelItem(i);
+        EXPECT_EQ(item->text(1), item->text(0));
+        rows << item->text(0) + QLatin1Char('/') + item->text(2);
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("/V004"), QStringLiteral("Alpha/V002"), QStringLiteral("beta/v003"),
+                                 QStringLiteral("Zeta/V001")}));
+    FEditor->FormActivate();
+    EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral(" "));
+}
+
+TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
+{
+    enum Path { CloseWindow, CloseWorkForm, ExitYes, ExitNo };
+    const struct {
+        const char* name;
+        Path path;
+        int screen;
+        quint8 databaseOpen;
+        bool databaseSaved;
+        bool settingsSaved;
+        bool stateSaved;
+        const char* question;
+    } cases[] = {
+        {"close with a database", CloseWindow, 0, 1, true, true, true, nullptr},
+        {"close without one", CloseWindow, 0, 0, false, true, true, nullptr},
+        {"close on the sync review", CloseWindow, 7, 1, false, false, true, nullptr},
+        {"work form closes", CloseWorkForm, 0, 1, true, true, false, nullptr},
+        {"work form on the sync review", CloseWorkForm, 7, 1, false, false, false, nullptr},
+        {"exit with a database", ExitYes, 0, 1, true, true, false,
+         "Do you really want to exit the application? \rThe database will be saved automatically."},
+        {"exit without one", ExitYes, 0, 0, false, true, false, "Do you really want to exit the application?"},
+        {"exit refused", ExitNo, 0, 1, false, false, false,
+         "Do you really want to exit the application? \rThe database will be saved automatically."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        dir().write(QStringLiteral("DATA/VCL/keep"), QByteArray());
+        Start();
+        DatabaseOpen = c.databaseOpen;
+        DatabasePath = dir().file(QStringLiteral("DATA/VCL/V001"));
+        FEditor->Screen = c.screen;
+        mq::PreparedAnswers answers;
+        switch (c.path) {
+        case CloseWindow: FMain->close(); break;
+        case CloseWorkForm: FEditor->FormClose(); break;
+        case ExitYes: answers.push(mq::IdYes); FMain->Konec1Click(); break;
+        case ExitNo: answers.push(mq::IdNo); FMain->Konec1Click(); break;
+        }
+        EXPECT_EQ(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")), c.databaseSaved);
+        EXPECT_EQ(dir().exists(QStringLiteral("DATA/VCL/V001.TRE")), c.databaseSaved);
+        EXPECT_EQ(dir().exists(QStringLiteral("settings.dat")), c.settingsSaved);
+        EXPECT_EQ(dir().exists(QStringLiteral("Font.ini")), c.settingsSaved);
+        EXPECT_EQ(dir().exists(QStringLiteral("reklama.ini")), c.stateSaved);
+        if (c.question) {
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_EQ(answers.asked()[0].text, QString::fromUtf8(c.question));
+        }
+        if (c.path == ExitYes) {
+            // The program ends without the window's own round of saves.
+            QFile::remove(dir().file(QStringLiteral("settings.dat")));
+            FMain->close();
+            EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+            EXPECT_FALSE(dir().exists(QStringLiteral("reklama.ini")));
+        }
+    }
+}
+
+TEST_F(Startup, StateStoreCountsTheStartsFromRunToRun)
+{
+    Start();
+    EXPECT_EQ(Reklama->Counter1, 2u); // the defaults' 1, and this start
+    EXPECT_EQ(Reklama->WelcomeBoard, 1);
+    FMain->close();
+    Stop();
+    Start();
+    EXPECT_EQ(Reklama->Counter1, 3u);
+}
+
+TEST_F(Startup, AFailedSaveStillClosesTheWindowButStopsExit)
+{
+    Start();
+    {
+        const mq::ScopedWriteFailure diskFull(0);
+        FMain->close();
+        EXPECT_FALSE(FMain->isVisible());
+        EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+        EXPECT_FALSE(dir().exists(QStringLiteral("Font.ini")));
+
+        // Exit reports the failure and the program stays, so nothing is lost unseen.
+        FMain->show();
+        mq::PreparedAnswers answers({mq::IdYes});
+        EXPECT_THROW(FMain->Konec1Click(), EInOutError);
+    }
+    FMain->close(); // the window's own round of saves still runs
+    EXPECT_TRUE(dir().exists(QStringLiteral("settings.dat")));
+}
+
+TEST_F(Startup, AFailedDatabaseSaveAsksBeforeTheWindowCloses)
+{
+    const QString question = QStringLiteral(
+        "\rThe database could not be saved.\rClose the application anyway? The changes since the last save will be lost.");
+    for (const int answer : {mq::IdNo, mq::IdYes}) {
+        SCOPED_TRACE(answer);
+        Fresh();
+        dir().write(QStringLiteral("DATA/VCL/keep"), QByteArray());
+        Start();
+        DatabaseOpen = 1;
+        DatabasePath = dir().file(QStringLiteral("DATA/VCL/V001"));
+        mq::PreparedAnswers answers({answer});
+        {
+            const mq::ScopedWriteFailure diskFull(0);
+            FMain->close();
+        }
+        ASSERT_EQ(answers.asked().size(), 1u);
+        const mq::MessageRequest& asked = answers.asked()[0];
+        EXPECT_TRUE(asked.text.endsWith(question)) << asked.text.toStdString();
+        EXPECT_GT(asked.text.size(), question.size()); // the error comes first
+        EXPECT_EQ(asked.buttons, mq::Buttons::YesNo);
+        EXPECT_EQ(asked.defaultAnswer, mq::IdNo); // Enter keeps the window and the edits
+        EXPECT_FALSE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
+        EXPECT_EQ(FMain->isVisible(), answer == mq::IdNo);
+        EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
+        EXPECT_EQ(Fstrom->Timer_Zkouseni->isActive(), answer == mq::IdNo); // the tree's test builds go on
+        if (answer == mq::IdNo) {
+            // Once the disk has room again the close saves what was kept.
+            FMain->close();
+            EXPECT_FALSE(FMain->isVisible());
+            EXPECT_TRUE(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")));
+            EXPECT_TRUE(dir().exists(QStringLiteral("DATA/VCL/V001.TRE")));
+        }
+    }
+}
+
+class TabKey : public Startup {
+protected:
+    void SetUp() override
+    {
+        Startup::SetUp();
+        Start();
+        FMain->activateWindow();
+        QApplication::processEvents();
+        // Cards 10, 20 and 30 are the listed folder's; their answers are empty.
+        for (int i = 0; i <= 30; ++i) {
+            TVocabulary card;
+            card.BranchPath = {std::uint8_t(i > 0 && i % 10 == 0 ? 1 : 2)};
+            card.Question = QStringLiteral("q%1").arg(i);
+            DMan->AddWord(card);
+        }
+        CurrentBranchPath = {1};
+        FEditor->NastavVzhled(1, 0);
+        FEditor->CardList.ListView1->SelectRow(0);
+        EditedRow = 0;
+        FEditor->CardEdit.MAnglicky->show();
+        FEditor->CardEdit.MCesky->show();
+    }
+
+    // Tab pressed in a field that has the focus.
+    void Tab(QTextEdit* field)
+    {
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QApplication::sendEvent(field, &press);
+    }
+};
+
+TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
+{
+    FEditor->NastavVzhled(3, 0);
+    Tab(FEditor->CardEdit.MAnglicky);
+    EXPECT_EQ(EditedRow, 1);
+    EXPECT_EQ(FEditor->EditedCardIndex, 20);
+    EXPECT_EQ(FEditor->Screen, 3);
+    Tab(FEditor->CardEdit.MAnglicky);
+    EXPECT_EQ(FEditor->EditedCardIndex, 30);
+    Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list, where the last card is selected
+    EXPECT_EQ(EditedRow, 2);
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_FALSE(FEditor->CardEdit.MAnglicky->toPlainText().contains(QLatin1Char('\t')));
+}
+
+TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
+{
+    FEditor->NastavVzhled(3, 0);
+    EditFromTest = 1;
+    Tab(FEditor->CardEdit.MAnglicky);
+    EXPECT_EQ(EditedRow, 0);
+    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
+}
+
+TEST_F(TabKey, InTheQuestionFieldIsAnOrdinaryKey)
+{
+    FEditor->NastavVzhled(3, 0);
+    Tab(FEditor->CardEdit.MCesky);
+    EXPECT_EQ(EditedRow, 0);
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("\tq10"));
+}
+
+TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
+{
+    Start();
+    const auto enabled = [](QMenu* menu) { return menu->menuAction()->isEnabled(); };
+    FMain->BluetoothObrazovka(1, 1);
+    EXPECT_TRUE(FMain->PrekryvaciPanel->isVisible());
+    EXPECT_FALSE(FCentralni->isVisible()); // the slides make way
+    EXPECT_EQ(FMain->PrekryvaciPanel->geometry(), FMain->centralWidget()->rect());
+    for (QMenu* menu : {FMain->Databaze1, FMain->Editace1, FMain->ProcvicovaniZnalosti1, FMain->Synchronizace,
+                        FMain->Konfigurace1})
+        EXPECT_FALSE(enabled(menu)) << menu->title().toStdString();
+    FMain->BluetoothObrazovka(0, 0);
+    EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+    EXPECT_TRUE(FCentralni->isVisible());
+    EXPECT_TRUE(enabled(FMain->Databaze1));
+    EXPECT_TRUE(enabled(FMain->Synchronizace));
+    EXPECT_TRUE(enabled(FMain->Konfigurace1));
+    EXPECT_FALSE(enabled(FMain->Editace1));
+    EXPECT_FALSE(enabled(FMain->ProcvicovaniZnalosti1));
+}
+
+// The contrast of two colours as accessibility guidelines measure it: 1 (none) to 21.
+double Contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Startup, BalloonsFollowTheWorkLayoutAndTheFormsButtonsAreShaped)
+{
+    Start();
+    for (TCernaBublina* balloon : {BalloonDailyTraining, BalloonStudy, BalloonKey1, BalloonKey2, BalloonKey3,
+                                   BalloonFirstTime}) {
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_FALSE(balloon->isVisible());
+        EXPECT_EQ(balloon->Alpha(), 50);
+    }
+    ASSERT_TRUE(TCernaBublina::LayoutMode);
+    FEditor->PaintEngine->LayoutMode = 2;
+    EXPECT_EQ(TCernaBublina::LayoutMode(), 2);
+    FEditor->PaintEngine->LayoutMode = 4;
+    EXPECT_EQ(TCernaBublina::LayoutMode(), 4);
+
+    for (TShapeButton* button : {FMain->zavrit, FEditor->TestStart.Zkousej, FEditor->Drill.UkonciZk,
+                                 FEditor->POKRACUJPOREKLAME, FEditor->ANKETNI[5]}) {
+        EXPECT_EQ(button->ButtonKind(), mq::bkRect);
+        EXPECT_EQ(button->GradientKind(), mq::gkLinear);
+        EXPECT_EQ(button->GradientAngle(), 45);
+        EXPECT_EQ(button->ButtonColor(), 10511203);
+        EXPECT_EQ(button->ButtonColor1(), 4400935);
+    }
+    Stop();
+    EXPECT_FALSE(TCernaBublina::LayoutMode); // no hook into freed forms
+}
+
+TEST_F(Startup, OverlayTextsAreReadableOnItsDarkGround)
+{
+    Start();
+    FMain->BluetoothObrazovka(1, 1);
+    FMain->BluetoothOperace->setText(QStringLiteral("Connect the mobile phone"));
+    FMain->BluetoothOperace->adjustSize();
+    FMain->ProgressBar1->setValue(0);
+    QApplication::processEvents();
+    const QImage atZero = FMain->PrekryvaciPanel->grab().toImage();
+    FMain->ProgressBar1->setValue(40);
+    FMain->VychoziTextDleProcentBluetooth();
+    QApplication::processEvents();
+    const QImage busy = FMain->PrekryvaciPanel->grab().toImage();
+    const QColor ground = atZero.pixelColor(2, atZero.height() - 2);
+    const struct {
+        QLabel* label;
+        const QImage& shot;
+    } cases[] = {{FMain->Label1, atZero}, {FMain->Label2, atZero}, {FMain->ICOKrizek, atZero},
+                 {FMain->BluetoothOperace, busy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label->text().toStdString());
+        ASSERT_FALSE(c.label->text().isEmpty());
+        // The strongest ink inside the label stands out from the ground.
+        double best = 1;
+        const QRect r = c.label->geometry().intersected(c.shot.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                best = std::max(best, Contrast(c.shot.pixelColor(x, y), ground));
+        EXPECT_GE(best, 7.0);
+    }
+}
+
+TEST_F(Startup, OverlayCentreRoundsHalvesToEven)
+{
+    Start();
+    FMain->BluetoothObrazovka(1, 1);
+    std::set<int> remainders;
+    for (int extra = 0; extra < 4; ++extra) {
+        FMain->resize(700, 500 + extra);
+        QApplication::processEvents();
+        const int H = FMain->centralWidget()->height();
+        remainders.insert(H % 4);
+        // H / 2 ends in a half only for odd H: 2k + 0.5 goes down to 2k, 2k + 1.5 up to 2k + 2.
+        const int expected = H % 4 == 1 ? (H - 1) / 2 : (H + 1) / 2;
+        SCOPED_TRACE(H);
+        EXPECT_EQ(FMain->Label1->y(), expected);
+        EXPECT_EQ(FMain->ProgressBar1->y(), expected + 73);
+    }
+    EXPECT_EQ(remainders.size(), 4u);
+}
+
+TEST_F(Startup, StartBoardCarriesItsHeading)
+{
+    Start();
+    TPaint& paint = *FEditor->PaintEngine;
+    ASSERT_EQ(paint.LayoutMode, 1);
+    const QLabel* heading = FEditor->DatabaseList.LZ_VsechnyDatabaze;
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->parentWidget(), paint.SlideSet(0).Slides.value(0).Form);
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_EQ(heading->text(), QStringLiteral("My flashcards databases"));
+    EXPECT_EQ(heading->pos(), QPoint(26, 11));
+    EXPECT_GT(heading->width(), heading->fontMetrics().horizontalAdvance(heading->text()) - 1);
+}
+
+TEST_F(Startup, HelpBarLinksOpenOnlyWebAddresses)
+{
+    Start();
+    FMain->HelpBar(QStringLiteral("Visit [us]3xSeno]"));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral("Visit [us]3xSeno] "));
+    EXPECT_EQ(FMain->HelpLabel->TextWidth(), FMain->HelpLabel->FitWidth()); // the link is measured, not the address
+}
+
+TEST_F(Startup, AccountIsKeptForTheUserAlone)
+{
+    SaveAccount(QStringLiteral("me@example.org"), QStringLiteral("secret"));
+    struct stat status {};
+    ASSERT_EQ(stat(dir().file(QStringLiteral("account.dat")).toLocal8Bit().constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    Start();
+    EXPECT_EQ(AccountEmail, QStringLiteral("me@example.org"));
+    EXPECT_EQ(AccountPassword, QStringLiteral("secret"));
+}
+
+TEST_F(Startup, HotKeysActOnlyInTheirLayouts)
+{
+    Start();
+    const struct {
+        int mode;
+        bool ctrlQ;
+        bool hidesPopup;
+    } cases[] = {{4, true, true}, {5, true, true}, {2, true, false}, {1, true, false}, {1, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FEditor->PaintEngine->LayoutMode = c.mode;
+        HledaniPolozek->show();
+        mq::HotKeyEvent press(c.ctrlQ ? FMain->HotKey1 : FMain->HotKey2);
+        QApplication::sendEvent(FMain, &press);
+        EXPECT_EQ(HledaniPolozek->isHidden(), c.hidesPopup);
+    }
+}
+
+// Under a real X server: the switch decides whether anything is grabbed.
+TEST_F(Startup, GlobalKeysAreGrabbedOnlyWhenSwitchedOn)
+{
+    mqtest::XvfbServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb missing";
+    QObject other;
+    const int probe = mq::GlobalAddAtom(QStringLiteral("StartupProbe"));
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        Fresh();
+        mq::SetHotKeyDisplay(server.display());
+        SaveGlobalHotKeysSwitch(on);
+        Start();
+        // Another window can take Ctrl+Q and Ctrl+D only when the program holds neither.
+        const bool tookQ = mq::RegisterHotKey(&other, probe, mq::MOD_CONTROL, 'Q');
+        mq::UnregisterHotKey(&other, probe);
+        const bool tookD = mq::RegisterHotKey(&other, probe, mq::MOD_CONTROL, 'D');
+        mq::UnregisterHotKey(&other, probe);
+        EXPECT_EQ(tookQ, !on);
+        EXPECT_EQ(tookD, !on);
+        Stop();
+    }
+    mq::SetHotKeyDisplay(QString());
+}
+
+} // namespace

@@ -1,0 +1,637 @@
+// The folder-tree form driven through its real widgets: clicks, keys, menu
+// commands, drags with the mouse, the pick tree and its test build, and closing.
+#include "app/editor/CardListModel.h"
+#include "app/tree/FormStrom.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
+#include "common/EventPump.h"
+#include "common/Messages.h"
+#include "platform/HotKeys.h"
+#include "store/UDman.h"
+#include "store/UReklama.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+
+namespace {
+
+using mqtest::TempWorkDir;
+
+TBranchPath P(std::initializer_list<int> bytes)
+{
+    TBranchPath p{};
+    std::size_t k = 0;
+    for (int b : bytes)
+        p[k++] = static_cast<std::uint8_t>(b);
+    return p;
+}
+
+// A database on disk: folders given as (level, name) in display order, two
+// cards in each, their questions "<folder>#1" and "<folder>#2".
+void WriteDatabase(const QString& base, const std::vector<std::pair<int, QString>>& folders)
+{
+    TFolderTree tree;
+    TDMan store;
+    store.Header.Name = QStringLiteral("Fixture");
+    std::vector<int> open;
+    for (const auto& [level, name] : folders) {
+        const int node = level == 0 ? tree.NewRootBranch(name) : tree.NewSubBranch(open[std::size_t(level - 1)], name);
+        open.resize(std::size_t(level) + 1);
+        open[std::size_t(level)] = node;
+    }
+    const std::vector<TBranchPath> paths = tree.AllPaths();
+    for (int i = 0; i < tree.Count(); ++i)
+        for (int k = 1; k <= 2; ++k) {
+            TVocabulary c;
+            c.BranchPath = paths[std::size_t(i)];
+            c.Question = tree.Node(i).Name + QStringLiteral("#") + QString::number(k);
+            c.Answer = QStringLiteral("answer");
+            c.LearningState = std::uint8_t(k == 1 ? 0 : 2);
+            store.AddWord(c);
+        }
+    KliknutiNaUlozStrom2(tree, store, base);
+}
+
+// Every card still lies in the folder its question names.
+::testing::AssertionResult CardsFollowTheirFolders(const TFolderTree& tree, const TDMan& store)
+{
+    for (const TVocabulary& c : store.CardTable) {
+        const int node = tree.NodeOfPath(c.BranchPath);
+        const QString folder = c.Question.section(QLatin1Char('#'), 0, 0);
+        if (node < 0 || tree.Node(node).Name != folder)
+            return ::testing::AssertionFailure() << c.Question.toStdString() << " lost its folder";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class TreeForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mq::SetHotKeyDisplay(QString());
+        dir_ = std::make_unique<TempWorkDir>();
+        CreateProgramObjects();
+        CreateProgramForms();
+        Fstrom->Timer_Zkouseni->stop(); // the tests run the build's ticks themselves
+        Fstrom->resize(420, 560);
+        Fstrom->show();
+        Fstrom->NaplnBunky = [this](const TBranchPath& p) { refills_.push_back(p); };
+        TestSelectionChanged = 0;
+    }
+
+    void TearDown() override
+    {
+        mq::SetProcessMessagesHook(nullptr);
+        FreeProgramForms();
+        FreeProgramObjects();
+    }
+
+    // 0 A, 1 A1, 2 A2, 3 A2a, 4 B, 5 C
+    void Open(const std::vector<std::pair<int, QString>>& folders = {{0, QStringLiteral("A")},
+                                                                    {1, QStringLiteral("A1")},
+                                                                    {1, QStringLiteral("A2")},
+                                                                    {2, QStringLiteral("A2a")},
+                                                                    {0, QStringLiteral("B")},
+                                                                    {0, QStringLiteral("C")}})
+    {
+        base_ = dir_->file(QStringLiteral("DATA/VCL/V001"));
+        QDir().mkpath(dir_->file(QStringLiteral("DATA/VCL")));
+        WriteDatabase(base_, folders);
+        Fstrom->KliknutiNaOtevriDatabazi(base_);
+        FEditor->Screen = 1;
+        Tree().expandAll();
+        QApplication::processEvents();
+    }
+
+    TBranchTreeView& Tree() { return *Fstrom->Tree_View1; }
+    QWidget* Viewport() { return Tree().viewport(); }
+    QRect Row(int node) { return Tree().visualRect(Fstrom->TreeModel->IndexOfNode(node)); }
+    QPoint Middle(int node) { return QPoint(Row(node).left() + 10, Row(node).center().y()); }
+    int NodeNamed(const QString& name)
+    {
+        for (int i = 0; i < Fstrom->Tree.Count(); ++i)
+            if (Fstrom->Tree.Node(i).Name == name)
+                return i;
+        return -1;
+    }
+    QString NameOf(int node) { return Fstrom->Tree.Node(node).Name; }
+
+    void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, modifiers);
+        QApplication::sendEvent(w, &e);
+    }
+    void Click(QWidget* w, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        Mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+    void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(w, &release);
+    }
+
+    // Presses on the dragged branch, moves away far enough to start the drag,
+    // then to `to`; with `rest` the pointer stays there for two ticks of the
+    // probe timer. Returns before the release when `release` is false.
+    void Drag(int S, QPoint to, bool rest = true, bool release = true)
+    {
+        const QPoint from = Middle(S);
+        Mouse(Viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        const QPoint away(from.x() + 40, from.y() + (to.y() > from.y() ? 12 : -12));
+        Mouse(Viewport(), QEvent::MouseMove, away, Qt::NoButton, Qt::LeftButton);
+        Mouse(Viewport(), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        if (rest) {
+            Fstrom->Timer1Timer();
+            Fstrom->Timer1Timer();
+        }
+        if (release)
+            Mouse(Viewport(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+
+    std::unique_ptr<TempWorkDir> dir_;
+    QString base_;
+    std::vector<TBranchPath> refills_;
+    mq::PreparedAnswers answers_; // a question nobody expected fails the test
+};
+
+TEST_F(TreeForm, ViewsShowTheModelAndKeepTheirStateAcrossChanges)
+{
+    Open();
+    const QAbstractItemModel* m = Tree().model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("A"));
+    const QModelIndex a2 = m->index(1, 0, m->index(0, 0));
+    EXPECT_EQ(a2.data().toString(), QStringLiteral("A2"));
+    EXPECT_EQ(m->index(0, 0, a2).data().toString(), QStringLiteral("A2a"));
+    EXPECT_EQ(m->parent(m->index(0, 0, a2)), a2);
+    EXPECT_EQ(Fstrom->TreeView1->model(), nullptr); // the pick tree takes its model on the pick screen
+
+    // A new sub-branch of B from the main menu: the tree grows, A stays open,
+    // and the new branch is selected and being renamed.
+    Click(Viewport(), Middle(4));
+    FMain->Pridejvetev1->trigger();
+    EXPECT_EQ(Fstrom->Tree.Node(5).Name, QStringLiteral("new"));
+    EXPECT_EQ(Fstrom->SelectedNode(), 5);
+    EXPECT_TRUE(Tree().isExpanded(Fstrom->TreeModel->IndexOfNode(0)));
+    EXPECT_TRUE(Tree().isExpanded(Fstrom->TreeModel->IndexOfNode(4)));
+    ASSERT_TRUE(Tree().Renaming());
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("Nouns"));
+    Key(edit, Qt::Key_Return);
+    QApplication::processEvents(); // the delegate commits the edit queued
+    EXPECT_EQ(NameOf(5), QStringLiteral("Nouns"));
+    EXPECT_EQ(Fstrom->Tree.Record(5).Renamed, 1);
+    EXPECT_EQ(CurrentBranchPath, P({2, 1}));
+}
+
+TEST_F(TreeForm, ClicksAndKeysSelectAFolderAndListItsCards)
+{
+    Open();
+    const auto presses = Reklama->Counter7;
+    FEditor->EditedCardIndex = 7;
+    Click(Viewport(), Middle(3));
+    EXPECT_EQ(Fstrom->SelectedNode(), 3);
+    EXPECT_EQ(CurrentBranchPath, P({1, 2, 1}));
+    EXPECT_EQ(FEditor->EditedCardIndex, -1);
+    EXPECT_EQ(Reklama->Counter7, presses + 1);
+    ASSERT_FALSE(refills_.empty());
+    EXPECT_EQ(refills_.back(), P({1, 2, 1}));
+
+    refills_.clear();
+    Key(&Tree(), Qt::Key_Down);
+    EXPECT_EQ(Fstrom->SelectedNode(), 4);
+    ASSERT_EQ(refills_.size(), 1u);
+    EXPECT_EQ(refills_.back(), P({2}));
+}
+
+TEST_F(TreeForm, UnsavedCardAsksBeforeTheTreeTakesTheClick)
+{
+    Open();
+    Click(Viewport(), Middle(4));
+    FEditor->Screen = 2;
+    FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("half a card"));
+    answers_.push(mq::IdNo);
+    Click(Viewport(), Middle(5));
+    EXPECT_EQ(Fstrom->SelectedNode(), 4); // stays with the remembered folder
+    EXPECT_EQ(FEditor->Screen, 2);
+    answers_.push(mq::IdYes);
+    Click(Viewport(), Middle(5));
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(Fstrom->SelectedNode(), 5);
+    ASSERT_EQ(answers_.asked().size(), 2u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::CardNotSavedLeaveQuestion);
+}
+
+TEST_F(TreeForm, DeleteAsksAndTakesTheCardsAlong)
+{
+    Open();
+    Click(Viewport(), Middle(1)); // A1
+    answers_.push(mq::IdNo);
+    Key(&Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Fstrom->Tree.Count(), 6);
+    answers_.push(mq::IdYes);
+    Key(&Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Fstrom->Tree.Count(), 5);
+    EXPECT_EQ(NodeNamed(QStringLiteral("A1")), -1);
+    EXPECT_EQ(DMan->CardTable.size(), 10u);
+    EXPECT_TRUE(CardsFollowTheirFolders(Fstrom->Tree, *DMan));
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::DeleteFolderQuestion);
+    EXPECT_GE(Fstrom->SelectedNode(), 0); // something is selected again
+}
+
+TEST_F(TreeForm, TheLastFolderIsKeptOrReplaced)
+{
+    Open({{0, QStringLiteral("Only")}});
+    Click(Viewport(), Middle(0));
+    Key(&Tree(), Qt::Key_Delete);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::AtLeastOneFolder);
+    EXPECT_EQ(answers_.asked()[0].caption, QStringLiteral("Info"));
+    EXPECT_EQ(NameOf(0), QStringLiteral("Only"));
+
+    // The main window's command asks only the question: a fresh folder stands in.
+    answers_.push(mq::IdYes);
+    FMain->OdstranVetev1->trigger();
+    ASSERT_EQ(Fstrom->Tree.Count(), 1);
+    EXPECT_EQ(NameOf(0), QStringLiteral("new"));
+    EXPECT_TRUE(DMan->CardTable.empty());
+    EXPECT_FALSE(Tree().Renaming());
+}
+
+TEST_F(TreeForm, RefusedCommandsSayWhy)
+{
+    Open({{0, QStringLiteral("L0")}, {1, QStringLiteral("L1")}, {2, QStringLiteral("L2")}, {3, QStringLiteral("L3")},
+          {4, QStringLiteral("L4")}, {5, QStringLiteral("L5")}, {6, QStringLiteral("L6")}, {7, QStringLiteral("L7")}});
+    Tree().setCurrentIndex(QModelIndex());
+    FMain->Pridejvetev1->trigger();
+    Fstrom->SelectNode(7);
+    FMain->Pridejvetev1->trigger();
+    Fstrom->StartRename();
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QString(40, QLatin1Char('x')));
+    Key(edit, Qt::Key_Return);
+    QApplication::processEvents(); // the delegate commits the edit queued
+    ASSERT_EQ(answers_.asked().size(), 3u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::NoFolderSelected);
+    EXPECT_EQ(answers_.asked()[1].text, UiTexts::MaxDepthReached);
+    EXPECT_EQ(answers_.asked()[2].text, UiTexts::FolderNameTooLong);
+    EXPECT_EQ(Fstrom->Tree.Count(), 8);
+    EXPECT_EQ(NameOf(7), QString(31, QLatin1Char('x')));
+}
+
+TEST_F(TreeForm, NamedBranchesAndTheImportOfATextExport)
+{
+    Open();
+    int node = -1;
+    EXPECT_TRUE(Fstrom->KliknutiNaPridejSubDirectoryRozsirene(4, QStringLiteral("Downloaded"), node));
+    EXPECT_EQ(node, 5);
+    EXPECT_EQ(Fstrom->Tree.Node(5).Level, 1);
+    EXPECT_FALSE(Fstrom->KliknutiNaPridejSubDirectoryRozsirene(99, QStringLiteral("x"), node));
+    EXPECT_EQ(Fstrom->KliknutiNaPridejRootName(QStringLiteral("Verbs")), 7);
+    EXPECT_EQ(Fstrom->SelectedNode(), 7);
+    EXPECT_TRUE(Tree().Renaming());
+
+    Fstrom->SelectNode(4);
+    QByteArray exported(1258, ' ');
+    exported += "RTFName=dog\rRTFName=pes\r";
+    dir_->write(QStringLiteral("export.txt"), exported);
+    Fstrom->ChooseImportFile = [this] { return dir_->file(QStringLiteral("export.txt")); };
+    refills_.clear();
+    Fstrom->ImportTextExport1->trigger();
+    ASSERT_EQ(DMan->CardTable.size(), 13u);
+    EXPECT_EQ(DMan->CardTable.back().Question, QStringLiteral("dog"));
+    EXPECT_EQ(DMan->CardTable.back().BranchPath, P({2}));
+    EXPECT_TRUE(dir_->exists(QStringLiteral("DATA/VCL/V001.vbl")));
+    EXPECT_EQ(refills_.size(), 1u);
+}
+
+TEST_F(TreeForm, DropOntoABranchMakesItTheLastSubBranch)
+{
+    Open();
+    Drag(4, Middle(1)); // B onto A1, pointer on the middle of A1's row
+    EXPECT_EQ(Fstrom->DropLineShown, 0);
+    ASSERT_EQ(NameOf(2), QStringLiteral("B"));
+    EXPECT_EQ(Fstrom->Tree.Node(2).Level, 2);
+    EXPECT_EQ(Fstrom->SelectedNode(), 2);
+    EXPECT_EQ(CurrentBranchPath, P({1, 1, 1}));
+    EXPECT_EQ(refills_.back(), P({1, 1, 1}));
+    EXPECT_TRUE(CardsFollowTheirFolders(Fstrom->Tree, *DMan));
+    EXPECT_TRUE(Viewport()->cursor().shape() != Qt::ForbiddenCursor);
+}
+
+TEST_F(TreeForm, ALineShowsAtAGapAfterTheTimerAndDecidesTheDrop)
+{
+    Open();
+    const QRect a2a = Row(3);
+    const QPoint bottom(a2a.left() + 10, a2a.bottom()); // last pixel row of A2a, B below is shallower
+    Drag(5, bottom, false, false);
+    EXPECT_EQ(Fstrom->DropLineShown, 0); // the line waits for the pointer to rest
+    EXPECT_TRUE(Fstrom->Timer1->isActive());
+    Fstrom->Timer1Timer();
+    EXPECT_EQ(Fstrom->DropLineShown, 0);
+    Fstrom->Timer1Timer();
+    EXPECT_EQ(Fstrom->DropLineShown, 1);
+    EXPECT_FALSE(Fstrom->Timer1->isActive());
+    EXPECT_EQ(Fstrom->DropLineRow, a2a.bottom());
+    EXPECT_EQ(Fstrom->DropLineIndex, 3);
+    const QImage shot = Viewport()->grab().toImage();
+    const int w = Viewport()->width();
+    EXPECT_EQ(shot.pixelColor(w / 2, a2a.bottom()), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(w / 2, a2a.bottom() + 1), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(1, a2a.bottom() - 3), QColor(Qt::black));
+    EXPECT_NE(shot.pixelColor(1, a2a.bottom() - 4), QColor(Qt::black));
+
+    // Back to the middle of a row: the line goes at once.
+    Mouse(Viewport(), QEvent::MouseMove, Middle(1), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(Fstrom->DropLineShown, 0);
+    Mouse(Viewport(), QEvent::MouseMove, bottom, Qt::NoButton, Qt::LeftButton);
+    Fstrom->Timer1Timer();
+    Fstrom->Timer1Timer();
+    Mouse(Viewport(), QEvent::MouseButtonRelease, bottom, Qt::LeftButton, Qt::NoButton);
+    // C goes last into A2a's folder, A2.
+    EXPECT_EQ(NameOf(4), QStringLiteral("C"));
+    EXPECT_EQ(Fstrom->Tree.Node(4).Level, 2);
+    EXPECT_EQ(Fstrom->SelectedNode(), 4);
+    EXPECT_TRUE(CardsFollowTheirFolders(Fstrom->Tree, *DMan));
+
+    // The drop leaves the flag up; the next drag starts without it and drops
+    // onto the branch under the pointer.
+    EXPECT_EQ(Fstrom->DropLineShown, 1);
+    Drag(5, Middle(1), false);
+    EXPECT_EQ(NameOf(2), QStringLiteral("B"));
+    EXPECT_EQ(Fstrom->Tree.Node(2).Level, 2);
+}
+
+TEST_F(TreeForm, NoDropOnItselfOrInsideItself)
+{
+    Open();
+    Drag(0, Middle(3), true, false); // A over its own A2a
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::ForbiddenCursor);
+    Mouse(Viewport(), QEvent::MouseButtonRelease, Middle(3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(NameOf(0), QStringLiteral("A"));
+    EXPECT_EQ(NameOf(3), QStringLiteral("A2a"));
+    EXPECT_EQ(Fstrom->Tree.Node(3).Level, 2);
+    EXPECT_TRUE(answers_.asked().empty());
+}
+
+TEST_F(TreeForm, TemporaryFoldersStayAndScreenSixRefuses)
+{
+    Open();
+    Fstrom->Tree.BranchTable[std::size_t(Fstrom->Tree.Node(5).Data)].Id = kSyncBranchId1;
+    Drag(5, Middle(1));
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::TemporaryFolderNoMove);
+    EXPECT_EQ(NameOf(5), QStringLiteral("C"));
+
+    bool accept = true;
+    FEditor->Screen = 6;
+    Fstrom->Tree_View1DragOver(Fstrom->Tree_View1, Middle(1).x(), Middle(1).y(), accept);
+    EXPECT_FALSE(accept);
+}
+
+TEST_F(TreeForm, DropOnTheDatabaseLabelMakesATopLevelBranch)
+{
+    Open();
+    QLabel* label = Fstrom->KlikaciPopisekStromu;
+    ASSERT_TRUE(label->isVisible());
+    const QPoint over = Viewport()->mapFromGlobal(label->mapToGlobal(label->rect().center()));
+    Drag(3, over, false);
+    EXPECT_EQ(NameOf(5), QStringLiteral("A2a"));
+    EXPECT_EQ(Fstrom->Tree.Node(5).Level, 0);
+    EXPECT_TRUE(CardsFollowTheirFolders(Fstrom->Tree, *DMan));
+}
+
+TEST_F(TreeForm, MovedBranchOpensAsItWasOpen)
+{
+    Open();
+    Tree().collapse(Fstrom->TreeModel->IndexOfNode(3)); // nothing under A2a anyway
+    Tree().collapse(Fstrom->TreeModel->IndexOfNode(1));
+    Drag(0, Middle(5)); // A onto C
+    const int a = NodeNamed(QStringLiteral("A"));
+    ASSERT_EQ(a, 2);
+    Viewport()->repaint();
+    EXPECT_EQ(Fstrom->NodesToExpandSet, 0);
+    EXPECT_TRUE(Fstrom->NodesToExpand.empty());
+    EXPECT_TRUE(Tree().isExpanded(Fstrom->TreeModel->IndexOfNode(a)));
+    EXPECT_TRUE(Tree().isExpanded(Fstrom->TreeModel->IndexOfNode(NodeNamed(QStringLiteral("A2")))));
+}
+
+TEST_F(TreeForm, CardsDroppedFromTheCardListMoveToTheFolder)
+{
+    Open();
+    // The list shows the first folder's two cards (0 and 1); only card 0 is picked up.
+    CurrentBranchPath = DMan->CardTable[0].BranchPath;
+    FEditor->NaplnBunky(CurrentBranchPath);
+    TCardListView* cards = FEditor->CardList.ListView1;
+    ASSERT_EQ(cards->Model()->rowCount(), 2);
+    const int row0 = cards->Model()->CardIndex(0) == 0 ? 0 : 1;
+    cards->SelectOnly({row0});
+    const TBranchPath before1 = DMan->CardTable[1].BranchPath;
+    bool accept = false;
+    Fstrom->Tree_View1DragOver(cards, Middle(5).x(), Middle(5).y(), accept);
+    EXPECT_TRUE(accept);
+    Fstrom->Tree_View1DragDrop(cards, Middle(5).x(), Middle(5).y());
+    EXPECT_EQ(DMan->CardTable[0].BranchPath, P({3}));
+    EXPECT_EQ(DMan->CardTable[1].BranchPath, before1);
+    EXPECT_EQ(DMan->CardTable[5].BranchPath, P({1, 2}));
+    // The list is filled again and no longer holds the moved card.
+    ASSERT_EQ(cards->Model()->rowCount(), 1);
+    EXPECT_EQ(cards->Model()->CardIndex(0), 1);
+}
+
+TEST_F(TreeForm, PicksAndTheAutomaticTestBuild)
+{
+    Open();
+    Fstrom->SelectNode(2);
+    Fstrom->SetPickMode(true);
+    EXPECT_FALSE(Fstrom->Tree_View1->isVisible());
+    ASSERT_TRUE(Fstrom->TreeView1->isVisible());
+    EXPECT_EQ(Fstrom->PickModel->Pick(0), 2);
+    EXPECT_EQ(TFolderTreeModel::NodeOf(Fstrom->PickModel->mapToSource(Fstrom->TreeView1->currentIndex())), 2);
+    EXPECT_FALSE(FMain->Pridejvetev1->isEnabled());
+
+    QTreeView* picks = Fstrom->TreeView1;
+    picks->expandAll();
+    const auto pickAt = [&](int node) {
+        const QRect r = picks->visualRect(Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(node)));
+        return QPoint(r.left() + 10, r.center().y());
+    };
+    Click(picks->viewport(), pickAt(0));
+    EXPECT_EQ(TestSelectionChanged, 1);
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), Fstrom->PickModel->PickedNodes());
+    Click(picks->viewport(), pickAt(2), Qt::ControlModifier); // A2 alone
+    EXPECT_EQ((std::vector<int>{0, 1, 3}), Fstrom->PickModel->PickedNodes());
+    Click(picks->viewport(), pickAt(0)); // A with everything under it
+    EXPECT_TRUE(Fstrom->PickModel->PickedNodes().empty());
+    Click(picks->viewport(), pickAt(4));
+    EXPECT_TRUE(FEditor->TestStart.Label5->isVisibleTo(FEditor));
+
+    TestOptions.OnlyNew = 0;
+    TestOptions.RandomOrder = 0;
+    TestOptions.Switch = 1;
+    Fstrom->Timer_ZkouseniTimer();
+    EXPECT_EQ(TestSelectionChanged, 0);
+    QTreeWidget* list = FEditor->TestStart.ListView3;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("answer")); // switched: the answer first
+    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("B#1"));
+    EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 8);
+    EXPECT_EQ(list->topLevelItem(1)->data(0, Qt::UserRole + 1).toInt(), 2); // learnt, low knowledge
+    EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), QStringLiteral("2"));
+    EXPECT_FALSE(FEditor->TestStart.Label5->isVisibleTo(FEditor));
+
+    Fstrom->SetPickMode(false);
+    EXPECT_EQ(Fstrom->PickModel->Pick(4), 0);
+    EXPECT_TRUE(Fstrom->Tree_View1->isVisible());
+}
+
+TEST_F(TreeForm, AClickDuringABuildGivesExactlyOneMoreBuild)
+{
+    Open();
+    Fstrom->SetPickMode(true);
+    int builds = 0;
+    Zkouseni->CountTestStart = [&] { ++builds; };
+    bool clicked = false;
+    mq::SetProcessMessagesHook([&] {
+        if (clicked)
+            return;
+        clicked = true;
+        Fstrom->PickMouseUp(5, Qt::NoModifier);
+        // A close or a delete asked meanwhile waits for the build.
+        Fstrom->klikNaSmaz();
+        Fstrom->FormClose();
+    });
+    TestOptions.OnlyNew = 0;
+    Fstrom->PickMouseUp(4, Qt::NoModifier);
+    for (int tick = 0; tick < 4; ++tick)
+        Fstrom->Timer_ZkouseniTimer();
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(FEditor->TestStart.ListView3->topLevelItemCount(), 4); // B's and C's cards
+    EXPECT_TRUE(answers_.asked().empty());
+}
+
+TEST_F(TreeForm, ReadOnlyTreeOnlySelects)
+{
+    Open();
+    Fstrom->SetReadOnly(true);
+    EXPECT_FALSE(FMain->OdstranVetev1->isEnabled());
+    EXPECT_FALSE(FMain->Pridejhlavnivetev1->isEnabled());
+    Click(Viewport(), Middle(4));
+    EXPECT_EQ(Fstrom->SelectedNode(), 4);
+    Key(&Tree(), Qt::Key_Delete);
+    Key(&Tree(), Qt::Key_F2);
+    EXPECT_FALSE(Tree().Renaming());
+    Drag(4, Middle(1));
+    EXPECT_EQ(NameOf(4), QStringLiteral("B"));
+    EXPECT_EQ(Fstrom->Tree.Count(), 6);
+    EXPECT_TRUE(answers_.asked().empty());
+    Fstrom->SetReadOnly(false);
+    EXPECT_TRUE(FMain->OdstranVetev1->isEnabled());
+}
+
+TEST_F(TreeForm, ClosingAsksSavesAndEmptiesEverything)
+{
+    Open();
+    Fstrom->Tree.Rename(0, QStringLiteral("Z"));
+    answers_.push(mq::IdNo);
+    Fstrom->close();
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(Fstrom->Tree.Count(), 6);
+
+    answers_.push(mq::IdYes);
+    Fstrom->FormClose();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::CloseDatabaseQuestion);
+    EXPECT_EQ(DatabaseOpen, 0);
+    EXPECT_EQ(FEditor->Screen, 0);
+    EXPECT_EQ(Tree().model()->rowCount(), 0);
+    EXPECT_TRUE(DMan->CardTable.empty());
+    TFolderTree saved;
+    saved.LoadFromFile(base_ + QStringLiteral(".TRE"));
+    EXPECT_EQ(saved.Node(0).Name, QStringLiteral("Z"));
+    EXPECT_FALSE(FMain->Pridejvetev1->isEnabled());
+}
+
+TEST_F(TreeForm, AFailedOpenLeavesAnEmptyTree)
+{
+    Open();
+    EXPECT_ANY_THROW(Fstrom->KliknutiNaOtevriDatabazi(dir_->file(QStringLiteral("DATA/VCL/V404"))));
+    EXPECT_EQ(DatabaseOpen, 0);
+    EXPECT_EQ(Tree().model()->rowCount(), 0);
+    EXPECT_EQ(Fstrom->PickModel->rowCount(), 0);
+}
+
+TEST_F(TreeForm, SeededRandomDragsKeepEveryCardWithItsFolder)
+{
+    Open({{0, QStringLiteral("A")}, {1, QStringLiteral("A1")}, {2, QStringLiteral("A1x")}, {3, QStringLiteral("A1xy")},
+          {1, QStringLiteral("A2")}, {0, QStringLiteral("B")}, {1, QStringLiteral("B1")}, {1, QStringLiteral("B2")},
+          {2, QStringLiteral("B2x")}, {0, QStringLiteral("C")}, {0, QStringLiteral("D")}, {1, QStringLiteral("D1")}});
+    Fstrom->resize(420, 700);
+    std::mt19937 rng(20261212);
+    int moves = 0;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        Tree().expandAll();
+        QApplication::processEvents();
+        const int n = Fstrom->Tree.Count();
+        const int S = std::uniform_int_distribution<int>(0, n - 1)(rng);
+        const int T = std::uniform_int_distribution<int>(0, n - 1)(rng);
+        const QRect r = Row(T);
+        const int offsets[] = {0, 1, r.height() / 2, r.height() - 2, r.height() - 1};
+        const int y = r.top() + offsets[std::uniform_int_distribution<int>(0, 4)(rng)];
+        const std::vector<std::string> before = [&] {
+            std::vector<std::string> shape;
+            for (const TTreeNode& node : Fstrom->Tree.Nodes())
+                shape.push_back(std::to_string(node.Level) + node.Name.toStdString());
+            return shape;
+        }();
+        Drag(S, QPoint(r.left() + 10, y));
+        std::vector<std::string> after;
+        for (const TTreeNode& node : Fstrom->Tree.Nodes())
+            after.push_back(std::to_string(node.Level) + node.Name.toStdString());
+        moves += after != before;
+        ASSERT_EQ(Fstrom->Tree.Count(), 12);
+        ASSERT_TRUE(CardsFollowTheirFolders(Fstrom->Tree, *DMan));
+    }
+    EXPECT_GT(moves, 20);
+
+    Fstrom->KliknutiNaUlozStrom2(base_);
+    TFolderTree tree;
+    TDMan store;
+    KliknutiNaOtevriDatabazi(tree, store, base_);
+    ASSERT_EQ(tree.Count(), 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(tree.Node(i).Name, Fstrom->Tree.Node(i).Name);
+        EXPECT_EQ(tree.Node(i).Level, Fstrom->Tree.Node(i).Level);
+    }
+    EXPECT_EQ(store.CardTable.size(), 24u);
+    EXPECT_TRUE(CardsFollowTheirFolders(tree, store));
+}
+
+} // namespace
