@@ -363,8 +363,10 @@ void TFMain::VychoziTextDleProcentBluetooth()
 void TFMain::SynchronizaceBluetooth1Click()
 {
     // The phone's package and the snapshot need room before anything starts.
+    // A folder whose file system the system cannot name (a chroot without its
+    // mount table) has unknown room, not none: the writes will still tell.
     const QStorageInfo drive(mq::WorkDir());
-    if (drive.bytesAvailable() < 20000001) {
+    if (drive.isValid() && drive.bytesAvailable() < 20000001) {
         mq::MessageBox(UiTexts::SyncNoDiskSpace.arg(drive.rootPath()), UiTexts::Info);
         return;
     }
