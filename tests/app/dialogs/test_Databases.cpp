@@ -356,6 +356,38 @@ TEST_F(Databases, DamagedFilesLeaveNothingOpen)
     }
 }
 
+// Database -> Save changes on a disk that is full: the save fails and says
+// why, no "Database was saved.", and both files stay as they were.
+TEST_F(Databases, SavingOnAFullDiskKeepsTheFilesAndSaysSo)
+{
+    dir_.reset();
+    mqtest::SmallDisk disk(2 * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const DatabaseImage image = MakeDatabase(QStringLiteral("Full disk"), 60);
+    disk.work().write(QStringLiteral("DATA/VCL/V001.VCB"), image.vcb);
+    disk.work().write(QStringLiteral("DATA/VCL/V001.TRE"), image.tre);
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    DMan->CardTable[0].Answer = QStringLiteral("changed");
+    disk.Fill();
+    try {
+        FMain->Uloz1Click();
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("No space left on device"))) << e.message().toStdString();
+    }
+    for (const mq::MessageRequest& asked : answers_.asked())
+        EXPECT_NE(asked.text, UiTexts::DatabaseWasSaved);
+    EXPECT_EQ(disk.work().read(QStringLiteral("DATA/VCL/V001.VCB")), image.vcb);
+    EXPECT_EQ(disk.work().read(QStringLiteral("DATA/VCL/V001.TRE")), image.tre);
+    EXPECT_EQ(DatabaseOpen, 1) << "the changes stay open for a save with room";
+    FreeProgramForms();
+    FreeProgramObjects();
+}
+
 TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotStopIt)
 {
     // English to Czech has a dictionary name, but no files are there.
