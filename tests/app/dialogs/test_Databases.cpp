@@ -358,6 +358,21 @@ TEST_F(Databases, DamagedFilesLeaveNothingOpen)
 
 // Database -> Save changes on a disk that is full: the save fails and says
 // why, no "Database was saved.", and both files stay as they were.
+TEST_F(Databases, TheStartFinishesACutRestoreBeforeListing)
+{
+    const DatabaseImage before = MakeDatabase(QStringLiteral("Before"), 2);
+    const DatabaseImage restored = MakeDatabase(QStringLiteral("Restored"), 3);
+    Put(QStringLiteral("V001"), before);
+    dir().write(QStringLiteral("DATA/VCL/V001.VCB.new"), restored.vcb);
+    dir().write(QStringLiteral("DATA/VCL/V001.TRE.new"), restored.tre);
+    dir().write(QStringLiteral("DATA/VCL/100000.vcb"), before.vcb);
+    Start();
+    EXPECT_EQ(QDir(dir().file(QStringLiteral("DATA/VCL"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("V001.TRE"), QStringLiteral("V001.VCB")}));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("Restored/V001")});
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.TRE")), restored.tre);
+}
+
 TEST_F(Databases, SavingOnAFullDiskKeepsTheFilesAndSaysSo)
 {
     dir_.reset();
