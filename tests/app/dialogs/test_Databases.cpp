@@ -15,6 +15,7 @@
 #include "app/dialogs/UPrejmenuj.h"
 #include "app/layout/Upaint.h"
 #include "app/dialogs/uBackUpDialog.h"
+#include "common/Days.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
@@ -22,6 +23,7 @@
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
+#include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
@@ -401,6 +403,31 @@ TEST_F(Databases, SavingOnAFullDiskKeepsTheFilesAndSaysSo)
     EXPECT_EQ(DatabaseOpen, 1) << "the changes stay open for a save with room";
     FreeProgramForms();
     FreeProgramObjects();
+}
+
+// A damaged card file opened once in each of ten periods: the good copy of
+// the period before stays, the one the message tells the user to restore.
+TEST_F(Databases, FailedOpensLeaveTheGoodBackups)
+{
+    constexpr std::int32_t kFirst = 556422;
+    mq::ScopedClock clock((kFirst + 0.5) / 12.0);
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Good"), 3);
+    Put(QStringLiteral("V001"), good);
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    FEditor->ZavriDatabazi(false);
+    dir().write(QStringLiteral("DATA/VCL/V001.VCB"), "not a card file at all");
+    for (int period = 1; period <= kBackupsKept; ++period) {
+        clock.set((kFirst + period + 0.5) / 12.0);
+        Select(0);
+        FEditor->ButOpenClick();
+        ASSERT_EQ(answers_.asked().back().text, UiTexts::DatabaseDamaged);
+    }
+    const QString backups = QStringLiteral("DATA/DatabaseBackUp/V001/");
+    EXPECT_EQ(QDir(dir().file(backups)).entryList(QDir::Files), (QStringList{"556422.tre", "556422.vcb"}));
+    EXPECT_EQ(dir().read(backups + QStringLiteral("556422.vcb")), good.vcb);
 }
 
 TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotStopIt)
