@@ -27,6 +27,29 @@ private:
     QString previous_;
 };
 
+// A working folder on a small file system of its own (a tmpfs mounted on a
+// fresh working folder), for tests of a disk that fills up. Mounting needs the
+// right to mount; where it is missing, mounted() is false and whyNot() says why.
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString whyNot() const { return whyNot_; }
+    TempWorkDir& work() { return work_; }
+    // Takes what is left of the disk with a file of its own, so that the next
+    // write of any data fails with "No space left on device".
+    void Fill();
+
+private:
+    TempWorkDir work_;
+    bool mounted_ = false;
+    QString whyNot_;
+};
+
 // A file of tests/fixtures.
 QString FixturePath(const QString& relative);
 QByteArray ReadFixture(const QString& relative);

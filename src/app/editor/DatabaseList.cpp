@@ -243,17 +243,18 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
     try {
         Overlay overlay;
         mq::ProcessMessages();
-        // The copy comes first, so a database that turns out damaged can be
-        // restored to what it was before this open; a save cut off earlier is
-        // finished before it.
+        // A save cut off earlier is finished before anything is read.
         CompletePairSave(DatabaseFolder() + QLatin1Char('/') + base);
-        HardDiskSync->MakeBackup(base, false);
         Reklama->CountUsage(0, true);
         Fstrom->setEnabled(true);
         DatabaseOpenedOnce = 1;
         *DMan = TDMan();
         DMan->Header.Name = name;
         ::KliknutiNaOtevriDatabazi(Fstrom->Tree, *DMan, DatabaseFolder() + QLatin1Char('/') + base);
+        // Only a database that could be read is copied: the copies of a file
+        // that turns out damaged would push the good copies of earlier periods
+        // out of the ten kept, the very ones the user is told to restore.
+        HardDiskSync->MakeBackup(base, false);
         DueCount = DMan->CountDueWords();
         NastavJazykyDatabaze();
         NactiSlovniky();

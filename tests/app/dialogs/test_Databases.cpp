@@ -15,6 +15,7 @@
 #include "app/dialogs/UPrejmenuj.h"
 #include "app/layout/Upaint.h"
 #include "app/dialogs/uBackUpDialog.h"
+#include "common/Days.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
@@ -22,6 +23,7 @@
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
+#include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
@@ -354,6 +356,78 @@ TEST_F(Databases, DamagedFilesLeaveNothingOpen)
         FEditor->SaveNowClick();
         EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), c.vcb);
     }
+}
+
+// Database -> Save changes on a disk that is full: the save fails and says
+// why, no "Database was saved.", and both files stay as they were.
+TEST_F(Databases, TheStartFinishesACutRestoreBeforeListing)
+{
+    const DatabaseImage before = MakeDatabase(QStringLiteral("Before"), 2);
+    const DatabaseImage restored = MakeDatabase(QStringLiteral("Restored"), 3);
+    Put(QStringLiteral("V001"), before);
+    dir().write(QStringLiteral("DATA/VCL/V001.VCB.new"), restored.vcb);
+    dir().write(QStringLiteral("DATA/VCL/V001.TRE.new"), restored.tre);
+    dir().write(QStringLiteral("DATA/VCL/100000.vcb"), before.vcb);
+    Start();
+    EXPECT_EQ(QDir(dir().file(QStringLiteral("DATA/VCL"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("V001.TRE"), QStringLiteral("V001.VCB")}));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("Restored/V001")});
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.TRE")), restored.tre);
+}
+
+TEST_F(Databases, SavingOnAFullDiskKeepsTheFilesAndSaysSo)
+{
+    dir_.reset();
+    mqtest::SmallDisk disk(2 * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const DatabaseImage image = MakeDatabase(QStringLiteral("Full disk"), 60);
+    disk.work().write(QStringLiteral("DATA/VCL/V001.VCB"), image.vcb);
+    disk.work().write(QStringLiteral("DATA/VCL/V001.TRE"), image.tre);
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    DMan->CardTable[0].Answer = QStringLiteral("changed");
+    disk.Fill();
+    try {
+        FMain->Uloz1Click();
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("No space left on device"))) << e.message().toStdString();
+    }
+    for (const mq::MessageRequest& asked : answers_.asked())
+        EXPECT_NE(asked.text, UiTexts::DatabaseWasSaved);
+    EXPECT_EQ(disk.work().read(QStringLiteral("DATA/VCL/V001.VCB")), image.vcb);
+    EXPECT_EQ(disk.work().read(QStringLiteral("DATA/VCL/V001.TRE")), image.tre);
+    EXPECT_EQ(DatabaseOpen, 1) << "the changes stay open for a save with room";
+    FreeProgramForms();
+    FreeProgramObjects();
+}
+
+// A damaged card file opened once in each of ten periods: the good copy of
+// the period before stays, the one the message tells the user to restore.
+TEST_F(Databases, FailedOpensLeaveTheGoodBackups)
+{
+    constexpr std::int32_t kFirst = 556422;
+    mq::ScopedClock clock((kFirst + 0.5) / 12.0);
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Good"), 3);
+    Put(QStringLiteral("V001"), good);
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    FEditor->ZavriDatabazi(false);
+    dir().write(QStringLiteral("DATA/VCL/V001.VCB"), "not a card file at all");
+    for (int period = 1; period <= kBackupsKept; ++period) {
+        clock.set((kFirst + period + 0.5) / 12.0);
+        Select(0);
+        FEditor->ButOpenClick();
+        ASSERT_EQ(answers_.asked().back().text, UiTexts::DatabaseDamaged);
+    }
+    const QString backups = QStringLiteral("DATA/DatabaseBackUp/V001/");
+    EXPECT_EQ(QDir(dir().file(backups)).entryList(QDir::Files), (QStringList{"556422.tre", "556422.vcb"}));
+    EXPECT_EQ(dir().read(backups + QStringLiteral("556422.vcb")), good.vcb);
 }
 
 TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotStopIt)
