@@ -651,6 +651,70 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
     EXPECT_FALSE(FMain->Editujslovicko1->isEnabled());
 }
 
+// "Delete flashcard" deletes the card on screen: the one asked, or the one
+// being edited, never the hidden list's selection; the drill goes on with the
+// rest of its queue.
+TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
+{
+    const struct {
+        const char* name;
+        int screen; // 4 self-graded, 5 written, 3 edited from a drill
+        int answer; // to "Do you really want to delete this flashcard?"
+    } cases[] = {
+        {"self-graded", 4, mq::IdYes}, {"written", 5, mq::IdYes}, {"edited from a drill", 3, mq::IdYes},
+        {"self-graded, no", 4, mq::IdNo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(4);
+        TCardListView* list = FEditor->CardList.ListView1;
+        list->SelectOnly({3});
+        list->setCurrentIndex(list->Model()->index(3, 0));
+        BuildTest();
+        StartTest();
+        if (c.screen == 5)
+            FEditor->PrepniTypZkouseniClick();
+        if (c.screen == 3)
+            FMain->Editujslovicko1->trigger();
+        ASSERT_EQ(FEditor->Screen, c.screen);
+        const QString asked = Zkouseni->FrontCard()->Question;
+        const int queued = Zkouseni->QueueLength();
+        const std::size_t questions = answers_.asked().size();
+        answers_.push(c.answer);
+        ASSERT_TRUE(FMain->Smazslovicko1->isEnabled());
+        FMain->Smazslovicko1->trigger();
+        ASSERT_EQ(answers_.asked().size(), questions + 1) << qPrintable(answers_.asked().front().text);
+        EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Do you really want to delete this flashcard?"));
+        QStringList left;
+        for (const TVocabulary& card : DMan->CardTable)
+            left << card.Question;
+        EXPECT_TRUE(left.contains(QStringLiteral("q3"))); // the list's selection stays
+        if (c.answer == mq::IdNo) {
+            EXPECT_EQ(left.size(), 4);
+            EXPECT_EQ(Zkouseni->QueueLength(), queued);
+            continue;
+        }
+        EXPECT_EQ(left.size(), 3);
+        EXPECT_FALSE(left.contains(asked));
+        // Back at the next question of the same drill, its queue still naming
+        // the cards it held.
+        EXPECT_EQ(Step(), std::make_pair(c.screen == 3 ? 4 : c.screen, 1));
+        EXPECT_EQ(Zkouseni->QueueLength(), queued - 1);
+        ASSERT_NE(Zkouseni->FrontCard(), nullptr);
+        EXPECT_NE(Zkouseni->FrontCard()->Question, asked);
+        EXPECT_EQ(Card(Zkouseni->FrontIndex()).Question, Zkouseni->FrontCard()->Question);
+        // The next grade asks the card after it rather than ending the run.
+        if (FEditor->Screen == 4) {
+            QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
+            QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton);
+            EXPECT_EQ(Step(), std::make_pair(4, 1));
+            EXPECT_EQ(Zkouseni->QueueLength(), queued - 2);
+        }
+    }
+}
+
 // The board is a top-level window of its own.
 TFDTInfo* ShownDTInfo()
 {
