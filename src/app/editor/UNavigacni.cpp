@@ -388,10 +388,7 @@ void TFNavigacni::ICOKrizekMouseUp()
     }
     case 2:
     case 3:
-        if (e->ReturnMode == 3 || e->ReturnMode == 5)
-            DotazKUlozeni(e->ReturnMode, e->TestMethod == 2 ? 5 : 4);
-        else
-            DotazKUlozeni(1, 1);
+        OpustEditaci();
         return;
     case 4:
     case 5: {
@@ -408,6 +405,17 @@ void TFNavigacni::ICOKrizekMouseUp()
     default:
         return;
     }
+}
+
+void TFNavigacni::OpustEditaci()
+{
+    TFEditor* e = FEditor;
+    if (!e || (e->Screen != 2 && e->Screen != 3))
+        return;
+    if (e->ReturnMode == 3 || e->ReturnMode == 5)
+        DotazKUlozeni(e->ReturnMode, e->TestMethod == 2 ? 5 : 4);
+    else
+        DotazKUlozeni(1, 1);
 }
 
 bool TFNavigacni::CardUnsaved() const

@@ -35,6 +35,9 @@ public:
     void NavigIcoSpravaMouse(int mode);
     // Save-before-switch guard of the card screens: 1 when the switch happened.
     quint8 DotazKUlozeni(int returnMode, int targetScreen);
+    // Leaves the card editor for where it was entered from (the card list or
+    // the drill), through the save guard.
+    void OpustEditaci();
     void aktivujDt();
 
     void ICOSeznamMouseUp();

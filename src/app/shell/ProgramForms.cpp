@@ -64,6 +64,7 @@ void CreateProgramForms()
     CreateForm(Form4);
     CreateForm(Navigacni_New);
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
+    Navigacni_New->LeaveCardEditor = [] { FNavigacni->OpustEditaci(); };
     CreateForm(SmoothButtonForm);
     CreateForm(FRightClick_Sipka);
     CreateForm(FSmoothButton_editace);

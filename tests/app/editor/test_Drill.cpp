@@ -408,6 +408,63 @@ TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
     EXPECT_EQ(FEditor->Screen, 1);
 }
 
+// The back arrow leaves a typed card only through the navigation bar's save
+// guard, whether the card is new or the one being asked, edited from a drill.
+TEST_F(Drill, BackArrowAsksBeforeLeavingATypedCard)
+{
+    const struct {
+        const char* name;
+        bool fromDrill;
+        std::function<void(TDialog_UlozSlovicko*)> act;
+        int screenAfter;
+        bool stored;
+    } cases[] = {
+        {"new card, yes", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 1, true},
+        {"new card, no", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ne, Qt::LeftButton); }, 1, false},
+        {"new card, cancel", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); }, 2,
+         false},
+        {"asked card, yes", true, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 4, true},
+        {"asked card, cancel", true, [](TDialog_UlozSlovicko* d) { d->close(); }, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(2);
+        if (c.fromDrill) {
+            BuildTest();
+            StartTest();
+            FMain->Editujslovicko1->trigger();
+            ASSERT_EQ(FEditor->Screen, 3);
+            FEditor->CardEdit.MCesky->clear();
+        } else {
+            FEditor->NastavVzhled(2, 0);
+        }
+        if (FEditor->PaintEngine->LayoutMode != 5)
+            FEditor->PaintEngine->LayoutCardEdit(c.fromDrill ? 3 : 1, 0);
+        ASSERT_EQ(FEditor->PaintEngine->LayoutMode, 5);
+        FEditor->CardEdit.MCesky->setFocus();
+        QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("souris"));
+        FEditor->CardEdit.MAnglicky->setPlainText(QStringLiteral("mouse"));
+        bool asked = false;
+        WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+            asked = true;
+            c.act(d);
+        });
+        Navigacni_New->SipkaZpetUp();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(FEditor->Screen, c.screenAfter);
+        bool found = false;
+        for (const TVocabulary& card : DMan->CardTable)
+            found = found || card.Question == QStringLiteral("souris");
+        EXPECT_EQ(found, c.stored);
+        if (c.screenAfter == 2 || c.screenAfter == 3) {
+            EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris")); // still on screen
+        }
+        EXPECT_TRUE(answers_.asked().empty());
+    }
+}
+
 // Every way out of an open database asks the close dialog while the settings
 // say so, and does what its answer says.
 TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
