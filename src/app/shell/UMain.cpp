@@ -239,6 +239,12 @@ void TFMain::BuildMenus()
     connect(SynchronizaceBluetooth1, &QAction::triggered, this, [this] { SynchronizaceBluetooth1Click(); });
     connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
     connect(MenuImport, &QAction::triggered, this, [] { OpenWordListImport(); });
+    // Imported cards go into the folder selected beside the card list; without
+    // one they would be filed where no folder lists them.
+    MenuImport->setEnabled(false);
+    connect(Editace1, &QMenu::aboutToShow, this, [this] {
+        MenuImport->setEnabled(FEditor && FEditor->Screen == 1 && Fstrom && Fstrom->SelectedNode() >= 0);
+    });
     connect(Supermemo1, &QAction::triggered, this, [] { FEditor->MenuImportSupermemoXMLClick(); });
     connect(Hledej, &QAction::triggered, this, [this] {
         lower();
