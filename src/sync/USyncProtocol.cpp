@@ -134,6 +134,16 @@ TSyncProtocol::~TSyncProtocol()
 {
     if (mergeBegun_)
         merge_.End();
+    // An exchange cut off by the program's end keeps nothing, as a dropped
+    // connection keeps nothing.
+    if (active_ && snapshotTaken_) {
+        try {
+            RestoreSnapshot();
+        } catch (const Exception& e) {
+            mq::MessageBox(UiTexts::SyncRestoreFailed.arg(e.message()), UiTexts::Info, mq::Buttons::Ok,
+                           mq::Icon::Warning);
+        }
+    }
 }
 
 void TSyncProtocol::Connected()

@@ -49,7 +49,33 @@ public:
             r_.Error = QStringLiteral("cut before step %1").arg(step);
             return false;
         }
+        if (o_.StallBeforeStep == step) {
+            WaitForHangUp();
+            r_.Error = QStringLiteral("stalled before step %1").arg(step);
+            return false;
+        }
         return true;
+    }
+
+    // Reads and drops whatever comes until the PC hangs up or the time-out passes.
+    void WaitForHangUp()
+    {
+        char buffer[4096];
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            const int ready = ::poll(&p, 1, o_.TimeoutMs);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return;
+            const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                r_.PcHungUp = true;
+                return;
+            }
+        }
     }
 
     bool Send(const QByteArray& bytes)
@@ -84,6 +110,8 @@ public:
         out.reserve(n);
         std::vector<char> buffer(65536);
         while (out.size() < n) {
+            if (o_.ReadPauseMs > 0 && r_.LastStep == ReadPcPackage)
+                ::usleep(static_cast<useconds_t>(o_.ReadPauseMs) * 1000);
             pollfd p{fd_, POLLIN, 0};
             const int ready = ::poll(&p, 1, o_.TimeoutMs);
             if (ready < 0 && errno == EINTR)

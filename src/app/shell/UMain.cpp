@@ -618,12 +618,19 @@ bool TFMain::FormClose()
     if (Fstrom)
         Fstrom->Timer_Zkouseni->stop();
     mq::ProcessMessages();
+    // On the sync review the database and the editor belong to the sync.
+    const bool reviewing = FEditor->Screen == 7;
+    // A sync the phone has not acknowledged is undone, as a dropped connection
+    // undoes it; the database in memory is then the sync's, not the user's.
+    const bool syncing = VCLSynchronizace && VCLSynchronizace->Syncing();
+    if (syncing)
+        VCLSynchronizace->CloseServer();
     // Each save is on its own, so that one failure does not stop the others.
     // Only the database's stops the close, and only when the user says so: a
     // full disk must not take the session's edits away unseen.
-    if (FEditor->Screen != 7) {
+    if (!reviewing) {
         try {
-            if (DatabaseOpen == 1)
+            if (DatabaseOpen == 1 && !syncing)
                 Fstrom->KliknutiNaUlozStrom2(DatabasePath);
         } catch (const Exception& e) {
             if (!CloseAfterFailedSave(e.message()))
