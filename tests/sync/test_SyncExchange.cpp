@@ -362,8 +362,12 @@ TEST_F(SyncExchange, FaultsOfThePhoneChangeNothingAndTheNextPhoneIsServed)
     Phone(QStringLiteral("V001"), phone);
     Phone(QStringLiteral("N001"), Known(QStringLiteral("new on phone")));
     const Snapshot before = PcFiles();
+    const QString mobileDir = work.path() + QStringLiteral("/DATA/BackUpMobil");
+    work.write(QStringLiteral("DATA/BackUpMobil/V001.VCB"), QByteArray("the phone's copy from the last sync"));
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
+        const Snapshot mobile = Folder(mobileDir);
+        ASSERT_FALSE(mobile.empty());
         const std::size_t asked = answers.asked().size();
         const int failedBefore = failed;
         Options o;
@@ -377,9 +381,10 @@ TEST_F(SyncExchange, FaultsOfThePhoneChangeNothingAndTheNextPhoneIsServed)
         EXPECT_EQ(server->State(), 2);
         EXPECT_EQ(failed, failedBefore + 1);
         ASSERT_EQ(answers.asked().size(), asked + 1);
-        if (f.message == QStringLiteral("*"))
+        if (f.message == QStringLiteral("*")) {
             EXPECT_TRUE(answers.asked().back().text.startsWith(UiTexts::SyncFailed.section(QStringLiteral("%1"), 0, 0)));
-        else
+            EXPECT_EQ(Folder(mobileDir), mobile); // a refused package changes nothing on disk
+        } else
             EXPECT_EQ(answers.asked().back().text, f.message);
     }
     const Result good = Exchange({});
