@@ -178,6 +178,21 @@ void TSyncProtocol::AppendReceived(const char* block, qsizetype size)
 {
     if (!active_ || size <= 0)
         return; // bytes outside an exchange answer nothing
+    // While the PC merges, waits for the user or sends, the phone has nothing
+    // to say beyond a marker; one that keeps sending is cut off rather than
+    // held in memory without end.
+    const bool pcHasTheWord = busy_ || ReceiveState == 65;
+    if (pcHasTheWord && ReceiveBuffer.size() + size > SyncWire::MaxHeldWhileWaiting) {
+        if (pendingEnd_ == TEnd::None || pendingEnd_ == TEnd::Dropped)
+            pendingEnd_ = TEnd::Faulty;
+        ReceiveBuffer.clear();
+        // A running step ends the sync when it returns; the phone is cut off
+        // now all the same, so that its flood stops.
+        if (busy_ && hooks_.DropPeer)
+            hooks_.DropPeer();
+        Pump();
+        return;
+    }
     ReceiveBuffer.append(block, size);
     if (ReceiveState == 6 && ExpectedLength > 0) {
         const double share = static_cast<double>(ReceiveBuffer.size()) / ExpectedLength;

@@ -16,6 +16,9 @@ namespace phonesim {
 
 namespace {
 
+// How long the PC must say nothing before a flooding phone starts.
+constexpr int kSilenceMs = 300;
+
 QByteArray FromHex(const char* hex)
 {
     return QByteArray::fromHex(QByteArray(hex));
@@ -76,6 +79,20 @@ public:
                 return;
             }
         }
+    }
+
+    // Once the PC has said nothing for a while, sends `bytes` of filler.
+    bool Flood(qint64 bytes)
+    {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, kSilenceMs) != 0)
+            return true; // the PC spoke: the exchange goes on
+        const QByteArray filler(65536, '\x55');
+        for (qint64 sent = 0; sent < bytes; sent += filler.size()) {
+            if (!Send(filler))
+                return false;
+        }
+        return true;
     }
 
     bool Send(const QByteArray& bytes)
@@ -183,6 +200,8 @@ public:
             else if (o_.PackageDelta < 0)
                 sent.chop(std::min<qsizetype>(-o_.PackageDelta, sent.size()));
             if (!Begin(SendPackage) || !Send(sent))
+                return;
+            if (o_.FloodWhenSilent > 0 && !Flood(o_.FloodWhenSilent))
                 return;
             if (!ReadMarker(ReadMergeAck))
                 return;

@@ -50,6 +50,7 @@ struct Options {
     QByteArray RawPackage;
     bool WrongHandshake = false;
     int StallBeforeStep = 0;       // says nothing more from this step on, until the PC hangs up or the time-out
+    qint64 FloodWhenSilent = 0;    // after its package, once the PC has been silent a while, sends this many bytes more
     int ReadPauseMs = 0;           // pauses this long before each read of the PC's package (a slow link)
 };
 
