@@ -46,6 +46,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 TFMain* FMain = nullptr;
 bool UseGlobalHotKeys = true;
@@ -625,38 +626,54 @@ bool TFMain::FormClose()
     const bool syncing = VCLSynchronizace && VCLSynchronizace->Syncing();
     if (syncing)
         VCLSynchronizace->CloseServer();
-    // Each save is on its own, so that one failure does not stop the others.
-    // Only the database's stops the close, and only when the user says so: a
-    // full disk must not take the session's edits away unseen.
-    if (!reviewing) {
-        try {
-            if (DatabaseOpen == 1 && !syncing)
-                Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-        } catch (const Exception& e) {
-            if (!CloseAfterFailedSave(e.message()))
-                return StayOpen();
-        } catch (const std::exception& e) {
-            if (!CloseAfterFailedSave(QString::fromLocal8Bit(e.what())))
-                return StayOpen();
-        }
-        // Awaiting its form: the catalogue window's placement goes into Reklama
-        // when that window was created in this run.
-        try {
-            FEditor->UlozNastaveni();
-        } catch (const std::exception&) {
-        }
-    }
-    try {
-        mq::SaveLanguageKeyboards();
-    } catch (const std::exception&) {
-    }
-    try {
-        Reklama->Save();
-    } catch (const std::exception&) {
-    }
+    // Only the database's save stops the close, and only when the user says
+    // so: a full disk must not take the session's edits away unseen.
+    bool told = false;
+    if (!reviewing && !syncing && !SaveDatabaseOnExit(told))
+        return StayOpen();
+    SaveRestOnExit(!reviewing, true, told);
     if (Speech)
         Speech->Stop(); // the component itself goes with the program-wide objects
     return true;
+}
+
+bool TFMain::SaveDatabaseOnExit(bool& told)
+{
+    try {
+        if (DatabaseOpen == 1)
+            Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    } catch (const std::exception& e) {
+        told = true;
+        return CloseAfterFailedSave(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+void TFMain::SaveRestOnExit(bool withSettings, bool withStateStore, bool told)
+{
+    QStringList failures;
+    const auto attempt = [&failures](const std::function<void()>& save) {
+        try {
+            save();
+            return true;
+        } catch (const std::exception& e) {
+            if (const QString why = QString::fromUtf8(e.what()); !failures.contains(why))
+                failures << why;
+            return false;
+        }
+    };
+    // Awaiting its form: the catalogue window's placement goes into Reklama
+    // when that window was created in this run.
+    if (withSettings && !attempt([] { FEditor->UlozNastaveni(); }))
+        failures << UiTexts::SettingsNotSavedOnExit;
+    if (withStateStore) {
+        attempt([] { mq::SaveLanguageKeyboards(); });
+        attempt([] { Reklama->Save(); });
+    }
+    // One box on the way out: a user who was just asked about the database
+    // has heard why already.
+    if (!failures.isEmpty() && !told)
+        mq::MessageBox(failures.join(QLatin1Char('\r')), Application.Title, mq::Buttons::Ok, mq::Icon::Warning);
 }
 
 bool TFMain::StayOpen()
@@ -678,9 +695,13 @@ void TFMain::Konec1Click()
     const QString question = DatabaseOpen == 1 ? UiTexts::ExitConfirmWithDatabase : UiTexts::ExitConfirm;
     if (mq::MessageBox(question, Application.Title, mq::Buttons::YesNo, mq::Icon::Question) != mq::IdYes)
         return;
-    if (DatabaseOpen == 1)
-        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-    FEditor->UlozNastaveni();
+    // The same ways out as closing the window: a database that could not be
+    // saved is asked about, settings that could not be are told, and then the
+    // program ends (without the window's keyboards and state store).
+    bool told = false;
+    if (!SaveDatabaseOnExit(told))
+        return;
+    SaveRestOnExit(true, false, told);
     terminating_ = true;
     QCoreApplication::exit(0);
 }
