@@ -376,6 +376,8 @@ void TFMain::SynchronizaceBluetooth1Click()
         return;
     }
     if (DatabaseOpen == 1) {
+        if (FNavigacni && !FNavigacni->UlozRozepsanou())
+            return;
         if (mq::MessageBox(UiTexts::SyncCloseDatabaseFirst, UiTexts::Info, mq::Buttons::YesNo, mq::Icon::Question)
             != mq::IdYes) {
             FEditor->NastavVzhled(FEditor->Screen, FEditor->SubMode);
@@ -614,6 +616,9 @@ void TFMain::closeEvent(QCloseEvent* event)
 
 bool TFMain::FormClose()
 {
+    // A typed card is never lost unasked, whichever way the editor is left.
+    if (FEditor->Screen != 7 && FNavigacni && !FNavigacni->UlozRozepsanou())
+        return false;
     // A test build still running stops at its next look.
     TestSelectionChanged = 1;
     if (Fstrom)
@@ -695,6 +700,8 @@ void TFMain::Konec1Click()
     const QString question = DatabaseOpen == 1 ? UiTexts::ExitConfirmWithDatabase : UiTexts::ExitConfirm;
     if (mq::MessageBox(question, Application.Title, mq::Buttons::YesNo, mq::Icon::Question) != mq::IdYes)
         return;
+    if (FNavigacni && !FNavigacni->UlozRozepsanou())
+        return;
     // The same ways out as closing the window: a database that could not be
     // saved is asked about, settings that could not be are told, and then the
     // program ends (without the window's keyboards and state store).
@@ -715,6 +722,8 @@ void TFMain::Uloz1Click()
 
 void TFMain::Zavritdatabazi1Click()
 {
+    if (FNavigacni && !FNavigacni->UlozRozepsanou())
+        return;
     const int answer = AskHowToCloseDatabase();
     if (answer == 3) {
         if (FNavigacni)

@@ -465,6 +465,72 @@ TEST_F(Drill, BackArrowAsksBeforeLeavingATypedCard)
     }
 }
 
+// Leaving the editor by closing the database, syncing, closing the window or
+// exiting asks about a typed card too: Yes stores it before the way out goes
+// on, Cancel stays on the card.
+TEST_F(Drill, EveryWayOutOfATypedCardAsks)
+{
+    const struct {
+        const char* name;
+        std::function<void(mq::PreparedAnswers&)> leave;
+        bool databaseSaved; // the way out saves the database (else the card stays in memory)
+    } ways[] = {
+        {"close database", [](mq::PreparedAnswers&) { FMain->Zavritdatabazi1->trigger(); }, true},
+        {"close the window", [](mq::PreparedAnswers&) { FMain->close(); }, true},
+        {"synchronize", [](mq::PreparedAnswers& a) {
+             a.push(mq::IdNo); // not now: "close the database and start the synchronization?"
+             FMain->SynchronizaceBluetooth1->trigger();
+         }, false},
+        {"exit", [](mq::PreparedAnswers& a) {
+             a.push(mq::IdYes); // "Do you really want to exit the application?"
+             FMain->Konec1Click();
+         }, true},
+    };
+    for (const auto& way : ways) {
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (save ? ", yes" : ", cancel"));
+            TearDown();
+            SetUp();
+            QDir().mkpath(dir_.file(QStringLiteral("DATA/VCL")));
+            QFile::remove(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
+            DatabasePath = dir_.file(QStringLiteral("DATA/VCL/V001"));
+            OpenCards(1);
+            EditorSettings.UzavreniDatab = 0;
+            FEditor->NastavVzhled(2, 0);
+            QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("souris"));
+            bool asked = false;
+            WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+                asked = true;
+                QTest::mouseClick(save ? d->Ano : d->Storno, Qt::LeftButton);
+            });
+            mq::PreparedAnswers answers;
+            way.leave(answers);
+            // An exit told to an application whose loop is not running waits
+            // for its loop: the loop runs and ends, as in the program.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+            EXPECT_TRUE(asked);
+            if (save) {
+                TDMan stored;
+                if (way.databaseSaved)
+                    stored.LoadFromFile(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
+                const TDMan& cards = way.databaseSaved ? stored : *DMan;
+                ASSERT_EQ(cards.CardTable.size(), 2u);
+                EXPECT_EQ(cards.CardTable[1].Question, QStringLiteral("souris"));
+            } else {
+                // Nothing happened: the card is still being typed.
+                EXPECT_LE(answers.asked().size(), 1u); // at most the exit's own question
+                EXPECT_EQ(DatabaseOpen, 1);
+                EXPECT_EQ(FEditor->Screen, 2);
+                EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris"));
+                EXPECT_EQ(DMan->CardTable.size(), 1u);
+                EXPECT_TRUE(FMain->isVisible());
+                EXPECT_FALSE(dir_.exists(QStringLiteral("DATA/VCL/V001.VCB")));
+            }
+        }
+    }
+}
+
 // Every way out of an open database asks the close dialog while the settings
 // say so, and does what its answer says.
 TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)

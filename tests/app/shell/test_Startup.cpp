@@ -406,6 +406,9 @@ TEST_F(Startup, UnwritableSettingsAreToldOnceAndEitherWayOutEnds)
             if (c.exit) {
                 answers.push(mq::IdYes);
                 EXPECT_NO_THROW(FMain->Konec1Click());
+                // The exit waits for the application's loop: it runs and ends.
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                QCoreApplication::exec();
             } else {
                 FMain->close();
                 EXPECT_FALSE(FMain->isVisible());
