@@ -253,19 +253,31 @@ void TFEditor::BstornoClick()
                          mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::NewFlashcardsPicture));
 }
 
+bool TFEditor::ConfirmCardDelete()
+{
+    return EditorSettings.ConfirmDelete != 1
+        || mq::MessageBox(UiTexts::DeleteThisFlashcardQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo,
+                          mq::Icon::Question)
+        == mq::IdYes;
+}
+
+void TFEditor::DeleteAskedCard(quint8 testMethod)
+{
+    // The card leaves the database and the queue together, so the queue still
+    // points at the cards it holds and the drill goes on with the next one.
+    if (Zkouseni)
+        Zkouseni->DeleteFront();
+    if (RebuildTestLayout)
+        RebuildTestLayout();
+    NastavVzhled(testMethod == 1 ? 4 : 5, 1);
+}
+
 void TFEditor::BSmazClick()
 {
-    if (EditorSettings.ConfirmDelete == 1
-        && mq::MessageBox(UiTexts::DeleteThisFlashcardQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo,
-                          mq::Icon::Question)
-               != mq::IdYes)
+    if (!ConfirmCardDelete())
         return;
     if (EditFromTest != 0) {
-        if (Zkouseni)
-            Zkouseni->DeleteFront();
-        if (RebuildTestLayout)
-            RebuildTestLayout();
-        NastavVzhled(EditFromTest == 1 ? 4 : 5, 1);
+        DeleteAskedCard(EditFromTest);
         return;
     }
     if (ValidCard(EditedCardIndex))

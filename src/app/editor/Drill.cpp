@@ -713,6 +713,28 @@ void TFEditor::Editujslovicko1Click()
     EditFromDrill();
 }
 
+void TFEditor::Smazslovicko1Click()
+{
+    switch (Screen) {
+    case 1:
+    case 7:
+        SeznamSmazClick();
+        return;
+    case 3:
+        BSmazClick();
+        return;
+    case 4:
+    case 5:
+        // The card being asked, never the hidden list's selection.
+        if (!Zkouseni || !Zkouseni->FrontCard() || !ConfirmCardDelete())
+            return;
+        DeleteAskedCard(Screen == 4 ? 1 : 2);
+        return;
+    default:
+        return;
+    }
+}
+
 void TFEditor::EditFromDrill()
 {
     if ((Screen != 4 && Screen != 5) || !Zkouseni || !Zkouseni->FrontCard())

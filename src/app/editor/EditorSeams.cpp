@@ -18,6 +18,9 @@ void ResetEditorSeams()
             path[0] = 1;
         return path;
     };
+    EditorSeams.BranchExists = [](const TBranchPath& path) {
+        return Fstrom && TDMan::PathLevel(path) >= 0 && Fstrom->Tree.NodeOfPath(path) >= 0;
+    };
     EditorSeams.NaplnBunky = [](const TBranchPath& path) {
         if (FEditor)
             FEditor->NaplnBunky(path);

@@ -388,10 +388,7 @@ void TFNavigacni::ICOKrizekMouseUp()
     }
     case 2:
     case 3:
-        if (e->ReturnMode == 3 || e->ReturnMode == 5)
-            DotazKUlozeni(e->ReturnMode, e->TestMethod == 2 ? 5 : 4);
-        else
-            DotazKUlozeni(1, 1);
+        OpustEditaci();
         return;
     case 4:
     case 5: {
@@ -408,6 +405,37 @@ void TFNavigacni::ICOKrizekMouseUp()
     default:
         return;
     }
+}
+
+bool TFNavigacni::UlozRozepsanou()
+{
+    TFEditor* e = FEditor;
+    if (!e || (e->Screen != 2 && e->Screen != 3) || !CardUnsaved())
+        return true;
+    TDialog_UlozSlovicko dialog(e);
+    const int answer = dialog.ShowModal();
+    if (answer == 2)
+        return true;
+    // A card that could not be stored stays on screen, as Cancel would.
+    if (answer != 1 || !e->KliknutiNaUlozSlovicko())
+        return false;
+    // The queue's copy of the card being asked takes the saved texts;
+    // grading would otherwise write the old ones back.
+    if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
+        Zkouseni->SetFrontTexts(TDMan::LineBreaksToPilcrow(e->CardEdit.MCesky->toPlainText()),
+                                TDMan::LineBreaksToPilcrow(e->CardEdit.MAnglicky->toPlainText()));
+    return true;
+}
+
+void TFNavigacni::OpustEditaci()
+{
+    TFEditor* e = FEditor;
+    if (!e || (e->Screen != 2 && e->Screen != 3))
+        return;
+    if (e->ReturnMode == 3 || e->ReturnMode == 5)
+        DotazKUlozeni(e->ReturnMode, e->TestMethod == 2 ? 5 : 4);
+    else
+        DotazKUlozeni(1, 1);
 }
 
 bool TFNavigacni::CardUnsaved() const
@@ -436,22 +464,9 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
     if (!e)
         return 0;
     const int before = e->Screen;
-    if (CardUnsaved()) {
-        TDialog_UlozSlovicko dialog(e);
-        const int answer = dialog.ShowModal();
-        if (answer == 1) {
-            // A card that could not be stored stays on screen, as Cancel would.
-            if (!e->KliknutiNaUlozSlovicko())
-                return 0;
-            // The queue's copy of the card being asked takes the saved texts;
-            // grading would otherwise write the old ones back.
-            if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
-                Zkouseni->SetFrontTexts(TDMan::LineBreaksToPilcrow(e->CardEdit.MCesky->toPlainText()),
-                                        TDMan::LineBreaksToPilcrow(e->CardEdit.MAnglicky->toPlainText()));
-        } else if (answer != 2) {
-            NavigIcoSpravaSel(returnMode == 1 ? kSeznam : returnMode == 6 ? kVyberZk : selected_);
-            return 0;
-        }
+    if (!UlozRozepsanou()) {
+        NavigIcoSpravaSel(returnMode == 1 ? kSeznam : returnMode == 6 ? kVyberZk : selected_);
+        return 0;
     }
     if (e->DailyStartPending && (targetScreen == 4 || targetScreen == 5)) {
         e->DailyPracticeRunning = 1;

@@ -35,6 +35,13 @@ public:
     void NavigIcoSpravaMouse(int mode);
     // Save-before-switch guard of the card screens: 1 when the switch happened.
     quint8 DotazKUlozeni(int returnMode, int targetScreen);
+    // Leaves the card editor for where it was entered from (the card list or
+    // the drill), through the save guard.
+    void OpustEditaci();
+    // On the card editor with a typed, unsaved card: asks whether to save it
+    // (TDialog_UlozSlovicko) and does so; false when the user stays (Cancel,
+    // or a card that could not be stored). Elsewhere true at once.
+    bool UlozRozepsanou();
     void aktivujDt();
 
     void ICOSeznamMouseUp();

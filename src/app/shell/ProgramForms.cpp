@@ -54,6 +54,8 @@ void CreateProgramForms()
     CreateForm(Fstrom);
     // Selecting a folder in the tree fills the card list with its cards.
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
+    // The card list's Import button imports into its folder, as the menu does.
+    FEditor->StartWordListImport = [](const TBranchPath&) { OpenWordListImport(); };
     CreateForm(FNavigacni);
     CreateForm(Dialog_NavratNaDatabazi);
     CreateForm(DMSocket);
@@ -64,6 +66,7 @@ void CreateProgramForms()
     CreateForm(Form4);
     CreateForm(Navigacni_New);
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
+    Navigacni_New->LeaveCardEditor = [] { FNavigacni->OpustEditaci(); };
     CreateForm(SmoothButtonForm);
     CreateForm(FRightClick_Sipka);
     CreateForm(FSmoothButton_editace);

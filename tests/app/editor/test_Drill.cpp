@@ -408,6 +408,129 @@ TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
     EXPECT_EQ(FEditor->Screen, 1);
 }
 
+// The back arrow leaves a typed card only through the navigation bar's save
+// guard, whether the card is new or the one being asked, edited from a drill.
+TEST_F(Drill, BackArrowAsksBeforeLeavingATypedCard)
+{
+    const struct {
+        const char* name;
+        bool fromDrill;
+        std::function<void(TDialog_UlozSlovicko*)> act;
+        int screenAfter;
+        bool stored;
+    } cases[] = {
+        {"new card, yes", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 1, true},
+        {"new card, no", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ne, Qt::LeftButton); }, 1, false},
+        {"new card, cancel", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); }, 2,
+         false},
+        {"asked card, yes", true, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 4, true},
+        {"asked card, cancel", true, [](TDialog_UlozSlovicko* d) { d->close(); }, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(2);
+        if (c.fromDrill) {
+            BuildTest();
+            StartTest();
+            FMain->Editujslovicko1->trigger();
+            ASSERT_EQ(FEditor->Screen, 3);
+            FEditor->CardEdit.MCesky->clear();
+        } else {
+            FEditor->NastavVzhled(2, 0);
+        }
+        if (FEditor->PaintEngine->LayoutMode != 5)
+            FEditor->PaintEngine->LayoutCardEdit(c.fromDrill ? 3 : 1, 0);
+        ASSERT_EQ(FEditor->PaintEngine->LayoutMode, 5);
+        FEditor->CardEdit.MCesky->setFocus();
+        QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("souris"));
+        FEditor->CardEdit.MAnglicky->setPlainText(QStringLiteral("mouse"));
+        bool asked = false;
+        WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+            asked = true;
+            c.act(d);
+        });
+        Navigacni_New->SipkaZpetUp();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(FEditor->Screen, c.screenAfter);
+        bool found = false;
+        for (const TVocabulary& card : DMan->CardTable)
+            found = found || card.Question == QStringLiteral("souris");
+        EXPECT_EQ(found, c.stored);
+        if (c.screenAfter == 2 || c.screenAfter == 3) {
+            EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris")); // still on screen
+        }
+        EXPECT_TRUE(answers_.asked().empty());
+    }
+}
+
+// Leaving the editor by closing the database, syncing, closing the window or
+// exiting asks about a typed card too: Yes stores it before the way out goes
+// on, Cancel stays on the card.
+TEST_F(Drill, EveryWayOutOfATypedCardAsks)
+{
+    const struct {
+        const char* name;
+        std::function<void(mq::PreparedAnswers&)> leave;
+        bool databaseSaved; // the way out saves the database (else the card stays in memory)
+    } ways[] = {
+        {"close database", [](mq::PreparedAnswers&) { FMain->Zavritdatabazi1->trigger(); }, true},
+        {"close the window", [](mq::PreparedAnswers&) { FMain->close(); }, true},
+        {"synchronize", [](mq::PreparedAnswers& a) {
+             a.push(mq::IdNo); // not now: "close the database and start the synchronization?"
+             FMain->SynchronizaceBluetooth1->trigger();
+         }, false},
+        {"exit", [](mq::PreparedAnswers& a) {
+             a.push(mq::IdYes); // "Do you really want to exit the application?"
+             FMain->Konec1Click();
+         }, true},
+    };
+    for (const auto& way : ways) {
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (save ? ", yes" : ", cancel"));
+            TearDown();
+            SetUp();
+            QDir().mkpath(dir_.file(QStringLiteral("DATA/VCL")));
+            QFile::remove(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
+            DatabasePath = dir_.file(QStringLiteral("DATA/VCL/V001"));
+            OpenCards(1);
+            EditorSettings.UzavreniDatab = 0;
+            FEditor->NastavVzhled(2, 0);
+            QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("souris"));
+            bool asked = false;
+            WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+                asked = true;
+                QTest::mouseClick(save ? d->Ano : d->Storno, Qt::LeftButton);
+            });
+            mq::PreparedAnswers answers;
+            way.leave(answers);
+            // An exit told to an application whose loop is not running waits
+            // for its loop: the loop runs and ends, as in the program.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+            EXPECT_TRUE(asked);
+            if (save) {
+                TDMan stored;
+                if (way.databaseSaved)
+                    stored.LoadFromFile(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
+                const TDMan& cards = way.databaseSaved ? stored : *DMan;
+                ASSERT_EQ(cards.CardTable.size(), 2u);
+                EXPECT_EQ(cards.CardTable[1].Question, QStringLiteral("souris"));
+            } else {
+                // Nothing happened: the card is still being typed.
+                EXPECT_LE(answers.asked().size(), 1u); // at most the exit's own question
+                EXPECT_EQ(DatabaseOpen, 1);
+                EXPECT_EQ(FEditor->Screen, 2);
+                EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris"));
+                EXPECT_EQ(DMan->CardTable.size(), 1u);
+                EXPECT_TRUE(FMain->isVisible());
+                EXPECT_FALSE(dir_.exists(QStringLiteral("DATA/VCL/V001.VCB")));
+            }
+        }
+    }
+}
+
 // Every way out of an open database asks the close dialog while the settings
 // say so, and does what its answer says.
 TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
@@ -649,6 +772,70 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
     // Elsewhere the command is not offered.
     FEditor->NastavVzhled(6, 0);
     EXPECT_FALSE(FMain->Editujslovicko1->isEnabled());
+}
+
+// "Delete flashcard" deletes the card on screen: the one asked, or the one
+// being edited, never the hidden list's selection; the drill goes on with the
+// rest of its queue.
+TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
+{
+    const struct {
+        const char* name;
+        int screen; // 4 self-graded, 5 written, 3 edited from a drill
+        int answer; // to "Do you really want to delete this flashcard?"
+    } cases[] = {
+        {"self-graded", 4, mq::IdYes}, {"written", 5, mq::IdYes}, {"edited from a drill", 3, mq::IdYes},
+        {"self-graded, no", 4, mq::IdNo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(4);
+        TCardListView* list = FEditor->CardList.ListView1;
+        list->SelectOnly({3});
+        list->setCurrentIndex(list->Model()->index(3, 0));
+        BuildTest();
+        StartTest();
+        if (c.screen == 5)
+            FEditor->PrepniTypZkouseniClick();
+        if (c.screen == 3)
+            FMain->Editujslovicko1->trigger();
+        ASSERT_EQ(FEditor->Screen, c.screen);
+        const QString asked = Zkouseni->FrontCard()->Question;
+        const int queued = Zkouseni->QueueLength();
+        const std::size_t questions = answers_.asked().size();
+        answers_.push(c.answer);
+        ASSERT_TRUE(FMain->Smazslovicko1->isEnabled());
+        FMain->Smazslovicko1->trigger();
+        ASSERT_EQ(answers_.asked().size(), questions + 1) << qPrintable(answers_.asked().front().text);
+        EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Do you really want to delete this flashcard?"));
+        QStringList left;
+        for (const TVocabulary& card : DMan->CardTable)
+            left << card.Question;
+        EXPECT_TRUE(left.contains(QStringLiteral("q3"))); // the list's selection stays
+        if (c.answer == mq::IdNo) {
+            EXPECT_EQ(left.size(), 4);
+            EXPECT_EQ(Zkouseni->QueueLength(), queued);
+            continue;
+        }
+        EXPECT_EQ(left.size(), 3);
+        EXPECT_FALSE(left.contains(asked));
+        // Back at the next question of the same drill, its queue still naming
+        // the cards it held.
+        EXPECT_EQ(Step(), std::make_pair(c.screen == 3 ? 4 : c.screen, 1));
+        EXPECT_EQ(Zkouseni->QueueLength(), queued - 1);
+        ASSERT_NE(Zkouseni->FrontCard(), nullptr);
+        EXPECT_NE(Zkouseni->FrontCard()->Question, asked);
+        EXPECT_EQ(Card(Zkouseni->FrontIndex()).Question, Zkouseni->FrontCard()->Question);
+        // The next grade asks the card after it rather than ending the run.
+        if (FEditor->Screen == 4) {
+            QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
+            QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton);
+            EXPECT_EQ(Step(), std::make_pair(4, 1));
+            EXPECT_EQ(Zkouseni->QueueLength(), queued - 2);
+        }
+    }
 }
 
 // The board is a top-level window of its own.
