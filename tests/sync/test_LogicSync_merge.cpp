@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 QString Describe(const TVocabulary& c)
@@ -49,6 +52,8 @@ template <class T> QStringList DescribeAll(const std::vector<T>& items)
         out << Describe(i);
     return out;
 }
+
+void ExpectAgreement(const GenDb& pc, const GenDb& phone, int seed);
 
 struct Merger {
     TDMan store;
@@ -441,6 +446,61 @@ TEST(LogicSyncTree, RepeatedOrReservedFolderIdsAreADamagedDatabase)
         n.Load(OneFolder(0), pc);
         EXPECT_THROW(n.sync.MergeBranchTree(), Exception) << id;
     }
+}
+
+// Ids near the top of 32 bits are fine until the merge must hand out one above it.
+TEST(LogicSyncTree, IdsNearTheTopAreRefusedOnlyWhenANewIdIsNeeded)
+{
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    GenDb base;
+    base.Folders.push_back({0, QStringLiteral("A"), kTop - 3, 0, 0});
+    base.Folders.push_back({1, QStringLiteral("B"), kTop - 2, 0, 0});
+    base.TreeMaxId = kTop; // a folder made and deleted since the last sync had it
+    base.TreeLastSync = kTop - 1;
+    base.AddCard(kTop - 3, kTop - 3, QStringLiteral("q1"), QStringLiteral("a1"));
+    base.AddCard(kTop - 2, kTop - 2, QStringLiteral("q2"), QStringLiteral("a2"));
+    base.LastSyncCardId = kTop - 2;
+    struct Case {
+        const char* name;
+        std::function<void(GenDb& pc, GenDb& phone)> change;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"texts edited", [](GenDb& pc, GenDb&) { pc.Card(kTop - 3)->Card.Answer = QStringLiteral("new"); pc.Card(kTop - 3)->Card.TextsChanged = 1; }, false},
+        {"one new card takes the last free id", [](GenDb&, GenDb& phone) { phone.AddCard(kTop - 2, kTop - 1, QStringLiteral("n"), QStringLiteral("x")); }, false},
+        {"two new cards", [](GenDb& pc, GenDb& phone) {
+             pc.AddCard(kTop - 2, kTop - 1, QStringLiteral("n1"), QStringLiteral("x"));
+             phone.AddCard(kTop - 2, kTop - 1, QStringLiteral("n2"), QStringLiteral("x"));
+         }, true},
+        {"a new phone folder", [](GenDb&, GenDb& phone) { phone.Folders.push_back({0, QStringLiteral("C"), kTop, 0, 0}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GenDb pc = base, phone = base;
+        c.change(pc, phone);
+        if (c.damaged) {
+            Merger m;
+            m.Load(pc, phone);
+            try {
+                m.sync.MergeBranchTree();
+                ADD_FAILURE() << "merged";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.message(), UiTexts::SyncDamagedDatabase);
+            }
+            continue;
+        }
+        ExpectAgreement(pc, phone, 0);
+        Merger m;
+        m.Merge(pc, phone);
+        EXPECT_EQ(m.sync.NewMaxBranchId, kTop);
+        EXPECT_EQ(m.sync.MergedNodes.size(), 4u);
+    }
+    // The last-sync card id at the very top leaves no next id for the result.
+    GenDb full = base;
+    full.LastSyncCardId = kTop;
+    Merger m;
+    m.Load(full, full);
+    EXPECT_THROW(m.sync.MergeBranchTree(), Exception);
 }
 
 TEST(LogicSyncTree, AFolderWithoutRoomGoesToTheUnsortFolderAndTheTreeStillOpens)
