@@ -222,6 +222,11 @@ void TFDotazSynchSlov::ShowVariant(const TVocabulary& card)
 {
     Memo1->setPlainText(ForMemo(card.Question));
     Memo2->setPlainText(ForMemo(card.Answer));
+    ShowDailyPractice(card);
+}
+
+void TFDotazSynchSlov::ShowDailyPractice(const TVocabulary& card)
+{
     CheckBox1->setChecked((card.LearningState & 1) == 0);
 }
 
@@ -240,8 +245,10 @@ void TFDotazSynchSlov::Napln(const TVocabulary& first, const TVocabulary& phone,
         PC->setChecked(true);
         ShowVariant(pcVariant_);
     } else {
+        // The box starts as the card shown, so a plain OK keeps its daily practice.
         Memo1->setPlainText(ForMemo(first.Question));
         Memo2->setPlainText(ForMemo(first.Answer));
+        ShowDailyPractice(first);
     }
 }
 

@@ -88,6 +88,7 @@ public:
 
 private:
     void ShowVariant(const TVocabulary& card);
+    void ShowDailyPractice(const TVocabulary& card);
     void BitBtn1Click();
 
     TVocabulary pcVariant_, phoneVariant_;

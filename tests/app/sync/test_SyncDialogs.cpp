@@ -1,5 +1,6 @@
 // The sync merge's four questions, driven through their real widgets.
 #include "app/sync/USyncDialogs.h"
+#include "store/UReklama.h"
 #include "store/uloc.h"
 
 #include <QApplication>
@@ -153,6 +154,36 @@ TEST(SyncDialogs, CardDialogOkGivesTheEditedTextsTheSideAndTheDailyPracticeBit)
     WhenShown<TFDotazSynchSlov>([](TFDotazSynchSlov& shown) { shown.close(); });
     EXPECT_FALSE(questions.CardContent(Card(QStringLiteral("a"), QStringLiteral("b"), 0),
                                        Card(QStringLiteral("c"), QStringLiteral("d"), 2), QString(), true, false, choice));
+}
+
+// A conflict of the learning state alone, answered with a plain OK, keeps the
+// daily practice of the card the dialog shows.
+TEST(SyncDialogs, APlainOkOnAStateConflictKeepsTheShownCardsDailyPractice)
+{
+    struct Case {
+        std::uint8_t pc, phone, merged;
+    };
+    const Case cases[] = {{0, 1, 0}, {0, 3, 2}, {2, 1, 2}, {1, 0, 1}, {3, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.pc) << "/" << int(c.phone));
+        TDMan store;
+        TFolderTree tree;
+        TReklama reklama;
+        TSyncDialogs questions;
+        TLogicSync sync(store, tree, reklama, questions);
+        TVocabulary pc = Card(QStringLiteral("q"), QStringLiteral("a"), c.pc);
+        TVocabulary phone = Card(QStringLiteral("q"), QStringLiteral("a"), c.phone);
+        pc.StateChanged = phone.StateChanged = 1;
+        bool asked = false;
+        WhenShown<TFDotazSynchSlov>([&asked](TFDotazSynchSlov& shown) {
+            asked = true;
+            shown.BitBtn1->click();
+        });
+        TVocabulary merged;
+        sync.MergeCard(pc, phone, merged);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(merged.LearningState, c.merged);
+    }
 }
 
 } // namespace
