@@ -225,9 +225,10 @@ void TFDotazSynchSlov::ShowVariant(const TVocabulary& card)
     ShowDailyPractice(card);
 }
 
+// A state from outside may lie above 3; its bit is read as the merge reads the state.
 void TFDotazSynchSlov::ShowDailyPractice(const TVocabulary& card)
 {
-    CheckBox1->setChecked((card.LearningState & 1) == 0);
+    CheckBox1->setChecked((ClampedState(card.LearningState) & 1) == 0);
 }
 
 void TFDotazSynchSlov::Napln(const TVocabulary& first, const TVocabulary& phone, const QString& location,

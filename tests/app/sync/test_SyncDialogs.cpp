@@ -186,4 +186,21 @@ TEST(SyncDialogs, APlainOkOnAStateConflictKeepsTheShownCardsDailyPractice)
     }
 }
 
+// A learning state above 3 from another program counts as 3: out of the daily practice.
+TEST(SyncDialogs, CardDialogReadsAStateAboveThreeAsThree)
+{
+    const TVocabulary odd = Card(QStringLiteral("q"), QStringLiteral("a"), 4);
+    const TVocabulary plain = Card(QStringLiteral("p"), QStringLiteral("b"), 0);
+    TFDotazSynchSlov texts;
+    texts.Napln(odd, plain, QString(), true, true);
+    EXPECT_FALSE(texts.CheckBox1->isChecked());
+    texts.Mobil->click();
+    EXPECT_TRUE(texts.CheckBox1->isChecked());
+    texts.PC->click();
+    EXPECT_FALSE(texts.CheckBox1->isChecked());
+    TFDotazSynchSlov stateOnly;
+    stateOnly.Napln(odd, plain, QString(), false, true);
+    EXPECT_FALSE(stateOnly.CheckBox1->isChecked());
+}
+
 } // namespace
