@@ -547,12 +547,18 @@ void TreeMerge::PcPass()
 
         int m;
         const int parent = p.Level == 0 ? MergedTree::kTop : merged_.Find(p.ParentId);
-        if (p.Level != 0 && parent < 0) {
+        const auto level = static_cast<std::size_t>(p.Level);
+        // A file may hold fuller folders than the program makes; the merged tree
+        // keeps to the program's limit (the unsort root is temporary).
+        const bool homeless = p.Level != 0 && parent < 0;
+        const bool full = !homeless && sibling[level] - (p.Level == 0 ? 1 : 0) >= kMaxBranchChildren;
+        if (full)
+            s_.OverflowFlag = 1;
+        if (homeless || full) {
             m = PlaceOrphan(std::move(rec));
             if (m < 0)
                 continue;
         } else {
-            const auto level = static_cast<std::size_t>(p.Level);
             rec.SiblingIndex = sibling[level];
             m = merged_.Add(parent, std::move(rec));
             sibling[level] = mq::Add32(sibling[level], 1);

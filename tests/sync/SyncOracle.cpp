@@ -292,7 +292,11 @@ struct Oracle {
             }
             int placedAt;
             bool placed = false;
-            if (Find(merged, p.ParentId) < 0 && p.Level != 0) {
+            const bool homeless = Find(merged, p.ParentId) < 0 && p.Level != 0;
+            const int children = p.Level == 0 ? sibling[0] - 1 : sibling[static_cast<std::size_t>(p.Level)];
+            if (homeless || children >= 125) {
+                if (!homeless)
+                    overflow = 1;
                 if (!PlaceOrphan(rec))
                     continue;
                 placedAt = unsortCount;

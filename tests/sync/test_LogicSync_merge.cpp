@@ -546,6 +546,45 @@ TEST(LogicSyncTree, AFolderWithoutRoomGoesToTheUnsortFolderAndTheTreeStillOpens)
     EXPECT_NO_THROW(again.LoadFromBytes(m.tree.SaveToBytes(m.store)));
 }
 
+// A file may hold fuller folders than the program makes; the merged tree keeps
+// to the program's limit and the rest waits, with its cards, in the unsort folder.
+TEST(LogicSyncTree, FoldersFullerThanTheLimitOverflowIntoTheUnsortFolder)
+{
+    // 130 top-level folders; the first holds one folder with 128 sub-folders.
+    GenDb base;
+    for (int k = 1; k <= 130; ++k) {
+        base.Folders.push_back({0, QStringLiteral("t%1").arg(k), k, 0, 0});
+        base.AddCard(k, k, QStringLiteral("c%1").arg(k), QStringLiteral("x"));
+    }
+    base.AddFolder(1, 131, QStringLiteral("P"));
+    for (int k = 1; k <= 128; ++k) {
+        base.AddFolder(131, 131 + k, QStringLiteral("s%1").arg(k));
+        base.AddCard(131 + k, 130 + k, QStringLiteral("sc%1").arg(k), QStringLiteral("x"));
+    }
+    base.LastSyncCardId = 258;
+    base.TreeMaxId = base.TreeLastSync = 259;
+    ExpectAgreement(base, base, 0);
+
+    Merger m;
+    m.Merge(base, base);
+    EXPECT_EQ(m.sync.OverflowFlag, 1);
+    EXPECT_EQ(m.sync.OrphanFlag, 1);
+    EXPECT_EQ(m.sync.MergedCards.size(), 258u);
+    EXPECT_EQ(m.Card(QStringLiteral("c125"))->BranchPath, P({126}));
+    EXPECT_EQ(m.Card(QStringLiteral("sc125"))->BranchPath, P({2, 1, 125}));
+    // The rest waits under the unsort root, in the order met, with its cards.
+    EXPECT_EQ(m.Card(QStringLiteral("sc126"))->BranchPath, P({1, 2}));
+    EXPECT_EQ(m.Card(QStringLiteral("c126"))->BranchPath, P({1, 5}));
+    EXPECT_EQ(m.Card(QStringLiteral("c130"))->BranchPath, P({1, 9}));
+    int top = 0;
+    for (const TSyncNode& n : m.sync.MergedNodes)
+        top += n.Level == 0 ? 1 : 0;
+    EXPECT_EQ(top, 1 + kMaxBranchChildren);
+    m.sync.HandOver();
+    TFolderTree again;
+    EXPECT_NO_THROW(again.LoadFromBytes(m.tree.SaveToBytes(m.store)));
+}
+
 TEST(LogicSyncTree, AFullUnsortFolderLeavesTheCardsToTheUnsortCardFolder)
 {
     // 130 old folders under two top-level ones, all deleted on the phone; the PC
