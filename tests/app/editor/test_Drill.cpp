@@ -338,6 +338,61 @@ TEST_F(Drill, DailyPracticeOffersTheDueCardsAndEndsWithTheIconOff)
     EXPECT_EQ(FEditor->Screen, 6);
 }
 
+// The memos follow their boxes through any resize of the main window: a
+// window made small and large again shows the texts as before, for this card,
+// the next one and the card editor.
+TEST_F(Drill, ShrinkingAndEnlargingTheWindowKeepsTheTextsShown)
+{
+    const auto resize = [](int w, int h) {
+        FMain->resize(w, h);
+        QApplication::processEvents();
+    };
+    const auto shown = [](QTextEdit* memo) {
+        // The memo is inside its box, below its header, as high as its text.
+        const QRect box = memo->parentWidget()->rect();
+        return memo->isVisible() && memo->height() > 0 && box.contains(memo->geometry());
+    };
+    resize(1000, 700);
+    OpenCards(2, 2, kToday - 1);
+    FNavigacni->IcodtMouseUp();
+    QApplication::processEvents();
+    QTextEdit* question = FEditor->Drill.MZKC;
+    const QString first = question->toPlainText();
+    ASSERT_TRUE(first == QStringLiteral("q0") || first == QStringLiteral("q1")) << first.toStdString();
+    ASSERT_TRUE(shown(question));
+    const QRect before = question->geometry();
+    resize(530, 400);
+    resize(1000, 700);
+    EXPECT_TRUE(shown(question));
+    EXPECT_EQ(question->geometry(), before);
+
+    resize(530, 400);
+    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
+    resize(1000, 700);
+    EXPECT_TRUE(shown(FEditor->Drill.MZKA));
+    EXPECT_EQ(FEditor->Drill.MZKA->toPlainText(), QString(first).replace(QLatin1Char('q'), QLatin1Char('a')));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    QApplication::processEvents();
+    EXPECT_EQ(question->toPlainText(), first == QStringLiteral("q0") ? QStringLiteral("q1") : QStringLiteral("q0"));
+    EXPECT_TRUE(shown(question));
+    EXPECT_EQ(question->geometry(), before);
+
+    // The card editor's memos, a text of three lines among them.
+    FNavigacni->ICOKrizekMouseUp();
+    FEditor->NastavVzhled(2, 0);
+    QApplication::processEvents();
+    QTextEdit* card = FEditor->CardEdit.MCesky;
+    card->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    QApplication::processEvents();
+    ASSERT_TRUE(shown(card));
+    const QRect edited = card->geometry();
+    EXPECT_GT(edited.height(), 3 * card->fontMetrics().lineSpacing());
+    resize(530, 400);
+    resize(1000, 700);
+    EXPECT_TRUE(shown(card));
+    EXPECT_EQ(card->geometry(), edited);
+}
+
 TEST_F(Drill, SwitchedSidesAskTheAnswerButNotInDailyPractice)
 {
     TestOptions.Switch = 1;
