@@ -421,7 +421,9 @@ bool TFNavigacni::CardUnsaved() const
     if (!DMan || index < 0 || std::size_t(index) >= DMan->CardTable.size())
         return true;
     const TVocabulary& card = DMan->CardTable[std::size_t(index)];
-    if (TDMan::PilcrowToLineBreaks(card.Question) != question || TDMan::PilcrowToLineBreaks(card.Answer) != answer)
+    // Typed and stored texts compared in the form the card table keeps.
+    if (TDMan::StoredCardText(question) != TDMan::StoredCardText(card.Question)
+        || TDMan::StoredCardText(answer) != TDMan::StoredCardText(card.Answer))
         return true;
     if ((EditorState[0] != 0) != ((card.LearningState & 1) == 0))
         return true;
@@ -446,8 +448,7 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
             // The queue's copy of the card being asked takes the saved texts;
             // grading would otherwise write the old ones back.
             if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
-                Zkouseni->SetFrontTexts(TDMan::LineBreaksToPilcrow(e->CardEdit.MCesky->toPlainText()),
-                                        TDMan::LineBreaksToPilcrow(e->CardEdit.MAnglicky->toPlainText()));
+                Zkouseni->SetFrontTexts(e->CardEdit.MCesky->toPlainText(), e->CardEdit.MAnglicky->toPlainText());
         } else if (answer != 2) {
             NavigIcoSpravaSel(returnMode == 1 ? kSeznam : returnMode == 6 ? kVyberZk : selected_);
             return 0;

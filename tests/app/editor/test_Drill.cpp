@@ -393,6 +393,46 @@ TEST_F(Drill, ShrinkingAndEnlargingTheWindowKeepsTheTextsShown)
     EXPECT_EQ(card->geometry(), edited);
 }
 
+// Line breaks typed in the card editor are stored as the card file keeps them,
+// and an unchanged card with several lines or an empty side is never "unsaved".
+TEST_F(Drill, TypedLineBreaksAreStoredAsPilcrowsAndAnUnchangedCardIsSaved)
+{
+    OpenCards(2);
+    DMan->CardTable[0].Question = QStringLiteral("line one\u00B6line two");
+    DMan->CardTable[0].Answer = QStringLiteral(" ");
+    BuildTest();
+    StartTest();
+    ASSERT_EQ(Zkouseni->FrontIndex(), 0);
+    FMain->Editujslovicko1->trigger();
+    ASSERT_EQ(Step(), std::make_pair(3, 0));
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("line one\nline two"));
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
+    ASSERT_FALSE(FNavigacni->CardUnsaved());
+    QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_TRUE(answers_.asked().empty());
+
+    // Edited: the save guard stores the texts with pilcrows, the table and the
+    // test's own copy alike.
+    FMain->Editujslovicko1->trigger();
+    FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("line one\nline two\nthree"));
+    bool asked = false;
+    WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+        asked = true;
+        QTest::mouseClick(d->Ano, Qt::LeftButton);
+    });
+    QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(Card(0).Question, QStringLiteral("line one\u00B6line two\u00B6three"));
+    EXPECT_EQ(Card(0).Answer, QStringLiteral(" "));
+    ASSERT_NE(Zkouseni->FrontCard(), nullptr);
+    EXPECT_EQ(Zkouseni->FrontCard()->Question, Card(0).Question);
+    FEditor->BtnZobrazOdpovedClick();
+    FEditor->BZnalostClick(1);
+    EXPECT_EQ(Card(0).Question, QStringLiteral("line one\u00B6line two\u00B6three"));
+}
+
 TEST_F(Drill, SwitchedSidesAskTheAnswerButNotInDailyPractice)
 {
     TestOptions.Switch = 1;

@@ -156,6 +156,41 @@ TEST(SyncDialogs, CardDialogOkGivesTheEditedTextsTheSideAndTheDailyPracticeBit)
                                        Card(QStringLiteral("c"), QStringLiteral("d"), 2), QString(), true, false, choice));
 }
 
+// A side picked without editing keeps its texts exactly, line breaks of any
+// kind included; edited texts are stored with pilcrows.
+TEST(SyncDialogs, APickedSideKeepsItsTextsExactly)
+{
+    const TVocabulary pc = Card(QStringLiteral("pc\u00B6q"), QStringLiteral("pc\ra"), 0);
+    const TVocabulary phone = Card(QStringLiteral("two\nlines"), QStringLiteral("x\r\ny"), 0);
+    struct Case {
+        const char* name;
+        std::function<void(TFDotazSynchSlov&)> act;
+        QString question, answer;
+    };
+    const Case cases[] = {
+        {"phone", [](TFDotazSynchSlov& d) { d.Mobil->click(); }, phone.Question, phone.Answer},
+        {"pc", [](TFDotazSynchSlov& d) { d.Mobil->click(); d.PC->click(); }, pc.Question, pc.Answer},
+        {"phone, answer edited",
+         [](TFDotazSynchSlov& d) {
+             d.Mobil->click();
+             d.Memo2->setPlainText(QStringLiteral("new\nanswer"));
+         },
+         phone.Question, QStringLiteral("new\u00B6answer")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSyncDialogs questions;
+        WhenShown<TFDotazSynchSlov>([&c](TFDotazSynchSlov& shown) {
+            c.act(shown);
+            shown.BitBtn1->click();
+        });
+        TSyncCardChoice choice;
+        ASSERT_TRUE(questions.CardContent(pc, phone, QString(), true, false, choice));
+        EXPECT_EQ(choice.Question, c.question);
+        EXPECT_EQ(choice.Answer, c.answer);
+    }
+}
+
 // A conflict of the learning state alone, answered with a plain OK, keeps the
 // daily practice of the card the dialog shows.
 TEST(SyncDialogs, APlainOkOnAStateConflictKeepsTheShownCardsDailyPractice)

@@ -246,6 +246,23 @@ TEST_F(TreeForm, UnsavedCardAsksBeforeTheTreeTakesTheClick)
     EXPECT_EQ(answers_.asked()[0].text, UiTexts::CardNotSavedLeaveQuestion);
 }
 
+// An existing card opened and left as it was goes without a question, also
+// with several lines and an empty side.
+TEST_F(TreeForm, AnUnchangedCardIsLeftWithoutAQuestion)
+{
+    Open();
+    Click(Viewport(), Middle(4));
+    DMan->CardTable[0].Question = QStringLiteral("line one\u00B6line two");
+    DMan->CardTable[0].Answer = QStringLiteral(" ");
+    FEditor->EditedCardIndex = 0;
+    FEditor->NastavVzhled(3, 0);
+    ASSERT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("line one\nline two"));
+    Click(Viewport(), Middle(5));
+    EXPECT_TRUE(answers_.asked().empty());
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(Fstrom->SelectedNode(), 5);
+}
+
 TEST_F(TreeForm, DeleteAsksAndTakesTheCardsAlong)
 {
     Open();
