@@ -639,7 +639,8 @@ bool TFstrom::LeaveUnsavedCard()
         // Typed and stored texts compared in the form the card table keeps.
         const TVocabulary& stored = DMan->CardTable[static_cast<std::size_t>(index)];
         unchanged = TDMan::StoredCardText(stored.Question) == TDMan::StoredCardText(question)
-                    && TDMan::StoredCardText(stored.Answer) == TDMan::StoredCardText(answer);
+                    && TDMan::StoredCardText(stored.Answer) == TDMan::StoredCardText(answer)
+                    && (EditorState[0] != 0) == ((stored.LearningState & 1) == 0);
     }
     if (unchanged || Ask(UiTexts::CardNotSavedLeaveQuestion)) {
         FEditor->NastavVzhled(1, 0);

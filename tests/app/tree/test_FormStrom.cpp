@@ -263,6 +263,22 @@ TEST_F(TreeForm, AnUnchangedCardIsLeftWithoutAQuestion)
     EXPECT_EQ(Fstrom->SelectedNode(), 5);
 }
 
+// Only the Daily-practice switch changed: still a change worth a question.
+TEST_F(TreeForm, AFlippedDailyPracticeSwitchIsAnUnsavedChange)
+{
+    Open();
+    Click(Viewport(), Middle(4));
+    FEditor->EditedCardIndex = 0;
+    FEditor->NastavVzhled(3, 0);
+    FEditor->PouzitVDTClick();
+    answers_.push(mq::IdNo);
+    Click(Viewport(), Middle(5));
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::CardNotSavedLeaveQuestion);
+    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(Fstrom->SelectedNode(), 4);
+}
+
 TEST_F(TreeForm, DeleteAsksAndTakesTheCardsAlong)
 {
     Open();
