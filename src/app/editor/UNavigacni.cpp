@@ -272,8 +272,8 @@ void TFNavigacni::ICOSeznamMouseUp()
     TFEditor* e = FEditor;
     if (!e)
         return;
-    if ((e->Screen == 4 || e->Screen == 5) && Zkouseni)
-        Zkouseni->WriteBackFront();
+    if (e->Screen == 4 || e->Screen == 5)
+        LeaveDrill();
     if (e->Screen == 1)
         return;
     if (e->Screen == 2 || e->Screen == 3) {
@@ -291,8 +291,8 @@ void TFNavigacni::ICOVyberZkMouseUp()
         return;
     if (Reklama)
         Reklama->FlagA = 1; // the pick icon was found: its blink ends
-    if ((e->Screen == 4 || e->Screen == 5) && Zkouseni)
-        Zkouseni->WriteBackFront();
+    if (e->Screen == 4 || e->Screen == 5)
+        LeaveDrill();
     if (e->Screen == 1) {
         e->NastavVzhled(6, 0);
         return;
@@ -396,10 +396,10 @@ void TFNavigacni::ICOKrizekMouseUp()
     case 4:
     case 5: {
         OverlayScope overlay(true);
-        if (Zkouseni)
-            Zkouseni->WriteBackFront();
+        const int target = e->DailyPracticeRunning ? 1 : 6;
+        LeaveDrill();
         mq::ProcessMessages();
-        e->NastavVzhled(e->DailyPracticeRunning ? 1 : 6, 0);
+        e->NastavVzhled(target, 0);
         return;
     }
     case 6:
@@ -408,6 +408,16 @@ void TFNavigacni::ICOKrizekMouseUp()
     default:
         return;
     }
+}
+
+// The drill is left for another screen: the card being asked goes back to the
+// table and a Daily practice ends with it, so that nothing after it (a test of
+// other cards) runs as one.
+void TFNavigacni::LeaveDrill()
+{
+    if (Zkouseni)
+        Zkouseni->WriteBackFront();
+    FEditor->DailyPracticeRunning = 0;
 }
 
 bool TFNavigacni::CardUnsaved() const
@@ -459,6 +469,9 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
         aktivujDt();
         return 1;
     }
+    // Only going back to the drill keeps a Daily practice that the edit interrupted.
+    if (targetScreen != 4 && targetScreen != 5)
+        e->DailyPracticeRunning = 0;
     e->NastavVzhled(targetScreen, 0);
     // Leaving new cards behind is worth a word, once.
     if (before == 2 && CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0 && e->ShowPictureBoard)

@@ -393,6 +393,44 @@ TEST_F(Drill, ShrinkingAndEnlargingTheWindowKeepsTheTextsShown)
     EXPECT_EQ(card->geometry(), edited);
 }
 
+// A Daily practice left for the pick screen is over: a test of new cards
+// started there runs as a test, whatever its options.
+TEST_F(Drill, ATestAfterAnAbandonedDailyPracticeIsATest)
+{
+    TestOptions.Switch = 1;
+    OpenCards(2, 2, kToday - 1);
+    for (int i = 2; i < 4; ++i) {
+        TVocabulary c;
+        c.Question = QStringLiteral("q%1").arg(i);
+        c.Answer = QStringLiteral("a%1").arg(i);
+        c.BranchPath = path_;
+        DMan->AddWord(c);
+    }
+    FEditor->DueTodayCount = DMan->CountDueWords();
+    ASSERT_EQ(FEditor->DueTodayCount, 2);
+    FNavigacni->IcodtMouseUp();
+    ASSERT_EQ(FEditor->DailyPracticeRunning, 1);
+    FNavigacni->ICOVyberZkMouseUp();
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
+
+    BuildTest();
+    StartTest();
+    ASSERT_EQ(Step(), std::make_pair(4, 1));
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
+    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("a2")); // the sides switched
+    const auto dailyUses = Reklama->Counter2;
+    for (int i = 0; i < 2; ++i) {
+        FEditor->BtnZobrazOdpovedClick();
+        FEditor->BZnalostClick(1);
+    }
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::EndAllPerused);
+    EXPECT_EQ(Reklama->Counter2, dailyUses); // not counted as a Daily practice
+    EXPECT_EQ(FEditor->DueTodayCount, 2);
+    EXPECT_TRUE(FNavigacni->Allowed(TFNavigacni::kDt));
+}
+
 // Line breaks typed in the card editor are stored as the card file keeps them,
 // and an unchanged card with several lines or an empty side is never "unsaved".
 TEST_F(Drill, TypedLineBreaksAreStoredAsPilcrowsAndAnUnchangedCardIsSaved)
