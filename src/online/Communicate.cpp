@@ -460,9 +460,9 @@ void TCommunication::ReadTransferStatus(std::uint8_t& status, std::uint8_t& stil
         status = value;
         if (value == 2)
             return; // the server waits for the user's answer
-    } else {
-        Broken("unknown transfer status");
     }
+    // A status of a newer server is read as ReadResult reads one: the transfer
+    // is done (a download is already merged), so nothing changes and no error.
     Disconnect();
     stillConnected = 0;
 }

@@ -125,8 +125,8 @@ int TDMan::AddWord(TVocabulary&& card)
     c.BranchPath = card.BranchPath;
     c.QuestionLanguage = card.QuestionLanguage;
     c.AnswerLanguage = card.AnswerLanguage;
-    c.Question = card.Question.isEmpty() ? QStringLiteral(" ") : std::move(card.Question);
-    c.Answer = card.Answer.isEmpty() ? QStringLiteral(" ") : std::move(card.Answer);
+    c.Question = card.Question.isEmpty() ? QStringLiteral(" ") : LineBreaksToPilcrow(card.Question);
+    c.Answer = card.Answer.isEmpty() ? QStringLiteral(" ") : LineBreaksToPilcrow(card.Answer);
     CardTable.push_back(std::move(c));
     return CardTable.back().Index;
 }
@@ -141,8 +141,8 @@ int TDMan::AddWord(const TVocabulary& card)
     c.BranchPath = card.BranchPath;
     c.QuestionLanguage = card.QuestionLanguage;
     c.AnswerLanguage = card.AnswerLanguage;
-    c.Question = card.Question.isEmpty() ? QStringLiteral(" ") : card.Question;
-    c.Answer = card.Answer.isEmpty() ? QStringLiteral(" ") : card.Answer;
+    c.Question = card.Question.isEmpty() ? QStringLiteral(" ") : LineBreaksToPilcrow(card.Question);
+    c.Answer = card.Answer.isEmpty() ? QStringLiteral(" ") : LineBreaksToPilcrow(card.Answer);
     CardTable.push_back(std::move(c));
     return CardTable.back().Index;
 }
@@ -151,7 +151,9 @@ void TDMan::UpdateWord(const TVocabulary& card)
 {
     CheckIndex(card.Index);
     TVocabulary& t = CardTable[static_cast<std::size_t>(card.Index)];
-    if (t.Question != card.Question || t.Answer != card.Answer || t.QuestionLanguage != card.QuestionLanguage
+    const QString question = LineBreaksToPilcrow(card.Question);
+    const QString answer = LineBreaksToPilcrow(card.Answer);
+    if (t.Question != question || t.Answer != answer || t.QuestionLanguage != card.QuestionLanguage
         || t.AnswerLanguage != card.AnswerLanguage)
         t.TextsChanged = 1;
     t.Index = card.Index;
@@ -159,8 +161,8 @@ void TDMan::UpdateWord(const TVocabulary& card)
     t.DueDay = card.DueDay;
     t.TimesTested = card.TimesTested;
     t.KnowledgeLevel = card.KnowledgeLevel;
-    t.Question = card.Question;
-    t.Answer = card.Answer;
+    t.Question = question;
+    t.Answer = answer;
     t.LearningState = card.LearningState;
     t.SyncState = card.SyncState;
     t.StateChanged = card.StateChanged;
@@ -392,8 +394,22 @@ void TDMan::ImportTextFile(const TBranchPath& branchPath, const QString& fileNam
 
 QString TDMan::LineBreaksToPilcrow(const QString& text)
 {
-    QString t = text;
-    return t.replace(QStringLiteral("\r\n"), QString(QChar(kPilcrow)));
+    QString t;
+    t.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            continue; // the LF that follows stands for the pair
+        const bool lineBreak = c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
+        t.append(lineBreak ? QChar(kPilcrow) : text[i]);
+    }
+    return t;
+}
+
+QString TDMan::StoredCardText(const QString& typed)
+{
+    const QString text = LineBreaksToPilcrow(typed).left(kMaxCardTextUnits);
+    return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
 QString TDMan::PilcrowToLineBreaks(const QString& text)

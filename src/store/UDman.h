@@ -106,8 +106,14 @@ public:
     // (learning state 0, languages unset). EInOutError when it cannot be read.
     void ImportTextFile(const TBranchPath& branchPath, const QString& fileName);
 
+    // Every kind of line break (CR LF, LF, CR, U+2028, U+2029) becomes the
+    // stored mark; every text that enters the card table passes here.
     static QString LineBreaksToPilcrow(const QString& text);
     static QString PilcrowToLineBreaks(const QString& text);
+    // A typed text as the card table keeps it: line breaks as pilcrows, no
+    // longer than the card file holds, an empty side as one blank. Whatever
+    // compares a typed text with a stored one compares this form.
+    static QString StoredCardText(const QString& typed);
 
     // --- copies held elsewhere
     // Changes whenever the card table is replaced (a load), loses cards or has

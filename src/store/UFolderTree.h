@@ -103,8 +103,8 @@ public:
     QByteArray SaveToBytes(const TDMan& store) const;
     // Replaces nodes and table from the bytes; MaxBranchId rises to the highest
     // id read, never falls. Returns the header's highest id. EInOutError for a
-    // header cut short or nodes nested deeper than eight levels or more than 125
-    // in one folder; then the tree is as it was.
+    // header cut short or nodes nested deeper than eight levels or more than 255
+    // in one folder (what a card's path cannot address); then the tree is as it was.
     std::int32_t LoadFromBytes(const QByteArray& bytes);
     std::int32_t LoadFromFile(const QString& path);
 

@@ -530,7 +530,8 @@ void TSyncProtocol::Refuse(const QString& message)
         hooks_.Aborted();
 }
 
-void TSyncProtocol::Fail(TEnd why, const QString& detail)
+// The detail comes by value: it may be pendingDetail_ itself, cleared below.
+void TSyncProtocol::Fail(TEnd why, QString detail)
 {
     pendingEnd_ = TEnd::None;
     pendingDetail_.clear();

@@ -166,7 +166,7 @@ private:
     void Refuse(const QString& message);
     // Ends the sync without keeping anything, tells the user why (unless the
     // user ended it) and leaves the server ready for the next phone.
-    void Fail(TEnd why, const QString& detail = QString());
+    void Fail(TEnd why, QString detail = QString());
 
     TSyncMerge& merge_;
     TSyncProtocolHooks hooks_;

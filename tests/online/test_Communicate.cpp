@@ -142,6 +142,26 @@ TEST_F(Online, DownloadedTextsLoseControlsAndBlanksAtBothEnds)
     EXPECT_EQ(target.Store.CardTable[1].Answer, QStringLiteral("a b"));
 }
 
+// The set is merged before the status comes; a status this program does not
+// know changes nothing and is no failure.
+TEST_F(Online, AnUnknownStatusAfterADownloadLeavesItDone)
+{
+    server->SetDownloadStatus(7);
+    testserver::TStoredSet set;
+    set.Folders = {{QStringLiteral("F"), -1}};
+    set.Cards = {{QStringLiteral("pes"), QStringLiteral("dog"), 0, 1, 2}};
+    const std::int32_t id = server->AddSet(set);
+    TestDatabase target;
+    const int into = target.Folder(-1, QStringLiteral("Target"));
+    DownloadOutcome got;
+    ASSERT_NO_THROW(got = Download(client, target, id, into));
+    EXPECT_EQ(target.Store.CardTable.size(), 1u);
+    EXPECT_EQ(got.merge, TMergeResult::Merged);
+    EXPECT_EQ(got.status, 9);
+    EXPECT_TRUE(got.first.isEmpty() && got.second.isEmpty());
+    EXPECT_FALSE(client.Connected());
+}
+
 TEST_F(Online, UnknownIdIsNotFoundAndClosesTheConnection)
 {
     TestDatabase target;

@@ -149,6 +149,36 @@ TEST(TreeFile, PlacesNodesByMarkersAndSiblingIndices)
     EXPECT_EQ(tree.ChildCount(0), 125);
 }
 
+// More branches in one folder than the program makes (a phone's or an older
+// file's) are read, up to what a card's path can address.
+TEST(TreeFile, FoldersFullerThanEditsAllowAreRead)
+{
+    for (const int count : {126, 200, 255}) {
+        SCOPED_TRACE(count);
+        TreBytes top, sub;
+        sub.Node(0, QStringLiteral("P"), 1);
+        for (int i = 0; i < count; ++i) {
+            top.Node(i, QStringLiteral("t%1").arg(i), i + 1);
+            sub.Node(i, QStringLiteral("c%1").arg(i), i + 2);
+        }
+        sub.Node(0, QStringLiteral("deep"), 1000);
+        TFolderTree topTree, subTree;
+        ASSERT_NO_THROW(topTree.LoadFromBytes(top.Bytes()));
+        ASSERT_NO_THROW(subTree.LoadFromBytes(sub.Bytes()));
+        EXPECT_EQ(topTree.Count(), count);
+        EXPECT_EQ(subTree.ChildCount(0), count);
+        EXPECT_EQ(subTree.Node(subTree.Count() - 1).Level, 2);
+        TDMan store;
+        const TBranchPath last = subTree.PathOf(subTree.Count() - 1);
+        EXPECT_EQ(last[1], count);
+        EXPECT_EQ(last[2], 1);
+        // What the program saves it reads back as it was.
+        TFolderTree again;
+        again.LoadFromBytes(subTree.SaveToBytes(store));
+        EXPECT_EQ(Shape(again), Shape(subTree));
+    }
+}
+
 TEST(TreeFile, AFileCutInsideARecordKeepsTheFieldsReadBeforeTheCut)
 {
     const QByteArray whole = TreBytes().Node(0, QStringLiteral("A"), 7, 1, 0x0102).Bytes();
@@ -173,16 +203,17 @@ TEST(TreeFile, DamagedFilesRaiseTheInputOutputErrorAndLeaveTheTreeAsItWas)
     TreBytes nine;
     for (int level = 0; level < 9; ++level)
         nine.Node(0, QStringLiteral("L"), level + 1);
+    // A card's path cannot address a 256th branch in one folder.
     TreBytes topLevel;
-    for (int i = 0; i < 126; ++i)
+    for (int i = 0; i < 256; ++i)
         topLevel.Node(i, QStringLiteral("t"), i + 1);
-    // 125 sub-branches, the last with a child of its own, then one more after
+    // 255 sub-branches, the last with a child of its own, then one more after
     // climbing back: the count must survive the visit below.
     TreBytes afterClimb;
     afterClimb.Node(0, QStringLiteral("P"), 1);
-    for (int i = 0; i < 125; ++i)
+    for (int i = 0; i < 255; ++i)
         afterClimb.Node(i, QStringLiteral("c"), i + 2);
-    afterClimb.Node(0, QStringLiteral("deep"), 200).Climb().Node(125, QStringLiteral("c"), 201);
+    afterClimb.Node(0, QStringLiteral("deep"), 500).Climb().Node(255, QStringLiteral("c"), 501);
 
     struct Case {
         const char* what;
@@ -190,8 +221,8 @@ TEST(TreeFile, DamagedFilesRaiseTheInputOutputErrorAndLeaveTheTreeAsItWas)
     } cases[] = {
         {"header cut short", QByteArray(88, '-')},
         {"nine levels", nine.Bytes()},
-        {"126 top-level branches", topLevel.Bytes()},
-        {"126 sub-branches, the last after a climb", afterClimb.Bytes()},
+        {"256 top-level branches", topLevel.Bytes()},
+        {"256 sub-branches, the last after a climb", afterClimb.Bytes()},
     };
     for (const Case& c : cases) {
         TFolderTree tree;

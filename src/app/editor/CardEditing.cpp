@@ -27,14 +27,8 @@
 
 namespace {
 
-// A memo's text as the card stores it: its line breaks become the stored mark,
-// and nothing beyond what the card file keeps.
-QString StoredText(const QTextEdit* memo)
-{
-    QString text = memo->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return TDMan::LineBreaksToPilcrow(text).left(kMaxCardTextUnits);
-}
+// A memo's text as the card stores it.
+QString StoredText(const QTextEdit* memo) { return TDMan::StoredCardText(memo->toPlainText()); }
 
 // A stored text in a memo: a single space is how the store keeps an empty side.
 void ShowStoredText(QTextEdit* memo, const QString& stored)

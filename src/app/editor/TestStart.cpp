@@ -225,6 +225,8 @@ void TFEditor::ZkousejClick()
     }
     if (FNavigacni)
         FNavigacni->show();
+    // A test is never a Daily practice, however the last practice was left.
+    DailyPracticeRunning = 0;
     GradedCount = 0;
     DueTodayCount = DMan->CountDueWords();
     NastavVzhled(4, 1);

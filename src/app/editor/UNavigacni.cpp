@@ -272,8 +272,8 @@ void TFNavigacni::ICOSeznamMouseUp()
     TFEditor* e = FEditor;
     if (!e)
         return;
-    if ((e->Screen == 4 || e->Screen == 5) && Zkouseni)
-        Zkouseni->WriteBackFront();
+    if (e->Screen == 4 || e->Screen == 5)
+        LeaveDrill();
     if (e->Screen == 1)
         return;
     if (e->Screen == 2 || e->Screen == 3) {
@@ -291,8 +291,8 @@ void TFNavigacni::ICOVyberZkMouseUp()
         return;
     if (Reklama)
         Reklama->FlagA = 1; // the pick icon was found: its blink ends
-    if ((e->Screen == 4 || e->Screen == 5) && Zkouseni)
-        Zkouseni->WriteBackFront();
+    if (e->Screen == 4 || e->Screen == 5)
+        LeaveDrill();
     if (e->Screen == 1) {
         e->NastavVzhled(6, 0);
         return;
@@ -393,10 +393,10 @@ void TFNavigacni::ICOKrizekMouseUp()
     case 4:
     case 5: {
         OverlayScope overlay(true);
-        if (Zkouseni)
-            Zkouseni->WriteBackFront();
+        const int target = e->DailyPracticeRunning ? 1 : 6;
+        LeaveDrill();
         mq::ProcessMessages();
-        e->NastavVzhled(e->DailyPracticeRunning ? 1 : 6, 0);
+        e->NastavVzhled(target, 0);
         return;
     }
     case 6:
@@ -422,8 +422,7 @@ bool TFNavigacni::UlozRozepsanou()
     // The queue's copy of the card being asked takes the saved texts;
     // grading would otherwise write the old ones back.
     if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
-        Zkouseni->SetFrontTexts(TDMan::LineBreaksToPilcrow(e->CardEdit.MCesky->toPlainText()),
-                                TDMan::LineBreaksToPilcrow(e->CardEdit.MAnglicky->toPlainText()));
+        Zkouseni->SetFrontTexts(e->CardEdit.MCesky->toPlainText(), e->CardEdit.MAnglicky->toPlainText());
     return true;
 }
 
@@ -438,6 +437,16 @@ void TFNavigacni::OpustEditaci()
         DotazKUlozeni(1, 1);
 }
 
+// The drill is left for another screen: the card being asked goes back to the
+// table and a Daily practice ends with it, so that nothing after it (a test of
+// other cards) runs as one.
+void TFNavigacni::LeaveDrill()
+{
+    if (Zkouseni)
+        Zkouseni->WriteBackFront();
+    FEditor->DailyPracticeRunning = 0;
+}
+
 bool TFNavigacni::CardUnsaved() const
 {
     TFEditor* e = FEditor;
@@ -449,7 +458,9 @@ bool TFNavigacni::CardUnsaved() const
     if (!DMan || index < 0 || std::size_t(index) >= DMan->CardTable.size())
         return true;
     const TVocabulary& card = DMan->CardTable[std::size_t(index)];
-    if (TDMan::PilcrowToLineBreaks(card.Question) != question || TDMan::PilcrowToLineBreaks(card.Answer) != answer)
+    // Typed and stored texts compared in the form the card table keeps.
+    if (TDMan::StoredCardText(question) != TDMan::StoredCardText(card.Question)
+        || TDMan::StoredCardText(answer) != TDMan::StoredCardText(card.Answer))
         return true;
     if ((EditorState[0] != 0) != ((card.LearningState & 1) == 0))
         return true;
@@ -473,6 +484,9 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
         aktivujDt();
         return 1;
     }
+    // Only going back to the drill keeps a Daily practice that the edit interrupted.
+    if (targetScreen != 4 && targetScreen != 5)
+        e->DailyPracticeRunning = 0;
     e->NastavVzhled(targetScreen, 0);
     // Leaving new cards behind is worth a word, once.
     if (before == 2 && CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0 && e->ShowPictureBoard)

@@ -78,6 +78,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 
 private:
+    void LeaveDrill();
     void LoadIcon(int mode, int state);
     void Overlay(bool show);
 

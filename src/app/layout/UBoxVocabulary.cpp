@@ -5,14 +5,22 @@
 #include "store/uloc.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QBitmap>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 TBoxVocabulary* BoxVocabulary = nullptr;
 
@@ -92,7 +100,8 @@ Box MemoContainer(int side, int parentWidth, int parentHeight)
 
 MemoFit FitMemo(int containerHeight, int memoHeight)
 {
-    const int available = containerHeight - kHeaderHeight - 5;
+    // A box smaller than its header leaves no room, never a negative height.
+    const int available = std::max(0, containerHeight - kHeaderHeight - 5);
     if (memoHeight <= available)
         return {R((available - memoHeight) / 2.0) + kHeaderHeight, memoHeight, false};
     return {kHeaderHeight, available, true};
@@ -136,6 +145,22 @@ QString SpeakerFile(bool speakable)
 
 namespace {
 
+// The height the memo's text wants at the memo's width: every line, its
+// margins and the frame. Measured on a copy, so that a memo not yet shown
+// (whose own layout waits for its first resize) answers as well.
+int ContentHeight(QWidget* control)
+{
+    auto* edit = qobject_cast<QTextEdit*>(control);
+    if (!edit)
+        return control->height();
+    const int frame = 2 * edit->frameWidth();
+    const bool scrolling = edit->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    const int scrollBar = scrolling ? edit->verticalScrollBar()->sizeHint().width() : 0;
+    const std::unique_ptr<QTextDocument> copy(edit->document()->clone());
+    copy->setTextWidth(std::max(1, edit->width() - frame - scrollBar));
+    return static_cast<int>(std::ceil(copy->size().height())) + frame;
+}
+
 // The speaker pictures are bitmaps without alpha; their white is see-through.
 QPixmap SpeakerPixmap(bool speakable)
 {
@@ -149,7 +174,7 @@ QPixmap SpeakerPixmap(bool speakable)
 
 } // namespace
 
-TBoxVocabulary::TBoxVocabulary(const QString& name) : name_(name)
+TBoxVocabulary::TBoxVocabulary(const QString& name) : name_(name), connections_(std::make_unique<QObject>())
 {
     hooks_.KeyboardCode = [](int) { return UiTexts::BoxNoKeyboard; };
     hooks_.HasVoice = [](int) { return false; };
@@ -210,6 +235,18 @@ void TBoxVocabulary::AddMemoBox(QWidget* control, quint8 side)
     box.Speaker->adjustSize();
     control->setParent(container);
     control->show();
+    // The memo follows its text: a text that grows or shrinks refits the memo.
+    if (auto* edit = qobject_cast<QTextEdit*>(control)) {
+        QObject::connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                         connections_.get(), [this, edit] {
+                             // A fit changes the memo, which may lay its text out again.
+                             if (refitting_)
+                                 return;
+                             refitting_ = true;
+                             FitMemoHeight(edit, -1);
+                             refitting_ = false;
+                         });
+    }
     boxes_.append(box);
 }
 
@@ -327,7 +364,7 @@ void TBoxVocabulary::LayOutMemoBoxes()
         const BoxGeometry::Box c = BoxGeometry::MemoContainer(b.Side, p.width(), p.height());
         b.Container->setGeometry(c.Left, c.Top, c.Width, c.Height);
         b.Control->setGeometry(kMemoLeft, b.Control->y(), c.Width - kMemoLeft - kMemoRight, b.Control->height());
-        FitMemoHeight(b.Control, b.MemoHeight >= 0 ? b.MemoHeight : -1);
+        FitMemoHeight(b.Control, -1);
         DrawFrame(2, b.Container, b.FrameImage);
         PlaceMemoHeader(b);
     }
@@ -338,8 +375,10 @@ void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
     TBoxRecord* b = FindBox(control);
     if (!b || b->Plain)
         return;
+    // The wanted height is the one last asked for, else the text's own: never
+    // the height an earlier, smaller box left the memo with.
     if (height == -1)
-        height = control->height();
+        height = b->MemoHeight >= 0 ? b->MemoHeight : ContentHeight(control);
     else
         b->MemoHeight = height;
     const BoxGeometry::MemoFit fit = BoxGeometry::FitMemo(b->Container->contentsRect().height(), height);

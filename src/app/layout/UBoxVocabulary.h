@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -121,6 +122,9 @@ private:
     QPointer<QWidget> host_;
     QVector<TBoxRecord> boxes_;
     Hooks hooks_;
+    // The receiver of the memos' text-size notices: they end with this object.
+    std::unique_ptr<QObject> connections_;
+    bool refitting_ = false;
 };
 
 extern TBoxVocabulary* BoxVocabulary;

@@ -164,6 +164,8 @@ void TVCLSynchronizace::ForgetMerge()
 
 void TVCLSynchronizace::OpenServer()
 {
+    // A radio switched on after start-up may have come without a device notice.
+    wlsAPI->Recheck();
     TwlsBluetoothRadios radios;
     wlsBluetoothDiscovery->EnumRadios(&radios);
     lvRadios->clear();

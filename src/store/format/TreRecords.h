@@ -23,7 +23,10 @@ struct TTreeNode {
 };
 
 constexpr int kMaxBranchLevel = 7;      // eight levels
-constexpr int kMaxBranchChildren = 125; // branches in one folder (top level too)
+constexpr int kMaxBranchChildren = 125; // branches in one folder (top level too) that edits and the merge make
+// A card's path holds a folder's position in one byte per level, so a file may
+// hold up to 255 branches in one folder (a phone's or an older file does).
+constexpr int kMaxPathPosition = 255;
 constexpr int kMaxBranchNameLength = 31;
 constexpr int kTreNameUnits = 32; // the name field of a node entry
 constexpr int kTreHeaderSize = 89;

@@ -338,6 +338,139 @@ TEST_F(Drill, DailyPracticeOffersTheDueCardsAndEndsWithTheIconOff)
     EXPECT_EQ(FEditor->Screen, 6);
 }
 
+// The memos follow their boxes through any resize of the main window: a
+// window made small and large again shows the texts as before, for this card,
+// the next one and the card editor.
+TEST_F(Drill, ShrinkingAndEnlargingTheWindowKeepsTheTextsShown)
+{
+    const auto resize = [](int w, int h) {
+        FMain->resize(w, h);
+        QApplication::processEvents();
+    };
+    const auto shown = [](QTextEdit* memo) {
+        // The memo is inside its box, below its header, as high as its text.
+        const QRect box = memo->parentWidget()->rect();
+        return memo->isVisible() && memo->height() > 0 && box.contains(memo->geometry());
+    };
+    resize(1000, 700);
+    OpenCards(2, 2, kToday - 1);
+    FNavigacni->IcodtMouseUp();
+    QApplication::processEvents();
+    QTextEdit* question = FEditor->Drill.MZKC;
+    const QString first = question->toPlainText();
+    ASSERT_TRUE(first == QStringLiteral("q0") || first == QStringLiteral("q1")) << first.toStdString();
+    ASSERT_TRUE(shown(question));
+    const QRect before = question->geometry();
+    resize(530, 400);
+    resize(1000, 700);
+    EXPECT_TRUE(shown(question));
+    EXPECT_EQ(question->geometry(), before);
+
+    resize(530, 400);
+    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
+    resize(1000, 700);
+    EXPECT_TRUE(shown(FEditor->Drill.MZKA));
+    EXPECT_EQ(FEditor->Drill.MZKA->toPlainText(), QString(first).replace(QLatin1Char('q'), QLatin1Char('a')));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    QApplication::processEvents();
+    EXPECT_EQ(question->toPlainText(), first == QStringLiteral("q0") ? QStringLiteral("q1") : QStringLiteral("q0"));
+    EXPECT_TRUE(shown(question));
+    EXPECT_EQ(question->geometry(), before);
+
+    // The card editor's memos, a text of three lines among them.
+    FNavigacni->ICOKrizekMouseUp();
+    FEditor->NastavVzhled(2, 0);
+    QApplication::processEvents();
+    QTextEdit* card = FEditor->CardEdit.MCesky;
+    card->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    QApplication::processEvents();
+    ASSERT_TRUE(shown(card));
+    const QRect edited = card->geometry();
+    EXPECT_GT(edited.height(), 3 * card->fontMetrics().lineSpacing());
+    resize(530, 400);
+    resize(1000, 700);
+    EXPECT_TRUE(shown(card));
+    EXPECT_EQ(card->geometry(), edited);
+}
+
+// A Daily practice left for the pick screen is over: a test of new cards
+// started there runs as a test, whatever its options.
+TEST_F(Drill, ATestAfterAnAbandonedDailyPracticeIsATest)
+{
+    TestOptions.Switch = 1;
+    OpenCards(2, 2, kToday - 1);
+    for (int i = 2; i < 4; ++i) {
+        TVocabulary c;
+        c.Question = QStringLiteral("q%1").arg(i);
+        c.Answer = QStringLiteral("a%1").arg(i);
+        c.BranchPath = path_;
+        DMan->AddWord(c);
+    }
+    FEditor->DueTodayCount = DMan->CountDueWords();
+    ASSERT_EQ(FEditor->DueTodayCount, 2);
+    FNavigacni->IcodtMouseUp();
+    ASSERT_EQ(FEditor->DailyPracticeRunning, 1);
+    FNavigacni->ICOVyberZkMouseUp();
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
+
+    BuildTest();
+    StartTest();
+    ASSERT_EQ(Step(), std::make_pair(4, 1));
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
+    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("a2")); // the sides switched
+    const auto dailyUses = Reklama->Counter2;
+    for (int i = 0; i < 2; ++i) {
+        FEditor->BtnZobrazOdpovedClick();
+        FEditor->BZnalostClick(1);
+    }
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::EndAllPerused);
+    EXPECT_EQ(Reklama->Counter2, dailyUses); // not counted as a Daily practice
+    EXPECT_EQ(FEditor->DueTodayCount, 2);
+    EXPECT_TRUE(FNavigacni->Allowed(TFNavigacni::kDt));
+}
+
+// Line breaks typed in the card editor are stored as the card file keeps them,
+// and an unchanged card with several lines or an empty side is never "unsaved".
+TEST_F(Drill, TypedLineBreaksAreStoredAsPilcrowsAndAnUnchangedCardIsSaved)
+{
+    OpenCards(2);
+    DMan->CardTable[0].Question = QStringLiteral("line one\u00B6line two");
+    DMan->CardTable[0].Answer = QStringLiteral(" ");
+    BuildTest();
+    StartTest();
+    ASSERT_EQ(Zkouseni->FrontIndex(), 0);
+    FMain->Editujslovicko1->trigger();
+    ASSERT_EQ(Step(), std::make_pair(3, 0));
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("line one\nline two"));
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
+    ASSERT_FALSE(FNavigacni->CardUnsaved());
+    QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_TRUE(answers_.asked().empty());
+
+    // Edited: the save guard stores the texts with pilcrows, the table and the
+    // test's own copy alike.
+    FMain->Editujslovicko1->trigger();
+    FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("line one\nline two\nthree"));
+    bool asked = false;
+    WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+        asked = true;
+        QTest::mouseClick(d->Ano, Qt::LeftButton);
+    });
+    QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(Card(0).Question, QStringLiteral("line one\u00B6line two\u00B6three"));
+    EXPECT_EQ(Card(0).Answer, QStringLiteral(" "));
+    ASSERT_NE(Zkouseni->FrontCard(), nullptr);
+    EXPECT_EQ(Zkouseni->FrontCard()->Question, Card(0).Question);
+    FEditor->BtnZobrazOdpovedClick();
+    FEditor->BZnalostClick(1);
+    EXPECT_EQ(Card(0).Question, QStringLiteral("line one\u00B6line two\u00B6three"));
+}
+
 TEST_F(Drill, SwitchedSidesAskTheAnswerButNotInDailyPractice)
 {
     TestOptions.Switch = 1;

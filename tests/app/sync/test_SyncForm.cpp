@@ -127,6 +127,18 @@ TEST_F(SyncForm, WithoutARadioTheCommandSaysSoAndHidesTheOverlay)
     EXPECT_EQ(VCLSynchronizace->wlsServer->State(), 0);
 }
 
+// A radio switched on after start-up, with no device notice, is there when the
+// server opens.
+TEST_F(SyncForm, ARadioSwitchedOnAfterStartUpIsFoundWhenTheServerOpens)
+{
+    Start(false);
+    state->radio = true;
+    FMain->SynchronizaceBluetooth1->trigger();
+    EXPECT_TRUE(answers.asked().empty());
+    ASSERT_TRUE(wlstest::PumpUntil([] { return VCLSynchronizace->wlsServer->State() == 2; }));
+    EXPECT_EQ(VCLSynchronizace->lvRadios->topLevelItemCount(), 1);
+}
+
 TEST_F(SyncForm, APhoneSyncsThroughTheFormAndTheCloseButtonEndsIt)
 {
     Start(true);
