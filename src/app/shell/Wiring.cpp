@@ -104,15 +104,20 @@ void WireStudy()
         NastaveniZkouseni_NEW->hide();
     };
     EditorSeams.ClearPickSelection = [] { Fstrom->TreeView1->clearSelection(); };
-    // The balloon's link opens the same options as the study button.
-    TCernaBublina::ShowTestOptions = [] { EditorSeams.ShowTestOptions(); };
+    // The balloon's link opens the test options above the study button even
+    // with nothing queued: they are how the user gets cards into the queue.
+    TCernaBublina::ShowTestOptions = [] {
+        NastaveniZkouseni_NEW->SetStartHovered(true);
+        NastaveniZkouseni_NEW->ShowAbove(FEditor->TestStart.StartUceni);
+    };
 }
 
 // The card list's and the editor's commands that open other forms.
 void WireEditor()
 {
+    QObject::connect(FMain->Zobrazseznamdatabaze1, &QAction::triggered, FEditor, [] { FEditor->ZobrazSeznamClick(); });
+    QObject::connect(Fstrom->Hromadnvkldnpropokroil1, &QAction::triggered, Fstrom, [] { OpenWordListImport(); });
     FEditor->StartWordListImport = [](const TBranchPath&) { OpenWordListImport(); };
-    FEditor->OpenDatabaseProperties = [] { FEditor->ShowNewDialog(0); };
     FEditor->ShowPictureBoard = [](const QString& text, const QString& pictureFile) {
         // The board deletes itself once closed.
         auto* board = new TTabuleSObrazkem();
@@ -137,9 +142,11 @@ void WireOnline()
         Fstrom->Tree_View1->setFocus();
     };
     OnlineHooks.MainWindow = []() -> QWidget* { return FMain; };
-    // After a download the card list shows the target folder's cards.
+    // After a download the card list shows the target folder's cards, now and
+    // again when the main window comes back from behind the catalogue.
     OnlineHooks.Refresh = [] {
         FEditor->NaplnBunky(::CurrentBranchPath);
+        CardListRefillPending = FMain->isActiveWindow() ? 0 : 1;
         FMain->update();
     };
     // The catalogue window: from the menu, from the server's messages and after a download.
@@ -200,6 +207,10 @@ void WireOnline()
         FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == 1 && SelectedNode() >= 0);
     });
     QObject::connect(FMain->MenuSdiletDatabazi, &QAction::triggered, FMain, [] { ShareSelectedFolder(); });
+    // The tree's pop-up shares the folder it was opened on and opens the
+    // catalogue for it, as the Edit menu does.
+    QObject::connect(Fstrom->Upload1, &QAction::triggered, Fstrom, [] { ShareSelectedFolder(); });
+    QObject::connect(Fstrom->Download1, &QAction::triggered, Fstrom, [] { FMain->MenuStahnoutDatabaze->trigger(); });
     QObject::connect(FMain->Registraceuivatele1, &QAction::triggered, FMain, [] {
         if (!AccountEmail.isEmpty())
             OpenLoginForm(0, 0);
@@ -287,7 +298,6 @@ QStringList UnsetHooks()
         {"TFEditor.ShowPictureBoard", FEditor && FEditor->ShowPictureBoard},
         {"TFEditor.RebuildTestLayout", FEditor && FEditor->RebuildTestLayout},
         {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
-        {"TFEditor.OpenDatabaseProperties", FEditor && FEditor->OpenDatabaseProperties},
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
         {"TNavigacni_New.OpenDictionary", Navigacni_New && Navigacni_New->OpenDictionary},
         {"TCernaBublina.LayoutMode", bool(TCernaBublina::LayoutMode)},
