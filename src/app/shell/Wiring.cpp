@@ -5,6 +5,9 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/editor/UNavigacni_New.h"
+#include "app/editor/USmoothButtonForm.h"
+#include "app/editor/USmoothButton_editace.h"
+#include "app/shell/UAForm.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/imports/uPajcovac.h"
 #include "app/imports/uHledaniSlovicek.h"
@@ -227,7 +230,7 @@ struct THookState {
 
 // Hooks whose forms do not offer the work yet; the check passes over them.
 const char* const kAllowedGaps[] = {
-    "TFEditor.RebuildTestLayout",
+    "TFEditor.RebuildTestLayout", "TPaintControls.AdvertisementRunning",
 };
 
 bool AllowedGap(const char* name)
@@ -240,6 +243,16 @@ bool AllowedGap(const char* name)
 
 } // namespace
 
+// The layout engine places the button bars and tells them which buttons a
+// step shows; a focus change of the keyboard layout reaches the work form.
+void WireBars()
+{
+    TPaintControls& parts = FEditor->PaintEngine->Controls();
+    parts.LearningBarActualize = [](int mode, int focus) { SmoothButtonForm->Actualize(mode, quint8(focus)); };
+    parts.EditBarActualize = [](int mode) { FSmoothButton_editace->Actualize(mode); };
+    AForm->InputLanguageChanged = [] { FEditor->langCH(); };
+}
+
 void WireProgramForms()
 {
     // Selecting a folder in the tree fills the card list with its cards.
@@ -250,6 +263,7 @@ void WireProgramForms()
     WireEditorSeams();
     WireStudy();
     WireEditor();
+    WireBars();
     WireOnline();
 }
 
@@ -265,6 +279,7 @@ QStringList UnsetHooks()
 {
     const TEditorSeams& s = EditorSeams;
     const TOnlineHooks& o = OnlineHooks;
+    const TPaintControls* paint = FEditor && FEditor->PaintEngine ? &FEditor->PaintEngine->Controls() : nullptr;
     const THookState hooks[] = {
         {"EditorSeams.CurrentBranchPath", bool(s.CurrentBranchPath)},
         {"EditorSeams.NaplnBunky", bool(s.NaplnBunky)},
@@ -300,6 +315,15 @@ QStringList UnsetHooks()
         {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
         {"TNavigacni_New.OpenDictionary", Navigacni_New && Navigacni_New->OpenDictionary},
+        {"TAForm.InputLanguageChanged", AForm && AForm->InputLanguageChanged},
+        {"TPaintControls.Screen", paint && paint->Screen},
+        {"TPaintControls.DueCount", paint && paint->DueCount},
+        {"TPaintControls.MainWindowWidth", paint && paint->MainWindowWidth},
+        {"TPaintControls.AdvertisementRunning", paint && paint->AdvertisementRunning},
+        {"TPaintControls.NastavVzhled", paint && paint->NastavVzhled},
+        {"TPaintControls.LearningBarActualize", paint && paint->LearningBarActualize},
+        {"TPaintControls.EditBarActualize", paint && paint->EditBarActualize},
+        {"TPaintControls.NastaveniSloupcuListView", paint && paint->NastaveniSloupcuListView},
         {"TCernaBublina.LayoutMode", bool(TCernaBublina::LayoutMode)},
         {"TCernaBublina.ShowTestOptions", bool(TCernaBublina::ShowTestOptions)},
     };
