@@ -6,6 +6,7 @@
 #include "app/layout/Upaint.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
+#include "platform/WebAddress.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -242,14 +243,14 @@ void TFEditor::Label4Click()
     EditorSeams.OpenCatalogue();
 }
 
-void TFEditor::pisteRediteliClick() { EditorSeams.OpenUrl(SiteAddress() + QStringLiteral("/feedback")); }
+void TFEditor::pisteRediteliClick() { mq::OpenWebAddress(SiteAddress() + QStringLiteral("/feedback")); }
 
-void TFEditor::StahujDatabZWebuClick() { EditorSeams.OpenUrl(SiteAddress() + QStringLiteral("/search")); }
+void TFEditor::StahujDatabZWebuClick() { mq::OpenWebAddress(SiteAddress() + QStringLiteral("/search")); }
 
 void TFEditor::otevriReklamLink()
 {
     if (CurrentAdLink.size() > 2)
-        EditorSeams.OpenUrl(CurrentAdLink);
+        mq::OpenWebAddress(CurrentAdLink);
 }
 
 void TFEditor::ANKETNIClick(int k)
