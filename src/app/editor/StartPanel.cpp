@@ -6,8 +6,10 @@
 #include "app/layout/Upaint.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
+#include "platform/WebAddress.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
+#include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/UCernaBublina.h"
 
@@ -104,8 +106,12 @@ private:
                 const bool building = EditorSeams.TestBuilding();
                 const int queued = EditorSeams.TestQueueCount();
                 if (!building && queued == 0) {
+                    // Cards in the picked folders, none of them in the states the
+                    // test type asks for: the link leads to the test options.
+                    const QString text = Zkouseni->CardsFound == 1 ? UiTexts::NoNewCardsInFolders
+                                                                   : UiTexts::ChooseCardsToStudy;
                     const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
-                    BalloonStudy->Place(at.x(), at.y(), 260, UiTexts::ChooseCardsToStudy, 180, true);
+                    BalloonStudy->Place(at.x(), at.y(), 260, text, 180, true);
                     BalloonStudy->Appear();
                 }
             }
@@ -237,14 +243,14 @@ void TFEditor::Label4Click()
     EditorSeams.OpenCatalogue();
 }
 
-void TFEditor::pisteRediteliClick() { EditorSeams.OpenUrl(SiteAddress() + QStringLiteral("/feedback")); }
+void TFEditor::pisteRediteliClick() { mq::OpenWebAddress(SiteAddress() + QStringLiteral("/feedback")); }
 
-void TFEditor::StahujDatabZWebuClick() { EditorSeams.OpenUrl(SiteAddress() + QStringLiteral("/search")); }
+void TFEditor::StahujDatabZWebuClick() { mq::OpenWebAddress(SiteAddress() + QStringLiteral("/search")); }
 
 void TFEditor::otevriReklamLink()
 {
     if (CurrentAdLink.size() > 2)
-        EditorSeams.OpenUrl(CurrentAdLink);
+        mq::OpenWebAddress(CurrentAdLink);
 }
 
 void TFEditor::ANKETNIClick(int k)

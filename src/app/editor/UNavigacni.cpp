@@ -407,25 +407,6 @@ void TFNavigacni::ICOKrizekMouseUp()
     }
 }
 
-bool TFNavigacni::UlozRozepsanou()
-{
-    TFEditor* e = FEditor;
-    if (!e || (e->Screen != 2 && e->Screen != 3) || !CardUnsaved())
-        return true;
-    TDialog_UlozSlovicko dialog(e);
-    const int answer = dialog.ShowModal();
-    if (answer == 2)
-        return true;
-    // A card that could not be stored stays on screen, as Cancel would.
-    if (answer != 1 || !e->KliknutiNaUlozSlovicko())
-        return false;
-    // The queue's copy of the card being asked takes the saved texts;
-    // grading would otherwise write the old ones back.
-    if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
-        Zkouseni->SetFrontTexts(e->CardEdit.MCesky->toPlainText(), e->CardEdit.MAnglicky->toPlainText());
-    return true;
-}
-
 void TFNavigacni::OpustEditaci()
 {
     TFEditor* e = FEditor;
@@ -469,13 +450,32 @@ bool TFNavigacni::CardUnsaved() const
            || code(card.AnswerLanguage) != e->CurrentAnswerLanguage;
 }
 
+bool TFNavigacni::KeepUnsavedCard()
+{
+    TFEditor* e = FEditor;
+    if (!e || (e->Screen != 2 && e->Screen != 3) || !CardUnsaved())
+        return true;
+    TDialog_UlozSlovicko dialog(e);
+    const int answer = dialog.ShowModal();
+    if (answer == 2)
+        return true;
+    // A card that could not be stored stays on screen, as Cancel would.
+    if (answer != 1 || !e->KliknutiNaUlozSlovicko())
+        return false;
+    // The queue's copy of the card being asked takes the saved texts;
+    // grading would otherwise write the old ones back.
+    if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
+        Zkouseni->SetFrontTexts(e->CardEdit.MCesky->toPlainText(), e->CardEdit.MAnglicky->toPlainText());
+    return true;
+}
+
 quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
 {
     TFEditor* e = FEditor;
     if (!e)
         return 0;
     const int before = e->Screen;
-    if (!UlozRozepsanou()) {
+    if (!KeepUnsavedCard()) {
         NavigIcoSpravaSel(returnMode == 1 ? kSeznam : returnMode == 6 ? kVyberZk : selected_);
         return 0;
     }

@@ -38,10 +38,6 @@ public:
     // Leaves the card editor for where it was entered from (the card list or
     // the drill), through the save guard.
     void OpustEditaci();
-    // On the card editor with a typed, unsaved card: asks whether to save it
-    // (TDialog_UlozSlovicko) and does so; false when the user stays (Cancel,
-    // or a card that could not be stored). Elsewhere true at once.
-    bool UlozRozepsanou();
     void aktivujDt();
 
     void ICOSeznamMouseUp();
@@ -58,6 +54,10 @@ public:
     // The card on the card screens differs from the stored one (or is new) and
     // has text.
     bool CardUnsaved() const;
+    // On the card editor with a typed, unsaved card: asks whether to save it
+    // (TDialog_UlozSlovicko) and does so; false when the user stays (Cancel,
+    // or a card that could not be stored). Elsewhere true at once.
+    bool KeepUnsavedCard();
     // Pictures loaded from disk since start (an unchanged icon is not reloaded).
     int PictureLoads() const { return loads_; }
 
