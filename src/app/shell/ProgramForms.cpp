@@ -26,11 +26,35 @@
 #include "app/imports/uPajcovac.h"
 #include "app/layout/Upaint.h"
 #include "app/sync/uvclSynchronizace.h"
+#include "store/UZkouseni.h"
 #include "widgets/UCernaBublina.h"
 
+#include <QLabel>
 #include <QLayout>
 
 namespace {
+
+// The start panel's study and Daily-practice starts reach the test engine,
+// the folder form's test build and the study-options pop-up.
+void WireStudy()
+{
+    EditorSeams.TestQueueCount = [] { return Zkouseni->QueueLength(); };
+    // A pick not yet built counts as a build under way.
+    EditorSeams.TestBuilding = [] { return Fstrom->BuildRunning() || TestSelectionChanged == 1; };
+    EditorSeams.StopTestBuilder = [] { Fstrom->StopTestBuilder(); };
+    EditorSeams.StartDailyPractice = [] { FNavigacni->IcodtMouseUp(); };
+    EditorSeams.ShowTestOptions = [] {
+        if (Zkouseni->QueueLength() <= 0)
+            return;
+        NastaveniZkouseni_NEW->SetStartHovered(true);
+        NastaveniZkouseni_NEW->ShowAbove(FEditor->TestStart.StartUceni);
+    };
+    EditorSeams.HideTestOptions = [] {
+        NastaveniZkouseni_NEW->SetStartHovered(false);
+        NastaveniZkouseni_NEW->hide();
+    };
+    EditorSeams.ClearPickSelection = [] { Fstrom->TreeView1->clearSelection(); };
+}
 
 template <class T> void Free(T*& form)
 {
@@ -79,6 +103,7 @@ void CreateProgramForms()
     // A delayed balloon shows only in the open-database layout of the work screen.
     TCernaBublina::LayoutMode = [] { return FEditor && FEditor->PaintEngine ? int(FEditor->PaintEngine->LayoutMode) : 0; };
     WireOnlineCommands();
+    WireStudy();
 }
 
 void FreeProgramForms()

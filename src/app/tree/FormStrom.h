@@ -127,6 +127,9 @@ public:
     void NegaceNastavVetveProObrZk();
     void Timer_ZkouseniTimer();
     bool BuildRunning() const { return BuildRunningFlag != 0; }
+    // Another start (Daily practice, the card list) takes over: no build runs
+    // on until the pick screen opens again.
+    void StopTestBuilder();
     void PickMouseDown();
     void PickMouseUp(int node, Qt::KeyboardModifiers modifiers);
 

@@ -270,7 +270,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     FEditor->IZk1Click();
     FEditor->FrMenuZk->C1->setCurrentIndex(0);
     j.Shoot("5-pick");
-    QTest::mouseClick(FEditor->TestStart.Zkousej, Qt::LeftButton);
+    QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
     Settle();
     ASSERT_EQ(FEditor->Screen, 4);
     ASSERT_EQ(FEditor->SubMode, 1);
