@@ -1,6 +1,7 @@
 // The start buttons, the small links and the poll panel of the work form.
 #include "RunningProgram.h"
 
+#include "app/layout/Upaint.h"
 #include "common/Days.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
@@ -24,7 +25,6 @@ protected:
         RunningProgram::SetUp();
         OpenDatabase();
         EditorSeams.OpenUrl = [this](const QString& a) { opened_.push_back(a); };
-        EditorSeams.StartDailyPractice = [this] { ++practices_; };
         EditorSeams.OpenCatalogue = [this] { ++catalogues_; };
     }
 
@@ -51,7 +51,6 @@ protected:
     }
 
     std::vector<QString> opened_;
-    int practices_ = 0;
     int catalogues_ = 0;
 };
 
@@ -113,18 +112,28 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     ASSERT_NE(BalloonDailyTraining, nullptr);
     EXPECT_EQ(BalloonDailyTraining->ALabel1->Caption(), UiTexts::NoCardsDueToday);
     FEditor->StartDTClick();
-    EXPECT_EQ(practices_, 0);
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
     EXPECT_EQ(FEditor->StartButtonPressed, 0);
 
     TVocabulary due;
     due.BranchPath = Path({1});
     const int index = DMan->AddWord(due);
+    DMan->CardTable[std::size_t(index)].Question = QStringLiteral("due question");
     DMan->CardTable[std::size_t(index)].LearningState = 2;
     DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
-    FEditor->StartDTClick();
+    // Pressed on the open database's board, as a user does.
+    FEditor->PaintEngine->LayoutOpenDatabase(1);
+    QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
     EXPECT_EQ(FEditor->DueCount, 1);
-    EXPECT_EQ(practices_, 1);
     EXPECT_EQ(FEditor->StartButtonPressed, 1);
+    // The Daily practice runs on the due card, its question asked.
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->SubMode, 1);
+    EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 3);
+    ASSERT_EQ(Zkouseni->QueueLength(), 1);
+    EXPECT_EQ(Zkouseni->FrontIndex(), index);
+    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("due question"));
     QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
     EXPECT_TRUE(BalloonDailyTraining->ALabel1->Caption().startsWith(UiTexts::ThereAre + " "));
 }
