@@ -322,12 +322,16 @@ void TFEditor::UkonciZkClick()
 
 namespace {
 
-void StartLearning(TFEditor& editor, bool reseed)
+// The learning commands drill the cards of the folder selected in the tree and
+// of its sub-folders, in card-table order or, for the random command, shuffled.
+void StartLearning(TFEditor& editor, bool random)
 {
     if (!Zkouseni || DatabaseOpen != 1)
         return;
-    if (reseed)
+    if (random)
         mq::Randomize();
+    std::uint8_t capReached = 0;
+    Zkouseni->StartTest(kModeAllCards, 0, random ? 1 : 0, 0, 0, {::CurrentBranchPath}, 1, 0, capReached);
     editor.GradedCount = 0;
     editor.NastavVzhled(editor.Screen == 5 ? 5 : 4, 1);
 }
@@ -360,11 +364,10 @@ void TFEditor::StudyCommand(int type)
     }
     if (Screen != 6)
         NastavVzhled(6, 0);
-    // The folder selected in the tree goes into the pick list.
-    if (Fstrom && Fstrom->SelectedNode() >= 0) {
-        TestStart.ListView2->clear();
-        Fstrom->AppendSelectedBranchToTest();
-    }
+    // The folder selected in the tree is picked, with its sub-folders, in the
+    // pick tree: the test is built of it, with the cards of the chosen type.
+    if (Fstrom && Fstrom->SelectedNode() >= 0)
+        Fstrom->PickBranch(Fstrom->SelectedNode());
     VyberZkKlik(type);
     TypyZkouseni(type);
     TestType = type;

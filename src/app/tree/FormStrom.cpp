@@ -949,6 +949,18 @@ void TFstrom::PickMouseDown()
     TreeView1->clearSelection();
 }
 
+void TFstrom::PickBranch(int node)
+{
+    if (node < 0 || node >= Tree.Count())
+        return;
+    for (int i = node, end = Tree.SubtreeEnd(node); i < end; ++i)
+        PickModel->SetPick(i, 1);
+    TestSelectionChanged = 1;
+    if (FEditor)
+        FEditor->TestStart.Label5->show();
+    PocetVybranychSlovicek->hide();
+}
+
 void TFstrom::PickMouseUp(int node, Qt::KeyboardModifiers modifiers)
 {
     if (PickBlinkCountdown == -1 || node < 0)

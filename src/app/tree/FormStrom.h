@@ -132,6 +132,9 @@ public:
     void StopTestBuilder();
     void PickMouseDown();
     void PickMouseUp(int node, Qt::KeyboardModifiers modifiers);
+    // Picks a folder with its sub-folders for the test (a study command's
+    // folder); the build follows at the timer's next tick.
+    void PickBranch(int node);
 
     // --- the modes the screen switcher asks for
     // Read-only: no rename, delete, drag or pop-up menu, and the main window's

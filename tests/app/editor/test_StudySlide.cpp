@@ -8,6 +8,7 @@
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QTest>
 #include <QTextEdit>
@@ -148,6 +149,50 @@ TEST_F(StudySlide, StartWithNothingPickedStaysOnTheSlide)
     QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, 6);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
+}
+
+TEST_F(StudySlide, StudyCommandsPickTheSelectedFolderAndTheTypesCards)
+{
+    const struct {
+        QAction* TFMain::*command;
+        int type;
+        int queued; // of "Folder": two new cards and a learnt one
+    } cases[] = {
+        {&TFMain::Uceninovych1, 1, 2},
+        {&TFMain::Procvicovaniklasicke1, 2, 3},
+        {&TFMain::Procvicenidleznalosti1, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        FEditor->NastavVzhled(1, 0);
+        Fstrom->SelectNode(0);
+        (FMain->*c.command)->trigger();
+        EXPECT_EQ(FEditor->Screen, 6);
+        EXPECT_EQ(FEditor->TestType, c.type);
+        EXPECT_EQ(Fstrom->PickModel->PickedNodes(), std::vector<int>{0});
+        WaitForBuild();
+        EXPECT_EQ(Zkouseni->QueueLength(), c.queued);
+        EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), QString::number(c.queued));
+    }
+    QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, 4);
+}
+
+TEST_F(StudySlide, LearningCommandsDrillTheSelectedFolder)
+{
+    Fstrom->SelectNode(other_);
+    QApplication::processEvents();
+    FEditor->PostupneClick();
+    EXPECT_EQ(FEditor->Screen, 4);
+    ASSERT_EQ(Zkouseni->QueueLength(), 1);
+    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), "otro");
+
+    FEditor->NastavVzhled(1, 0);
+    Fstrom->SelectNode(0);
+    QApplication::processEvents();
+    FEditor->NahodneClick();
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(Zkouseni->QueueLength(), 3);
 }
 
 } // namespace
