@@ -375,6 +375,8 @@ TEST_F(Drill, LeavingADrillWritesTheFrontBack)
 TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
 {
     OpenCards(1);
+    // The congratulation board after the first new card was seen in an earlier run.
+    Reklama->PictureBoard1 = 1;
     const struct {
         const char* name;
         std::function<void(TDialog_UlozSlovicko*)> act;

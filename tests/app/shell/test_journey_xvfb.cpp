@@ -18,6 +18,7 @@
 #include "app/shell/UMain.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/UNavigacni.h"
+#include "app/dialogs/UInfoBoards.h"
 #include "app/dialogs/UNew.h"
 #include "common/Days.h"
 #include "common/Messages.h"
@@ -229,6 +230,15 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     FEditor->CardEdit.Bstorno->Click();
     Settle();
     ASSERT_EQ(FEditor->Screen, 1);
+    // The first new cards are congratulated on once: the user reads the board and closes it.
+    TTabuleSObrazkem* board = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = dynamic_cast<TTabuleSObrazkem*>(w); b && b->isVisible())
+            board = b;
+    ASSERT_NE(board, nullptr);
+    QTest::mouseClick(board->BOk, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(FMain->isEnabled());
     ASSERT_EQ(DMan->CardTable.size(), std::size_t(kCards));
     const TBranchPath petsPath = Fstrom->Tree.PathOf(pets);
     for (int i = 0; i < kCards; ++i) {
