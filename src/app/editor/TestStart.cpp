@@ -148,6 +148,7 @@ void TFEditor::SetUpStudySlide()
     row->addWidget(StudyPanel1, 2);
     row->addWidget(StudyPanel2, 3);
     TestStart.panelTypuZkouseni->setMinimumHeight(60);
+    TestStart.panelTypuZkouseni->setMaximumHeight(150);
     ZalozkaUceni_hlavniKomponenty->hide();
     if (!PaintEngine)
         return;

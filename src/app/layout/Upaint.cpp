@@ -862,6 +862,11 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
 
 void TPaint::ExpandSlide(int k, int argument)
 {
+    // 0: the slide expanded last (the study slide at first).
+    if (k == 0) {
+        k = selectedSlide_;
+        argument = selectedArgument_;
+    }
     if (k < 1 || k > 3 || sets_[1].Slides.size() < 3 || !controls_.Central)
         return;
     selectedSlide_ = k;

@@ -428,7 +428,7 @@ TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
     } ways[] = {
         {"close icon", [] { QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton); }},
         {"back arrow", [] {
-             FEditor->PaintEngine->LayoutOpenDatabase(0);
+             FEditor->PaintEngine->LayoutOpenDatabase(3); // the card list's slide of the board
              EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
              Navigacni_New->SipkaZpetUp();
          }},
