@@ -113,12 +113,26 @@ void TFEditor::SetUpLanguages()
     connect(Menujazyk2, &QAction::triggered, this, [this] { ChooseLanguage(0, 2); });
     connect(MenuJazyk1Odp, &QAction::triggered, this, [this] { ChooseLanguage(1, 1); });
     connect(MenuJazyk2Odp, &QAction::triggered, this, [this] { ChooseLanguage(1, 2); });
-    for (QAction* change : {CardList.ZmenitJazykyOt, CardList.ZmenitJazykyOd}) {
-        connect(change, &QAction::triggered, this, [this] {
-            if (OpenDatabaseProperties)
-                OpenDatabaseProperties();
-        });
-    }
+    for (QAction* change : {CardList.ZmenitJazykyOt, CardList.ZmenitJazykyOd})
+        connect(change, &QAction::triggered, this, [this] { ShowNewDialog(0); });
+    // The card list's pop-up sets the languages of the selected cards.
+    connect(CardList.CardMenu, &QMenu::aboutToShow, this, [this] {
+        const QString first = NameOf(DMan ? CodeOf(DMan->Header.Language1) : -1);
+        const QString second = NameOf(DMan ? CodeOf(DMan->Header.Language2) : -1);
+        CardList.OtazkaLang1->setText(first);
+        CardList.OtazkaLang2->setText(second);
+        CardList.OdpovedLang1->setText(first);
+        CardList.OdpovedLang2->setText(second);
+    });
+    const auto setLanguages = [this](bool answerSide, int which) {
+        if (!DMan)
+            return;
+        SetSelectedLanguages(answerSide, which == 1 ? DMan->Header.Language1 : DMan->Header.Language2);
+    };
+    connect(CardList.OtazkaLang1, &QAction::triggered, this, [setLanguages] { setLanguages(false, 1); });
+    connect(CardList.OtazkaLang2, &QAction::triggered, this, [setLanguages] { setLanguages(false, 2); });
+    connect(CardList.OdpovedLang1, &QAction::triggered, this, [setLanguages] { setLanguages(true, 1); });
+    connect(CardList.OdpovedLang2, &QAction::triggered, this, [setLanguages] { setLanguages(true, 2); });
 
     PopUpReproOtazka = new QMenu(this);
     PopUpReproOtazka->setObjectName(QStringLiteral("PopUpReproOtazka"));

@@ -206,6 +206,9 @@ void TFEditor::SwitchMenus(int screen)
     FMain->Editujslovicko1->setEnabled(screen == 1 || screen == 4 || screen == 5);
     if (screen == 2)
         FMain->Hledej->setEnabled(false);
+    FMain->Zobrazseznamdatabaze1->setEnabled(open);
+    // Properties belong to an open database.
+    FMain->vlastnostiDatabaze->setEnabled(open);
     // The study commands and the Daily training need an open database.
     for (QAction* item : {FMain->Denniprocviceni1, FMain->Uceninovych1, FMain->Procvicovaniklasicke1,
                           FMain->Procvicenidleznalosti1, FMain->DleVetve->menuAction()})

@@ -9,6 +9,7 @@
 #include "common/Messages.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
+#include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/UCernaBublina.h"
 
@@ -107,8 +108,12 @@ private:
                 const bool building = EditorSeams.TestBuilding();
                 const int queued = EditorSeams.TestQueueCount();
                 if (!building && queued == 0) {
+                    // Cards in the picked folders, none of them in the states the
+                    // test type asks for: the link leads to the test options.
+                    const QString text = Zkouseni->CardsFound == 1 ? UiTexts::NoNewCardsInFolders
+                                                                   : UiTexts::ChooseCardsToStudy;
                     const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
-                    BalloonStudy->Place(at.x(), at.y(), 260, UiTexts::ChooseCardsToStudy, 180, true);
+                    BalloonStudy->Place(at.x(), at.y(), 260, text, 180, true);
                     BalloonStudy->Appear();
                 }
             }

@@ -64,6 +64,7 @@ void ResetEditorGlobals()
     RowToRestore = -1;
     DeletingCards = 0;
     ListDragging = 0;
+    CardListRefillPending = 0;
     EditorState = {};
     AccountEmail.clear();
     AccountPassword.clear();

@@ -130,6 +130,9 @@ public:
     void SeznamSmazClick();
     void SeznamImportClick();
     void MenuPridejSlovicko();
+    // "Manage the database": the card list, once a running test or an unsaved
+    // card has been let go.
+    void ZobrazSeznamClick();
     void Oznaitvce1Click();
     void PlaceEmptyBranchHint();
 
@@ -303,8 +306,6 @@ public:
     // The server's link to a voice of a language (its one-shot request);
     // empty when the server cannot be reached.
     std::function<QString(int language)> RequestVoiceLink;
-    // The database dialog in properties mode ("Change languages").
-    std::function<void()> OpenDatabaseProperties;
 
     int Screen = 0;
     int SubMode = 0;
@@ -411,6 +412,7 @@ extern quint8 EmptyBranch;
 extern int RowToRestore;                  // list row to focus after the next fill, -1 none
 extern quint8 DeletingCards;
 extern quint8 ListDragging;
+extern quint8 CardListRefillPending;      // 1: the card list is filled again when the main window is activated
 extern std::array<quint8, 8> EditorState; // byte 0: the edited card's daily-practice switch
 
 // Forgets everything a run has set (tests start the program again).

@@ -222,7 +222,7 @@ void TFMain::BuildMenus()
                             Kopirujdoschranky1, Vlozzeschranky1, internet1, Hledej})
         hidden->setVisible(false);
     // Commands whose work is not in the program yet stay visible and disabled.
-    for (QAction* waiting : {Zobrazseznamdatabaze1, Pridejhlavnivetev1,
+    for (QAction* waiting : {Zobrazseznamdatabaze1, vlastnostiDatabaze, Pridejhlavnivetev1,
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
                              PridejSlovicko1, MenuStahnoutDatabaze, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1,
@@ -296,6 +296,9 @@ void TFMain::FormCreate()
     // Grabbing a key takes it from every other program, so nothing is grabbed
     // while the user has switched the global keys off.
     UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
+    // The grabbed Ctrl+D opens the dictionary pop-up; the menu does not offer
+    // it for deleting a card then.
+    Smazslovicko1->setShortcut(UseGlobalHotKeys ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+D")));
     if (UseGlobalHotKeys) {
         HotKey1 = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
         HotKey2 = mq::GlobalAddAtom(QStringLiteral("Hotkey2"));
@@ -525,8 +528,11 @@ void TFMain::FormActivate()
         FEditor->update();
     if (Fstrom)
         Fstrom->update();
-    // Awaiting card editing: with the card-list refill flag set, the list is
-    // cleared and refilled for the current folder here.
+    // Cards changed while another window was in front: the list shows them now.
+    if (CardListRefillPending == 1 && FEditor) {
+        CardListRefillPending = 0;
+        FEditor->NaplnBunky(CurrentBranchPath);
+    }
 }
 
 void TFMain::ApplyPlacement(int left, int top, int width, int height, bool maximized)

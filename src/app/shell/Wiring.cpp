@@ -5,6 +5,9 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/editor/UNavigacni_New.h"
+#include "app/editor/USmoothButtonForm.h"
+#include "app/editor/USmoothButton_editace.h"
+#include "app/shell/UAForm.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/imports/uPajcovac.h"
 #include "app/imports/uHledaniSlovicek.h"
@@ -101,15 +104,20 @@ void WireStudy()
         NastaveniZkouseni_NEW->hide();
     };
     EditorSeams.ClearPickSelection = [] { Fstrom->TreeView1->clearSelection(); };
-    // The balloon's link opens the same options as the study button.
-    TCernaBublina::ShowTestOptions = [] { EditorSeams.ShowTestOptions(); };
+    // The balloon's link opens the test options above the study button even
+    // with nothing queued: they are how the user gets cards into the queue.
+    TCernaBublina::ShowTestOptions = [] {
+        NastaveniZkouseni_NEW->SetStartHovered(true);
+        NastaveniZkouseni_NEW->ShowAbove(FEditor->TestStart.StartUceni);
+    };
 }
 
 // The card list's and the editor's commands that open other forms.
 void WireEditor()
 {
+    QObject::connect(FMain->Zobrazseznamdatabaze1, &QAction::triggered, FEditor, [] { FEditor->ZobrazSeznamClick(); });
+    QObject::connect(Fstrom->Hromadnvkldnpropokroil1, &QAction::triggered, Fstrom, [] { OpenWordListImport(); });
     FEditor->StartWordListImport = [](const TBranchPath&) { OpenWordListImport(); };
-    FEditor->OpenDatabaseProperties = [] { FEditor->ShowNewDialog(0); };
     FEditor->ShowPictureBoard = [](const QString& text, const QString& pictureFile) {
         // The board deletes itself once closed.
         auto* board = new TTabuleSObrazkem();
@@ -134,9 +142,11 @@ void WireOnline()
         Fstrom->Tree_View1->setFocus();
     };
     OnlineHooks.MainWindow = []() -> QWidget* { return FMain; };
-    // After a download the card list shows the target folder's cards.
+    // After a download the card list shows the target folder's cards, now and
+    // again when the main window comes back from behind the catalogue.
     OnlineHooks.Refresh = [] {
         FEditor->NaplnBunky(::CurrentBranchPath);
+        CardListRefillPending = FMain->isActiveWindow() ? 0 : 1;
         FMain->update();
     };
     // The catalogue window: from the menu, from the server's messages and after a download.
@@ -197,6 +207,10 @@ void WireOnline()
         FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == 1 && SelectedNode() >= 0);
     });
     QObject::connect(FMain->MenuSdiletDatabazi, &QAction::triggered, FMain, [] { ShareSelectedFolder(); });
+    // The tree's pop-up shares the folder it was opened on and opens the
+    // catalogue for it, as the Edit menu does.
+    QObject::connect(Fstrom->Upload1, &QAction::triggered, Fstrom, [] { ShareSelectedFolder(); });
+    QObject::connect(Fstrom->Download1, &QAction::triggered, Fstrom, [] { FMain->MenuStahnoutDatabaze->trigger(); });
     QObject::connect(FMain->Registraceuivatele1, &QAction::triggered, FMain, [] {
         if (!AccountEmail.isEmpty())
             OpenLoginForm(0, 0);
@@ -213,7 +227,7 @@ struct THookState {
 
 // Hooks whose forms do not offer the work yet; the check passes over them.
 const char* const kAllowedGaps[] = {
-    "TFEditor.RebuildTestLayout",
+    "TFEditor.RebuildTestLayout", "TPaintControls.AdvertisementRunning",
 };
 
 bool AllowedGap(const char* name)
@@ -226,6 +240,16 @@ bool AllowedGap(const char* name)
 
 } // namespace
 
+// The layout engine places the button bars and tells them which buttons a
+// step shows; a focus change of the keyboard layout reaches the work form.
+void WireBars()
+{
+    TPaintControls& parts = FEditor->PaintEngine->Controls();
+    parts.LearningBarActualize = [](int mode, int focus) { SmoothButtonForm->Actualize(mode, quint8(focus)); };
+    parts.EditBarActualize = [](int mode) { FSmoothButton_editace->Actualize(mode); };
+    AForm->InputLanguageChanged = [] { FEditor->langCH(); };
+}
+
 void WireProgramForms()
 {
     // Selecting a folder in the tree fills the card list with its cards.
@@ -236,6 +260,7 @@ void WireProgramForms()
     WireEditorSeams();
     WireStudy();
     WireEditor();
+    WireBars();
     WireOnline();
 }
 
@@ -251,6 +276,7 @@ QStringList UnsetHooks()
 {
     const TEditorSeams& s = EditorSeams;
     const TOnlineHooks& o = OnlineHooks;
+    const TPaintControls* paint = FEditor && FEditor->PaintEngine ? &FEditor->PaintEngine->Controls() : nullptr;
     const THookState hooks[] = {
         {"EditorSeams.CurrentBranchPath", bool(s.CurrentBranchPath)},
         {"EditorSeams.NaplnBunky", bool(s.NaplnBunky)},
@@ -284,9 +310,17 @@ QStringList UnsetHooks()
         {"TFEditor.ShowPictureBoard", FEditor && FEditor->ShowPictureBoard},
         {"TFEditor.RebuildTestLayout", FEditor && FEditor->RebuildTestLayout},
         {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
-        {"TFEditor.OpenDatabaseProperties", FEditor && FEditor->OpenDatabaseProperties},
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
         {"TNavigacni_New.OpenDictionary", Navigacni_New && Navigacni_New->OpenDictionary},
+        {"TAForm.InputLanguageChanged", AForm && AForm->InputLanguageChanged},
+        {"TPaintControls.Screen", paint && paint->Screen},
+        {"TPaintControls.DueCount", paint && paint->DueCount},
+        {"TPaintControls.MainWindowWidth", paint && paint->MainWindowWidth},
+        {"TPaintControls.AdvertisementRunning", paint && paint->AdvertisementRunning},
+        {"TPaintControls.NastavVzhled", paint && paint->NastavVzhled},
+        {"TPaintControls.LearningBarActualize", paint && paint->LearningBarActualize},
+        {"TPaintControls.EditBarActualize", paint && paint->EditBarActualize},
+        {"TPaintControls.NastaveniSloupcuListView", paint && paint->NastaveniSloupcuListView},
         {"TCernaBublina.LayoutMode", bool(TCernaBublina::LayoutMode)},
         {"TCernaBublina.ShowTestOptions", bool(TCernaBublina::ShowTestOptions)},
     };

@@ -328,6 +328,24 @@ void TPickTreeView::leaveEvent(QEvent* event)
 namespace {
 
 // Shows a help text while the pointer is over a control.
+// A click on a caption runs a command of the form.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, QAction* command) : QObject(parent), command_(command) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            command_->trigger();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAction* command_;
+};
+
 class HintFilter : public QObject {
 public:
     HintFilter(QObject* parent, QString text) : QObject(parent), text_(std::move(text)) {}
@@ -393,12 +411,11 @@ TFstrom::TFstrom(QWidget* parent) : TForm(parent)
     Pokrocile->setObjectName(QStringLiteral("Pokrocile"));
     ImportTextExport1 = Item(Pokrocile, "ImportTextExport1");
     Hromadnvkldnpropokroil1 = Item(Pokrocile, "Hromadnvkldnpropokroil1");
-    // Sharing, the catalogue and the bulk insert are not in the program yet.
-    for (QAction* waiting : {Upload1, Download1, Hromadnvkldnpropokroil1})
-        waiting->setEnabled(false);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Vytvodalhlavnvtev1 = Item(PopupMenu2, "Vytvodalhlavnvtev1");
+    // The download box opens the web catalogue, as the pop-up's download item.
+    StahnoutKarticky->installEventFilter(new ClickFilter(this, Download1));
 
     connect(PidejRootDirectory1, &QAction::triggered, this, [this] { KliknutiNaPridejRoot(); });
     connect(Vytvodalhlavnvtev1, &QAction::triggered, this, [this] { KliknutiNaPridejRoot(); });
@@ -500,7 +517,8 @@ void TFstrom::EnableFolderCommands()
         for (QAction* a : {FMain->Pridejhlavnivetev1, FMain->Pridejvetev1, FMain->PrejmenujVetev1, FMain->OdstranVetev1})
             a->setEnabled(on);
     }
-    for (QAction* a : {PidejRootDirectory1, AddSubDirectory, Prejmenujvetev, Smaz1, ImportTextExport1, Vytvodalhlavnvtev1})
+    for (QAction* a : {PidejRootDirectory1, AddSubDirectory, Prejmenujvetev, Smaz1, ImportTextExport1, Vytvodalhlavnvtev1,
+                       Upload1, Download1, Hromadnvkldnpropokroil1})
         a->setEnabled(on);
 }
 
