@@ -157,6 +157,9 @@ public:
     std::function<void(const TBranchPath&)> StartWordListImport;
     std::function<void(const QString&, const QString&)> ShowPictureBoard;
     std::function<void()> RebuildTestLayout;
+    // The advertisement-update dialog, when a test start finds the stock of
+    // advertisement items run out.
+    std::function<void()> OpenAdUpdateDialog;
 
     // The collection import from another program's XML export (editor/XmlImport.cpp).
     void MenuImportSupermemoXMLClick();

@@ -7,10 +7,12 @@
 #include "app/sync/UDMSocket.h"
 #include "app/dialogs/UDialogAnoNe.h"
 #include "app/dialogs/UDialogOk.h"
+#include "app/dialogs/UInfoBoards.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UForm4.h"
 #include "app/online/UInternetBrowser.h"
+#include "app/online/uAktualizaceReklamyDialog.h"
 #include "app/shell/UFormEdit.h"
 #include "app/shell/UMain.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
@@ -54,6 +56,8 @@ void CreateProgramForms()
     CreateForm(Fstrom);
     // Selecting a folder in the tree fills the card list with its cards.
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
+    FEditor->ShowPictureBoard = [](const QString& text, const QString& picture) { ShowPictureBoard(text, picture, 0); };
+    FEditor->OpenAdUpdateDialog = [] { ShowAdUpdateDialog(); };
     CreateForm(FNavigacni);
     CreateForm(Dialog_NavratNaDatabazi);
     CreateForm(DMSocket);
@@ -83,6 +87,7 @@ void CreateProgramForms()
 
 void FreeProgramForms()
 {
+    FreeOpenBoards();
     delete FInternetBrowser; // made when first opened
     Free(BalloonFirstTime);
     Free(BalloonKey3);

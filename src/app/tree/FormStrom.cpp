@@ -5,6 +5,7 @@
 #include "app/tree/TreeDrag.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
+#include "app/dialogs/UInfoBoards.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/URightClick_Sipka.h"
 #include "common/EventPump.h"
@@ -457,8 +458,7 @@ void TFstrom::FormCreate()
     ConnectMenus();
     EnableFolderCommands();
     Timer_Zkouseni->start();
-    // Awaiting its form: the welcome board StartTabule shows here while
-    // Reklama's welcome flag is 1.
+    ShowWelcomeBoardIfDue();
 }
 
 void TFstrom::Localise()

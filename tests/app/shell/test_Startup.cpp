@@ -1,3 +1,4 @@
+#include "ShownWindows.h"
 #include "app/online/AccountStore.h"
 #include "app/editor/CardListModel.h"
 #include "app/tree/FormStrom.h"
@@ -90,6 +91,7 @@ protected:
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
+        DismissWelcomeBoard();
     }
 
     void Stop()

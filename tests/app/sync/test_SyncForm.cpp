@@ -1,6 +1,7 @@
 // The phone sync from the main window: the Bluetooth command, the overlay's
 // texts and buttons, and a whole exchange with the simulated phone through the
 // sync form on the stand-in stack of local sockets.
+#include "ShownWindows.h"
 #include "PhoneSim.h"
 #include "WlsTestSupport.h"
 
@@ -42,6 +43,7 @@ protected:
         CreateProgramObjects();
         CreateProgramForms();
         FMain->show();
+        DismissWelcomeBoard();
     }
     void TearDown() override
     {
