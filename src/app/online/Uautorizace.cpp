@@ -3,17 +3,16 @@
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "app/editor/UEditor.h"
+#include "app/shell/UMain.h"
 #include "online/Communicate.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 
 TAutorizace* Autorizace = nullptr;
 
@@ -181,7 +180,7 @@ bool TAutorizace::eventFilter(QObject* watched, QEvent* event)
         if (watched == Pass && !key->text().isEmpty())
             passKeyPress(Pass->text());
     } else if (event->type() == QEvent::MouseButtonRelease && watched == LFast) {
-        QDesktopServices::openUrl(QUrl(UiTexts::SignUpPage));
+        OpenAddress(LoadServerAddress().Site + QStringLiteral("/signup"));
         return true;
     }
     return TForm::eventFilter(watched, event);
