@@ -7,9 +7,9 @@
 #include <functional>
 
 // What the import forms, the dictionary pop-up and the start panel ask of the
-// tree form, the card list and the main window. Each of those sets its entry
-// once it offers the work; until then the defaults here stand in (the first
-// top-level folder, no card list to refill).
+// tree form, the card list and the main window. The wiring unit sets each
+// entry to the form that does the work; an entry left unset is a programming
+// error that the start-up check names.
 struct TEditorSeams {
     // The path of the folder selected in the tree.
     std::function<TBranchPath()> CurrentBranchPath;
@@ -43,5 +43,3 @@ struct TEditorSeams {
 };
 
 extern TEditorSeams EditorSeams;
-// Back to the stand-ins (tests start the program again).
-void ResetEditorSeams();

@@ -430,28 +430,35 @@ bool TFNavigacni::CardUnsaved() const
            || code(card.AnswerLanguage) != e->CurrentAnswerLanguage;
 }
 
+bool TFNavigacni::KeepUnsavedCard()
+{
+    TFEditor* e = FEditor;
+    if (!CardUnsaved())
+        return true;
+    TDialog_UlozSlovicko dialog(e);
+    const int answer = dialog.ShowModal();
+    if (answer == 2)
+        return true;
+    // A card that could not be stored stays on screen, as Cancel would.
+    if (answer != 1 || !e->KliknutiNaUlozSlovicko())
+        return false;
+    // The queue's copy of the card being asked takes the saved texts;
+    // grading would otherwise write the old ones back.
+    if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
+        Zkouseni->SetFrontTexts(TDMan::LineBreaksToPilcrow(e->CardEdit.MCesky->toPlainText()),
+                                TDMan::LineBreaksToPilcrow(e->CardEdit.MAnglicky->toPlainText()));
+    return true;
+}
+
 quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
 {
     TFEditor* e = FEditor;
     if (!e)
         return 0;
     const int before = e->Screen;
-    if (CardUnsaved()) {
-        TDialog_UlozSlovicko dialog(e);
-        const int answer = dialog.ShowModal();
-        if (answer == 1) {
-            // A card that could not be stored stays on screen, as Cancel would.
-            if (!e->KliknutiNaUlozSlovicko())
-                return 0;
-            // The queue's copy of the card being asked takes the saved texts;
-            // grading would otherwise write the old ones back.
-            if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
-                Zkouseni->SetFrontTexts(TDMan::LineBreaksToPilcrow(e->CardEdit.MCesky->toPlainText()),
-                                        TDMan::LineBreaksToPilcrow(e->CardEdit.MAnglicky->toPlainText()));
-        } else if (answer != 2) {
-            NavigIcoSpravaSel(returnMode == 1 ? kSeznam : returnMode == 6 ? kVyberZk : selected_);
-            return 0;
-        }
+    if (!KeepUnsavedCard()) {
+        NavigIcoSpravaSel(returnMode == 1 ? kSeznam : returnMode == 6 ? kVyberZk : selected_);
+        return 0;
     }
     if (e->DailyStartPending && (targetScreen == 4 || targetScreen == 5)) {
         e->DailyPracticeRunning = 1;

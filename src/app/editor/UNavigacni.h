@@ -51,6 +51,9 @@ public:
     // The card on the card screens differs from the stored one (or is new) and
     // has text.
     bool CardUnsaved() const;
+    // An unsaved card of the editor screens: the user saves it (Yes) or drops
+    // it (No); false when the user cancels or the save fails.
+    bool KeepUnsavedCard();
     // Pictures loaded from disk since start (an unchanged icon is not reloaded).
     int PictureLoads() const { return loads_; }
 

@@ -1,7 +1,6 @@
 #include "app/shell/ProgramForms.h"
 
 #include "app/tree/FormStrom.h"
-#include "app/online/OnlineCommands.h"
 #include "app/shell/UAForm.h"
 #include "app/shell/UCentralni.h"
 #include "app/sync/UDMSocket.h"
@@ -12,18 +11,17 @@
 #include "app/editor/UEditor.h"
 #include "app/shell/UForm4.h"
 #include "app/online/UInternetBrowser.h"
-#include "app/online/uAktualizaceReklamyDialog.h"
 #include "app/shell/UFormEdit.h"
 #include "app/shell/UMain.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/editor/UNavigacni_New.h"
 #include "app/shell/UParentForScaleBy.h"
+#include "app/shell/Wiring.h"
 #include "app/editor/UPomocneKomponenty.h"
 #include "app/editor/URightClick_Sipka.h"
 #include "app/editor/USmoothButtonForm.h"
 #include "app/editor/USmoothButton_editace.h"
-#include "app/editor/EditorSeams.h"
 #include "app/imports/uHledaniSlovicek.h"
 #include "app/imports/uPajcovac.h"
 #include "app/layout/Upaint.h"
@@ -54,10 +52,6 @@ void CreateProgramForms()
     FEditor->show();
     FEditor->FormCreate();
     CreateForm(Fstrom);
-    // Selecting a folder in the tree fills the card list with its cards.
-    Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
-    FEditor->ShowPictureBoard = [](const QString& text, const QString& picture) { ShowPictureBoard(text, picture, 0); };
-    FEditor->OpenAdUpdateDialog = [] { ShowAdUpdateDialog(); };
     CreateForm(FNavigacni);
     CreateForm(Dialog_NavratNaDatabazi);
     CreateForm(DMSocket);
@@ -67,7 +61,6 @@ void CreateProgramForms()
     CreateForm(FCentralni);
     CreateForm(Form4);
     CreateForm(Navigacni_New);
-    Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
     CreateForm(SmoothButtonForm);
     CreateForm(FRightClick_Sipka);
     CreateForm(FSmoothButton_editace);
@@ -80,14 +73,14 @@ void CreateProgramForms()
     CreateForm(BalloonKey2);
     CreateForm(BalloonKey3);
     CreateForm(BalloonFirstTime);
-    // A delayed balloon shows only in the open-database layout of the work screen.
-    TCernaBublina::LayoutMode = [] { return FEditor && FEditor->PaintEngine ? int(FEditor->PaintEngine->LayoutMode) : 0; };
-    WireOnlineCommands();
+    WireProgramForms();
+    Q_ASSERT_X(UnsetHooks().isEmpty(), "CreateProgramForms", qPrintable(UnsetHooks().join(u' ')));
 }
 
 void FreeProgramForms()
 {
     FreeOpenBoards();
+    UnwireProgramForms();
     delete FInternetBrowser; // made when first opened
     Free(BalloonFirstTime);
     Free(BalloonKey3);
@@ -95,7 +88,6 @@ void FreeProgramForms()
     Free(BalloonKey1);
     Free(BalloonStudy);
     Free(BalloonDailyTraining);
-    TCernaBublina::LayoutMode = nullptr;
     Free(pajcovat);
     Free(HledaniPolozek);
     Free(NastaveniZkouseni_NEW);
@@ -119,5 +111,4 @@ void FreeProgramForms()
     Free(ParentForScaleBy);
     Free(FMain);
     ResetEditorGlobals();
-    ResetEditorSeams();
 }

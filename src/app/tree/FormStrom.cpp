@@ -629,8 +629,6 @@ bool TFstrom::LeaveUnsavedCard()
 {
     if (!FEditor || (FEditor->Screen != 2 && FEditor->Screen != 3))
         return true;
-    if (CardMarkedSaved && CardMarkedSaved())
-        return true;
     const QString question = TDMan::LineBreaksToPilcrow(FEditor->CardEdit.MCesky->toPlainText());
     const QString answer = TDMan::LineBreaksToPilcrow(FEditor->CardEdit.MAnglicky->toPlainText());
     bool unchanged = question.isEmpty() && answer.isEmpty();

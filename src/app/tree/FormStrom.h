@@ -220,8 +220,6 @@ public:
     // Hooks of the forms around the tree. The card list refills itself for a
     // folder; an unset hook does nothing.
     std::function<void(const TBranchPath&)> NaplnBunky;
-    // Whether the card on the card-edit screens counts as saved already.
-    std::function<bool()> CardMarkedSaved;
     // The file of a foreign text export to import; empty when none was chosen.
     std::function<QString()> ChooseImportFile;
 

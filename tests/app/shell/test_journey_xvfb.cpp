@@ -19,6 +19,7 @@
 #include "app/shell/UMain.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/UNavigacni.h"
+#include "app/dialogs/UInfoBoards.h"
 #include "app/dialogs/UNew.h"
 #include "common/Days.h"
 #include "common/Messages.h"

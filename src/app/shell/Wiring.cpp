@@ -1,0 +1,301 @@
+#include "app/shell/Wiring.h"
+
+#include "app/editor/EditorSeams.h"
+#include "app/editor/UEditor.h"
+#include "app/editor/UNastaveniZkouseni_NEW.h"
+#include "app/editor/UNavigacni.h"
+#include "app/editor/UNavigacni_New.h"
+#include "app/dialogs/UInfoBoards.h"
+#include "app/imports/uPajcovac.h"
+#include "app/imports/uHledaniSlovicek.h"
+#include "app/layout/Upaint.h"
+#include "app/online/OnlineHooks.h"
+#include "app/online/RegistraceNoveho.h"
+#include "app/online/UInternetBrowser.h"
+#include "app/online/uAktualizaceReklamyDialog.h"
+#include "app/online/UploadForm.h"
+#include "app/shell/UMain.h"
+#include "app/tree/FormStrom.h"
+#include "common/EventPump.h"
+#include "online/Communicate.h"
+#include "store/UDman.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+#include "widgets/UCernaBublina.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QApplication>
+#include <QMenu>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+int SelectedNode() { return Fstrom ? Fstrom->SelectedNode() : -1; }
+
+void SelectNode(int node)
+{
+    if (!Fstrom)
+        return;
+    Fstrom->SelectNode(node);
+    Fstrom->Tree_View1->expand(Fstrom->TreeModel->IndexOfNode(node));
+}
+
+// The text before " - " in the main window's caption, which the screens set.
+QString TitleText()
+{
+    const QString title = FMain->windowTitle();
+    const qsizetype dash = title.lastIndexOf(QStringLiteral(" - "));
+    return dash < 0 ? title : title.left(dash);
+}
+
+// The folder tree and the card list, as the import forms and the dictionary
+// pop-up see them.
+void WireEditorSeams()
+{
+    // The folder selected in the tree; with none selected yet, the first one.
+    EditorSeams.CurrentBranchPath = [] {
+        TBranchPath path = ::CurrentBranchPath;
+        if (path[0] == 0 && Fstrom->Tree.Count() > 0)
+            path[0] = 1;
+        return path;
+    };
+    EditorSeams.NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
+    EditorSeams.OpenUrl = [](const QString& address) { OpenAddress(address); };
+    // The start panel's download link opens the same catalogue as the menu.
+    EditorSeams.OpenCatalogue = [] { FMain->MenuStahnoutDatabaze->trigger(); };
+    EditorSeams.SelectBranch = SelectNode;
+    // The dictionary pop-up's go-to-card: the delayed hint after an open must
+    // not fire over the card, and the list selects the card once refilled.
+    EditorSeams.StopPendingTimer = [] { FEditor->Timer_HintaPoOtevreniDatabaze->stop(); };
+    EditorSeams.ShowCard = [](int cardIndex) { FEditor->RememberedCardIndex = cardIndex; };
+    // The main window's new-card command, then the texts in the new card's boxes.
+    EditorSeams.NewCardWithTexts = [](const QString& question, const QString& answer) {
+        FMain->PridejSlovicko1->trigger();
+        if (FEditor->Screen != 2)
+            return;
+        FEditor->CardEdit.MCesky->setPlainText(question);
+        FEditor->CardEdit.MAnglicky->setPlainText(answer);
+    };
+    EditorSeams.AskKeepUnsavedCard = [] { return FNavigacni->KeepUnsavedCard(); };
+}
+
+// The start panel's study and Daily-practice starts reach the test engine,
+// the folder form's test build and the study-options pop-up.
+void WireStudy()
+{
+    EditorSeams.TestQueueCount = [] { return Zkouseni->QueueLength(); };
+    // A pick not yet built counts as a build under way.
+    EditorSeams.TestBuilding = [] { return Fstrom->BuildRunning() || TestSelectionChanged == 1; };
+    EditorSeams.StopTestBuilder = [] {
+        Fstrom->Timer_Zkouseni->stop();
+        TestSelectionChanged = 0;
+    };
+    EditorSeams.StartDailyPractice = [] { FNavigacni->IcodtMouseUp(); };
+    EditorSeams.ShowTestOptions = [] {
+        if (Zkouseni->QueueLength() <= 0)
+            return;
+        NastaveniZkouseni_NEW->SetStartHovered(true);
+        NastaveniZkouseni_NEW->ShowAbove(FEditor->TestStart.StartUceni);
+    };
+    EditorSeams.HideTestOptions = [] {
+        NastaveniZkouseni_NEW->SetStartHovered(false);
+        NastaveniZkouseni_NEW->hide();
+    };
+    EditorSeams.ClearPickSelection = [] { Fstrom->TreeView1->clearSelection(); };
+    // The balloon's link opens the same options as the study button.
+    TCernaBublina::ShowTestOptions = [] { EditorSeams.ShowTestOptions(); };
+}
+
+// The card list's and the editor's commands that open other forms.
+void WireEditor()
+{
+    FEditor->StartWordListImport = [](const TBranchPath&) { OpenWordListImport(); };
+    FEditor->OpenDatabaseProperties = [] { FEditor->ShowNewDialog(0); };
+    FEditor->ShowPictureBoard = [](const QString& text, const QString& pictureFile) {
+        ShowPictureBoard(text, pictureFile, 0);
+    };
+    FEditor->OpenAdUpdateDialog = [] { ShowAdUpdateDialog(); };
+}
+
+// The online forms' view of the program and the main window's online commands.
+void WireOnline()
+{
+    OnlineHooks.Tree = []() -> TFolderTree* { return DatabaseOpen ? &Fstrom->Tree : nullptr; };
+    OnlineHooks.Store = []() -> TDMan* { return DatabaseOpen ? DMan : nullptr; };
+    OnlineHooks.SelectedFolder = SelectedNode;
+    OnlineHooks.SelectFolder = SelectNode;
+    OnlineHooks.Screen = [] { return FEditor->Screen; };
+    OnlineHooks.MainWindowEnabled = [] { return FMain->isEnabled(); };
+    OnlineHooks.ShowCardList = [] {
+        FEditor->NastavVzhled(1, 0);
+        FMain->show();
+        mq::ProcessMessages();
+        Fstrom->Tree_View1->setFocus();
+    };
+    OnlineHooks.MainWindow = []() -> QWidget* { return FMain; };
+    // After a download the card list shows the target folder's cards.
+    OnlineHooks.Refresh = [] {
+        FEditor->NaplnBunky(::CurrentBranchPath);
+        FMain->update();
+    };
+    // The catalogue window: from the menu, from the server's messages and after a download.
+    OnlineHooks.OpenCatalogue = OpenInCatalogue;
+    OnlineHooks.CatalogueForward = [] {
+        if (FInternetBrowser) {
+            FInternetBrowser->raise();
+            FInternetBrowser->activateWindow();
+        }
+    };
+    OnlineHooks.CloseCatalogue = [] {
+        if (FInternetBrowser)
+            FInternetBrowser->close();
+    };
+
+    if (Communication) {
+        Communication->OnHandshake = [](bool accepted) {
+            QString title = TitleText();
+            if (DatabaseChosenFlag == 0)
+                title = UiTexts::WindowTitleWelcome;
+            if (!accepted)
+                return;
+            FMain->setWindowTitle(title + UiTexts::MainCaptionSuffix);
+            FMain->aktualizovatreklamu1->setVisible(false);
+        };
+        Communication->OnBeep = [] { QApplication::beep(); };
+    }
+    FMain->MenuStahnoutDatabaze->setEnabled(true);
+    QObject::connect(FMain->MenuStahnoutDatabaze, &QAction::triggered, FMain, [] {
+        if (!FInternetBrowser) {
+            (new TFInternetBrowser())->FormCreate();
+            FInternetBrowser->show();
+            return;
+        }
+        FInternetBrowser->Reactivate();
+    });
+
+    FMain->aktualizovatreklamu1->setEnabled(!AccountEmail.isEmpty());
+    QObject::connect(FMain->aktualizovatreklamu1, &QAction::triggered, FMain, [] { FEditor->AktualizaceReklamy(); });
+    FEditor->RequestVoiceLink = [](int language) {
+        QString link;
+        TWaitWindow wait;
+        try {
+            OnlineClient().RequestVoiceLink(language, link);
+        } catch (const std::exception&) {
+            if (Communication)
+                Communication->Disconnect();
+            wait.Close();
+            ShowConnectionFailed();
+            return QString();
+        }
+        return link;
+    };
+
+    // Sharing needs the card list and a folder to share.
+    FMain->MenuSdiletDatabazi->setEnabled(false);
+    QObject::connect(FMain->Editace1, &QMenu::aboutToShow, FMain, [] {
+        FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == 1 && SelectedNode() >= 0);
+    });
+    QObject::connect(FMain->MenuSdiletDatabazi, &QAction::triggered, FMain, [] { ShareSelectedFolder(); });
+    QObject::connect(FMain->Registraceuivatele1, &QAction::triggered, FMain, [] {
+        if (!AccountEmail.isEmpty())
+            OpenLoginForm(0, 0);
+        else
+            OpenSignUpForm(0, 0);
+    });
+}
+
+// One hook and whether it is set.
+struct THookState {
+    const char* name;
+    bool set;
+};
+
+// Hooks whose forms do not offer the work yet; the check passes over them.
+const char* const kAllowedGaps[] = {
+    "TFEditor.RebuildTestLayout",
+};
+
+bool AllowedGap(const char* name)
+{
+    for (const char* gap : kAllowedGaps)
+        if (qstrcmp(gap, name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void WireProgramForms()
+{
+    // Selecting a folder in the tree fills the card list with its cards.
+    Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
+    Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
+    // A delayed balloon shows only in the open-database layout of the work screen.
+    TCernaBublina::LayoutMode = [] { return int(FEditor->PaintEngine->LayoutMode); };
+    WireEditorSeams();
+    WireStudy();
+    WireEditor();
+    WireOnline();
+}
+
+void UnwireProgramForms()
+{
+    EditorSeams = TEditorSeams{};
+    OnlineHooks = TOnlineHooks{};
+    TCernaBublina::LayoutMode = nullptr;
+    TCernaBublina::ShowTestOptions = nullptr;
+}
+
+QStringList UnsetHooks()
+{
+    const TEditorSeams& s = EditorSeams;
+    const TOnlineHooks& o = OnlineHooks;
+    const THookState hooks[] = {
+        {"EditorSeams.CurrentBranchPath", bool(s.CurrentBranchPath)},
+        {"EditorSeams.NaplnBunky", bool(s.NaplnBunky)},
+        {"EditorSeams.SelectBranch", bool(s.SelectBranch)},
+        {"EditorSeams.NewCardWithTexts", bool(s.NewCardWithTexts)},
+        {"EditorSeams.ShowCard", bool(s.ShowCard)},
+        {"EditorSeams.StopPendingTimer", bool(s.StopPendingTimer)},
+        {"EditorSeams.TestQueueCount", bool(s.TestQueueCount)},
+        {"EditorSeams.TestBuilding", bool(s.TestBuilding)},
+        {"EditorSeams.StopTestBuilder", bool(s.StopTestBuilder)},
+        {"EditorSeams.StartDailyPractice", bool(s.StartDailyPractice)},
+        {"EditorSeams.ShowTestOptions", bool(s.ShowTestOptions)},
+        {"EditorSeams.HideTestOptions", bool(s.HideTestOptions)},
+        {"EditorSeams.ClearPickSelection", bool(s.ClearPickSelection)},
+        {"EditorSeams.AskKeepUnsavedCard", bool(s.AskKeepUnsavedCard)},
+        {"EditorSeams.OpenCatalogue", bool(s.OpenCatalogue)},
+        {"EditorSeams.OpenUrl", bool(s.OpenUrl)},
+        {"OnlineHooks.Tree", bool(o.Tree)},
+        {"OnlineHooks.Store", bool(o.Store)},
+        {"OnlineHooks.SelectedFolder", bool(o.SelectedFolder)},
+        {"OnlineHooks.SelectFolder", bool(o.SelectFolder)},
+        {"OnlineHooks.Screen", bool(o.Screen)},
+        {"OnlineHooks.MainWindowEnabled", bool(o.MainWindowEnabled)},
+        {"OnlineHooks.ShowCardList", bool(o.ShowCardList)},
+        {"OnlineHooks.Refresh", bool(o.Refresh)},
+        {"OnlineHooks.CatalogueForward", bool(o.CatalogueForward)},
+        {"OnlineHooks.CloseCatalogue", bool(o.CloseCatalogue)},
+        {"OnlineHooks.MainWindow", bool(o.MainWindow)},
+        {"OnlineHooks.OpenCatalogue", bool(o.OpenCatalogue)},
+        {"TFEditor.StartWordListImport", FEditor && FEditor->StartWordListImport},
+        {"TFEditor.ShowPictureBoard", FEditor && FEditor->ShowPictureBoard},
+        {"TFEditor.OpenAdUpdateDialog", FEditor && FEditor->OpenAdUpdateDialog},
+        {"TFEditor.RebuildTestLayout", FEditor && FEditor->RebuildTestLayout},
+        {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
+        {"TFEditor.OpenDatabaseProperties", FEditor && FEditor->OpenDatabaseProperties},
+        {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
+        {"TNavigacni_New.OpenDictionary", Navigacni_New && Navigacni_New->OpenDictionary},
+        {"TCernaBublina.LayoutMode", bool(TCernaBublina::LayoutMode)},
+        {"TCernaBublina.ShowTestOptions", bool(TCernaBublina::ShowTestOptions)},
+    };
+    QStringList unset;
+    for (const THookState& hook : hooks)
+        if (!hook.set && !AllowedGap(hook.name))
+            unset << QString::fromLatin1(hook.name);
+    return unset;
+}
