@@ -135,6 +135,7 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     mq::TFont light = HelpLabel->Font();
     light.Color = mq::clWhite;
     HelpLabel->setFont(light);
+    ReklamniLink->setFont(light);
     QPalette lightText = LabelFriend->palette();
     lightText.setColor(QPalette::WindowText, Qt::white);
     LabelFriend->setPalette(lightText);
