@@ -13,8 +13,10 @@
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
 #include "support/TestSupport.h"
+#include "ShownWindows.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ protected:
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
+        DismissWelcomeBoard();
     }
 
     void TearDown() override
@@ -47,6 +50,14 @@ protected:
         DMan->Header.Language1 = kEnglish;
         DMan->Header.Language2 = kFrench;
         Fstrom->Tree.NewRootBranch(QStringLiteral("Folder"));
+    }
+
+    // The skin's pictures in the working folder, as scripts/run puts them.
+    void InstallPicture(const QString& relative) const
+    {
+        QFile picture(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/") + relative);
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << relative.toStdString();
+        dir_->write(relative, picture.readAll());
     }
 
     static TBranchPath Path(std::initializer_list<int> bytes)

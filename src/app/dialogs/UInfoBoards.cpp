@@ -8,12 +8,15 @@
 #include "widgets/ALabel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -44,13 +47,16 @@ void TBoard::ShowBoard()
     EnableMainWindow(false);
     CentreOnMainWindow(this);
     show();
+    raise();
+    activateWindow();
 }
 
 void TBoard::done(int code)
 {
     StoreChoice();
-    EnableMainWindow(true);
     TDialogForm::done(code);
+    // The board had the keyboard: the main window takes it back.
+    BringMainWindowForward();
 }
 
 TStartTabule::TStartTabule() : TBoard({503, 383, 243, true, false, false})
@@ -76,6 +82,10 @@ bool TStartTabule::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label7 && event->type() == QEvent::MouseButtonRelease)
         CheckBox1->toggle();
+    if (watched == FMain && event->type() == QEvent::Show) {
+        FMain->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { ShowBoard(); });
+    }
     return TBoard::eventFilter(watched, event);
 }
 
@@ -126,13 +136,41 @@ bool PictureBoardDue(int kind, int importedCards)
     return kind == 0 || importedCards >= kImportBoardMinimumCards;
 }
 
-void ShowCongratulationBoard(int kind)
+void ShowPictureBoard(const QString& text, const QString& pictureFile, int kind)
 {
-    // The board deletes itself once closed.
     auto* board = new TTabuleSObrazkem();
     board->setAttribute(Qt::WA_DeleteOnClose);
-    board->Show(UiTexts::CongratulationText,
-                mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::SharingPicture), kind);
+    board->Show(text, pictureFile, kind);
+}
+
+void ShowCongratulationBoard(int kind)
+{
+    ShowPictureBoard(UiTexts::CongratulationText,
+                     mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::SharingPicture), kind);
+}
+
+void ShowWelcomeBoardIfDue()
+{
+    if (!Reklama || Reklama->WelcomeBoard != 1)
+        return;
+    auto* board = new TStartTabule();
+    board->setAttribute(Qt::WA_DeleteOnClose);
+    if (!FMain || FMain->isVisible()) {
+        board->ShowBoard();
+        return;
+    }
+    // At start the main window is not on screen yet: the board comes once it
+    // is, so that it stands in front of it.
+    FMain->installEventFilter(board);
+}
+
+void FreeOpenBoards()
+{
+    // A board closed a moment ago may still wait for its deferred delete:
+    // deleting it now takes that pending delete with it.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->testAttribute(Qt::WA_DeleteOnClose) && qobject_cast<QDialog*>(window))
+            delete window;
 }
 
 TFDTInfo::TFDTInfo() : TBoard({480, 200, 244, true, false, false})
@@ -180,7 +218,7 @@ bool TFDTInfo::eventFilter(QObject* watched, QEvent* event)
     return TBoard::eventFilter(watched, event);
 }
 
-TImportWord::TImportWord(bool fromSpreadsheet)
+TImportWord::TImportWord(QWidget* importForm, bool fromSpreadsheet)
     : TDialogForm({fromSpreadsheet ? 318 : 321, fromSpreadsheet ? 364 : 386, 243, false, false, false})
 {
     setObjectName(fromSpreadsheet ? QStringLiteral("ImportZExcelu") : QStringLiteral("ImportWord"));
@@ -197,8 +235,23 @@ TImportWord::TImportWord(bool fromSpreadsheet)
     BOk = MakeDialogButton(UiTexts::BtnOk, this, "BOk");
     BOk->setGeometry((width() - 100) / 2, height() - 38, 100, 28);
     BOk->setDefault(true);
-    // Awaiting the clipboard-import form: it is repainted here before the close.
-    connect(BOk, &QPushButton::clicked, this, [this] { done(1); });
+    // The import form under the board may show what the board covered.
+    QPointer<QWidget> form = importForm;
+    connect(BOk, &QPushButton::clicked, this, [this, form] {
+        if (form)
+            form->update();
+        done(1);
+    });
+}
+
+void ShowImportInstructions(QWidget* importForm, bool fromSpreadsheet)
+{
+    TImportWord* board = fromSpreadsheet ? new TImportZExcelu(importForm) : new TImportWord(importForm);
+    board->setAttribute(Qt::WA_DeleteOnClose);
+    board->setWindowModality(Qt::ApplicationModal);
+    CentreOnMainWindow(board);
+    board->show();
+    board->raise();
 }
 
 TAboutBox_New::TAboutBox_New() : TBoard({289, 165, 242, false, true, true})

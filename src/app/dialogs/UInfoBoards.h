@@ -59,8 +59,17 @@ private:
 // four cards came in and the kind's flag still allows it.
 constexpr int kImportBoardMinimumCards = 5;
 bool PictureBoardDue(int kind, int importedCards);
+// A picture board of a kind with a text and a picture file; it deletes itself
+// once closed.
+void ShowPictureBoard(const QString& text, const QString& pictureFile, int kind);
 // The board with the congratulation text and its picture, for a kind.
 void ShowCongratulationBoard(int kind);
+
+// The welcome board at start, while the state store's welcome flag is 1.
+void ShowWelcomeBoardIfDue();
+// Boards and other self-deleting forms still open when the program ends go
+// with it.
+void FreeOpenBoards();
 
 class TFDTInfo : public TBoard {
 public:
@@ -76,10 +85,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Instructions for the clipboard import; OK gives result 1.
+// Instructions for the clipboard import; OK repaints the import form that
+// opened it and gives result 1.
 class TImportWord : public TDialogForm {
 public:
-    explicit TImportWord(bool fromSpreadsheet = false);
+    explicit TImportWord(QWidget* importForm, bool fromSpreadsheet = false);
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -89,8 +99,12 @@ public:
 
 class TImportZExcelu : public TImportWord {
 public:
-    TImportZExcelu() : TImportWord(true) {}
+    explicit TImportZExcelu(QWidget* importForm) : TImportWord(importForm, true) {}
 };
+
+// Shows an instruction board over the import form, keeping the input to
+// itself without a modal loop; it deletes itself once closed.
+void ShowImportInstructions(QWidget* importForm, bool fromSpreadsheet);
 
 // Borderless, grey; its button, Enter, Escape or Space close it.
 class TAboutBox_New : public TBoard {

@@ -1,5 +1,6 @@
 #include "app/dialogs/UMessageForms.h"
 
+#include "platform/WebAddress.h"
 #include "store/uloc.h"
 
 #include <QLabel>
@@ -17,10 +18,42 @@ TLogzprava::TLogzprava() : TDialogForm({150, 80, 245, true, false, false})
     QPalette red = Chybove_Hlaseni->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Chybove_Hlaseni->setPalette(red);
+    // Only the link is rich text: the server's words are shown as written.
+    zprava->setTextFormat(Qt::RichText);
+    zprava->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QPalette white = zprava->palette();
+    white.setColor(QPalette::Link, QColor(0xFF, 0xE0, 0x80));
+    zprava->setPalette(white);
+    connect(zprava, &QLabel::linkActivated, this, [](const QString& address) { mq::OpenWebAddress(address); });
     BZnalost1 = MakeDialogButton(UiTexts::BtnOk, this, "BZnalost1");
     BZnalost1->resize(90, 28);
     BZnalost1->setDefault(true);
     connect(BZnalost1, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+void TLogzprava::SetTexts(const QString& error, const QString& message, const QString& link)
+{
+    link_ = link.trimmed();
+    Chybove_Hlaseni->setText(ShownText(error));
+    QString html = ShownText(message).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    if (!link_.isEmpty()) {
+        if (!html.isEmpty())
+            html += QStringLiteral("<br>");
+        html += QStringLiteral("<a href=\"%1\">%2</a>").arg(link_.toHtmlEscaped(), link_.toHtmlEscaped());
+    }
+    zprava->setText(html);
+    ZpravaStart();
+}
+
+void ShowServerNotice(const QString& error, const QString& message, const QString& link)
+{
+    auto* box = new TLogzprava();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->SetTexts(error, message, link);
+    EnableMainWindow(false);
+    CentreOnMainWindow(box);
+    box->show();
+    box->raise();
 }
 
 void TLogzprava::ZpravaStart()

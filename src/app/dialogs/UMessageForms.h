@@ -14,6 +14,10 @@ public:
     TLogzprava();
     // Callers set the texts of zprava and Chybove_Hlaseni first.
     void ZpravaStart();
+    // The server's error line, message and link (a web address under the
+    // message that opens in the browser); then ZpravaStart.
+    void SetTexts(const QString& error, const QString& message, const QString& link);
+    QString Link() const { return link_; }
     // Lowers the transparency value by one step at a time until it is below 60.
     void FadeOut();
     int Alpha() const { return alpha_; }
@@ -27,7 +31,12 @@ protected:
 
 private:
     int alpha_ = 245;
+    QString link_;
 };
+
+// The server's message in its own window, without a modal loop: the main
+// window waits until its OK. It deletes itself once closed.
+void ShowServerNotice(const QString& error, const QString& message, const QString& link);
 
 // "This flashcard is not saved. Do you want to save it?": 1 yes, 2 no,
 // 3 cancel or closed.

@@ -1,6 +1,7 @@
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "app/editor/UEditor.h"
+#include "app/dialogs/UMessageForms.h"
 #include "online/Communicate.h"
 #include "store/uloc.h"
 
@@ -12,7 +13,7 @@ void RunAdvertisementUpdate()
 {
     TWaitWindow wait;
     TCommunication& client = OnlineClient();
-    QString error, message;
+    QString error, message, link;
     bool show = false;
     try {
         TZPRAVALOGIN notice;
@@ -22,12 +23,12 @@ void RunAdvertisementUpdate()
         if (status == 0) {
             std::uint8_t success = 0;
             std::uint8_t still = 0;
-            QString link;
             client.ReadResult(success, still, error, message, link);
             show = success == 1;
         } else if (notice.Present == 1) {
             // A refusal's words come with the handshake; the connection is closed already.
             message = notice.zprava;
+            link = notice.odkaz;
             show = true;
         }
         client.Disconnect();
@@ -39,5 +40,5 @@ void RunAdvertisementUpdate()
     }
     wait.Close();
     if (show)
-        ShowServerMessage(error, message, QString(), UiTexts::ButtonOk);
+        ShowServerNotice(error, message, link);
 }

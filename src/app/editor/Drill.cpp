@@ -384,6 +384,10 @@ void TFEditor::DrillSelfGraded(int subMode)
         FocusIfVisible(Drill.BtnZobrazOdpoved);
         break;
     case 2: {
+        if (AdvertisementRun) {
+            ShowPollStep();
+            break;
+        }
         DrillLayout(true, false);
         ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
         TFrontSummary summary;
@@ -433,6 +437,10 @@ void TFEditor::DrillWritten(int subMode)
         break;
     }
     case 3: {
+        if (AdvertisementRun) {
+            ShowPollStep();
+            break;
+        }
         TFrontSummary summary;
         Zkouseni->FrontSummary(summary);
         DrillStatus(5, 3, summary);
@@ -443,6 +451,10 @@ void TFEditor::DrillWritten(int subMode)
         break;
     }
     case 4: {
+        if (AdvertisementRun) {
+            ShowPollStep();
+            break;
+        }
         Loc->HelpText = UiTexts::HelpApproveGrade;
         FMain->HelpBar(Loc->HelpText);
         ShowWrongAnswer();

@@ -51,9 +51,14 @@ void TFEditor::NastavVzhled(int screen, int subMode)
     SubMode = subMode;
     LayoutPass(screen);
     const bool drill = screen == 4 || screen == 5;
-    const bool adShown = drill && Reklama && Reklama->ShowAdNow();
-    if (adShown && Reklama && !Reklama->Ads.empty())
-        FMain->ReklamniLink->setCaption(Reklama->Ads.front().Texts[0]);
+    // A run that shows an item shows the one waiting longest, poll first.
+    const bool adShown = drill && Reklama && Reklama->ShowAdNow() && PickAdvertisement();
+    AdvertisementRun = adShown;
+    HidePollPanel();
+    if (adShown) {
+        FMain->ReklamniLink->setCaption(AdvertisementLine());
+        FMain->ReklamniLinkUmisteni();
+    }
     FMain->ReklamniLink->setVisible(adShown);
     FMain->HelpLabel->setVisible(!adShown);
     // The list's Daily-practice icon is on when a card is due.

@@ -2,6 +2,7 @@
 // the work form, and the poll panel that the test screens show between cards.
 #include "app/editor/EditorSeams.h"
 #include "app/editor/UEditor.h"
+#include "app/layout/UBoxVocabulary.h"
 #include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
@@ -18,6 +19,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -337,4 +339,76 @@ void TFEditor::ShowPollPanel(bool isPoll, int index)
         PollAnswerCodes[std::size_t(k)] = static_cast<quint8>(k + 1);
     }
     POKRACUJPOREKLAME->setVisible(!isPoll);
+}
+
+bool TFEditor::PickAdvertisement()
+{
+    for (const bool isPoll : {true, false}) {
+        const std::vector<rReklamaVSouboru>& items = isPoll ? Reklama->Polls : Reklama->Ads;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].DayAnswered == 0) {
+                ShowPollPanel(isPoll, int(i));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString TFEditor::AdvertisementLine() const
+{
+    const std::vector<rReklamaVSouboru>& items = Reklama->SelectedIsPoll ? Reklama->Polls : Reklama->Ads;
+    const rReklamaVSouboru& r = items.at(std::size_t(Reklama->SelectedIndex));
+    // The link line keeps its markup, so that the ad line opens it too.
+    QString line = r.Texts[0];
+    for (std::size_t i = 1; i < r.Texts.size(); ++i)
+        if (r.Texts[i].contains(u'[') && r.Texts[i].count(u']') >= 2)
+            line += r.Texts[i];
+    return line;
+}
+
+void TFEditor::HidePollPanel()
+{
+    Anketa->hide();
+    for (TShapeButton* button : ANKETNI)
+        button->hide();
+    POKRACUJPOREKLAME->hide();
+}
+
+void TFEditor::ShowPollStep()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA, DrillBar})
+        w->hide();
+    if (PaintEngine && PaintEngine->Controls().LearningBar)
+        PaintEngine->Controls().LearningBar->hide();
+    if (BoxVocabulary) {
+        BoxVocabulary->DeactivateAll();
+        BoxVocabulary->ShowBoxes();
+    }
+    const bool isPoll = Reklama->SelectedIsPoll;
+    const std::vector<rReklamaVSouboru>& items = isPoll ? Reklama->Polls : Reklama->Ads;
+    const int options = isPoll ? std::min<int>(items.at(std::size_t(Reklama->SelectedIndex)).OptionCount, 6) : 0;
+    // The panel fills the work area above the status bar: the text on top,
+    // the answers under it in two columns, or the one button that goes on.
+    const int bottom = height() - (StatusBar1->isVisible() ? StatusBar1->height() : 0) - 10;
+    const int w = width() - 20;
+    const int rows = isPoll ? std::max(1, (options + 1) / 2) : 1;
+    const int buttonsTop = bottom - rows * 38;
+    Anketa->setGeometry(10, 10, w, std::max(40, buttonsTop - 18));
+    Anketa->show();
+    Anketa->raise();
+    if (isPoll) {
+        const int half = (w - 8) / 2;
+        for (int k = 0; k < options; ++k) {
+            ANKETNI[k]->setGeometry(10 + (k % 2) * (half + 8), buttonsTop + (k / 2) * 38, half, 32);
+            ANKETNI[k]->show();
+            ANKETNI[k]->raise();
+        }
+        FocusIfVisible(ANKETNI[0]);
+    } else {
+        POKRACUJPOREKLAME->setGeometry((width() - 180) / 2, buttonsTop, 180, 32);
+        POKRACUJPOREKLAME->show();
+        POKRACUJPOREKLAME->raise();
+        FocusIfVisible(POKRACUJPOREKLAME);
+    }
 }

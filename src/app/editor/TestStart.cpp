@@ -270,6 +270,11 @@ void TFEditor::ZkousejClick()
     FMain->PrekryvaciPanel->show();
     FMain->PrekryvaciPanel->raise();
     mq::ProcessMessages();
+    // With advertisements on, a test needs an item in stock: the update comes first.
+    if (Reklama->AdsEnabled == 1 && !Reklama->HasPendingAd()) {
+        OpenAdUpdateDialog();
+        return;
+    }
     if (Fstrom && Fstrom->Tree.Count() == 0) {
         GradedCount = 0;
         mq::MessageBox(UiTexts::NoFolderSelected, UiTexts::CaptionInfo);

@@ -164,6 +164,9 @@ public:
     std::function<void(const TBranchPath&)> StartWordListImport;
     std::function<void(const QString&, const QString&)> ShowPictureBoard;
     std::function<void()> RebuildTestLayout;
+    // The advertisement-update dialog, when a test start finds the stock of
+    // advertisement items run out.
+    std::function<void()> OpenAdUpdateDialog;
 
     // The collection import from another program's XML export (editor/XmlImport.cpp).
     void MenuImportSupermemoXMLClick();
@@ -187,6 +190,16 @@ public:
     // Puts an advertisement or poll of the state store into the poll panel and
     // makes it the one an answer goes to.
     void ShowPollPanel(bool isPoll, int index);
+    // Picks the item a drill run shows, a waiting poll before a waiting
+    // advertisement, and puts it into the poll panel; false when none waits.
+    bool PickAdvertisement();
+    // The ad line of the main window: the picked item's first text and its link.
+    QString AdvertisementLine() const;
+    // The answer step of a drill run that shows an item: the poll panel stands
+    // in the place of the boxes until the user answers or goes on.
+    void ShowPollStep();
+    void HidePollPanel();
+    bool AdvertisementRun = false; // this drill step's run shows an item
     // The due count again, after a practice or a change of the cards.
     void RefreshDueCount();
     std::array<quint8, 6> PollAnswerCodes{};

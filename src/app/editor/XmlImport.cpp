@@ -1,6 +1,7 @@
 // The work form's import of a collection exported as XML by another flashcard
 // program: topics become folders of the open database, items cards.
 #include "app/editor/EditorSeams.h"
+#include "app/imports/importPrubeh.h"
 #include "app/tree/FormStrom.h"
 #include "app/editor/UEditor.h"
 #include "common/Exceptions.h"
@@ -12,7 +13,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QProgressDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProgressBar>
 
 namespace {
 
@@ -43,20 +46,24 @@ void TFEditor::MenuImportSupermemoXMLClick()
     const QString name = AskImportFileName ? AskImportFileName() : AskCollectionFile(this);
     if (name.isEmpty())
         return;
-    // The progress window of the imports; it closes whatever the import ends with.
-    QProgressDialog progress(this);
-    progress.setObjectName(QStringLiteral("Import_Prubeh"));
-    progress.setCancelButton(nullptr);
-    progress.setRange(0, 100);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    progress.show();
-    const QString text = DecodeImportText(ReadWhole(name));
-    const TCollectionImportResult result = ImportSuperMemoXML2004(
-        text, Fstrom->Tree, *DMan, EditorSeams.CurrentBranchPath(), [&progress](int percent) {
-            progress.setValue(percent);
-        });
-    progress.close();
+    // The progress window stays with what was imported until its OK; a
+    // failed read takes it away with the error.
+    auto* progress = new TImport_Prubeh();
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->ListBox1->addItem(QFileInfo(name).fileName());
+    CentreOnMainWindow(progress);
+    progress->show();
+    TCollectionImportResult result;
+    try {
+        const QString text = DecodeImportText(ReadWhole(name));
+        result = ImportSuperMemoXML2004(text, Fstrom->Tree, *DMan, EditorSeams.CurrentBranchPath(),
+                                        [progress](int percent) { progress->ProgressBar1->setValue(percent); });
+    } catch (...) {
+        progress->close();
+        throw;
+    }
+    progress->ListBox1->addItem(UiTexts::ImportedFolders + QString::number(result.Folders));
+    progress->ListBox1->addItem(UiTexts::ImportedFlashcards + QString::number(result.Cards));
     DMan->ComputeForecast();
     if (result.FirstRootNode >= 0)
         EditorSeams.SelectBranch(result.FirstRootNode);

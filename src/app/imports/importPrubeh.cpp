@@ -7,8 +7,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-TImport_Prubeh* Import_Prubeh = nullptr;
-
 TImport_Prubeh::TImport_Prubeh() : TDialogForm({400, 300, 245, false, false, false})
 {
     setObjectName(QStringLiteral("Import_Prubeh"));

@@ -7,7 +7,8 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 
-// The progress of an import from another program's file.
+// The progress of an import from another program's file; it stays up with
+// what came in until its OK.
 class TImport_Prubeh : public TDialogForm {
 public:
     TImport_Prubeh();
@@ -17,5 +18,3 @@ public:
     QListWidget* ListBox1;
     QPushButton* OK;
 };
-
-extern TImport_Prubeh* Import_Prubeh;

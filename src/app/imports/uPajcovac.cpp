@@ -2,6 +2,7 @@
 
 #include "app/editor/EditorSeams.h"
 #include "app/dialogs/FormButtons.h"
+#include "app/dialogs/UInfoBoards.h"
 #include "app/editor/UEditor.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
@@ -369,14 +370,9 @@ void Tpajcovat::ZeSouboruClick()
     InsertText(DecodeImportText(bytes));
 }
 
-void Tpajcovat::ShowBoard(const QString& text)
-{
-    mq::MessageBox(text, UiTexts::PajcovatCaption, mq::Buttons::Ok, mq::Icon::Information);
-}
+void Tpajcovat::ZExceluClick() { ShowImportInstructions(this, true); }
 
-void Tpajcovat::ZExceluClick() { ShowBoard(UiTexts::PajcovatExcelBoard); }
-
-void Tpajcovat::ZWorduClick() { ShowBoard(UiTexts::PajcovatWordBoard); }
+void Tpajcovat::ZWorduClick() { ShowImportInstructions(this, false); }
 
 void Tpajcovat::VymazatClick()
 {
@@ -436,10 +432,10 @@ void Tpajcovat::ProvestClick()
     kept_.clear();
     pending_.clear();
     close();
-    if (count > 4 && Reklama && Reklama->PictureBoard1 == 0) {
-        ShowBoard(UiTexts::PajcovatCongratulation);
-        Reklama->PictureBoard1 = 1;
-    }
+    // A bulk import has its own board and flag: the editor's board for new
+    // cards stays due.
+    if (PictureBoardDue(1, int(count)))
+        ShowCongratulationBoard(1);
 }
 
 void Tpajcovat::ulozitNastaveni()

@@ -91,7 +91,6 @@ private:
     void Hint(QWidget* control, const QString& text);
     void ClearSample();
     void InsertText(const QString& text);
-    void ShowBoard(const QString& text);
 
     QLabel* labels_[4] = {};
     class QStackedLayout* pages_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/online/RegistraceNoveho.h"
 
+#include "app/dialogs/UMessageForms.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/Uautorizace.h"
 #include "app/editor/UEditor.h"
@@ -214,8 +215,7 @@ void TFRegNoveho::UploadovatClick()
         if (status != 0) {
             wait.Close();
             if (notice.Present == 1)
-                ShowServerMessage(QString(), notice.zprava + QLatin1Char('\r') + notice.odkaz, QString(),
-                                  UiTexts::ButtonOk);
+                ShowServerNotice(QString(), notice.zprava, notice.odkaz);
             return;
         }
         QString message;

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 
 TAutorizace* Autorizace = nullptr;
 
@@ -181,7 +180,7 @@ bool TAutorizace::eventFilter(QObject* watched, QEvent* event)
         if (watched == Pass && !key->text().isEmpty())
             passKeyPress(Pass->text());
     } else if (event->type() == QEvent::MouseButtonRelease && watched == LFast) {
-        mq::OpenWebAddress(UiTexts::SignUpPage);
+        mq::OpenWebAddress(LoadServerAddress().Site + QStringLiteral("/signup"));
         return true;
     }
     return TForm::eventFilter(watched, event);

@@ -52,3 +52,12 @@ void TAktualizaceReklamy::done(int r)
         main->activateWindow();
     }
 }
+
+void ShowAdUpdateDialog()
+{
+    auto* dialog = new TAktualizaceReklamy();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    dialog->raise();
+}

@@ -18,3 +18,7 @@ public:
 protected:
     void done(int r) override;
 };
+
+// Opens the dialog over the main window, keeping the input to itself without a
+// modal loop; it deletes itself once closed.
+void ShowAdUpdateDialog();

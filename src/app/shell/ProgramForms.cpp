@@ -6,6 +6,7 @@
 #include "app/sync/UDMSocket.h"
 #include "app/dialogs/UDialogAnoNe.h"
 #include "app/dialogs/UDialogOk.h"
+#include "app/dialogs/UInfoBoards.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UForm4.h"
@@ -78,6 +79,7 @@ void CreateProgramForms()
 
 void FreeProgramForms()
 {
+    FreeOpenBoards();
     UnwireProgramForms();
     delete FInternetBrowser; // made when first opened
     Free(BalloonFirstTime);

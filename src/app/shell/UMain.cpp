@@ -129,6 +129,7 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     mq::TFont light = HelpLabel->Font();
     light.Color = mq::clWhite;
     HelpLabel->setFont(light);
+    ReklamniLink->setFont(light);
     QPalette lightText = LabelFriend->palette();
     lightText.setColor(QPalette::WindowText, Qt::white);
     LabelFriend->setPalette(lightText);
@@ -407,10 +408,25 @@ void TFMain::zavritClick()
     BluetoothObrazovka(0, 0);
 }
 
-void TFMain::ZahlaviManualniSynchronizace(quint8)
+void TFMain::ZahlaviManualniSynchronizace(quint8 show)
 {
-    // Awaiting its form: the navigation bar's own progress bar and image are
-    // shown (with ProgressBar1's position) or hidden here.
+    // While the phone waits for the user to sort the merged cards, the bar
+    // keeps the sync in sight: its icons are hidden then, and the picture and
+    // progress take their place left of the caption.
+    TFNavigacni* bar = FNavigacni;
+    if (show == 1) {
+        bar->Image1->setPixmap(QPixmap(mq::ResolvePath(QStringLiteral("images/border/bt_release.png"))));
+        bar->Image1->setGeometry(26, 7, 34, 34);
+        bar->ProgressBar2->setGeometry(66, 16, 80, 16);
+        bar->ProgressBar2->setTextVisible(false);
+        bar->ProgressBar2->setValue(ProgressBar1->value());
+    }
+    bar->Image1->setVisible(show == 1);
+    bar->ProgressBar2->setVisible(show == 1);
+    if (show == 1) {
+        bar->Image1->raise();
+        bar->ProgressBar2->raise();
+    }
 }
 
 bool TFMain::event(QEvent* event)

@@ -15,6 +15,7 @@
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "app/online/UInternetBrowser.h"
+#include "app/online/uAktualizaceReklamyDialog.h"
 #include "app/online/UploadForm.h"
 #include "app/shell/UMain.h"
 #include "app/tree/FormStrom.h"
@@ -121,11 +122,9 @@ void WireEditor()
     QObject::connect(Fstrom->Hromadnvkldnpropokroil1, &QAction::triggered, Fstrom, [] { OpenWordListImport(); });
     FEditor->StartWordListImport = [](const TBranchPath&) { OpenWordListImport(); };
     FEditor->ShowPictureBoard = [](const QString& text, const QString& pictureFile) {
-        // The board deletes itself once closed.
-        auto* board = new TTabuleSObrazkem();
-        board->setAttribute(Qt::WA_DeleteOnClose);
-        board->Show(text, pictureFile, 0);
+        ShowPictureBoard(text, pictureFile, 0);
     };
+    FEditor->OpenAdUpdateDialog = [] { ShowAdUpdateDialog(); };
 }
 
 // The online forms' view of the program and the main window's online commands.
@@ -311,6 +310,7 @@ QStringList UnsetHooks()
         {"OnlineHooks.OpenCatalogue", bool(o.OpenCatalogue)},
         {"TFEditor.StartWordListImport", FEditor && FEditor->StartWordListImport},
         {"TFEditor.ShowPictureBoard", FEditor && FEditor->ShowPictureBoard},
+        {"TFEditor.OpenAdUpdateDialog", FEditor && FEditor->OpenAdUpdateDialog},
         {"TFEditor.RebuildTestLayout", FEditor && FEditor->RebuildTestLayout},
         {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},

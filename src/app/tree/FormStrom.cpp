@@ -5,6 +5,7 @@
 #include "app/tree/TreeDrag.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
+#include "app/dialogs/UInfoBoards.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/URightClick_Sipka.h"
 #include "common/EventPump.h"
@@ -474,8 +475,7 @@ void TFstrom::FormCreate()
     ConnectMenus();
     EnableFolderCommands();
     Timer_Zkouseni->start();
-    // Awaiting its form: the welcome board StartTabule shows here while
-    // Reklama's welcome flag is 1.
+    ShowWelcomeBoardIfDue();
 }
 
 void TFstrom::Localise()
@@ -679,9 +679,7 @@ void TFstrom::Tree_View1MouseDown(int x, int y, Qt::MouseButton button, const QP
     if (FRightClick_Sipka) {
         if (Reklama && Reklama->Value1 == 0) {
             FRightClick_Sipka->move(global.x() - 65, global.y() - 72);
-            // Awaiting its form: the hint shows once it carries its picture.
-            if (!FRightClick_Sipka->findChildren<QWidget*>().isEmpty())
-                FRightClick_Sipka->show();
+            FRightClick_Sipka->ShowHint();
         } else {
             FRightClick_Sipka->hide();
         }

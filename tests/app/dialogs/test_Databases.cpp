@@ -1,3 +1,4 @@
+#include "ShownWindows.h"
 #include "app/shell/Application.h"
 #include "app/dialogs/FOpen.h"
 #include "app/tree/FormStrom.h"
@@ -112,6 +113,7 @@ protected:
         CreateProgramObjects();
         CreateProgramForms();
         FMain->show();
+        DismissWelcomeBoard();
         Settle();
     }
 

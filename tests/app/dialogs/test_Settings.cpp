@@ -1,5 +1,6 @@
 // The settings dialog driven as a user does, and the diagnostic window behind
 // its two access codes.
+#include "ShownWindows.h"
 #include "app/online/AccountStore.h"
 #include "app/shell/Application.h"
 #include "app/shell/ProgramForms.h"
@@ -61,6 +62,7 @@ protected:
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
+        DismissWelcomeBoard();
     }
 
     void TearDown() override

@@ -1,3 +1,4 @@
+#include "ShownWindows.h"
 #include "app/editor/CardListModel.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
@@ -99,6 +100,7 @@ protected:
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
+        DismissWelcomeBoard();
         DatabaseOpen = 1;
         EditorSettings.ConfirmDelete = 1;
         CurrentBranchPath = {1};

@@ -2,6 +2,7 @@
 // controls on the offscreen platform: the step sequences of both drill
 // screens, grading by buttons and keys, the end of a run, the pick screen's
 // start, the navigation bar's save guard and the test options.
+#include "ShownWindows.h"
 #include "app/editor/EditorSettings.h"
 #include "app/tree/FormStrom.h"
 #include "app/shell/ProgramForms.h"
@@ -81,6 +82,7 @@ protected:
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
+        DismissWelcomeBoard();
     }
 
     void TearDown() override
@@ -508,8 +510,6 @@ TEST_F(Drill, LeavingADrillWritesTheFrontBack)
 TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
 {
     OpenCards(1);
-    // The congratulation board after the first new card was seen in an earlier run.
-    Reklama->PictureBoard1 = 1;
     const struct {
         const char* name;
         std::function<void(TDialog_UlozSlovicko*)> act;
@@ -533,6 +533,11 @@ TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
             c.act(d);
         });
         const quint8 switched = FNavigacni->DotazKUlozeni(1, 6);
+        // A card saved on the way out is congratulated; the user reads the board.
+        auto* board = ShownWindow<TTabuleSObrazkem>();
+        EXPECT_EQ(board != nullptr, c.cardsAfter == 2);
+        if (board)
+            QTest::mouseClick(board->BOk, Qt::LeftButton);
         EXPECT_EQ(asked, QStringLiteral("Info|This flashcard is not saved. Do you want to save it?"));
         EXPECT_EQ(switched, c.screenAfter == 6 ? 1 : 0);
         EXPECT_EQ(FEditor->Screen, c.screenAfter);

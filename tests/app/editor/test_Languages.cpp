@@ -1,5 +1,6 @@
 // The languages of the card sides in the work form: the boxes, the language
 // and speaker menus, the keyboard following the field typed in, and speech.
+#include "ShownWindows.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/layout/UBoxVocabulary.h"
@@ -66,6 +67,7 @@ protected:
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
+        DismissWelcomeBoard();
     }
 
     void Stop()

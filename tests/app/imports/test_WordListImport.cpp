@@ -2,6 +2,7 @@
 #include "RunningProgram.h"
 
 #include "app/imports/uPajcovac.h"
+#include "widgets/ALabel.h"
 #include "common/Random.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
@@ -10,6 +11,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,7 +107,7 @@ TEST_F(WordListImport, DelimiterChoicesSplitTheLinesAndImportGoesToTheSelectedFo
     // The card list shows the folder's new cards.
     EXPECT_EQ(ListedCardCount, 3);
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_FALSE(Asked(UiTexts::PajcovatCongratulation)); // only three cards
+    EXPECT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr); // only three cards
 }
 
 TEST_F(WordListImport, KeepPairsAccumulatesPastesWithoutRepeatingThemOnTyping)
@@ -162,6 +164,7 @@ TEST_F(WordListImport, MarkerCutsTheSourceAndIsKeptWithTheOptions)
 
 TEST_F(WordListImport, RandomOrderDrawsFromTheRemainingCardsAndManyCardsCongratulateOnce)
 {
+    InstallPicture(QStringLiteral("images/pozadi/UkazkaSdileniEnglish.bmp"));
     form_->VJakemPoradi->setCurrentIndex(1);
     Paste("1\ta\n2\tb\n3\tc\n4\td\n5\te");
     mq::ScriptedRandom draws({4, 0, 2, 0, 0});
@@ -170,8 +173,26 @@ TEST_F(WordListImport, RandomOrderDrawsFromTheRemainingCardsAndManyCardsCongratu
     for (const TVocabulary& c : DMan->CardTable)
         order.push_back(c.Question);
     EXPECT_EQ(order, (std::vector<QString>{"5", "1", "4", "2", "3"}));
-    EXPECT_TRUE(Asked(UiTexts::PajcovatCongratulation));
-    EXPECT_EQ(Reklama->PictureBoard1, 1);
+
+    // The bulk import's own board: ticking it away leaves the editor's due.
+    auto* board = ShownWindow<TTabuleSObrazkem>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->ALabel1->Caption(), UiTexts::CongratulationText);
+    EXPECT_FALSE(board->Image1->pixmap().isNull());
+    EXPECT_FALSE(FMain->isEnabled());
+    board->CheckBox1->setChecked(true);
+    QTest::mouseClick(board->BOk, Qt::LeftButton);
+    EXPECT_TRUE(FMain->isEnabled());
+    EXPECT_EQ(Reklama->PictureBoard2, 1);
+    EXPECT_EQ(Reklama->PictureBoard1, 0);
+    EXPECT_TRUE(PictureBoardDue(0, 1));
+
+    FMain->MenuImport->trigger();
+    Paste("1\ta\n2\tb\n3\tc\n4\td\n5\te");
+    mq::ScriptedRandom again({0, 0, 0, 0, 0});
+    pajcovat->ProvestClick();
+    EXPECT_EQ(DMan->CardTable.size(), 10u);
+    EXPECT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr);
 }
 
 TEST_F(WordListImport, WithoutAnOpenDatabaseNothingIsAdded)
@@ -260,10 +281,30 @@ TEST_F(WordListImport, EachOpeningStartsAfreshForTheOpenDatabase)
 
 TEST_F(WordListImport, InstructionBoardsExplainTheTwoPrograms)
 {
-    QTest::mouseClick(form_->ZExcelu, Qt::LeftButton);
-    QTest::mouseClick(form_->ZWordu, Qt::LeftButton);
-    EXPECT_TRUE(Asked(UiTexts::PajcovatExcelBoard));
-    EXPECT_TRUE(Asked(UiTexts::PajcovatWordBoard));
+    struct Case {
+        QPushButton* button;
+        QString caption;
+        QString first;
+    };
+    for (const Case& c : {Case{form_->ZExcelu, "Import from Excel", UiTexts::ImportExcelStep1},
+                          Case{form_->ZWordu, "Import from Word", UiTexts::ImportWordStep1}}) {
+        SCOPED_TRACE(c.caption.toStdString());
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        auto* board = ShownWindow<TImportWord>();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->windowTitle(), c.caption);
+        EXPECT_EQ(board->Label1->text(), c.first);
+        EXPECT_EQ(board->Label3->text(), UiTexts::ImportStep3);
+        EXPECT_TRUE(board->isModal());
+        EXPECT_EQ(dynamic_cast<TImportZExcelu*>(board) != nullptr, c.button == form_->ZExcelu);
+        int result = 0;
+        QObject::connect(board, &QDialog::finished, [&result](int code) { result = code; });
+        QTest::mouseClick(board->BOk, Qt::LeftButton);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(ShownWindow<TImportWord>(), nullptr);
+        EXPECT_TRUE(form_->isVisible());
+    }
+    EXPECT_TRUE(answers_.asked().empty());
 }
 
 } // namespace

@@ -1,9 +1,16 @@
 // The work form's import of a collection export.
 #include "RunningProgram.h"
 
+#include "app/imports/importPrubeh.h"
+#include "common/Exceptions.h"
 #include "store/uloc.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -38,6 +45,20 @@ TEST_F(XmlImport, TopicsBecomeFoldersAfterTheTreesOwnAndItemsCards)
     EXPECT_EQ(CurrentBranchPath, Path({2}));
     EXPECT_EQ(ListedCardCount, 2);
     EXPECT_TRUE(answers_.asked().empty());
+
+    // The progress window stays with what came in until its OK.
+    auto* progress = ShownWindow<TImport_Prubeh>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->windowTitle(), "Import - průběh");
+    EXPECT_EQ(progress->Label1->text(), "0%");
+    EXPECT_EQ(progress->Label2->text(), "100%");
+    EXPECT_EQ(progress->ProgressBar1->value(), 100);
+    ASSERT_EQ(progress->ListBox1->count(), 3);
+    EXPECT_EQ(progress->ListBox1->item(0)->text(), "collection.xml");
+    EXPECT_EQ(progress->ListBox1->item(1)->text(), "Folders created: 2");
+    EXPECT_EQ(progress->ListBox1->item(2)->text(), "Flashcards imported: 3");
+    QTest::mouseClick(progress->OK, Qt::LeftButton);
+    EXPECT_EQ(ShownWindow<TImport_Prubeh>(), nullptr);
 }
 
 TEST_F(XmlImport, OverflowIsToldOnceAndCancelOrNoDatabaseDoNothing)
@@ -60,6 +81,13 @@ TEST_F(XmlImport, OverflowIsToldOnceAndCancelOrNoDatabaseDoNothing)
     Choose(QString());
     FEditor->MenuImportSupermemoXMLClick();
     EXPECT_EQ(DMan->CardTable.size(), 1u);
+
+    // A file that cannot be read takes its progress window away with the error.
+    ShownWindow<TImport_Prubeh>()->close();
+    QApplication::processEvents();
+    Choose(dir_->path() + "/missing.xml");
+    EXPECT_THROW(FEditor->MenuImportSupermemoXMLClick(), EInOutError);
+    EXPECT_EQ(ShownWindow<TImport_Prubeh>(), nullptr);
 
     DatabaseOpen = 0;
     Choose(path);

@@ -1,5 +1,7 @@
 #include "../online/OnlineTestSupport.h"
 #include "UrlCatcher.h"
+#include "ShownWindows.h"
+#include "app/dialogs/UMessageForms.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
@@ -13,6 +15,7 @@
 #include "widgets/ALabel.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QTest>
@@ -210,7 +213,10 @@ TEST_F(AdUpdate, RefusalShowsTheServersWordsNotTheFirewallBox)
     mq::PreparedAnswers boxes;
     server->SetForcedRefusal(true, QStringLiteral("Try again tomorrow."));
     RunAdvertisementUpdate();
-    EXPECT_EQ(said, QStringList{QStringLiteral("|Try again tomorrow.|Ok")});
+    EXPECT_TRUE(said.isEmpty()); // the notice has its own window, without a modal loop
+    auto* notice = ShownWindow<TLogzprava>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->zprava->text(), QStringLiteral("Try again tomorrow."));
     EXPECT_TRUE(boxes.asked().empty());
     EXPECT_TRUE(state.Ads.empty());
 }

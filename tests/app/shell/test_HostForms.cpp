@@ -1,3 +1,4 @@
+#include "ShownWindows.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UAForm.h"
@@ -35,6 +36,7 @@ protected:
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
+        DismissWelcomeBoard();
     }
     void TearDown() override
     {

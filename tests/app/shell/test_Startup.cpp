@@ -1,3 +1,4 @@
+#include "ShownWindows.h"
 #include "app/online/AccountStore.h"
 #include "app/editor/CardListModel.h"
 #include "app/tree/FormStrom.h"
@@ -92,6 +93,7 @@ protected:
         CreateProgramForms();
         FMain->show();
         QApplication::processEvents();
+        DismissWelcomeBoard();
     }
 
     void Stop()

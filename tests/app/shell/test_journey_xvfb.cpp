@@ -8,6 +8,7 @@
 //
 // Like the screenshot test, it runs itself again on its own Xvfb;
 // MQ_SCREENS_DIR keeps the pictures (docs/screens).
+#include "ShownWindows.h"
 #include "app/tree/FormStrom.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
@@ -110,6 +111,7 @@ public:
         CreateProgramForms();
         FMain->setGeometry(0, 0, 1000, 700);
         FMain->show();
+        DismissWelcomeBoard();
         Settle(300);
     }
 
@@ -150,6 +152,16 @@ public:
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         EXPECT_TRUE(shot.copy(FMain->frameGeometry()).save(shots_ + QStringLiteral("/journey-") + QLatin1String(name)
                                                            + QStringLiteral(".png")));
+    }
+
+    // A window of the program in front of the main window, with what it covers.
+    void ShootWindow(const char* name, const QWidget* window)
+    {
+        Settle();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QRect area = FMain->frameGeometry().united(window->frameGeometry());
+        EXPECT_TRUE(shot.copy(area).save(shots_ + QStringLiteral("/journey-") + QLatin1String(name)
+                                         + QStringLiteral(".png")));
     }
 
     // The card file as it is on disk now.
@@ -258,12 +270,11 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     FEditor->CardEdit.Bstorno->Click();
     Settle();
     ASSERT_EQ(FEditor->Screen, 1);
-    // The first new cards are congratulated on once: the user reads the board and closes it.
-    TTabuleSObrazkem* board = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = dynamic_cast<TTabuleSObrazkem*>(w); b && b->isVisible())
-            board = b;
+    // New cards are congratulated; the user reads the board and goes on.
+    auto* board = ShownWindow<TTabuleSObrazkem>();
     ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(FMain->isEnabled());
+    j.ShootWindow("3-congratulation", board);
     QTest::mouseClick(board->BOk, Qt::LeftButton);
     Settle();
     EXPECT_TRUE(FMain->isEnabled());

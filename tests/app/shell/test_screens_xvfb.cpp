@@ -5,6 +5,7 @@
 // The test starts its own Xvfb and runs this program again on it (a window
 // system cannot be switched inside one process). MQ_SCREENS_DIR keeps the
 // pictures in a folder of one's choice (docs/screens).
+#include "ShownWindows.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UCentralni.h"
@@ -96,6 +97,7 @@ TEST(XvfbScreensChild, ShootEveryMode)
     CreateProgramForms();
     FMain->setGeometry(0, 0, 1000, 700);
     FMain->show();
+    DismissWelcomeBoard();
     Settle();
     TPaint& paint = *FEditor->PaintEngine;
     ASSERT_EQ(paint.Controls().Central, FCentralni);

@@ -1,6 +1,9 @@
 // The phone sync from the main window: the Bluetooth command, the overlay's
 // texts and buttons, and a whole exchange with the simulated phone through the
 // sync form on the stand-in stack of local sockets.
+#include "ShownWindows.h"
+#include "app/editor/UEditor.h"
+#include "app/editor/UNavigacni.h"
 #include "PhoneSim.h"
 #include "SyncTestSupport.h"
 #include "WlsTestSupport.h"
@@ -34,6 +37,10 @@
 #include <map>
 #include <thread>
 
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +56,7 @@ protected:
         CreateProgramObjects();
         CreateProgramForms();
         FMain->show();
+        DismissWelcomeBoard();
     }
     void TearDown() override
     {
@@ -288,6 +296,32 @@ TEST_F(SyncForm, ClosingTheOverlayDuringTheSendLeavesTheWindowUsable)
         EXPECT_TRUE(menu->menuAction()->isEnabled()) << qPrintable(menu->objectName());
     EXPECT_EQ(PcFiles(), before);
     EXPECT_TRUE(answers.asked().empty());
+// While the merge waits for the user to sort the cards, the bar shows the
+// sync's picture and progress; cancelling the sync takes them away.
+TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
+{
+    QFile picture(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border/bt_release.png"));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    dir.write(QStringLiteral("images/border/bt_release.png"), picture.readAll());
+    Start(true);
+    FMain->SynchronizaceBluetooth1->trigger();
+    ASSERT_TRUE(wlstest::PumpUntil([] { return VCLSynchronizace->wlsServer->State() == 2; }));
+    FMain->ProgressBar1->setValue(40);
+    FEditor->NastavVzhled(7, 0);
+    FMain->ZahlaviManualniSynchronizace(1);
+    TFNavigacni* bar = FNavigacni;
+    ASSERT_TRUE(bar->ProgressBar2->isVisible());
+    EXPECT_EQ(bar->ProgressBar2->value(), 40);
+    ASSERT_TRUE(bar->Image1->isVisible());
+    EXPECT_FALSE(bar->Image1->pixmap().isNull());
+    // Beside each other, left of the caption, inside the bar.
+    EXPECT_LE(bar->Image1->geometry().right(), bar->ProgressBar2->x());
+    EXPECT_LE(bar->ProgressBar2->geometry().right(), bar->Popis->x());
+    EXPECT_TRUE(bar->rect().contains(bar->ProgressBar2->geometry()));
+
+    FMain->zavrit->click(); // the user cancels the sync
+    EXPECT_FALSE(bar->ProgressBar2->isVisible());
+    EXPECT_FALSE(bar->Image1->isVisible());
 }
 
 TEST_F(SyncForm, AnOpenDatabaseIsClosedOnlyWhenTheUserAgrees)

@@ -1,0 +1,209 @@
+// The information boards, where the running program opens them.
+#include "RunningProgram.h"
+
+#include "app/editor/Screens.h"
+#include "app/editor/UMenuZk.h"
+#include "app/tree/FolderTreeModel.h"
+#include "app/online/uAktualizaceReklamyDialog.h"
+#include "store/UZkouseni.h"
+#include "store/UReklama.h"
+#include "store/uloc.h"
+#include "widgets/ALabel.h"
+#include "widgets/SmoothButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+// Starts and stops the program in one working folder, the welcome board left
+// to the test.
+class Welcome : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mq::SetHotKeyDisplay(QString());
+        dir_ = std::make_unique<mqtest::TempWorkDir>();
+        // The main window closes between the starts; the test process goes on.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override
+    {
+        Stop();
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
+
+    static void Start()
+    {
+        CreateProgramObjects();
+        CreateProgramForms();
+        FMain->show();
+        QApplication::processEvents();
+    }
+    static void Stop()
+    {
+        if (!FMain)
+            return;
+        FMain->close();
+        FreeProgramForms();
+        FreeProgramObjects();
+    }
+
+    std::unique_ptr<mqtest::TempWorkDir> dir_;
+    mq::PreparedAnswers answers_;
+};
+
+TEST_F(Welcome, GreetsEveryStartUntilItsBoxIsUnticked)
+{
+    CreateProgramObjects();
+    CreateProgramForms();
+    QApplication::processEvents();
+    // It waits for the main window, to stand in front of it.
+    EXPECT_EQ(ShownWindow<TStartTabule>(), nullptr);
+    FMain->show();
+    QApplication::processEvents();
+    auto* board = ShownWindow<TStartTabule>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->windowTitle(), "WELCOME");
+    EXPECT_EQ(board->Label1->text(), ShownText(UiTexts::WelcomeText));
+    EXPECT_TRUE(board->CheckBox1->isChecked());
+    EXPECT_FALSE(FMain->isEnabled());
+    board->BOk->click();
+    EXPECT_TRUE(FMain->isEnabled());
+    EXPECT_EQ(Reklama->WelcomeBoard, 1);
+    Stop();
+
+    Start();
+    board = ShownWindow<TStartTabule>();
+    ASSERT_NE(board, nullptr);
+    QTest::mouseClick(board->Label7, Qt::LeftButton); // the label beside the box toggles it
+    EXPECT_FALSE(board->CheckBox1->isChecked());
+    QTest::mouseClick(board->BOk, Qt::LeftButton);
+    EXPECT_EQ(Reklama->WelcomeBoard, 0);
+    EXPECT_TRUE(FMain->isEnabled());
+    Stop();
+
+    Start();
+    EXPECT_EQ(ShownWindow<TStartTabule>(), nullptr);
+    EXPECT_TRUE(FMain->isEnabled());
+    EXPECT_TRUE(answers_.asked().empty());
+}
+
+// The program shut while the board is still up frees it with the rest.
+TEST_F(Welcome, AnOpenBoardGoesWithTheProgram)
+{
+    Start();
+    ASSERT_NE(ShownWindow<TStartTabule>(), nullptr);
+    Stop();
+    EXPECT_EQ(ShownWindow<TStartTabule>(), nullptr);
+}
+
+class PictureBoard : public RunningProgram {
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        InstallPicture(QStringLiteral("images/pozadi/UkazkaSdileniEnglish.bmp"));
+        OpenDatabase();
+        CurrentBranchPath = Path({1});
+        FEditor->NastavVzhled(1, 0);
+    }
+
+    // A new card typed and stored on the new-card screen, then "Done".
+    static void CreateCardAndFinish(const QString& question)
+    {
+        FEditor->NastavVzhled(2, 0);
+        TCardEditScreen& e = FEditor->CardEdit;
+        e.MCesky->setPlainText(question);
+        e.MAnglicky->setPlainText(QStringLiteral("answer"));
+        QTest::mouseClick(e.Vlozit, Qt::LeftButton);
+        QTest::mouseClick(e.Bstorno, Qt::LeftButton);
+    }
+};
+
+TEST_F(PictureBoard, NewCardsOfTheEditorCongratulateUntilTheBoardIsTickedAway)
+{
+    CreateCardAndFinish(QStringLiteral("dog"));
+    EXPECT_EQ(FEditor->Screen, 1);
+    auto* board = ShownWindow<TTabuleSObrazkem>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->windowTitle(), "Info");
+    EXPECT_EQ(board->ALabel1->Caption(), UiTexts::NewFlashcardsCongratulation);
+    EXPECT_EQ(board->CheckBox1->text(), "Don't show this again");
+    EXPECT_FALSE(board->CheckBox1->isChecked());
+    ASSERT_FALSE(board->Image1->pixmap().isNull());
+    // The picture sits under the text, centred, inside the board.
+    EXPECT_GT(board->Image1->y(), board->ALabel1->geometry().bottom());
+    EXPECT_LE(board->Image1->geometry().bottom(), board->height());
+    EXPECT_NEAR(board->Image1->geometry().center().x(), board->width() / 2, 1);
+    EXPECT_FALSE(FMain->isEnabled());
+
+    QTest::mouseClick(board->BOk, Qt::LeftButton); // not ticked: shown again next time
+    EXPECT_TRUE(FMain->isEnabled());
+    EXPECT_EQ(Reklama->PictureBoard1, 0);
+
+    CreateCardAndFinish(QStringLiteral("cat"));
+    board = ShownWindow<TTabuleSObrazkem>();
+    ASSERT_NE(board, nullptr);
+    board->CheckBox1->setChecked(true);
+    QTest::mouseClick(board->BOk, Qt::LeftButton);
+    EXPECT_EQ(Reklama->PictureBoard1, 1);
+    EXPECT_EQ(Reklama->PictureBoard2, 0);
+
+    CreateCardAndFinish(QStringLiteral("cow"));
+    EXPECT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr);
+    EXPECT_EQ(DMan->CardTable.size(), 3u);
+}
+
+TEST_F(PictureBoard, LeavingWithoutANewCardShowsNone)
+{
+    FEditor->NastavVzhled(2, 0);
+    QTest::mouseClick(FEditor->CardEdit.Bstorno, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr);
+}
+
+// A test start with advertisements on and none left in stock asks for the
+// update first and starts nothing.
+TEST_F(PictureBoard, TestStartWithTheAdStockRunOutOpensTheAdUpdate)
+{
+    TVocabulary card;
+    card.Question = QStringLiteral("q");
+    card.Answer = QStringLiteral("a");
+    card.BranchPath = Path({1});
+    DMan->AddWord(card);
+    Reklama->AdsEnabled = 1;
+    for (rReklamaVSouboru& ad : Reklama->Ads)
+        ad.DayAnswered = 40000;
+    auto start = [] {
+        FEditor->NastavVzhled(6, 0);
+        // The folder picked in the pick tree (a pick stays while the screen
+        // does), and the build its timer runs.
+        if (Fstrom->PickModel->PickedNodes().empty())
+            Fstrom->PickMouseUp(0, Qt::NoModifier);
+        Fstrom->Timer_ZkouseniTimer();
+        ASSERT_EQ(Zkouseni->QueueLength(), 1);
+        FEditor->IZk1Click();
+        FEditor->FrMenuZk->C1->setCurrentIndex(0);
+        FEditor->TestStart.Zkousej->click();
+    };
+    start();
+    auto* dialog = ShownWindow<TAktualizaceReklamy>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Advertisement update needed");
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+    dialog->close();
+    QApplication::processEvents();
+
+    Reklama->Ads.front().DayAnswered = 0; // one item pending again
+    start();
+    EXPECT_EQ(ShownWindow<TAktualizaceReklamy>(), nullptr);
+    EXPECT_EQ(FEditor->Screen, 4);
+}
+
+} // namespace
