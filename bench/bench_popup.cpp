@@ -4,6 +4,7 @@
 // - the card search over 1,000,000 cards, its 39 matches within the first
 //   100,000 (aim: under one display frame, 16 ms), and the same search with a
 //   single match there, which must read the whole table to know it is alone.
+#include "app/editor/OpenDatabase.h"
 #include "app/imports/uHledaniSlovicek.h"
 #include "store/UDman.h"
 #include "store/uloc.h"
@@ -61,7 +62,8 @@ World& TheWorld()
         }
         DMan = &world.store;
         world.popup = CreateForm(HledaniPolozek);
-        world.popup->SetDictionaries(std::move(forward), nullptr);
+        Dictionaries.Forward = std::move(forward);
+        Dictionaries.Loaded = 1;
         world.popup->show();
         return world;
     }();
@@ -122,6 +124,7 @@ int main(int argc, char** argv)
         delete HledaniPolozek;
         HledaniPolozek = nullptr;
     }
+    Dictionaries = TDictionaries{};
     DMan = nullptr;
     return 0;
 }

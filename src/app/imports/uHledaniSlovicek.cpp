@@ -1,6 +1,7 @@
 #include "app/imports/uHledaniSlovicek.h"
 
 #include "app/editor/EditorSeams.h"
+#include "app/editor/OpenDatabase.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "store/UDman.h"
@@ -133,6 +134,12 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
     connect(JakoNovouKart, &QPushButton::clicked, this, [this] { JakoNovouKartClick(); });
     connect(Prohodit, &QPushButton::clicked, this, [this] { ProhoditClick(); });
     connect(zavrit, &QPushButton::clicked, this, [this] { zavritClick(); });
+    // Dictionaries that arrive while the pop-up is up answer what was typed.
+    if (DictionaryLoader)
+        connect(DictionaryLoader, &TDictionaryLoader::HandedOver, this, [this] {
+            if (isVisible())
+                LookUp();
+        });
 }
 
 THledaniPolozek::~THledaniPolozek() = default;
@@ -161,41 +168,13 @@ void THledaniPolozek::FormCreate()
     NastavitJazyk();
 }
 
-TDicLoad* THledaniPolozek::Dictionary() const { return Direction == 1 ? reverse_.get() : forward_.get(); }
+// The pop-up searches the open database's own copy of its dictionaries.
+TDicLoad* THledaniPolozek::Dictionary() const
+{
+    return Direction == 1 ? Dictionaries.Reverse.get() : Dictionaries.Forward.get();
+}
 
 bool THledaniPolozek::HasDictionary() const { return Dictionary() != nullptr; }
-
-void THledaniPolozek::SetDictionaries(std::unique_ptr<TDicLoad> forward, std::unique_ptr<TDicLoad> reverse)
-{
-    forward_ = std::move(forward);
-    reverse_ = std::move(reverse);
-    loadedPair_ = DMan ? DMan->Header.Language1 * 65536 + DMan->Header.Language2 : -1;
-}
-
-void THledaniPolozek::LoadDictionaries()
-{
-    const int pair = DMan ? DMan->Header.Language1 * 65536 + DMan->Header.Language2 : -1;
-    if (pair == loadedPair_)
-        return;
-    loadedPair_ = pair;
-    forward_.reset();
-    reverse_.reset();
-    if (!DMan)
-        return;
-    const std::optional<TDictionaryFiles> files = DictionaryFilesFor(DMan->Header.Language1, DMan->Header.Language2);
-    if (!files)
-        return;
-    // A damaged dictionary is as good as none: the card search still works.
-    try {
-        auto forward = std::make_unique<TDicLoad>();
-        auto reverse = std::make_unique<TDicLoad>();
-        if (forward->LoadFromFile(files->Forward) >= 0)
-            forward_ = std::move(forward);
-        if (reverse->LoadFromFile(files->Reverse) >= 0)
-            reverse_ = std::move(reverse);
-    } catch (const std::exception&) {
-    }
-}
 
 void THledaniPolozek::ShowLine(int line, const QString& headword, const QString& translations)
 {
@@ -206,9 +185,17 @@ void THledaniPolozek::ShowLine(int line, const QString& headword, const QString&
 void THledaniPolozek::Edit1Change()
 {
     Typing = 1;
+    LookUp();
+}
+
+void THledaniPolozek::LookUp()
+{
     TDicLoad* dictionary = Dictionary();
     if (!dictionary) {
-        for (int i = 0; i < 3; ++i)
+        LastPosition = -1;
+        // Until the dictionaries are read the first line says so.
+        ShowLine(0, Dictionaries.Loading == 1 ? UiTexts::HledaniDictionaryLoading : QString(), QString());
+        for (int i = 1; i < 3; ++i)
             ShowLine(i, QString(), QString());
         return;
     }
@@ -379,7 +366,6 @@ void StartHledani()
 {
     if (!HledaniPolozek)
         CreateForm(HledaniPolozek);
-    HledaniPolozek->LoadDictionaries();
     HledaniPolozek->NastavitJazyk();
     HledaniPolozek->show();
     HledaniPolozek->raise();

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -39,10 +38,8 @@ public:
     void zavritClick();
     void NastavitJazyk();
 
-    // The dictionaries of the open database's pair, read from the Dict folder
-    // when the pair differs from the one loaded (or given, for tests).
-    void LoadDictionaries();
-    void SetDictionaries(std::unique_ptr<TDicLoad> forward, std::unique_ptr<TDicLoad> reverse);
+    // The dictionary look-up of the text in the box, into the three lines.
+    void LookUp();
     bool HasDictionary() const;
 
     std::uint8_t Direction = 0;     // 0: forward dictionary, language 1; 1: reverse, language 2
@@ -79,9 +76,6 @@ private:
     int SearchLanguage() const;
     TDicLoad* Dictionary() const;
 
-    std::unique_ptr<TDicLoad> forward_;
-    std::unique_ptr<TDicLoad> reverse_;
-    int loadedPair_ = -1; // language 1 * 65536 + language 2 of the loaded files
     bool searching_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The dictionary pop-up over a small dictionary and a database of its own.
 #include "RunningProgram.h"
 
+#include "app/editor/OpenDatabase.h"
 #include "app/layout/Upaint.h"
 #include "app/imports/uHledaniSlovicek.h"
 #include "common/EventPump.h"
@@ -29,15 +30,15 @@ protected:
         EditorSeams.NaplnBunky = [this](const TBranchPath&) { ++refills_; };
         if (FEditor->PaintEngine)
             FEditor->PaintEngine->LayoutMode = 2;
+        // The pair's files, read as an open reads them.
+        dir_->write(QStringLiteral("Dict/English-French.dic"),
+                    mqtest::DicFile({}, {}, {{"cat", "CAT"}, {"catalogue", "CATALOGUE"}, {"dog", "DOG"}, {"house", "HOUSE"}}));
+        dir_->write(QStringLiteral("Dict/English-French_rev.dic"), mqtest::DicFile({}, {}, {{"chat", "cat"}}));
+        FEditor->NactiSlovniky();
+        DictionaryLoader->Finish();
         FMain->WMHotKey(FMain->HotKey2); // Ctrl+D
         popup_ = HledaniPolozek;
         ASSERT_NE(popup_, nullptr);
-        auto forward = std::make_unique<TDicLoad>();
-        for (const char* w : {"cat", "catalogue", "dog", "house"})
-            forward->AddWord(w, QString::fromLatin1(w).toUpper());
-        auto reverse = std::make_unique<TDicLoad>();
-        reverse->AddWord("chat", "cat");
-        popup_->SetDictionaries(std::move(forward), std::move(reverse));
     }
 
     void Card(const QString& q, const QString& a, int qLanguage, int aLanguage, const TBranchPath& path)
@@ -141,9 +142,38 @@ TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOther
     EXPECT_EQ(added_.back(), (std::pair<QString, QString>{"chat", "cat"}));
 }
 
+TEST_F(DictionaryPopup, WhileTheDictionariesLoadItSaysSoAndAnswersWhenTheyArrive)
+{
+    FEditor->NactiSlovniky();
+    ASSERT_EQ(Dictionaries.Loading, 1);
+    popup_->Edit1->setText("dog");
+    EXPECT_EQ(Line(0), UiTexts::HledaniDictionaryLoading + "|");
+    EXPECT_EQ(Line(1), "|");
+    // Handed over on the GUI thread: the typed word is looked up at once.
+    DictionaryLoader->Finish();
+    EXPECT_EQ(Dictionaries.Loading, 0);
+    EXPECT_EQ(Line(0), "dog|DOG");
+    EXPECT_EQ(Line(1), "house|HOUSE");
+
+    // A pair still being read when the database closes never arrives.
+    FEditor->NactiSlovniky();
+    FEditor->ZavriDatabazi(false);
+    ASSERT_EQ(DatabaseOpen, 0);
+    DictionaryLoader->Finish();
+    EXPECT_EQ(Dictionaries.Forward, nullptr);
+    EXPECT_EQ(Dictionaries.Reverse, nullptr);
+    EXPECT_EQ(Dictionaries.Loading, 0);
+    popup_->Edit1->setText("do");
+    EXPECT_EQ(Line(0), "|");
+}
+
 TEST_F(DictionaryPopup, WithoutADictionaryTypingClearsTheLinesAndCardsAreStillFound)
 {
-    popup_->SetDictionaries(nullptr, nullptr);
+    // A foreign file is no dictionary.
+    dir_->write(QStringLiteral("Dict/English-French.dic"), "not a dictionary at all, though long enough");
+    FEditor->NactiSlovniky();
+    DictionaryLoader->Finish();
+    EXPECT_EQ(Dictionaries.Loaded, 1); // the reverse one is still there
     Card("tree", "arbre", kEnglish, kFrench, Path({1}));
     popup_->Edit1->setText("tr");
     EXPECT_EQ(Line(0), "|");
