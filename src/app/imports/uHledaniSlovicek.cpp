@@ -211,6 +211,19 @@ void THledaniPolozek::LookUp()
 
 int THledaniPolozek::SearchLanguage() const { return StoreLanguage(Direction == 1 ? 2 : 1); }
 
+bool THledaniPolozek::SameTable() const
+{
+    return DMan && DMan->TableGeneration() == lastSearch_.Generation && DMan->CardTable.size() == lastSearch_.Cards;
+}
+
+bool THledaniPolozek::Narrows(const QString& pattern, bool matchCase, bool fold, bool whole, int language) const
+{
+    // A whole word within a longer text need not be a whole word itself.
+    const TLastCardSearch& last = lastSearch_;
+    return last.Valid && !whole && last.MatchCase == matchCase && last.Fold == fold && last.Language == language
+           && SameTable() && pattern.contains(last.Pattern);
+}
+
 void THledaniPolozek::overitClick()
 {
     mq::ReentryGuard guard(searching_);
@@ -227,25 +240,56 @@ void THledaniPolozek::overitClick()
     const bool fold = !CheckBox3->isChecked();
     const bool whole = CheckBox1->isChecked();
     const QString pattern = FoldSearchText(text, matchCase, fold);
-    int index = -1;
+    // While the text grows, the cards the last search passed over without a
+    // find are not looked at again.
+    std::vector<int> earlier;
+    int from = 0;
+    if (Narrows(pattern, matchCase, fold, whole, language)) {
+        earlier = std::move(lastSearch_.Found);
+        from = lastSearch_.Reached;
+    }
+    TLastCardSearch& last = lastSearch_;
+    last = TLastCardSearch{!whole, pattern, matchCase, fold, language, DMan->TableGeneration(), DMan->CardTable.size(), {}, 0};
     int listed = 0;
-    while (listed < kMaxListed) {
-        // The pump below may have closed the database: the table is read afresh.
-        if (!DMan)
-            break;
-        index = FindNextWord(pattern, DMan->CardTable, matchCase, language, index + 1, whole, fold);
-        if (index < 0)
-            break;
+    // Lists a find; false when the search is to stop there.
+    auto list = [&](int index) {
         const TVocabulary& card = DMan->CardTable[std::size_t(index)];
         const bool questionSide = card.QuestionLanguage == language;
         auto* item = new QTreeWidgetItem(QStringList{Shown(questionSide ? card.Question : card.Answer),
                                                      Shown(questionSide ? card.Answer : card.Question)});
         item->setData(0, Qt::UserRole, index);
         ListView2->addTopLevelItem(item);
+        last.Found.push_back(index);
         ++listed;
+        if (listed == kMaxListed)
+            return false;
         if (listed % kPumpEvery == 0) {
             mq::ProcessMessages();
+            // The pump may have closed the database or changed its table.
+            if (!SameTable()) {
+                last.Valid = false;
+                return false;
+            }
             if (Typing)
+                return false;
+        }
+        return true;
+    };
+    bool going = true;
+    for (const int index : earlier) {
+        last.Reached = index + 1;
+        if (HoldsWord(pattern, DMan->CardTable[std::size_t(index)], matchCase, language, whole, fold) && !list(index)) {
+            going = false;
+            break;
+        }
+    }
+    if (going) {
+        last.Reached = from;
+        int index = from - 1;
+        for (;;) {
+            index = FindNextWord(pattern, DMan->CardTable, matchCase, language, index + 1, whole, fold);
+            last.Reached = index < 0 ? int(DMan->CardTable.size()) : index + 1;
+            if (index < 0 || !list(index))
                 break;
         }
     }
@@ -351,6 +395,21 @@ bool THledaniPolozek::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TForm::eventFilter(watched, event);
+}
+
+// Cards may change while the window is away or not in use: a search then
+// looks at them all again.
+void THledaniPolozek::hideEvent(QHideEvent* event)
+{
+    lastSearch_.Valid = false;
+    TForm::hideEvent(event);
+}
+
+void THledaniPolozek::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        lastSearch_.Valid = false;
+    TForm::changeEvent(event);
 }
 
 void THledaniPolozek::keyPressEvent(QKeyEvent* event)

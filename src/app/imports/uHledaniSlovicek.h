@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -69,14 +70,36 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // What the last card search saw: every card before Reached that holds
+    // Pattern is in Found. A search for a text holding Pattern looks only at
+    // those and at the cards from Reached on, while the table is the same one,
+    // unchanged: the window has been up and in use all along (a card can only
+    // be edited elsewhere), and the table's generation and size are the same.
+    struct TLastCardSearch {
+        bool Valid = false;
+        QString Pattern;
+        bool MatchCase = false;
+        bool Fold = false;
+        int Language = -1;
+        std::uint64_t Generation = 0;
+        std::size_t Cards = 0;
+        std::vector<int> Found;
+        int Reached = 0;
+    };
+    bool Narrows(const QString& pattern, bool matchCase, bool fold, bool whole, int language) const;
+    bool SameTable() const;
+
     void QuickAddLine(int line);
     void ShowLine(int line, const QString& headword, const QString& translations);
     int SearchLanguage() const;
     TDicLoad* Dictionary() const;
 
     bool searching_ = false;
+    TLastCardSearch lastSearch_;
 };
 
 extern THledaniPolozek* HledaniPolozek;

@@ -107,6 +107,42 @@ TEST_F(DictionaryPopup, CardSearchListsAtMostItsCapAndStopsWhenTheUserTypes)
     EXPECT_FALSE(popup_->NicNenalezeno->isHidden());
 }
 
+// While the text grows a search looks again only at the cards the last one
+// found and at those it never reached; whatever changed since it is seen.
+TEST_F(DictionaryPopup, ASearchForAGrowingTextFindsWhatAFreshSearchFinds)
+{
+    for (int i = 0; i < 50; ++i)
+        Card("cat " + QString::number(i), "chat", kEnglish, kFrench, Path({1}));
+    Card("cathedral", "cath\u00e9drale", kEnglish, kFrench, Path({1}));
+    auto search = [this](const QString& text) {
+        popup_->Edit1->setText(text);
+        popup_->overitClick();
+        QStringList listed;
+        for (int i = 0; i < popup_->ListView2->topLevelItemCount(); ++i)
+            listed << popup_->ListView2->topLevelItem(i)->text(0);
+        return listed;
+    };
+    EXPECT_EQ(search("ca").size(), 39);
+    EXPECT_EQ(search("cat").size(), 39);
+    EXPECT_EQ(search("cath"), QStringList{"cathedral"}); // beyond where the last search stopped
+    EXPECT_EQ(search("cat 4").size(), 11);                // a text that does not grow from the last
+    EXPECT_EQ(search("cat 4"), (QStringList{"cat 4", "cat 40", "cat 41", "cat 42", "cat 43", "cat 44", "cat 45", "cat 46",
+                                            "cat 47", "cat 48", "cat 49"}));
+    // A card added meanwhile, and one changed while the window was away.
+    Card("cat 4 new", "chat", kEnglish, kFrench, Path({1}));
+    EXPECT_EQ(search("cat 4 ").size(), 1);
+    DMan->CardTable[0].Question = "cat 4 changed";
+    popup_->hide();
+    popup_->show();
+    EXPECT_EQ(search("cat 4 "), (QStringList{"cat 4 changed", "cat 4 new"}));
+    // A whole word within a longer text is no whole word of its own.
+    popup_->CheckBox1->setChecked(true);
+    EXPECT_EQ(search("cathedral"), QStringList{"cathedral"});
+    EXPECT_EQ(search("cathedral ").size(), 0);
+    EXPECT_EQ(search("cat").size(), 39);
+    EXPECT_EQ(search("cat 4"), (QStringList{"cat 4 changed", "cat 4", "cat 4 new"}));
+}
+
 TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOtherLanguage)
 {
     Card(QString::fromUtf16(u"maison\u00B6bleue"), "house", kFrench, kEnglish, Path({1, 1}));
