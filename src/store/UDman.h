@@ -148,6 +148,9 @@ bool ContainsText(const QString& text, const QString& pattern, bool wholeWord);
 // language is `language`) or answer (likewise) contains `pattern`; -1 when none.
 int FindNextWord(const QString& pattern, const tData& cards, bool matchCase, int language, int startIndex,
                  bool wholeWord, bool foldDiacritics);
+// Whether FindNextWord would stop at this card.
+bool HoldsWord(const QString& pattern, const TVocabulary& card, bool matchCase, int language, bool wholeWord,
+               bool foldDiacritics);
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement);
 
 // The open database's card store. Owned by the start-up code; closing a

@@ -254,7 +254,11 @@ TEST(TextSearch, FindNextWordLooksAtTheSidesInTheGivenLanguage)
 TEST(TextSearch, FindNextWordAgreesWithTheFullFold)
 {
     const QStringList texts = {QStringLiteral("Stra\u00dfe"), QStringLiteral("\U0001F600 smile"), QStringLiteral("\u010dern\u00fd ko\u0148"),
-                               QStringLiteral("\u0130stanbul"), QStringLiteral("\uFB01ne"), QStringLiteral("plain")};
+                               QStringLiteral("\u0130stanbul"), QStringLiteral("\uFB01ne"), QStringLiteral("plain"),
+                               // Long enough to be looked through eight units at a time.
+                               QStringLiteral("along the old Stra\u00dfe, plainly"), QStringLiteral("sssssssssssssssSs \u010dERN\u00ff"),
+                               QStringLiteral("fine fine fine fine \uFB01ne CERN"), QStringLiteral("0123456789ABCDEFplai\U0001F600 plain"),
+                               QStringLiteral("a stra\u00dfe")};
     const QStringList patterns = {QStringLiteral("STRASSE"), QStringLiteral("SS"), QStringLiteral("\U0001F600"), QStringLiteral("CERN"),
                                   QStringLiteral("\u010cERN"), QStringLiteral("ko\u0148"), QStringLiteral("FI"), QStringLiteral("I\u0307"),
                                   QStringLiteral("PLAIN"), QStringLiteral("")};

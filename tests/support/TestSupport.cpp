@@ -95,4 +95,30 @@ QByteArray Hex(const char* text)
     return QByteArray::fromHex(compact);
 }
 
+namespace {
+
+void PutDicString(QByteArray& out, const QByteArray& utf8)
+{
+    out.append(static_cast<char>(utf8.size() >> 8));
+    out.append(static_cast<char>(utf8.size() & 0xFF));
+    out.append(utf8);
+}
+
+} // namespace
+
+QByteArray DicFile(const QString& alphabet, const QByteArray& groups,
+                   const std::vector<std::pair<QString, QString>>& entries)
+{
+    QByteArray out("pocketLex v1.0PC");
+    for (const char* h : {"title", "", "", "v1"})
+        PutDicString(out, h);
+    PutDicString(out, alphabet.toUtf8());
+    out.append(groups);
+    for (const auto& [word, translations] : entries) {
+        PutDicString(out, word.toUtf8());
+        PutDicString(out, translations.toUtf8());
+    }
+    return out;
+}
+
 } // namespace mqtest

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 namespace mqtest {
 
 // A fresh, empty working folder for the lifetime of the object; the program's
@@ -56,5 +59,10 @@ QByteArray ReadFixture(const QString& relative);
 
 // Bytes from a hex text ("02 AA ff"), white space ignored; for hand-written fixtures.
 QByteArray Hex(const char* text);
+
+// A dictionary file: the magic, four header texts, the alphabet, one group byte
+// per alphabet character, then headword and translations of each entry.
+QByteArray DicFile(const QString& alphabet, const QByteArray& groups,
+                   const std::vector<std::pair<QString, QString>>& entries);
 
 } // namespace mqtest

@@ -45,6 +45,7 @@ quint8 DatabaseOpenedOnce = 0;
 QString CurrentDatabaseName;
 qint32 FirstTimeBalloonTicks = 0;
 TDictionaries Dictionaries;
+TDictionaryLoader* DictionaryLoader = nullptr;
 
 void ResetDatabaseGlobals()
 {
@@ -101,9 +102,13 @@ public:
 
 void ClearTreeViews() { Fstrom->ClearTree(); }
 
-// The open database's store and tree give way to empty ones.
+// The open database's store and tree give way to empty ones; its dictionaries
+// go with it, and one still being read is never handed over.
 void EmptyStoreAndTree()
 {
+    if (DictionaryLoader)
+        DictionaryLoader->Drop();
+    Dictionaries = TDictionaries{};
     *DMan = TDMan();
     Fstrom->Tree.Clear();
     ClearTreeViews();
@@ -376,28 +381,30 @@ void TFEditor::NastavJazykyDatabaze()
 
 void TFEditor::NactiSlovniky()
 {
+    DictionaryLoader->Drop();
     Dictionaries.Forward.reset();
     Dictionaries.Reverse.reset();
     Dictionaries.Loaded = 0;
+    Dictionaries.Loading = 0;
     const int language1 = DMan->Header.Language1;
     const int language2 = DMan->Header.Language2;
     const bool pair = language1 < kLanguageCount && language2 < kLanguageCount;
     Dictionaries.Cross = pair && language1 != 0 && !DictionaryName(0, language2).isEmpty() ? 1 : 0;
-    const QString name = pair ? DictionaryName(language1, language2) : QString();
-    if (!name.isEmpty()) {
-        // A dictionary that is missing or broken costs the dictionary, never the database.
-        try {
-            auto forward = std::make_unique<TDicLoad>(mq::ResolvePath(QStringLiteral("Dict/") + name + QStringLiteral(".dic")));
-            auto reverse = std::make_unique<TDicLoad>(mq::ResolvePath(QStringLiteral("Dict/") + name + QStringLiteral("_rev.dic")));
-            Dictionaries.Forward = std::move(forward);
-            Dictionaries.Reverse = std::move(reverse);
-            Dictionaries.Loaded = 1;
+    const std::optional<TDictionaryFiles> files = pair ? DictionaryFilesFor(language1, language2) : std::nullopt;
+    if (!files)
+        return;
+    // Reading a large dictionary takes a second or more: the card list is on
+    // screen long before. A dictionary that is missing or broken costs the
+    // dictionary, never the database.
+    Dictionaries.Loading = 1;
+    DictionaryLoader->Start(*files, [language1](TDictionaryPair loaded) {
+        Dictionaries.Loading = 0;
+        Dictionaries.Loaded = loaded.Forward || loaded.Reverse ? 1 : 0;
+        if (Dictionaries.Loaded == 1)
             Dictionaries.SourceLanguage = language1;
-        } catch (const std::exception&) {
-        }
-    }
-    // Awaiting the dictionary pop-up: its search text is cleared and its
-    // "no dictionary" label and result buttons follow Dictionaries.Loaded here.
+        Dictionaries.Forward = std::move(loaded.Forward);
+        Dictionaries.Reverse = std::move(loaded.Reverse);
+    });
 }
 
 void TFEditor::ButNewClick() { ShowNewDialog(1); }
