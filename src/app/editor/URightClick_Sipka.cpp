@@ -24,11 +24,14 @@ void TFRightClick_Sipka::ShowHint()
 {
     // The program's texts are English: its picture is the English one.
     const QImage picture = LoadSkinPicture(QStringLiteral("images/border/napovedniSipka_en.bmp"));
-    if (!picture.isNull()) {
-        Image1->setPixmap(QPixmap::fromImage(picture));
-        Image1->resize(picture.size());
-        resize(picture.size());
+    // Without its picture the hint would be an empty window: it stays away.
+    if (picture.isNull()) {
+        hide();
+        return;
     }
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    Image1->resize(picture.size());
+    resize(picture.size());
     show();
 }
 

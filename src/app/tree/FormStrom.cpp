@@ -658,9 +658,7 @@ void TFstrom::Tree_View1MouseDown(int x, int y, Qt::MouseButton button, const QP
     if (FRightClick_Sipka) {
         if (Reklama && Reklama->Value1 == 0) {
             FRightClick_Sipka->move(global.x() - 65, global.y() - 72);
-            // Awaiting its form: the hint shows once it carries its picture.
-            if (!FRightClick_Sipka->findChildren<QWidget*>().isEmpty())
-                FRightClick_Sipka->show();
+            FRightClick_Sipka->ShowHint();
         } else {
             FRightClick_Sipka->hide();
         }

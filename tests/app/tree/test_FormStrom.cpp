@@ -2,6 +2,7 @@
 // commands, drags with the mouse, the pick tree and its test build, and closing.
 #include "app/editor/CardListModel.h"
 #include "app/tree/FormStrom.h"
+#include "app/editor/URightClick_Sipka.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/editor/UEditor.h"
@@ -17,6 +18,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
+#include <QFile>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -226,6 +229,33 @@ TEST_F(TreeForm, ClicksAndKeysSelectAFolderAndListItsCards)
     EXPECT_EQ(Fstrom->SelectedNode(), 4);
     ASSERT_EQ(refills_.size(), 1u);
     EXPECT_EQ(refills_.back(), P({2}));
+}
+
+// Until the user first opens the folder menu, a press shows the picture that
+// points at the right button; without the picture nothing shows.
+TEST_F(TreeForm, PressesShowThePictureHintUntilTheMenuWasOpened)
+{
+    Open();
+    ASSERT_EQ(Reklama->Value1, 0);
+    Click(Viewport(), Middle(3));
+    EXPECT_FALSE(FRightClick_Sipka->isVisible()); // no picture in the working folder
+
+    QFile picture(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border/napovedniSipka_en.bmp"));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    dir_->write(QStringLiteral("images/border/napovedniSipka_en.bmp"), picture.readAll());
+    Click(Viewport(), Middle(3));
+    ASSERT_TRUE(FRightClick_Sipka->isVisible());
+    ASSERT_FALSE(FRightClick_Sipka->Image1->pixmap().isNull());
+    EXPECT_EQ(FRightClick_Sipka->size(), FRightClick_Sipka->Image1->pixmap().size());
+    const QPoint press = Viewport()->mapToGlobal(Middle(3));
+    EXPECT_EQ(FRightClick_Sipka->pos(), press - QPoint(65, 72));
+    // A click on the picture puts it away.
+    QTest::mouseClick(FRightClick_Sipka->Image1, Qt::LeftButton);
+    EXPECT_FALSE(FRightClick_Sipka->isVisible());
+
+    Reklama->Value1 = 1; // the menu was opened once
+    Click(Viewport(), Middle(3));
+    EXPECT_FALSE(FRightClick_Sipka->isVisible());
 }
 
 TEST_F(TreeForm, UnsavedCardAsksBeforeTheTreeTakesTheClick)
