@@ -27,6 +27,7 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/ShapeButton.h"
 #include "support/TestSupport.h"
 #include "widgets/ALabel.h"
 
@@ -44,6 +45,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <set>
 #include <memory>
 
 namespace {
@@ -517,10 +520,22 @@ TEST_F(Drill, FirstUseBlinkEndsOnceTheTestWasFound)
     QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, 6);
     EXPECT_EQ(Reklama->FlagA, 1); // the pick icon was found
+    // On the pick screen the start button blinks in the colours it draws with.
+    TShapeButton* start = FEditor->TestStart.Zkousej;
+    std::set<std::tuple<mq::TColor, mq::TColor, mq::TColor>> looks;
+    for (int tick = 0; tick < 2; ++tick) {
+        FNavigacni->Timer1Timer();
+        looks.insert({start->ButtonColor(), start->ButtonColor1(), start->FontColor()});
+    }
+    EXPECT_EQ(looks, (std::set<std::tuple<mq::TColor, mq::TColor, mq::TColor>>{
+                         {0xA06363, 0x432727, 0xE4E4E4},
+                         {TFNavigacni::kBlinkColor, TFNavigacni::kBlinkColor1, 0x00AAFF}}));
     StartTest();
     EXPECT_EQ(Reklama->ByteC, 1); // and a test started
     FNavigacni->Timer1Timer();
     EXPECT_FALSE(FNavigacni->Timer1->isActive());
+    EXPECT_EQ(start->ButtonColor(), 0xA06363); // back to its normal look for good
+    EXPECT_EQ(start->FontColor(), 0xE4E4E4);
 }
 
 TEST_F(Drill, StudyCommandsLeaveARunningTestOnlyWhenTheUserSaysSo)
