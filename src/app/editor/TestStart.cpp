@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -70,6 +71,13 @@ public:
             if (start && NastaveniZkouseni_NEW)
                 NastaveniZkouseni_NEW->SetStartHovered(false);
             return false;
+        case QEvent::KeyPress:
+            // Delete takes the selected folder off the test's folder list.
+            if (watched == e_->TestStart.ListView2 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+                delete e_->TestStart.ListView2->currentItem();
+                return true;
+            }
+            return false;
         default:
             return false;
         }
@@ -93,6 +101,9 @@ void TFEditor::SetUpTestStart()
     for (QObject* o :
          std::initializer_list<QObject*>{IZk[0], IZk[1], IZk[2], TestStart.panelTypuZkouseni, TestStart.Zkousej})
         o->installEventFilter(mouse);
+    TestStart.ListView2->installEventFilter(mouse);
+    // A double click takes a folder off the list, as Delete does.
+    connect(TestStart.ListView2, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) { delete item; });
     FrMenuZk = new TFrMenuZk(TestStart.FrMenuZk1);
     connect(TestStart.Zkousej, &QPushButton::clicked, this, [this] { ZkousejClick(); });
     connect(FMain->Uceninovych1, &QAction::triggered, this, [this] { StudyCommand(1); });

@@ -538,6 +538,70 @@ TEST_F(Drill, FirstUseBlinkEndsOnceTheTestWasFound)
     EXPECT_EQ(start->FontColor(), 0xE4E4E4);
 }
 
+TEST_F(Drill, MethodSwitchOffersTheOtherMethodWithItsHelpAndPicture)
+{
+    for (const char* name : {"prepinaciTPalice", "prepinaciTPaliceMouse", "prepinaciTPis", "prepinaciTPisMouse"}) {
+        const QString file = QStringLiteral("images/navigacni/") + QLatin1String(name) + QStringLiteral(".bmp");
+        QFile picture(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/") + file);
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        dir_.write(file, picture.readAll());
+    }
+    const auto showing = [](const char* name) {
+        const QImage expected =
+            LoadSkinPicture(QStringLiteral("images/navigacni/") + QLatin1String(name) + QStringLiteral(".bmp"));
+        const QImage shown = FEditor->Drill.PrepinaciTlacImag->pixmap().toImage();
+        return !expected.isNull() && shown.convertToFormat(expected.format()) == expected;
+    };
+    const auto hover = [](bool in) {
+        QEvent e(in ? QEvent::Enter : QEvent::Leave);
+        QApplication::sendEvent(FEditor->Drill.PrepinaciTlacImag, &e);
+    };
+    OpenCards(1);
+    BuildTest();
+    StartTest();
+    ASSERT_EQ(Step(), std::make_pair(4, 1));
+    EXPECT_TRUE(showing("prepinaciTPalice"));
+    hover(true);
+    EXPECT_TRUE(showing("prepinaciTPaliceMouse"));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::ShowAnswerAfterClickHelp + " ");
+    hover(false);
+    EXPECT_TRUE(showing("prepinaciTPalice"));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), Loc->HelpText + " ");
+
+    FEditor->BtnZobrazOdpovedClick();
+    ASSERT_EQ(Step(), std::make_pair(4, 2));
+    const int questionHeight = FEditor->Drill.MZKC->height();
+    QTest::mouseClick(FEditor->Drill.PrepinaciTlacImag, Qt::LeftButton);
+    EXPECT_EQ(Step(), std::make_pair(5, 1));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::ShowAnswerAfterClickHelp + " ");
+    EXPECT_TRUE(showing("prepinaciTPis"));
+    hover(true);
+    EXPECT_TRUE(showing("prepinaciTPisMouse"));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::TypeTheAnswersHelp + " ");
+    hover(false);
+
+    QTest::mouseClick(FEditor->Drill.PrepinaciTlacImag, Qt::LeftButton);
+    EXPECT_EQ(Step(), std::make_pair(4, 1));
+    EXPECT_EQ(FEditor->Drill.MZKC->height(), questionHeight); // the question box as it was
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::TypeTheAnswersHelp + " ");
+}
+
+TEST_F(Drill, TheTestsFolderListLetsDeleteAndDoubleClickTakeFoldersOff)
+{
+    OpenCards(1);
+    FEditor->NastavVzhled(6, 0);
+    Fstrom->SelectNode(0);
+    Fstrom->AppendSelectedBranchToTest();
+    Fstrom->AppendSelectedBranchToTest();
+    QTreeWidget* list = FEditor->TestStart.ListView2;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(1));
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
 TEST_F(Drill, StudyCommandsLeaveARunningTestOnlyWhenTheUserSaysSo)
 {
     OpenCards(2);
