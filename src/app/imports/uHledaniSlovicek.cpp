@@ -1,5 +1,6 @@
 #include "app/imports/uHledaniSlovicek.h"
 
+#include "app/layout/Upaint.h"
 #include "app/editor/EditorSeams.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
@@ -15,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <qdrawutil.h>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -92,6 +95,20 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
     JazykDo = Make<QLabel>(this, "JazykDo");
     NicNenalezeno = Make<QLabel>(this, "NicNenalezeno");
     NicNenalezeno->hide();
+    // Light words on the dark frame; the boxes and the list keep their own.
+    QPalette light = palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    setPalette(light);
+    for (QLabel* language : {JazykZ, JazykDo}) {
+        QPalette dark = language->palette();
+        dark.setColor(QPalette::WindowText, Qt::black);
+        language->setPalette(dark);
+    }
+    NemaSlovnik = Make<QLabel>(this, "NemaSlovnik");
+    NemaSlovnik->setAlignment(Qt::AlignCenter);
+    NemaSlovnik->hide();
+    for (QLabel* language : {JazykZ, JazykDo})
+        language->setContentsMargins(8, 2, 8, 2);
 
     auto* languages = new QHBoxLayout;
     languages->addWidget(JazykZ);
@@ -106,6 +123,7 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
         lines->addWidget(odpoved[i], i, 1);
         lines->addWidget(adds[i], i, 2);
     }
+    lines->addWidget(NemaSlovnik, 0, 0, 3, 3);
     auto* options = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{CheckBox1, CheckBox2, CheckBox3, overit})
         options->addWidget(w);
@@ -151,6 +169,7 @@ void THledaniPolozek::FormCreate()
     JakoNovouKart->setText(UiTexts::HledaniAsNewCard);
     zavrit->setText(UiTexts::BtnClose);
     NicNenalezeno->setText(UiTexts::HledaniNothingFound);
+    NemaSlovnik->setText(UiTexts::HledaniNoDictionary);
     for (TSmoothButton* add : {SmoothButton1, SmoothButton2, SmoothButton3})
         add->SetCaption(QStringLiteral("+"));
     Edit1->setPlaceholderText(UiTexts::HledaniPlaceholder);
@@ -170,6 +189,43 @@ void THledaniPolozek::SetDictionaries(std::unique_ptr<TDicLoad> forward, std::un
     forward_ = std::move(forward);
     reverse_ = std::move(reverse);
     loadedPair_ = DMan ? DMan->Header.Language1 * 65536 + DMan->Header.Language2 : -1;
+    ShowDictionaryState();
+}
+
+void THledaniPolozek::ShowDictionaryState()
+{
+    const bool available = HasDictionary();
+    TSmoothButton* adds[3] = {SmoothButton1, SmoothButton2, SmoothButton3};
+    for (int i = 0; i < 3; ++i) {
+        otazka[i]->setVisible(available);
+        odpoved[i]->setVisible(available);
+        adds[i]->setVisible(available);
+        // The sample lines of a new window are no words of a missing dictionary.
+        if (!available)
+            ShowLine(i, QString(), QString());
+    }
+    NemaSlovnik->setVisible(!available);
+    update();
+}
+
+void THledaniPolozek::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The frame keeps its corners; only its edges and middle stretch.
+    const QImage border = LoadSkinPicture(QStringLiteral("images/border/programdesign-13.png"));
+    if (!border.isNull()) {
+        const int corner = std::min(border.width(), border.height()) / 3;
+        const QMargins margins(corner, corner, corner, corner);
+        qDrawBorderPixmap(&painter, rect(), margins, QPixmap::fromImage(border));
+    }
+    // The found word's line stands out; the language labels sit on white.
+    const QImage highlight = LoadSkinPicture(QStringLiteral("images/border/zvyrazneniRadku.png"));
+    if (!highlight.isNull() && otazka[0]->isVisible() && !otazka[0]->text().isEmpty())
+        painter.drawImage(otazka[0]->geometry().united(odpoved[0]->geometry()).adjusted(-4, -1, 4, 1), highlight);
+    const QImage white = LoadSkinPicture(QStringLiteral("images/border/programDesign-white_small.png"));
+    if (!white.isNull())
+        for (const QLabel* language : {JazykZ, JazykDo})
+            painter.drawImage(language->geometry(), white);
 }
 
 void THledaniPolozek::LoadDictionaries()
@@ -180,6 +236,10 @@ void THledaniPolozek::LoadDictionaries()
     loadedPair_ = pair;
     forward_.reset();
     reverse_.reset();
+    struct Shown {
+        THledaniPolozek* form;
+        ~Shown() { form->ShowDictionaryState(); }
+    } shown{this};
     if (!DMan)
         return;
     const std::optional<TDictionaryFiles> files = DictionaryFilesFor(DMan->Header.Language1, DMan->Header.Language2);
@@ -325,6 +385,7 @@ void THledaniPolozek::ProhoditClick()
 {
     Direction = Direction == 0 ? 1 : 0;
     NastavitJazyk();
+    ShowDictionaryState();
     Edit1->clear();
     Edit1->setFocus();
 }

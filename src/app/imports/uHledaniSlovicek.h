@@ -68,12 +68,17 @@ public:
     QLabel* JazykZ;       // source language
     QLabel* JazykDo;      // target language
     QLabel* NicNenalezeno; // "Nothing found"
+    QLabel* NemaSlovnik;   // "No dictionary available", in the lines' place
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The three lines and their add buttons, or the words that no dictionary
+    // serves the pair in this direction.
+    void ShowDictionaryState();
     void QuickAddLine(int line);
     void ShowLine(int line, const QString& headword, const QString& translations);
     int SearchLanguage() const;
