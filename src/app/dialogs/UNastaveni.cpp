@@ -301,8 +301,7 @@ void TFNastaveni::OKClick()
         }
     }
     // 2
-    FEditor->VisualNastaveni();
-    Application.ShowHint = s.PlovouciNap != 0;
+    FEditor->VisualNastaveni(); // the hint switch too
     // 3
     for (QWidget* field : {static_cast<QWidget*>(FEditor->Drill.MPisZKA), static_cast<QWidget*>(FEditor->Drill.MPisZKC),
                            static_cast<QWidget*>(FEditor->Drill.MZKA), static_cast<QWidget*>(FEditor->Drill.MZKC),

@@ -118,6 +118,16 @@ void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
         }
         return;
     }
+    if (watched == d.PrepinaciTlacImag) {
+        // The switch offers the other method: its help text and hover picture.
+        const bool written = e_->Screen == 5;
+        e_->MetodaprepinaciTl(written, entered);
+        if (entered)
+            FMain->HelpBar(written ? UiTexts::TypeTheAnswersHelp : UiTexts::ShowAnswerAfterClickHelp);
+        else
+            FMain->HelpBar(Loc->HelpText);
+        return;
+    }
     const bool box = watched == d.MZKC->viewport() || watched == d.MZKA->viewport() || watched == d.MPisZKC->viewport();
     if (!box)
         return;
@@ -642,10 +652,11 @@ void TFEditor::PrepinaciTlacImagClick()
     const bool toWritten = Screen == 4;
     if (toWritten && SubMode >= 1)
         CentreText = 0;
-    Loc->HelpText = toWritten ? UiTexts::ShowAnswerAfterClickHelp : UiTexts::TypeTheAnswersHelp;
-    FMain->HelpBar(Loc->HelpText);
     prepinaciTClick();
     MetodaprepinaciTl(Screen == 5);
+    // After the switch, which writes its own help.
+    Loc->HelpText = toWritten ? UiTexts::ShowAnswerAfterClickHelp : UiTexts::TypeTheAnswersHelp;
+    FMain->HelpBar(Loc->HelpText);
 }
 
 void TFEditor::MetodaprepinaciTl(bool written, bool hovered)

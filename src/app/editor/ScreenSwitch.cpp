@@ -16,6 +16,7 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/UCernaBublina.h"
 #include "widgets/ALabel.h"
 
 #include <QAction>
@@ -47,6 +48,12 @@ void TFEditor::NastavVzhled(int screen, int subMode)
     SwitchDone done;
     if (screen == 1 && DMan && DMan->NewStamp != 0)
         screen = 7;
+    // A balloon points at a control of the screen it was shown on.
+    if (screen != Screen)
+        for (TCernaBublina* balloon :
+             {BalloonDailyTraining, BalloonStudy, BalloonKey1, BalloonKey2, BalloonKey3, BalloonFirstTime})
+            if (balloon && balloon->isVisible())
+                balloon->Hard_Hide();
     Screen = screen;
     SubMode = subMode;
     LayoutPass(screen);

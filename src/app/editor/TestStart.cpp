@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -76,6 +77,13 @@ public:
             if (watched == e_->TestStart.panelTypuZkouseni)
                 e_->TypyZkouseniResize();
             return false;
+        case QEvent::KeyPress:
+            // Delete takes the selected folder off the test's folder list.
+            if (watched == e_->TestStart.ListView2 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+                delete e_->TestStart.ListView2->currentItem();
+                return true;
+            }
+            return false;
         default:
             return false;
         }
@@ -99,6 +107,9 @@ void TFEditor::SetUpTestStart()
     for (QObject* o :
          std::initializer_list<QObject*>{IZk[0], IZk[1], IZk[2], TestStart.panelTypuZkouseni, TestStart.Zkousej})
         o->installEventFilter(mouse);
+    TestStart.ListView2->installEventFilter(mouse);
+    // A double click takes a folder off the list, as Delete does.
+    connect(TestStart.ListView2, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) { delete item; });
     FrMenuZk = new TFrMenuZk(TestStart.FrMenuZk1);
     DockClient(FrMenuZk, TestStart.FrMenuZk1);
     connect(TestStart.Zkousej, &QPushButton::clicked, this, [this] { ZkousejClick(); });

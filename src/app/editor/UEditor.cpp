@@ -193,6 +193,7 @@ void TFEditor::FormCreate()
     // The application's title and how long hints stay.
     Application.Title = UiTexts::MemoquillPC;
     Application.HintHidePause = 30000;
+    InstallHintKeeper(this);
     // The drill's answer button captions; the form is not closing.
     CheckAnswerCaption = UiTexts::CheckTheAnswer;
     ShowAnswerCaption = UiTexts::ShowTheAnswer;
@@ -452,6 +453,7 @@ void TFEditor::VisualNastaveni()
         ApplyLook(list, EditorFonts[0], mq::clWhite);
     CardList.ListView1->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));
     FMain->StatusBar1->setVisible(EditorSettings.ZStatusB != 0);
+    Application.ShowHint = EditorSettings.PlovouciNap != 0;
 }
 
 void TFEditor::UlozNastaveni()

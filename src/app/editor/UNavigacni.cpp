@@ -13,6 +13,7 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/ShapeButton.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -503,7 +504,7 @@ void TFNavigacni::Timer1Timer()
         return;
     if (Reklama->ByteC) {
         Reklama->FlagA = 1;
-        FEditor->TestStart.Zkousej->setStyleSheet(QStringLiteral("color: #E4E4E4;"));
+        StartButtonLook(false);
         Timer1->stop();
         return;
     }
@@ -516,6 +517,14 @@ void TFNavigacni::Timer1Timer()
         drawn_[kVyberZk - 1] = -1; // the next real draw loads its picture again
     }
     if (FEditor->Screen == 6)
-        FEditor->TestStart.Zkousej->setStyleSheet(blinkOn_ ? QStringLiteral("color: #FFAA00;")
-                                                           : QStringLiteral("color: #E4E4E4;"));
+        StartButtonLook(blinkOn_);
+}
+
+void TFNavigacni::StartButtonLook(bool highlighted)
+{
+    // The shaped button draws from its own colours, so the blink sets those.
+    TShapeButton* start = FEditor->TestStart.Zkousej;
+    start->setButtonColor(highlighted ? kBlinkColor : kStartColor);
+    start->setButtonColor1(highlighted ? kBlinkColor1 : kStartColor1);
+    start->setFontColor(highlighted ? kBlinkFontColor : kStartFontColor);
 }

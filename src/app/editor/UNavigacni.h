@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/Forms.h"
+#include "widgets/Graphics.h"
 
 #include <QString>
 #include <array>
@@ -45,6 +46,17 @@ public:
     void IcodtMouseUp();
     void ICOKrizekMouseUp();
     void Timer1Timer();
+    // The start button of the pick screen in the blink's highlighted look, or
+    // in its normal one.
+    void StartButtonLook(bool highlighted);
+    // Colours as the class library writes them ($00BBGGRR): the normal face
+    // and caption, and the skin's highlight of the blink.
+    static constexpr mq::TColor kStartColor = 0xA06363;
+    static constexpr mq::TColor kStartColor1 = 0x432727;
+    static constexpr mq::TColor kStartFontColor = 0xE4E4E4;
+    static constexpr mq::TColor kBlinkColor = 0x2E8A2E;
+    static constexpr mq::TColor kBlinkColor1 = 0x0F3F0F;
+    static constexpr mq::TColor kBlinkFontColor = 0x00AAFF;
 
     // Icons by mode (index mode - 1).
     QLabel* Icon(int mode) const { return icons_[std::size_t(mode - 1)]; }

@@ -1,5 +1,6 @@
 #include "app/imports/uHledaniSlovicek.h"
 
+#include "app/layout/Upaint.h"
 #include "app/editor/EditorSeams.h"
 #include "app/editor/OpenDatabase.h"
 #include "app/tree/FormStrom.h"
@@ -16,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <qdrawutil.h>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -93,6 +96,20 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
     JazykDo = Make<QLabel>(this, "JazykDo");
     NicNenalezeno = Make<QLabel>(this, "NicNenalezeno");
     NicNenalezeno->hide();
+    // Light words on the dark frame; the boxes and the list keep their own.
+    QPalette light = palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    setPalette(light);
+    for (QLabel* language : {JazykZ, JazykDo}) {
+        QPalette dark = language->palette();
+        dark.setColor(QPalette::WindowText, Qt::black);
+        language->setPalette(dark);
+    }
+    NemaSlovnik = Make<QLabel>(this, "NemaSlovnik");
+    NemaSlovnik->setAlignment(Qt::AlignCenter);
+    NemaSlovnik->hide();
+    for (QLabel* language : {JazykZ, JazykDo})
+        language->setContentsMargins(8, 2, 8, 2);
 
     auto* languages = new QHBoxLayout;
     languages->addWidget(JazykZ);
@@ -107,6 +124,7 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
         lines->addWidget(odpoved[i], i, 1);
         lines->addWidget(adds[i], i, 2);
     }
+    lines->addWidget(NemaSlovnik, 0, 0, 3, 3);
     auto* options = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{CheckBox1, CheckBox2, CheckBox3, overit})
         options->addWidget(w);
@@ -137,8 +155,10 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
     // Dictionaries that arrive while the pop-up is up answer what was typed.
     if (DictionaryLoader)
         connect(DictionaryLoader, &TDictionaryLoader::HandedOver, this, [this] {
-            if (isVisible())
-                LookUp();
+            if (!isVisible())
+                return;
+            ShowDictionaryState();
+            LookUp();
         });
 }
 
@@ -158,6 +178,7 @@ void THledaniPolozek::FormCreate()
     JakoNovouKart->setText(UiTexts::HledaniAsNewCard);
     zavrit->setText(UiTexts::BtnClose);
     NicNenalezeno->setText(UiTexts::HledaniNothingFound);
+    NemaSlovnik->setText(UiTexts::HledaniNoDictionary);
     for (TSmoothButton* add : {SmoothButton1, SmoothButton2, SmoothButton3})
         add->SetCaption(QStringLiteral("+"));
     Edit1->setPlaceholderText(UiTexts::HledaniPlaceholder);
@@ -176,6 +197,43 @@ TDicLoad* THledaniPolozek::Dictionary() const
 
 bool THledaniPolozek::HasDictionary() const { return Dictionary() != nullptr; }
 
+void THledaniPolozek::ShowDictionaryState()
+{
+    // While the pair is still being read the first line says so.
+    const bool available = HasDictionary() || Dictionaries.Loading == 1;
+    TSmoothButton* adds[3] = {SmoothButton1, SmoothButton2, SmoothButton3};
+    for (int i = 0; i < 3; ++i) {
+        otazka[i]->setVisible(available);
+        odpoved[i]->setVisible(available);
+        adds[i]->setVisible(available);
+        // The sample lines of a new window are no words of a missing dictionary.
+        if (!available)
+            ShowLine(i, QString(), QString());
+    }
+    NemaSlovnik->setVisible(!available);
+    update();
+}
+
+void THledaniPolozek::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The frame keeps its corners; only its edges and middle stretch.
+    const QImage border = LoadSkinPicture(QStringLiteral("images/border/programdesign-13.png"));
+    if (!border.isNull()) {
+        const int corner = std::min(border.width(), border.height()) / 3;
+        const QMargins margins(corner, corner, corner, corner);
+        qDrawBorderPixmap(&painter, rect(), margins, QPixmap::fromImage(border));
+    }
+    // The found word's line stands out; the language labels sit on white.
+    const QImage highlight = LoadSkinPicture(QStringLiteral("images/border/zvyrazneniRadku.png"));
+    if (!highlight.isNull() && otazka[0]->isVisible() && !otazka[0]->text().isEmpty())
+        painter.drawImage(otazka[0]->geometry().united(odpoved[0]->geometry()).adjusted(-4, -1, 4, 1), highlight);
+    const QImage white = LoadSkinPicture(QStringLiteral("images/border/programDesign-white_small.png"));
+    if (!white.isNull())
+        for (const QLabel* language : {JazykZ, JazykDo})
+            painter.drawImage(language->geometry(), white);
+}
+
 void THledaniPolozek::ShowLine(int line, const QString& headword, const QString& translations)
 {
     FitText(otazka[line], headword);
@@ -193,6 +251,7 @@ void THledaniPolozek::LookUp()
     TDicLoad* dictionary = Dictionary();
     if (!dictionary) {
         LastPosition = -1;
+        ShowDictionaryState();
         // Until the dictionaries are read the first line says so.
         ShowLine(0, Dictionaries.Loading == 1 ? UiTexts::HledaniDictionaryLoading : QString(), QString());
         for (int i = 1; i < 3; ++i)
@@ -356,6 +415,7 @@ void THledaniPolozek::ProhoditClick()
 {
     Direction = Direction == 0 ? 1 : 0;
     NastavitJazyk();
+    ShowDictionaryState();
     Edit1->clear();
     Edit1->setFocus();
 }
@@ -426,6 +486,7 @@ void StartHledani()
     if (!HledaniPolozek)
         CreateForm(HledaniPolozek);
     HledaniPolozek->NastavitJazyk();
+    HledaniPolozek->ShowDictionaryState();
     HledaniPolozek->show();
     HledaniPolozek->raise();
     HledaniPolozek->activateWindow();

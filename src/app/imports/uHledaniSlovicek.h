@@ -66,12 +66,18 @@ public:
     QLabel* JazykZ;       // source language
     QLabel* JazykDo;      // target language
     QLabel* NicNenalezeno; // "Nothing found"
+    QLabel* NemaSlovnik;   // "No dictionary available", in the lines' place
+
+    // The three lines and their add buttons, or the words that no dictionary
+    // serves the pair in this direction.
+    void ShowDictionaryState();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // What the last card search saw: every card before Reached that holds

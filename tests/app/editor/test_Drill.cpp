@@ -27,6 +27,7 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/ShapeButton.h"
 #include "support/TestSupport.h"
 #include "widgets/ALabel.h"
 
@@ -44,6 +45,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <set>
 #include <memory>
 
 namespace {
@@ -781,10 +784,86 @@ TEST_F(Drill, FirstUseBlinkEndsOnceTheTestWasFound)
     QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, 6);
     EXPECT_EQ(Reklama->FlagA, 1); // the pick icon was found
+    // On the pick screen the start button blinks in the colours it draws with.
+    TShapeButton* start = FEditor->TestStart.Zkousej;
+    std::set<std::tuple<mq::TColor, mq::TColor, mq::TColor>> looks;
+    for (int tick = 0; tick < 2; ++tick) {
+        FNavigacni->Timer1Timer();
+        looks.insert({start->ButtonColor(), start->ButtonColor1(), start->FontColor()});
+    }
+    EXPECT_EQ(looks, (std::set<std::tuple<mq::TColor, mq::TColor, mq::TColor>>{
+                         {0xA06363, 0x432727, 0xE4E4E4},
+                         {TFNavigacni::kBlinkColor, TFNavigacni::kBlinkColor1, 0x00AAFF}}));
     StartTest();
     EXPECT_EQ(Reklama->ByteC, 1); // and a test started
     FNavigacni->Timer1Timer();
     EXPECT_FALSE(FNavigacni->Timer1->isActive());
+    EXPECT_EQ(start->ButtonColor(), 0xA06363); // back to its normal look for good
+    EXPECT_EQ(start->FontColor(), 0xE4E4E4);
+}
+
+TEST_F(Drill, MethodSwitchOffersTheOtherMethodWithItsHelpAndPicture)
+{
+    for (const char* name : {"prepinaciTPalice", "prepinaciTPaliceMouse", "prepinaciTPis", "prepinaciTPisMouse"}) {
+        const QString file = QStringLiteral("images/navigacni/") + QLatin1String(name) + QStringLiteral(".bmp");
+        QFile picture(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/") + file);
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        dir_.write(file, picture.readAll());
+    }
+    const auto showing = [](const char* name) {
+        const QImage expected =
+            LoadSkinPicture(QStringLiteral("images/navigacni/") + QLatin1String(name) + QStringLiteral(".bmp"));
+        const QImage shown = FEditor->Drill.PrepinaciTlacImag->pixmap().toImage();
+        return !expected.isNull() && shown.convertToFormat(expected.format()) == expected;
+    };
+    const auto hover = [](bool in) {
+        QEvent e(in ? QEvent::Enter : QEvent::Leave);
+        QApplication::sendEvent(FEditor->Drill.PrepinaciTlacImag, &e);
+    };
+    OpenCards(1);
+    BuildTest();
+    StartTest();
+    ASSERT_EQ(Step(), std::make_pair(4, 1));
+    EXPECT_TRUE(showing("prepinaciTPalice"));
+    hover(true);
+    EXPECT_TRUE(showing("prepinaciTPaliceMouse"));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::ShowAnswerAfterClickHelp + " ");
+    hover(false);
+    EXPECT_TRUE(showing("prepinaciTPalice"));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), Loc->HelpText + " ");
+
+    FEditor->BtnZobrazOdpovedClick();
+    ASSERT_EQ(Step(), std::make_pair(4, 2));
+    const int questionHeight = FEditor->Drill.MZKC->height();
+    QTest::mouseClick(FEditor->Drill.PrepinaciTlacImag, Qt::LeftButton);
+    EXPECT_EQ(Step(), std::make_pair(5, 1));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::ShowAnswerAfterClickHelp + " ");
+    EXPECT_TRUE(showing("prepinaciTPis"));
+    hover(true);
+    EXPECT_TRUE(showing("prepinaciTPisMouse"));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::TypeTheAnswersHelp + " ");
+    hover(false);
+
+    QTest::mouseClick(FEditor->Drill.PrepinaciTlacImag, Qt::LeftButton);
+    EXPECT_EQ(Step(), std::make_pair(4, 1));
+    EXPECT_EQ(FEditor->Drill.MZKC->height(), questionHeight); // the question box as it was
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::TypeTheAnswersHelp + " ");
+}
+
+TEST_F(Drill, TheTestsFolderListLetsDeleteAndDoubleClickTakeFoldersOff)
+{
+    OpenCards(1);
+    FEditor->NastavVzhled(6, 0);
+    Fstrom->SelectNode(0);
+    Fstrom->AppendSelectedBranchToTest();
+    Fstrom->AppendSelectedBranchToTest();
+    QTreeWidget* list = FEditor->TestStart.ListView2;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(1));
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
 }
 
 TEST_F(Drill, StudyCommandsLeaveARunningTestOnlyWhenTheUserSaysSo)

@@ -228,6 +228,14 @@ TEST_F(DictionaryPopup, WithoutADictionaryTypingClearsTheLinesAndCardsAreStillFo
     FEditor->NactiSlovniky();
     DictionaryLoader->Finish();
     EXPECT_EQ(Dictionaries.Loaded, 1); // the reverse one is still there
+    // The lines make way for the words that no dictionary serves the pair.
+    EXPECT_TRUE(popup_->NemaSlovnik->isVisible());
+    EXPECT_EQ(popup_->NemaSlovnik->text(), "No dictionary available");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(popup_->otazka[i]->isVisible());
+        EXPECT_EQ(Line(i), "|"); // no sample words either
+    }
+    EXPECT_FALSE(popup_->SmoothButton1->isVisible());
     Card("tree", "arbre", kEnglish, kFrench, Path({1}));
     popup_->Edit1->setText("tr");
     EXPECT_EQ(Line(0), "|");
@@ -237,6 +245,24 @@ TEST_F(DictionaryPopup, WithoutADictionaryTypingClearsTheLinesAndCardsAreStillFo
     EXPECT_FALSE(popup_->isVisible());
     popup_->CheckBox2Click();
     EXPECT_TRUE(popup_->CheckBox2->isChecked());
+}
+
+// The pair's dictionary missing from the working folder: the pop-up opened by
+// the hot key says so instead of showing its sample lines.
+TEST_F(DictionaryPopup, OpenedForAPairWithoutDictionaryFilesSaysSo)
+{
+    popup_->hide();
+    DMan->Header.Language2 = 5; // a pair with no dictionary files here
+    FEditor->NactiSlovniky();
+    DictionaryLoader->Finish();
+    FMain->WMHotKey(FMain->HotKey2);
+    ASSERT_TRUE(popup_->isVisible());
+    EXPECT_TRUE(popup_->NemaSlovnik->isVisible());
+    EXPECT_FALSE(popup_->otazka[0]->isVisible());
+    EXPECT_EQ(Line(0), "|");
+    // The other direction has none either.
+    popup_->ProhoditClick();
+    EXPECT_TRUE(popup_->NemaSlovnik->isVisible());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSplitter>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -182,6 +183,11 @@ TEST_F(HostForms, NavigationIconsAndTheBackArrow)
 
 TEST_F(HostForms, PictureHintAndBoxContainer)
 {
+    FRightClick_Sipka->ShowHint(); // no picture in the working folder: no empty window
+    EXPECT_FALSE(FRightClick_Sipka->isVisible());
+    QFile picture(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border/napovedniSipka_en.bmp"));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    dir_->write(QStringLiteral("images/border/napovedniSipka_en.bmp"), picture.readAll());
     FRightClick_Sipka->ShowHint();
     EXPECT_TRUE(FRightClick_Sipka->isVisible());
     QTest::mouseClick(FRightClick_Sipka->Image1, Qt::LeftButton);

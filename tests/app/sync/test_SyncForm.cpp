@@ -296,6 +296,8 @@ TEST_F(SyncForm, ClosingTheOverlayDuringTheSendLeavesTheWindowUsable)
         EXPECT_TRUE(menu->menuAction()->isEnabled()) << qPrintable(menu->objectName());
     EXPECT_EQ(PcFiles(), before);
     EXPECT_TRUE(answers.asked().empty());
+}
+
 // While the merge waits for the user to sort the cards, the bar shows the
 // sync's picture and progress; cancelling the sync takes them away.
 TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
