@@ -1063,6 +1063,24 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
             EXPECT_EQ(Zkouseni->QueueLength(), queued - 2);
         }
     }
+    // A card opened from the list with more rows selected: only the card being
+    // edited goes, and the list comes back.
+    TearDown();
+    SetUp();
+    OpenCards(4);
+    FEditor->NaplnBunky(path_);
+    TCardListView* list = FEditor->CardList.ListView1;
+    list->setCurrentIndex(list->Model()->index(1, 0));
+    list->SelectOnly({1, 3});
+    FMain->Editujslovicko1->trigger();
+    ASSERT_EQ(FEditor->Screen, 3);
+    const QString edited = FEditor->CardEdit.MCesky->toPlainText();
+    answers_.push(mq::IdYes);
+    FMain->Smazslovicko1->trigger();
+    ASSERT_EQ(DMan->CardTable.size(), 3u);
+    for (const TVocabulary& card : DMan->CardTable)
+        EXPECT_NE(card.Question, edited);
+    EXPECT_EQ(FEditor->Screen, 1);
 }
 
 // The board is a top-level window of its own.
