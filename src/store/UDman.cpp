@@ -6,6 +6,7 @@
 #include "common/FileIo.h"
 #include "common/Paths.h"
 #include "common/Random.h"
+#include "store/DatabasePair.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
 
@@ -103,6 +104,7 @@ void TDMan::LoadFromFile(const QString& path)
     LanguagesUnset = 0;
     CardTable.clear();
     Header.HighestCardId = 0;
+    CheckDatabaseFileSize(mq::OnDisk(path));
     LanguagesUnset = VcbFile::Read(path, Header, CardTable) ? 1 : 0;
 }
 

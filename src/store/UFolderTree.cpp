@@ -450,7 +450,7 @@ std::int32_t TFolderTree::LoadFromBytes(const QByteArray& bytes)
 
 std::int32_t TFolderTree::LoadFromFile(const QString& path)
 {
-    return LoadFromBytes(mq::ReadWholeFile(mq::OnDisk(path)));
+    return LoadFromBytes(ReadDatabaseFile(mq::OnDisk(path)));
 }
 
 // --- the database drivers

@@ -270,8 +270,16 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         }
         mq::ProcessMessages();
         SelectFirstFilledFolder();
-    } catch (const std::exception&) {
-        mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+    } catch (const std::exception& e) {
+        // A file that is there but cannot be used (no right to read it, a
+        // folder in its place, too large) is no damage: restoring a backup
+        // would not help, so the user is told what is wrong.
+        const auto* unusable = dynamic_cast<const EFileUnusable*>(&e);
+        if (unusable)
+            mq::MessageBox(UiTexts::DatabaseCannotBeOpened.arg(unusable->message()), UiTexts::CaptionInfo,
+                           mq::Buttons::Ok, mq::Icon::Warning);
+        else
+            mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
         DatabaseOpenedOnce = 0;
         Overlay overlay;
         NastavVzhled(0, 0);

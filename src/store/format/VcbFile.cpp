@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -77,8 +78,8 @@ private:
         while (filled < n) {
             const qint64 got = device_->read(buffer_.data() + filled, static_cast<qint64>(buffer_.size()) - filled);
             if (got < 0)
-                throw EInOutError(QStringLiteral("Cannot read file %1: %2")
-                                      .arg(QDir::toNativeSeparators(path_), device_->errorString()));
+                throw EFileUnusable(QStringLiteral("Cannot read file %1: %2")
+                                        .arg(QDir::toNativeSeparators(path_), device_->errorString()));
             if (got == 0)
                 break;
             filled += got;
@@ -258,9 +259,14 @@ bool ReadTexts(CardFileSource& src, mq::PooledTexts& texts, std::uint16_t questi
            && readText(answerBytes, card != nullptr ? &card->Answer : nullptr);
 }
 
+// A file that is there and still cannot be read is no damaged database: the
+// user is told why.
 [[noreturn]] void CannotRead(const QString& path, const QString& reason)
 {
-    throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    const QString message = QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    if (QFileInfo::exists(path))
+        throw EFileUnusable(message);
+    throw EInOutError(message);
 }
 
 // Replaces the header's fields and the cards with those of the source.

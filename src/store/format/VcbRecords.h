@@ -72,3 +72,7 @@ constexpr int kVcbHeaderSize = 894;
 // with one U+0000.
 constexpr int kMaxCardTextUnits = 984;
 constexpr std::uint32_t kStampRange = 2000000000u;
+// The largest card file a database can have: 65,535 cards (its due counts are
+// 16-bit), each with both texts as long as they may be. A larger file is no
+// database of this program and is neither read nor copied.
+constexpr qint64 kMaxVcbFileBytes = kVcbHeaderSize + qint64(65535) * (46 + 2 * 2 * (kMaxCardTextUnits + 1));

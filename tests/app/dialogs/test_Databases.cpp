@@ -430,6 +430,32 @@ TEST_F(Databases, FailedOpensLeaveTheGoodBackups)
     EXPECT_EQ(dir().read(backups + QStringLiteral("556422.vcb")), good.vcb);
 }
 
+// A 2 GB card or tree file is refused before it is read or copied, with a
+// message that says so rather than "damaged".
+TEST_F(Databases, AFileNoDatabaseCanHaveIsRefusedAndSaysSo)
+{
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Huge"), 3);
+    for (const char* file : {"V001.VCB", "V001.TRE"}) {
+        SCOPED_TRACE(file);
+        Put(QStringLiteral("V001"), good);
+        QFile big(dir().file(QStringLiteral("DATA/VCL/") + QString::fromLatin1(file)));
+        ASSERT_TRUE(big.resize(qint64(2) << 30)); // sparse
+        if (!FMain)
+            Start();
+        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        Select(0);
+        FEditor->ButOpenClick();
+        ASSERT_FALSE(answers_.asked().empty());
+        const QString told = answers_.asked().back().text;
+        EXPECT_TRUE(told.contains(QStringLiteral("is 2048 MB, larger than any database this program can hold")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(file))) << told.toStdString();
+        EXPECT_EQ(DatabaseOpen, 0);
+        EXPECT_FALSE(dir().exists(QStringLiteral("DATA/DatabaseBackUp/V001")) &&
+                     !QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList(QDir::Files).isEmpty());
+    }
+}
+
 TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotStopIt)
 {
     // English to Czech has a dictionary name, but no files are there.
