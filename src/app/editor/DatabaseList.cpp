@@ -201,6 +201,23 @@ void TFEditor::ConnectDatabaseList()
     connect(SyncReview.PotvrdSynch, &TSmoothButton::clicked, this, [this] { PotvrdSynchClick(); });
 }
 
+namespace {
+
+// A backup that cannot be made (a read-only backup folder, a full disk) does
+// not keep the user from a healthy database: the user is told why, and the
+// database opens.
+void BackUpOpenedDatabase(const QString& base)
+{
+    try {
+        HardDiskSync->MakeBackup(base, false);
+    } catch (const Exception& e) {
+        mq::MessageBox(UiTexts::BackupNotMade.arg(e.message()), UiTexts::CaptionWarning, mq::Buttons::Ok,
+                       mq::Icon::Warning);
+    }
+}
+
+} // namespace
+
 QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
 
 void TFEditor::prohledaniDatabazi(const QString& folder)
@@ -254,7 +271,7 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         // Only a database that could be read is copied: the copies of a file
         // that turns out damaged would push the good copies of earlier periods
         // out of the ten kept, the very ones the user is told to restore.
-        HardDiskSync->MakeBackup(base, false);
+        BackUpOpenedDatabase(base);
         DueCount = DMan->CountDueWords();
         NastavJazykyDatabaze();
         NactiSlovniky();

@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -122,6 +123,16 @@ protected:
     }
 
     QTreeWidget* List() { return FEditor->DatabaseList.LDatabaze; }
+
+    // The working folder holds only the database V001 as given, spoilt by
+    // `spoil`, and the list shows it.
+    void Fresh(const DatabaseImage& image, const std::function<void(TempWorkDir&)>& spoil)
+    {
+        QDir(dir().file(QStringLiteral("DATA"))).removeRecursively();
+        Put(QStringLiteral("V001"), image);
+        spoil(dir());
+        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+    }
 
     void Select(int row)
     {
@@ -454,6 +465,74 @@ TEST_F(Databases, AFileNoDatabaseCanHaveIsRefusedAndSaysSo)
         EXPECT_FALSE(dir().exists(QStringLiteral("DATA/DatabaseBackUp/V001")) &&
                      !QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList(QDir::Files).isEmpty());
     }
+}
+
+// Files that are there but cannot be read are no damage: the message says
+// what is wrong, with the file's name and the system's reason.
+TEST_F(Databases, UnreadableFilesSayWhyInsteadOfDamaged)
+{
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Good"), 3);
+    const struct {
+        const char* what;
+        std::function<void(TempWorkDir&)> spoil;
+        bool needsNoRoot;
+        const char* reason;
+    } cases[] = {
+        {"a folder where the tree file should be",
+         [](TempWorkDir& d) {
+             QFile::remove(d.file(QStringLiteral("DATA/VCL/V001.TRE")));
+             QDir().mkpath(d.file(QStringLiteral("DATA/VCL/V001.TRE")));
+         },
+         false, "V001.TRE: Is a directory"},
+        {"no right to read the card file",
+         [](TempWorkDir& d) { QFile::setPermissions(d.file(QStringLiteral("DATA/VCL/V001.VCB")), {}); }, true,
+         "V001.VCB"},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNoRoot && ::geteuid() == 0)
+            continue; // root reads whatever the permissions say
+        Fresh(good, c.spoil);
+        Select(0);
+        const std::size_t before = answers_.asked().size();
+        FEditor->ButOpenClick();
+        ASSERT_EQ(answers_.asked().size(), before + 1);
+        const QString told = answers_.asked().back().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("This database cannot be opened.\r"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(c.reason))) << told.toStdString();
+        EXPECT_EQ(DatabaseOpen, 0);
+    }
+    // A disk that fails while the files are read.
+    Fresh(good, [](TempWorkDir&) {});
+    Select(0);
+    {
+        const mq::ScopedReadFailure badDisk(0);
+        FEditor->ButOpenClick();
+    }
+    EXPECT_TRUE(answers_.asked().back().text.contains(QStringLiteral("V001.TRE: Input/output error")))
+        << answers_.asked().back().text.toStdString();
+    EXPECT_EQ(DatabaseOpen, 0);
+}
+
+// A backup folder nobody can write to costs the backup, never the database.
+TEST_F(Databases, AReadOnlyBackupFolderStillOpensTheDatabase)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Good"), 3));
+    mqtest::ReadOnlyFolder readOnly(dir().file(QStringLiteral("DATA/DatabaseBackUp")));
+    if (!readOnly.mounted())
+        GTEST_SKIP() << readOnly.whyNot().toStdString();
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(DMan->CardTable.size(), 3u);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    const QString told = answers_.asked().back().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("No backup of this database could be made"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Read-only file system"))) << told.toStdString();
+    FreeProgramForms();
+    FreeProgramObjects();
 }
 
 TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotStopIt)
