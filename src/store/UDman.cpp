@@ -105,14 +105,16 @@ void TDMan::LoadFromFile(const QString& path)
     CardTable.clear();
     Header.HighestCardId = 0;
     CheckDatabaseFileSize(mq::OnDisk(path));
-    LanguagesUnset = VcbFile::Read(path, Header, CardTable) ? 1 : 0;
+    ReadReport = TVcbReadReport();
+    LanguagesUnset = VcbFile::Read(path, Header, CardTable, &ReadReport) ? 1 : 0;
 }
 
 void TDMan::LoadFromBytes(const QByteArray& bytes)
 {
     TableChanged();
     LanguagesUnset = 0;
-    LanguagesUnset = VcbFile::Read(bytes, Header, CardTable) ? 1 : 0;
+    ReadReport = TVcbReadReport();
+    LanguagesUnset = VcbFile::Read(bytes, Header, CardTable, &ReadReport) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- cards

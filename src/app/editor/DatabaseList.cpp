@@ -272,6 +272,8 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         // that turns out damaged would push the good copies of earlier periods
         // out of the ten kept, the very ones the user is told to restore.
         BackUpOpenedDatabase(base);
+        if (const QString notWhole = CardFileNotWholeMessage(*DMan, DatabasePath); !notWhole.isEmpty())
+            mq::MessageBox(notWhole, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
         DueCount = DMan->CountDueWords();
         NastavJazykyDatabaze();
         NactiSlovniky();

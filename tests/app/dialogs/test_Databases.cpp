@@ -535,6 +535,35 @@ TEST_F(Databases, AReadOnlyBackupFolderStillOpensTheDatabase)
     FreeProgramObjects();
 }
 
+// A card file cut short opens with what could be read, says so, and is saved
+// over only when the user agrees; its backup keeps it as it was.
+TEST_F(Databases, ACardFileCutShortIsToldAndNotSavedOverUnasked)
+{
+    const DatabaseImage image = MakeDatabase(QStringLiteral("Cut"), 60);
+    const QByteArray cut = image.vcb.left(image.vcb.size() - 5);
+    Put(QStringLiteral("V001"), {cut, image.tre});
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(DMan->CardTable.size(), 60u);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_TRUE(answers_.asked()[0].text.contains(QStringLiteral("it ends inside a card.\r60 cards were read.")))
+        << answers_.asked()[0].text.toStdString();
+    answers_.push(mq::IdNo);
+    EXPECT_THROW(FMain->Uloz1Click(), Exception);
+    ASSERT_EQ(answers_.asked().size(), 2u);
+    EXPECT_EQ(answers_.asked()[1].text, UiTexts::SaveOverCardFileNotWholeAsk);
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), cut);
+    const QStringList copies = QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList({QStringLiteral("*.vcb")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/DatabaseBackUp/V001/") + copies[0]), cut);
+    answers_.push(mq::IdYes);
+    FMain->Uloz1Click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseWasSaved);
+    EXPECT_NE(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), cut);
+}
+
 TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotStopIt)
 {
     // English to Czech has a dictionary name, but no files are there.
