@@ -207,18 +207,30 @@ void RemoveFile(const QString& path)
 
 void SetFileChangeObserver(void (*observer)()) { g_fileChangeObserver = observer; }
 
+// A file that is missing may be a damaged database's lost half; one that is
+// there and still cannot be read is unusable for a reason the user can mend.
+namespace {
+[[noreturn]] void CannotRead(const QString& path, const QString& reason)
+{
+    const QString message = QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    if (QFileInfo::exists(path))
+        throw EFileUnusable(message);
+    throw EInOutError(message);
+}
+} // namespace
+
 QByteArray ReadWholeFile(const QString& path)
 {
     QFile file(path);
     if (QFileInfo(path).isDir())
-        Fail(QStringLiteral("Cannot read file"), path, SystemReason(EISDIR));
+        CannotRead(path, SystemReason(EISDIR));
     if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot read file"), path, file.errorString());
+        CannotRead(path, file.errorString());
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        Fail(QStringLiteral("Cannot read file"), path, file.errorString());
+        CannotRead(path, file.errorString());
     if (Spend(g_readBudget, bytes.size()) != bytes.size())
-        Fail(QStringLiteral("Cannot read file"), path, SystemReason(EIO));
+        CannotRead(path, SystemReason(EIO));
     return bytes;
 }
 
@@ -226,9 +238,9 @@ qint64 FileSizeOf(const QString& path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        Fail(QStringLiteral("Cannot read file"), path, SystemReason(errno));
+        CannotRead(path, SystemReason(errno));
     if (S_ISDIR(st.st_mode))
-        Fail(QStringLiteral("Cannot read file"), path, SystemReason(EISDIR));
+        CannotRead(path, SystemReason(EISDIR));
     return st.st_size;
 }
 

@@ -29,11 +29,12 @@ void RemoveFile(const QString& path);
 // a process that was killed while writing, which nobody will ever rename.
 bool IsAtomicWriteTemporary(const QString& fileName);
 
-// Reads a whole file; EInOutError when it is missing, a folder or unreadable.
+// Reads a whole file; EInOutError when it is missing, EFileUnusable when it is
+// there but a folder or unreadable.
 QByteArray ReadWholeFile(const QString& path);
 
-// The size of a file as the system tells it; EInOutError when it is missing
-// or a folder.
+// The size of a file as the system tells it; EInOutError when it is missing,
+// EFileUnusable for a folder.
 qint64 FileSizeOf(const QString& path);
 
 // The step of an atomic write that a test makes fail.

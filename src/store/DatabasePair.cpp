@@ -3,7 +3,11 @@
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/Paths.h"
+#include "store/format/TreRecords.h"
+#include "store/format/VcbRecords.h"
+#include "store/uloc.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -17,6 +21,24 @@ QString TreeFile(const QString& basePath) { return mq::OnDisk(basePath + QString
 } // namespace
 
 QString StagedName(const QString& file) { return file + kStaged; }
+
+void CheckDatabaseFileSize(const QString& path)
+{
+    const qint64 limit = path.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive) ? kMaxTreFileBytes : kMaxVcbFileBytes;
+    const qint64 size = mq::FileSizeOf(path);
+    if (size <= limit)
+        return;
+    constexpr qint64 kMB = 1024 * 1024;
+    throw EFileUnusable(UiTexts::DatabaseFileTooLarge.arg(QDir::toNativeSeparators(path))
+                            .arg(size / kMB)
+                            .arg(limit / kMB));
+}
+
+QByteArray ReadDatabaseFile(const QString& path)
+{
+    CheckDatabaseFileSize(path);
+    return mq::ReadWholeFile(path);
+}
 QString StagedCardFile(const QString& basePath) { return StagedName(CardFile(basePath)); }
 QString StagedTreeFile(const QString& basePath) { return StagedName(TreeFile(basePath)); }
 

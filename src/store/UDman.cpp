@@ -6,6 +6,7 @@
 #include "common/FileIo.h"
 #include "common/Paths.h"
 #include "common/Random.h"
+#include "store/DatabasePair.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
 
@@ -110,14 +111,17 @@ void TDMan::LoadFromFile(const QString& path)
     LanguagesUnset = 0;
     CardTable.clear();
     Header.HighestCardId = 0;
-    LanguagesUnset = VcbFile::Read(path, Header, CardTable) ? 1 : 0;
+    CheckDatabaseFileSize(mq::OnDisk(path));
+    ReadReport = TVcbReadReport();
+    LanguagesUnset = VcbFile::Read(path, Header, CardTable, &ReadReport) ? 1 : 0;
 }
 
 void TDMan::LoadFromBytes(const QByteArray& bytes)
 {
     TableChanged();
     LanguagesUnset = 0;
-    LanguagesUnset = VcbFile::Read(bytes, Header, CardTable) ? 1 : 0;
+    ReadReport = TVcbReadReport();
+    LanguagesUnset = VcbFile::Read(bytes, Header, CardTable, &ReadReport) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- cards

@@ -46,6 +46,10 @@ public:
     std::uint8_t LanguagesUnset = 0;
     std::uint8_t NewStamp = 0; // set by the sync merge: saves draw a new stamp
     tData CardTable;
+    // How whole the card file of the last load was. A store read from a file
+    // that was not whole is saved over it only once the user said so
+    // (KliknutiNaUlozStrom2), which makes it whole.
+    TVcbReadReport ReadReport;
 
     // --- the card file
     // Writes format 2 atomically; normalises the cards' sync information in

@@ -132,3 +132,7 @@ int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& bas
 // Saves a database: the cards to basePath + ".VCB" and the tree to
 // basePath + ".TRE", atomically as a pair (DatabasePair.h).
 void KliknutiNaUlozStrom2(TFolderTree& tree, TDMan& store, const QString& basePath);
+
+// What the user is told after opening a database whose card file was not
+// read whole (cut short, or holding bytes that are no cards); empty when it was.
+QString CardFileNotWholeMessage(const TDMan& store, const QString& basePath);

@@ -205,8 +205,8 @@ void THardDiskSync::MakeBackup(const QString& db, bool force)
     if (!force && QFileInfo::exists(CardCopy(dir, stamp)))
         return;
 
-    const QByteArray vcb = mq::ReadWholeFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".VCB")));
-    const QByteArray tre = mq::ReadWholeFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".TRE")));
+    const QByteArray vcb = ReadDatabaseFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".VCB")));
+    const QByteArray tre = ReadDatabaseFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".TRE")));
     // Both copies as one pair: a backup cut off anywhere is this period's
     // earlier pair or the new one, never half of each.
     SaveFilePair(CardCopy(dir, stamp), TreeCopy(dir, stamp), vcb, tre);
@@ -296,8 +296,8 @@ void THardDiskSync::RestoreBackup(const QString& db, const QString& stamp)
         throw Exception(UiTexts::NoSuchBackupPoint.arg(stamp));
     const QString backupDir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
     CompleteStagedBackups(backupDir);
-    const QByteArray vcb = mq::ReadWholeFile(CardCopy(backupDir, *number));
-    const QByteArray tre = mq::ReadWholeFile(TreeCopy(backupDir, *number));
+    const QByteArray vcb = ReadDatabaseFile(CardCopy(backupDir, *number));
+    const QByteArray tre = ReadDatabaseFile(TreeCopy(backupDir, *number));
     // The present state is saved before anything of it is replaced.
     MakeBackup(db, true);
     // Staged and renamed as a save is: a restore cut off anywhere leaves the
@@ -351,8 +351,8 @@ void THardDiskSync::PcSnapshot()
     const QStringList databases = mq::ListFiles(vclDir, QStringLiteral("V???.VCB"));
     for (const QString& name : databases) {
         const QString tree = name.chopped(3) + QStringLiteral("TRE");
-        mq::WriteFileAtomic(Join(pcDir, name), mq::ReadWholeFile(Join(vclDir, name)));
-        mq::WriteFileAtomic(Join(pcDir, tree), mq::ReadWholeFile(Join(vclDir, tree)));
+        mq::WriteFileAtomic(Join(pcDir, name), ReadDatabaseFile(Join(vclDir, name)));
+        mq::WriteFileAtomic(Join(pcDir, tree), ReadDatabaseFile(Join(vclDir, tree)));
     }
     for (const QString& name : databases)
         MakeBackup(name.chopped(4), false);
@@ -387,8 +387,8 @@ void THardDiskSync::Pack(qint64& length, QByteArray& buffer)
         // The file's own name on disk; the program's own spelling on the wire.
         const QString vcbPath = Join(vclDir, name);
         const QString trePath = Join(vclDir, name.chopped(3) + QStringLiteral("TRE"));
-        w.Add(sent, mq::ReadWholeFile(vcbPath), vcbPath);
-        w.Add(sent.chopped(3) + "TRE", mq::ReadWholeFile(trePath), trePath);
+        w.Add(sent, ReadDatabaseFile(vcbPath), vcbPath);
+        w.Add(sent.chopped(3) + "TRE", ReadDatabaseFile(trePath), trePath);
     }
     if (!leftOut.isEmpty())
         mq::MessageBox(UiTexts::SyncPackageNamesLeftOut.arg(leftOut.join(QStringLiteral(", "))), UiTexts::Info,

@@ -45,7 +45,11 @@ public:
     // Copies DATA/VCL/<db>.VCB and .TRE to DATA/DatabaseBackUp/<db>/<stamp>.vcb
     // and .tre, unless this period's copy exists and force is not set; the new
     // stamp becomes the newest restore point and the oldest copies beyond ten
-    // are deleted. EInOutError when a file cannot be read or written.
+    // are deleted. The two copies are written as one staged pair: a backup
+    // cut off anywhere is the period's earlier pair or the new one, and is
+    // finished or dropped before the folder is next read. EInOutError when a
+    // file cannot be read or written; EFileUnusable for a file larger than any
+    // database can have, refused before it is read.
     void MakeBackup(const QString& db, bool force);
     // Keeps the ten newest complete backups (a .vcb with its .tre) and deletes
     // every copy older than them; a stray copy does not count among the ten.

@@ -3,6 +3,7 @@
 
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/UFolderTree.h"
 #include "support/TestSupport.h"
@@ -377,4 +378,45 @@ TEST_F(OpenDriverTest, AFailedSaveLeavesTheOldFiles)
     EXPECT_THROW(KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V003")), EInOutError);
     EXPECT_EQ(work.read(QStringLiteral("DATA/VCL/V003.VCB")), QByteArray("old cards"));
     EXPECT_EQ(work.read(QStringLiteral("DATA/VCL/V003.TRE")), QByteArray("old tree"));
+}
+
+// A database whose card file was not read whole is saved over it only when
+// the user says so; the answer holds for the rest of the open.
+TEST_F(OpenDriverTest, ACardFileNotReadWholeIsSavedOverOnlyWhenTheUserSaysSo)
+{
+    TFolderTree saved;
+    TDMan cards;
+    saved.NewRootBranch(QStringLiteral("A"));
+    for (const char* q : {"one", "two", "three"})
+        cards.AddWord(CardIn(Path({1}), QString::fromLatin1(q)));
+    mq::EnsureDir(QStringLiteral("DATA/VCL"));
+    KliknutiNaUlozStrom2(saved, cards, QStringLiteral("DATA/VCL/V004"));
+    const QByteArray whole = work.read(QStringLiteral("DATA/VCL/V004.VCB"));
+    const QByteArray cut = whole.left(whole.size() - 3);
+    work.write(QStringLiteral("DATA/VCL/V004.VCB"), cut);
+
+    KliknutiNaOtevriDatabazi(tree, store, QStringLiteral("DATA/VCL/V004"));
+    ASSERT_EQ(store.CardTable.size(), 3u);
+    const QString told = CardFileNotWholeMessage(store, QStringLiteral("DATA/VCL/V004"));
+    EXPECT_TRUE(told.contains(QStringLiteral("V004.VCB was not read whole: it ends inside a card.\r3 cards were read.")))
+        << told.toStdString();
+    {
+        mq::PreparedAnswers answers({mq::IdNo});
+        try {
+            KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V004"));
+            ADD_FAILURE() << "saved without asking";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The database was not saved: its card file stays as it was."));
+        }
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].defaultAnswer, mq::IdNo);
+        EXPECT_EQ(work.read(QStringLiteral("DATA/VCL/V004.VCB")), cut);
+    }
+    {
+        mq::PreparedAnswers answers({mq::IdYes});
+        KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V004"));
+        KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V004"));
+        EXPECT_EQ(answers.asked().size(), 1u) << "asked once";
+    }
+    EXPECT_TRUE(CardFileNotWholeMessage(store, QStringLiteral("DATA/VCL/V004")).isEmpty());
 }

@@ -4,7 +4,11 @@
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/Paths.h"
+#include "store/UDman.h"
+#include "store/UFolderTree.h"
 #include "store/UHardDiskSync.h"
+#include "store/format/TreRecords.h"
+#include "store/format/VcbRecords.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -408,6 +412,48 @@ TEST(HardDiskSyncTidy, TheStartFinishesOrDropsWhatACutLeft)
     // What blocked every phone sync: the snapshot now runs through.
     sync.PcSnapshot();
     EXPECT_EQ(FilesIn(w, "DATA/BackUpPc"), (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "V003.TRE", "V003.VCB"}));
+}
+
+// A file larger than any database can have is refused before it is read or
+// copied, by every reader, and the refusal says so.
+TEST(HardDiskSyncOversized, FilesNoDatabaseCanHaveAreNeitherReadNorCopied)
+{
+    const struct {
+        const char* file;
+        qint64 size;
+    } cases[] = {{"V001.VCB", kMaxVcbFileBytes + 1}, {"V001.TRE", kMaxTreFileBytes + 1}};
+    mq::ScopedClock clock(kNoon);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempWorkDir w;
+        TDMan store;
+        TFolderTree tree;
+        tree.NewRootBranch(QStringLiteral("Words"));
+        WriteDatabase(w, QStringLiteral("V001"), store.SaveToBytes(), tree.SaveToBytes(store));
+        QFile big(w.file(QStringLiteral("DATA/VCL/") + QString::fromLatin1(c.file)));
+        ASSERT_TRUE(big.resize(c.size)); // sparse: no disk is filled
+        THardDiskSync sync;
+        qint64 length = 0;
+        QByteArray package;
+        const std::function<void()> readers[] = {
+            [&] { KliknutiNaOtevriDatabazi(tree, store, w.file(QStringLiteral("DATA/VCL/V001"))); },
+            [&] { sync.MakeBackup(QStringLiteral("V001"), false); },
+            [&] { sync.PcSnapshot(); },
+            [&] { sync.Pack(length, package); },
+        };
+        for (const auto& read : readers) {
+            try {
+                read();
+                ADD_FAILURE() << "the file was taken";
+            } catch (const EFileUnusable& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("larger than any database this program can hold")))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.file))) << e.message().toStdString();
+            }
+        }
+        EXPECT_TRUE(FilesIn(w, kBackups).isEmpty());
+        EXPECT_TRUE(FilesIn(w, "DATA/BackUpPc").size() <= 1) << "at most the other file of the pair";
+    }
 }
 
 TEST(HardDiskSyncFiles, DeleteAllBackupsTouchesNoOtherDatabase)

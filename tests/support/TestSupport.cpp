@@ -75,6 +75,22 @@ void SmallDisk::Fill()
     ::close(fd);
 }
 
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(QFile::encodeName(folder))
+{
+    QDir().mkpath(folder);
+    if (::mount("tmpfs", folder_.constData(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+        whyNot_ = QStringLiteral("cannot mount a read-only file system here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    mounted_ = true;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (mounted_)
+        ::umount2(folder_.constData(), MNT_DETACH);
+}
+
 QString FixturePath(const QString& relative) { return QStringLiteral(MQ_FIXTURES_DIR "/") + relative; }
 
 QByteArray ReadFixture(const QString& relative)

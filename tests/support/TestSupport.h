@@ -53,6 +53,25 @@ private:
     QString whyNot_;
 };
 
+// An empty folder that cannot be written to, even by root: a read-only file
+// system mounted on `folder` (created first) for the object's lifetime.
+// Without the right to mount, mounted() is false and whyNot() says why.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString whyNot() const { return whyNot_; }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+    QString whyNot_;
+};
+
 // A file of tests/fixtures.
 QString FixturePath(const QString& relative);
 QByteArray ReadFixture(const QString& relative);

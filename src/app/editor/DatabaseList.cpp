@@ -206,6 +206,23 @@ void TFEditor::ConnectDatabaseList()
     connect(SyncReview.PotvrdSynch, &TSmoothButton::clicked, this, [this] { PotvrdSynchClick(); });
 }
 
+namespace {
+
+// A backup that cannot be made (a read-only backup folder, a full disk) does
+// not keep the user from a healthy database: the user is told why, and the
+// database opens.
+void BackUpOpenedDatabase(const QString& base)
+{
+    try {
+        HardDiskSync->MakeBackup(base, false);
+    } catch (const Exception& e) {
+        mq::MessageBox(UiTexts::BackupNotMade.arg(e.message()), UiTexts::CaptionWarning, mq::Buttons::Ok,
+                       mq::Icon::Warning);
+    }
+}
+
+} // namespace
+
 QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
 
 void TFEditor::prohledaniDatabazi(const QString& folder)
@@ -259,7 +276,9 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         // Only a database that could be read is copied: the copies of a file
         // that turns out damaged would push the good copies of earlier periods
         // out of the ten kept, the very ones the user is told to restore.
-        HardDiskSync->MakeBackup(base, false);
+        BackUpOpenedDatabase(base);
+        if (const QString notWhole = CardFileNotWholeMessage(*DMan, DatabasePath); !notWhole.isEmpty())
+            mq::MessageBox(notWhole, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
         DueCount = DMan->CountDueWords();
         NastavJazykyDatabaze();
         NactiSlovniky();
@@ -275,8 +294,16 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         }
         mq::ProcessMessages();
         SelectFirstFilledFolder();
-    } catch (const std::exception&) {
-        mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+    } catch (const std::exception& e) {
+        // A file that is there but cannot be used (no right to read it, a
+        // folder in its place, too large) is no damage: restoring a backup
+        // would not help, so the user is told what is wrong.
+        const auto* unusable = dynamic_cast<const EFileUnusable*>(&e);
+        if (unusable)
+            mq::MessageBox(UiTexts::DatabaseCannotBeOpened.arg(unusable->message()), UiTexts::CaptionInfo,
+                           mq::Buttons::Ok, mq::Icon::Warning);
+        else
+            mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
         DatabaseOpenedOnce = 0;
         Overlay overlay;
         NastavVzhled(0, 0);

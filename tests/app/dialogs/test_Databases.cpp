@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -124,6 +125,16 @@ protected:
     }
 
     QTreeWidget* List() { return FEditor->DatabaseList.LDatabaze; }
+
+    // The working folder holds only the database V001 as given, spoilt by
+    // `spoil`, and the list shows it.
+    void Fresh(const DatabaseImage& image, const std::function<void(TempWorkDir&)>& spoil)
+    {
+        QDir(dir().file(QStringLiteral("DATA"))).removeRecursively();
+        Put(QStringLiteral("V001"), image);
+        spoil(dir());
+        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+    }
 
     void Select(int row)
     {
@@ -464,6 +475,129 @@ TEST_F(Databases, FailedOpensLeaveTheGoodBackups)
     const QString backups = QStringLiteral("DATA/DatabaseBackUp/V001/");
     EXPECT_EQ(QDir(dir().file(backups)).entryList(QDir::Files), (QStringList{"556422.tre", "556422.vcb"}));
     EXPECT_EQ(dir().read(backups + QStringLiteral("556422.vcb")), good.vcb);
+}
+
+// A 2 GB card or tree file is refused before it is read or copied, with a
+// message that says so rather than "damaged".
+TEST_F(Databases, AFileNoDatabaseCanHaveIsRefusedAndSaysSo)
+{
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Huge"), 3);
+    for (const char* file : {"V001.VCB", "V001.TRE"}) {
+        SCOPED_TRACE(file);
+        Put(QStringLiteral("V001"), good);
+        QFile big(dir().file(QStringLiteral("DATA/VCL/") + QString::fromLatin1(file)));
+        ASSERT_TRUE(big.resize(qint64(2) << 30)); // sparse
+        if (!FMain)
+            Start();
+        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        Select(0);
+        FEditor->ButOpenClick();
+        ASSERT_FALSE(answers_.asked().empty());
+        const QString told = answers_.asked().back().text;
+        EXPECT_TRUE(told.contains(QStringLiteral("is 2048 MB, larger than any database this program can hold")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(file))) << told.toStdString();
+        EXPECT_EQ(DatabaseOpen, 0);
+        EXPECT_FALSE(dir().exists(QStringLiteral("DATA/DatabaseBackUp/V001")) &&
+                     !QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// Files that are there but cannot be read are no damage: the message says
+// what is wrong, with the file's name and the system's reason.
+TEST_F(Databases, UnreadableFilesSayWhyInsteadOfDamaged)
+{
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Good"), 3);
+    const struct {
+        const char* what;
+        std::function<void(TempWorkDir&)> spoil;
+        bool needsNoRoot;
+        const char* reason;
+    } cases[] = {
+        {"a folder where the tree file should be",
+         [](TempWorkDir& d) {
+             QFile::remove(d.file(QStringLiteral("DATA/VCL/V001.TRE")));
+             QDir().mkpath(d.file(QStringLiteral("DATA/VCL/V001.TRE")));
+         },
+         false, "V001.TRE: Is a directory"},
+        {"no right to read the card file",
+         [](TempWorkDir& d) { QFile::setPermissions(d.file(QStringLiteral("DATA/VCL/V001.VCB")), {}); }, true,
+         "V001.VCB"},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNoRoot && ::geteuid() == 0)
+            continue; // root reads whatever the permissions say
+        Fresh(good, c.spoil);
+        Select(0);
+        const std::size_t before = answers_.asked().size();
+        FEditor->ButOpenClick();
+        ASSERT_EQ(answers_.asked().size(), before + 1);
+        const QString told = answers_.asked().back().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("This database cannot be opened.\r"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(c.reason))) << told.toStdString();
+        EXPECT_EQ(DatabaseOpen, 0);
+    }
+    // A disk that fails while the files are read.
+    Fresh(good, [](TempWorkDir&) {});
+    Select(0);
+    {
+        const mq::ScopedReadFailure badDisk(0);
+        FEditor->ButOpenClick();
+    }
+    EXPECT_TRUE(answers_.asked().back().text.contains(QStringLiteral("V001.TRE: Input/output error")))
+        << answers_.asked().back().text.toStdString();
+    EXPECT_EQ(DatabaseOpen, 0);
+}
+
+// A backup folder nobody can write to costs the backup, never the database.
+TEST_F(Databases, AReadOnlyBackupFolderStillOpensTheDatabase)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Good"), 3));
+    mqtest::ReadOnlyFolder readOnly(dir().file(QStringLiteral("DATA/DatabaseBackUp")));
+    if (!readOnly.mounted())
+        GTEST_SKIP() << readOnly.whyNot().toStdString();
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(DMan->CardTable.size(), 3u);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    const QString told = answers_.asked().back().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("No backup of this database could be made"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Read-only file system"))) << told.toStdString();
+    FreeProgramForms();
+    FreeProgramObjects();
+}
+
+// A card file cut short opens with what could be read, says so, and is saved
+// over only when the user agrees; its backup keeps it as it was.
+TEST_F(Databases, ACardFileCutShortIsToldAndNotSavedOverUnasked)
+{
+    const DatabaseImage image = MakeDatabase(QStringLiteral("Cut"), 60);
+    const QByteArray cut = image.vcb.left(image.vcb.size() - 5);
+    Put(QStringLiteral("V001"), {cut, image.tre});
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(DMan->CardTable.size(), 60u);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_TRUE(answers_.asked()[0].text.contains(QStringLiteral("it ends inside a card.\r60 cards were read.")))
+        << answers_.asked()[0].text.toStdString();
+    answers_.push(mq::IdNo);
+    EXPECT_THROW(FMain->Uloz1Click(), Exception);
+    ASSERT_EQ(answers_.asked().size(), 2u);
+    EXPECT_EQ(answers_.asked()[1].text, UiTexts::SaveOverCardFileNotWholeAsk);
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), cut);
+    const QStringList copies = QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList({QStringLiteral("*.vcb")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/DatabaseBackUp/V001/") + copies[0]), cut);
+    answers_.push(mq::IdYes);
+    FMain->Uloz1Click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseWasSaved);
+    EXPECT_NE(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), cut);
 }
 
 TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotStopIt)
