@@ -136,8 +136,8 @@ int TDMan::AddWord(TVocabulary&& card)
     c.BranchPath = card.BranchPath;
     c.QuestionLanguage = card.QuestionLanguage;
     c.AnswerLanguage = card.AnswerLanguage;
-    c.Question = card.Question.isEmpty() ? QStringLiteral(" ") : LineBreaksToPilcrow(card.Question);
-    c.Answer = card.Answer.isEmpty() ? QStringLiteral(" ") : LineBreaksToPilcrow(card.Answer);
+    c.Question = card.Question.isEmpty() ? QStringLiteral(" ") : std::move(card.Question);
+    c.Answer = card.Answer.isEmpty() ? QStringLiteral(" ") : std::move(card.Answer);
     CardTable.push_back(std::move(c));
     return CardTable.back().Index;
 }
@@ -403,16 +403,23 @@ void TDMan::ImportTextFile(const TBranchPath& branchPath, const QString& fileNam
     }
 }
 
+namespace {
+bool IsLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
+} // namespace
+
 QString TDMan::LineBreaksToPilcrow(const QString& text)
 {
-    QString t;
+    // Most texts have no line break: they are kept as they are, shared.
+    const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return IsLineBreak(c.unicode()); });
+    if (first == text.cend())
+        return text;
+    QString t = text.left(first - text.cbegin());
     t.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = first - text.cbegin(); i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
             continue; // the LF that follows stands for the pair
-        const bool lineBreak = c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
-        t.append(lineBreak ? QChar(kPilcrow) : text[i]);
+        t.append(IsLineBreak(c) ? QChar(kPilcrow) : text[i]);
     }
     return t;
 }

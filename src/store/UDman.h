@@ -68,7 +68,9 @@ public:
     // Appends a new card made from `card` (fresh id, no learning data); returns
     // its index.
     int AddWord(const TVocabulary& card);
-    // The same, taking over the card's texts instead of sharing them.
+    // The same, taking over the card's texts instead of sharing them. The texts
+    // come in the card table's form already (LineBreaksToPilcrow): a download,
+    // its only user, converts them while their bytes are at hand.
     int AddWord(TVocabulary&& card);
     // Overwrites the card at card.Index (texts, languages, path and learning
     // data; id and last test day stay). Raises on an index outside the table.
