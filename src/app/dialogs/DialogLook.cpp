@@ -1,7 +1,6 @@
 #include "app/dialogs/DialogLook.h"
 
 #include "app/dialogs/FormButtons.h"
-#include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
 
 #include <QGuiApplication>
@@ -96,8 +95,8 @@ void BringMainWindowForward()
     FMain->setEnabled(true);
     FMain->raise();
     FMain->activateWindow();
-    if (FEditor)
-        FEditor->raise();
+    // Only the window comes forward: the work form stands in the start board's
+    // slide beside the board's buttons, and raised it would lie over them.
 }
 
 QString ShownText(const QString& text)

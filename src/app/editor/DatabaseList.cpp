@@ -288,11 +288,16 @@ void TFEditor::UkazOtevrenouDatabazi()
     FMain->aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
     for (QAction* command : {FMain->Uloz1, FMain->Zavritdatabazi1, FMain->Navratkulozene1})
         command->setEnabled(true);
+    // The open database's board, its study slide open: there the first-time
+    // balloon shows the user where to start. Without the skin, the card list.
     if (SkinInUse()) {
         PaintEngine->SetBoardCaption(CurrentDatabaseName);
-        PaintEngine->LayoutOpenDatabase(0);
+        if (DMan)
+            DueTodayCount = DMan->CountDueWords();
+        PaintEngine->LayoutOpenDatabase(2);
+    } else {
+        NastavVzhled(1, 0);
     }
-    NastavVzhled(1, 0);
     FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + CurrentDatabaseName);
 }
 

@@ -49,6 +49,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         screen = 7;
     Screen = screen;
     SubMode = subMode;
+    LayoutPass(screen);
     const bool drill = screen == 4 || screen == 5;
     const bool adShown = drill && Reklama && Reklama->ShowAdNow();
     if (adShown && Reklama && !Reklama->Ads.empty())
@@ -140,12 +141,31 @@ void TFEditor::NastavVzhled(int screen, int subMode)
             PaintEngine->LayoutOpenDatabase(2);
             layingOutPick = false;
         }
-        TestStart.FrMenuZk1->show();
-        TestStart.FrMenuZk1->raise();
+        if (!SkinInUse()) {
+            TestStart.FrMenuZk1->show();
+            TestStart.FrMenuZk1->raise();
+        }
         break;
     default:
         break;
     }
+}
+
+void TFEditor::LayoutPass(int screen)
+{
+    if (!PaintEngine)
+        return;
+    // Every registered control starts the screen as registered (hidden); the
+    // screen's own items are added first, and its code shows what else it uses.
+    PaintEngine->BeginLayout();
+    if (screen == 6) {
+        PaintEngine->AddItem(TestStart.panelTypuZkouseni, 1, 1);
+        // The study slide offers its options in the pop-up over its Start;
+        // the options frame belongs to the pick screen without the skin.
+        PaintEngine->AddItem(TestStart.FrMenuZk1, SkinInUse() ? 0 : 1, 1);
+    }
+    PaintEngine->AddRemainingItems();
+    PaintEngine->ApplyLayout();
 }
 
 void TFEditor::SwitchSponsor(int screen, bool adShown)

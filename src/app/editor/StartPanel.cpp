@@ -4,6 +4,7 @@
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
+#include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "platform/WebAddress.h"
@@ -57,6 +58,8 @@ protected:
             Enter(label, startButton);
             return false;
         case QEvent::Leave:
+            if (label == start.StartUceni && NastaveniZkouseni_NEW)
+                NastaveniZkouseni_NEW->SetStartHovered(false); // the pop-up fades unless hovered itself
             if (startButton)
                 editor_->StartButtonState(label, kNormal);
             else if (FMain && Loc)
@@ -197,33 +200,61 @@ void TFEditor::StartDTClick()
         return;
     EditorSeams.StopTestBuilder();
     mq::ProcessMessages();
-    QApplication::restoreOverrideCursor();
+    if (StartWhenBuilt) {
+        StartWhenBuilt = 0;
+        QApplication::restoreOverrideCursor();
+    }
     StartButtonPressed = 1;
     if (PaintEngine)
         PaintEngine->LayoutLearning(false, false);
+    // The practice starts from the due count just worked out, whatever screen
+    // last counted it.
+    DueTodayCount = DueCount;
     EditorSeams.StartDailyPractice();
 }
 
 void TFEditor::StartUceniClick()
 {
+    // While the picks are still being built into a test, the start waits for it.
+    if (EditorSeams.TestBuilding()) {
+        if (!StartWhenBuilt) {
+            StartWhenBuilt = 1;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        return;
+    }
     if (EditorSeams.TestQueueCount() <= 0)
         return;
-    if (EditorSeams.TestBuilding()) {
-        StartWhenBuilt = 1;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (PaintEngine && PaintEngine->LayoutMode != 2) {
+        PaintEngine->LayoutOpenDatabase(2);
         return;
     }
-    if (PaintEngine && PaintEngine->LayoutMode == 2) {
-        EditorSeams.HideTestOptions();
-        StartButtonPressed = 1;
-        PaintEngine->LayoutLearning(false, false);
-    } else if (PaintEngine) {
-        PaintEngine->LayoutOpenDatabase(0);
-    }
+    EditorSeams.HideTestOptions();
+    StartButtonPressed = 1;
+    // The test of the picked folders, as built with the options of the pop-up
+    // (the repeat-after choice of the old pick screen starts at "2").
+    if (Reklama)
+        Reklama->ByteC = 1; // the first test was started: the first-use blink ends
+    TitleBeforeTest = FMain->windowTitle();
+    StartDrill();
+}
+
+void TFEditor::TestBuilt()
+{
+    if (!StartWhenBuilt)
+        return;
+    StartWhenBuilt = 0;
+    QApplication::restoreOverrideCursor();
+    if (Screen == 6)
+        StartUceniClick();
 }
 
 void TFEditor::StartUpravaClick()
 {
+    if (StartWhenBuilt) {
+        StartWhenBuilt = 0;
+        QApplication::restoreOverrideCursor();
+    }
     EditorSeams.StopTestBuilder();
     mq::ProcessMessages();
     NastavVzhled(1, 0);

@@ -169,6 +169,8 @@ public:
     void SetUpStartPanel();
     void StartDTClick();
     void StartUceniClick();
+    // The pick tree's build of the test has ended (a start may be waiting for it).
+    void TestBuilt();
     void StartUpravaClick();
     void StartInternetClick();
     void Label4Click();
@@ -227,6 +229,9 @@ public:
     void TypyZkouseni(int type);
     void TypyZkouseniResize();
     void ZkousejClick();
+    // The drill on the queue the pick built: the question of screen 4, both
+    // drill layouts built once on the way.
+    void StartDrill();
     void UkonciZkClick();
     // The test menu's learning commands: in order, at random, by blocks.
     void PostupneClick();
@@ -236,6 +241,17 @@ public:
     void StudyCommand(int type);
     // The state store's counts of test and Daily-practice starts follow the engine.
     void WireEngineCounters();
+    // The study slide's captions, panels and labels, handed to the layout engine.
+    void SetUpStudySlide();
+    QLabel* LZ_DenniProcviceni = nullptr;
+    QLabel* LZ_Uceni = nullptr;
+    QLabel* LZ_SpravaDatabaze = nullptr;
+    QLabel* LabelVybranychSlovicek = nullptr;
+    QLabel* ZbyvaSlovicek = nullptr;  // the cards still to come in the drill
+    QLabel* DueCountLabel = nullptr;  // "<n> flashcards planned in Daily training ..."
+    QWidget* ZalozkaUceni_hlavniKomponenty = nullptr;
+    QWidget* StudyPanel1 = nullptr;   // its Panel1: the pick tree
+    QWidget* StudyPanel2 = nullptr;   // its Panel2: the test types and options
 
     std::int32_t DueTodayCount = 0;
     quint8 DailyPracticeRunning = 0;
@@ -326,6 +342,8 @@ private:
     void SwitchTree(int screen);
     void SwitchNavigation(int screen);
     void SwitchSponsor(int screen, bool adShown);
+    // One pass of the layout engine over the registered controls for a screen.
+    void LayoutPass(int screen);
     void DrillSelfGraded(int subMode);
     void DrillWritten(int subMode);
     bool ShowFront(bool written);

@@ -554,6 +554,13 @@ void TPaint::ApplyItem(const tVlastnostiKomponent& item)
         pal.setColor(QPalette::ButtonText, Qt::black);
         c->setPalette(pal);
     }
+    // A control that a slide has taken into a panel of its own is placed by
+    // that panel; the pass still shows, hides, enables or disables it.
+    if (c->parentWidget() != host_) {
+        c->setVisible(item.Visible != 0);
+        c->setEnabled(item.Enabled != 0);
+        return;
+    }
     const QRect client = host_->contentsRect();
     const PaintGeometry::Box b = PaintGeometry::PlaceItem(item.Placement, client.width(), client.height());
     switch (item.Placement.Kind) {
@@ -828,6 +835,9 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
     if (controls_.StudyPanel1 && controls_.TreeView1)
         DockClient(controls_.TreeView1, controls_.StudyPanel1);
     const TTestStartScreen& start = screens_.TestStart;
+    // Beside the pick tree: the test types (the options are the pop-up's).
+    if (controls_.StudyPanel2)
+        DockClient(start.panelTypuZkouseni, controls_.StudyPanel2);
     for (QWidget* w : {controls_.StudyPanel, static_cast<QWidget*>(start.StartUceni),
                        static_cast<QWidget*>(controls_.LabelVybranychSlovicek), controls_.PocetVybranychSlovicek,
                        static_cast<QWidget*>(start.Label5)})
@@ -852,6 +862,11 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
 
 void TPaint::ExpandSlide(int k, int argument)
 {
+    // 0: the slide expanded last (the study slide at first).
+    if (k == 0) {
+        k = selectedSlide_;
+        argument = selectedArgument_;
+    }
     if (k < 1 || k > 3 || sets_[1].Slides.size() < 3 || !controls_.Central)
         return;
     selectedSlide_ = k;

@@ -90,10 +90,7 @@ void WireStudy()
     EditorSeams.TestQueueCount = [] { return Zkouseni->QueueLength(); };
     // A pick not yet built counts as a build under way.
     EditorSeams.TestBuilding = [] { return Fstrom->BuildRunning() || TestSelectionChanged == 1; };
-    EditorSeams.StopTestBuilder = [] {
-        Fstrom->Timer_Zkouseni->stop();
-        TestSelectionChanged = 0;
-    };
+    EditorSeams.StopTestBuilder = [] { Fstrom->StopTestBuilder(); };
     EditorSeams.StartDailyPractice = [] { FNavigacni->IcodtMouseUp(); };
     EditorSeams.ShowTestOptions = [] {
         if (Zkouseni->QueueLength() <= 0)

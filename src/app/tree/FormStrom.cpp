@@ -923,6 +923,14 @@ void TFstrom::SetPickMode(bool pick)
         if (TreeView1->model() != PickModel)
             TreeView1->setModel(PickModel);
         NastavVetveProObrZk();
+        // Nothing is picked now, so nothing is queued: a test built for an
+        // earlier pick must not start from this one's Start.
+        if (Zkouseni && !BuildRunning())
+            Zkouseni->Clear();
+        FEditor->TestStart.ListView3->clear();
+        PocetVybranychSlovicek->setText(QStringLiteral("0"));
+        if (!Timer_Zkouseni->isActive())
+            Timer_Zkouseni->start();
         const int node = SelectedNode();
         if (node >= 0) {
             const QModelIndex at = PickModel->mapFromSource(TreeModel->IndexOfNode(node));
@@ -932,6 +940,8 @@ void TFstrom::SetPickMode(bool pick)
     } else {
         NegaceNastavVetveProObrZk();
         TreeView1->setModel(nullptr);
+        // A pick change not built yet goes with the pick screen.
+        TestSelectionChanged = 0;
     }
     Tree_View1->setVisible(!pick);
     TreeView1->setVisible(pick);
@@ -955,6 +965,18 @@ void TFstrom::PickMouseDown()
     TreeView1->clearSelection();
 }
 
+void TFstrom::PickBranch(int node)
+{
+    if (node < 0 || node >= Tree.Count())
+        return;
+    for (int i = node, end = Tree.SubtreeEnd(node); i < end; ++i)
+        PickModel->SetPick(i, 1);
+    TestSelectionChanged = 1;
+    if (FEditor)
+        FEditor->TestStart.Label5->show();
+    PocetVybranychSlovicek->hide();
+}
+
 void TFstrom::PickMouseUp(int node, Qt::KeyboardModifiers modifiers)
 {
     if (PickBlinkCountdown == -1 || node < 0)
@@ -965,26 +987,41 @@ void TFstrom::PickMouseUp(int node, Qt::KeyboardModifiers modifiers)
 
 void TFstrom::Timer_ZkouseniTimer()
 {
-    if (TestSelectionChanged != 1 || BuildRunning())
+    // Picks are made on the pick screen only; a drill runs on the queue it started with.
+    if (TestSelectionChanged != 1 || BuildRunning() || !pickMode_)
         return;
     TestSelectionChanged = 0;
-    BuildRunningFlag = 1;
-    TestBuildRunning = 1;
-    struct Done {
-        TFstrom* form;
-        ~Done()
-        {
-            form->BuildRunningFlag = 0;
-            TestBuildRunning = 0;
-        }
-    } done{this};
-    AutomatickeGenerovaniZkouseni();
-    if (TestSelectionChanged == 0) {
-        BusyFlag = 0;
-        if (FEditor)
-            FEditor->TestStart.Label5->hide();
-        PocetVybranychSlovicek->show();
+    {
+        BuildRunningFlag = 1;
+        TestBuildRunning = 1;
+        struct Done {
+            TFstrom* form;
+            ~Done()
+            {
+                form->BuildRunningFlag = 0;
+                TestBuildRunning = 0;
+            }
+        } done{this};
+        AutomatickeGenerovaniZkouseni();
     }
+    if (TestSelectionChanged != 0)
+        return;
+    BusyFlag = 0;
+    if (FEditor)
+        FEditor->TestStart.Label5->hide();
+    PocetVybranychSlovicek->show();
+    // Start was pressed while this build ran: the test starts now.
+    if (FEditor)
+        FEditor->TestBuilt();
+}
+
+void TFstrom::StopTestBuilder()
+{
+    Timer_Zkouseni->stop();
+    TestSelectionChanged = 0;
+    // A build under way stops at its next look.
+    if (BuildRunning() && Zkouseni)
+        Zkouseni->Clear();
 }
 
 bool TFstrom::AfterPumpStillValid(std::uint64_t generation) const

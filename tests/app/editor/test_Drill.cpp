@@ -117,16 +117,21 @@ protected:
     }
 
     // The test queue as the pick tree's build leaves it: the folder's new cards.
-    void BuildTest(int mode = kModeNewCards)
+    // The pick screen comes first: entering it starts a new pick, with nothing queued.
+    void BuildTest()
     {
-        std::uint8_t cap = 0;
-        Zkouseni->StartTest(mode, 0, 0, 0, 0, {path_}, 1, 0, cap);
+        if (FEditor->Screen != 6)
+            FEditor->NastavVzhled(6, 0);
+        TestOptions.OnlyNew = 1;
+        Fstrom->PickMouseUp(0, Qt::NoModifier);
+        Fstrom->Timer_ZkouseniTimer();
     }
 
-    // The pick screen with a type and a repeat-after choice, then Start.
+    // The pick screen with a type and a repeat-after choice, then the study slide's Start.
     void StartTest(int type = 1)
     {
-        FEditor->NastavVzhled(6, 0);
+        if (FEditor->Screen != 6)
+            FEditor->NastavVzhled(6, 0);
         if (type == 1)
             FEditor->IZk1Click();
         else if (type == 2)
@@ -134,7 +139,10 @@ protected:
         else
             FEditor->IZk3Click();
         FEditor->FrMenuZk->C1->setCurrentIndex(0);
-        QTest::mouseClick(FEditor->TestStart.Zkousej, Qt::LeftButton);
+        // The type decides what the picks are built into; the user's Start
+        // comes once that build is done.
+        Fstrom->Timer_ZkouseniTimer();
+        QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
     }
 
     std::pair<int, int> Step() const { return {FEditor->Screen, FEditor->SubMode}; }
@@ -420,7 +428,7 @@ TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
     } ways[] = {
         {"close icon", [] { QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton); }},
         {"back arrow", [] {
-             FEditor->PaintEngine->LayoutOpenDatabase(0);
+             FEditor->PaintEngine->LayoutOpenDatabase(3); // the card list's slide of the board
              EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
              Navigacni_New->SipkaZpetUp();
          }},

@@ -5,6 +5,7 @@
 #include "app/dialogs/UMessageForms.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 
+#include "app/layout/Upaint.h"
 #include "common/Days.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
@@ -129,14 +130,22 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     TVocabulary due;
     due.BranchPath = Path({1});
     const int index = DMan->AddWord(due);
+    DMan->CardTable[std::size_t(index)].Question = QStringLiteral("due question");
     DMan->CardTable[std::size_t(index)].LearningState = 2;
     DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
-    FEditor->DueTodayCount = DMan->CountDueWords(); // as an open counts them
-    FEditor->StartDTClick();
+    // Pressed on the open database's board, as a user does.
+    FEditor->PaintEngine->LayoutOpenDatabase(1);
+    QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
     EXPECT_EQ(FEditor->DueCount, 1);
-    EXPECT_EQ(FEditor->DailyPracticeRunning, 1); // the drill asks the due card
-    EXPECT_EQ(FEditor->Screen, 4);
     EXPECT_EQ(FEditor->StartButtonPressed, 1);
+    // The Daily practice runs on the due card, its question asked.
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->SubMode, 1);
+    EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 3);
+    ASSERT_EQ(Zkouseni->QueueLength(), 1);
+    EXPECT_EQ(Zkouseni->FrontIndex(), index);
+    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("due question"));
     QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
     EXPECT_TRUE(BalloonDailyTraining->ALabel1->Caption().startsWith(UiTexts::ThereAre + " "));
 }
