@@ -308,8 +308,11 @@ void TFEditor::FocusIfVisible(QWidget* control)
 
 void TFEditor::ShowDrillBar(std::initializer_list<QWidget*> shown)
 {
+    // With the skin the navigation bar leaves the drill; the X is the plain form's.
+    const bool leave = !SkinInUse();
     for (QWidget* button : DrillBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        button->setVisible(std::find(shown.begin(), shown.end(), button) != shown.end() || button == Drill.UkonciZk);
+        button->setVisible(std::find(shown.begin(), shown.end(), button) != shown.end()
+                           || (button == Drill.UkonciZk && leave));
 }
 
 void TFEditor::DrillLayout(bool answerShown, bool written)
@@ -318,6 +321,9 @@ void TFEditor::DrillLayout(bool answerShown, bool written)
     QTextEdit* answer = written ? static_cast<QTextEdit*>(Drill.MPisZKA) : Drill.MZKA;
     if (SkinInUse()) {
         PaintEngine->LayoutLearning(answerShown, written);
+        // What the learning bar does not hold (continue, back) stands at the
+        // work form's bottom right, never over the question.
+        DrillBar->setGeometry(width() - 230, height() - 50, 220, 44);
     } else {
         // Without the skin the boxes share the form: question, answer, the bar.
         const int w = width() - 20;

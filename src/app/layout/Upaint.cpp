@@ -785,8 +785,8 @@ void TPaint::LayoutStartBoard()
     const QSize fs = feedback->sizeHint().expandedTo(QSize(1, 1));
     PlaceIn(feedback, slide, QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
     feedback->show();
-    if (auto* due = qobject_cast<QLabel*>(controls_.DueCountLabel); due && controls_.DueCount)
-        due->setText(DueCountText(controls_.DueCount()));
+    // No database is open: nothing is planned yet.
+    ShowIf(controls_.DueCountLabel, false);
     slide->show();
     if (controls_.NavIcons[0])
         PaintNavigationIcons(1, 0, true, false);
@@ -822,6 +822,13 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
         c.label->adjustSize();
         PlaceIn(c.label, c.slide, QRect(QPoint(26, c.top), c.label->size()));
         c.label->show();
+    }
+    // Beside the Daily training's caption: how many cards it plans today.
+    if (auto* line = qobject_cast<QLabel*>(controls_.DueCountLabel)) {
+        line->setText(DueCountText(due).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        line->adjustSize();
+        PlaceIn(line, s1, QRect(QPoint(260, 12), line->size()));
+        line->show();
     }
     if (controls_.LabelVybranychSlovicek) {
         controls_.LabelVybranychSlovicek->setText(UiTexts::PaintFlashcardsSelected);

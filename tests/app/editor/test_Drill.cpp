@@ -609,6 +609,42 @@ TEST_F(Drill, OptionsPopupFades)
 }
 
 
+// Ctrl+E on the card being asked, then Ok: the drill comes back as it was,
+// with no button of another step lying over the question.
+TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
+{
+    OpenCards(3);
+    BuildTest();
+    StartTest();
+    ASSERT_EQ(Step(), std::make_pair(4, 1));
+    FMain->resize(1000, 700);
+    QApplication::processEvents();
+    TDrillScreen& d = FEditor->Drill;
+    const std::initializer_list<QWidget*> strays{d.UkonciZk, d.Zpet, d.Pokracuj, d.ButPokracovat, d.NejhorsiZnamka,
+                                                  FEditor->DrillBar, FEditor->TestStart.Zkousej};
+    std::vector<bool> before;
+    for (QWidget* w : strays)
+        before.push_back(w->isVisible());
+    FMain->Editujslovicko1->trigger();
+    ASSERT_EQ(Step(), std::make_pair(3, 0));
+    FEditor->CardEdit.UlozeniSl->Click();
+    QApplication::processEvents();
+    ASSERT_EQ(FEditor->Screen, 4);
+    ASSERT_TRUE(d.MZKC->isVisible());
+    EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("q0"));
+    std::size_t i = 0;
+    for (QWidget* w : strays) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(w->isVisible(), before[i++]);
+    }
+    // The skin's drill is left through the navigation bar: no X of the plain form.
+    EXPECT_FALSE(d.UkonciZk->isVisible());
+    const QRect question(d.MZKC->mapTo(FMain, QPoint(0, 0)), d.MZKC->size());
+    if (FEditor->DrillBar->isVisible()) {
+        EXPECT_FALSE(QRect(FEditor->DrillBar->mapTo(FMain, QPoint(0, 0)), FEditor->DrillBar->size()).intersects(question));
+    }
+}
+
 TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
 {
     const struct {
