@@ -390,6 +390,14 @@ void TFEditor::DrillSelfGraded(int subMode)
         FocusIfVisible(Drill.BtnZobrazOdpoved);
         break;
     case 2: {
+        // Coming from the written drill ("Don't type answers") the question
+        // box still holds the card last asked here: the answer goes under its own question.
+        if (Drill.MZKC->toPlainText() != SideText(1)) {
+            CentreText = 1;
+            Drill.MZKC->setPlainText(SideText(1));
+            CentreText = 0;
+            NaplnJazyky(true, EditedCardIndex);
+        }
         DrillLayout(true, false);
         ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
         TFrontSummary summary;

@@ -201,6 +201,30 @@ TEST_F(Drill, SelfGradedStepsByButtonsAndKeys)
     EXPECT_EQ(FEditor->LastGradeButton, 2);
 }
 
+// "Don't type answers" after the written drill moved on: the answer shown is
+// under its own card's question, not under the one asked before the switch.
+TEST_F(Drill, LeavingTypedAnswersShowsTheAnswerUnderItsOwnQuestion)
+{
+    OpenCards(3);
+    BuildTest();
+    StartTest();
+    TDrillScreen& d = FEditor->Drill;
+    ASSERT_EQ(d.MZKC->toPlainText(), QStringLiteral("q0"));
+    FEditor->PrepniTypZkouseniClick();
+    ASSERT_EQ(Step(), std::make_pair(5, 1));
+    d.MPisZKA->selectAll();
+    QTest::keyClicks(d.MPisZKA, QStringLiteral("a0"));
+    QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+    ASSERT_EQ(Step(), std::make_pair(5, 3));
+    FEditor->BZnalostClick(1);
+    ASSERT_EQ(Step(), std::make_pair(5, 1));
+    ASSERT_EQ(d.MPisZKC->toPlainText(), QStringLiteral("q1"));
+    QTest::mouseClick(d.VypniPisemneZkouseni, Qt::LeftButton);
+    ASSERT_EQ(Step(), std::make_pair(4, 2));
+    EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("q1"));
+    EXPECT_EQ(d.MZKA->toPlainText(), QStringLiteral("a1"));
+}
+
 TEST_F(Drill, WrittenStepsRightWrongAndEmpty)
 {
     OpenCards(3);
