@@ -11,6 +11,7 @@
 #include "platform/KeyboardLayouts.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
+#include "platform/WebAddress.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -350,7 +351,7 @@ void TFEditor::InstalovatHlas(int code)
     const QString link = RequestVoiceLink ? RequestVoiceLink(code) : QString();
     mq::ProcessMessages();
     if (link.size() > 2)
-        OpenAddress(link); // opens web addresses only
+        mq::OpenWebAddress(link);
 }
 
 QWidget* TFEditor::SpeechMenuMemo(QMenu* menu) const

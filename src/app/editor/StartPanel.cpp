@@ -7,6 +7,7 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
+#include "platform/WebAddress.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -273,14 +274,14 @@ void TFEditor::Label4Click()
     EditorSeams.OpenCatalogue();
 }
 
-void TFEditor::pisteRediteliClick() { EditorSeams.OpenUrl(SiteAddress() + QStringLiteral("/feedback")); }
+void TFEditor::pisteRediteliClick() { mq::OpenWebAddress(SiteAddress() + QStringLiteral("/feedback")); }
 
-void TFEditor::StahujDatabZWebuClick() { EditorSeams.OpenUrl(SiteAddress() + QStringLiteral("/search")); }
+void TFEditor::StahujDatabZWebuClick() { mq::OpenWebAddress(SiteAddress() + QStringLiteral("/search")); }
 
 void TFEditor::otevriReklamLink()
 {
     if (CurrentAdLink.size() > 2)
-        EditorSeams.OpenUrl(CurrentAdLink);
+        mq::OpenWebAddress(CurrentAdLink);
 }
 
 void TFEditor::ANKETNIClick(int k)

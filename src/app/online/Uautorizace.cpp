@@ -4,11 +4,11 @@
 #include "app/online/RegistraceNoveho.h"
 #include "app/editor/UEditor.h"
 #include "online/Communicate.h"
+#include "platform/WebAddress.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,7 +181,7 @@ bool TAutorizace::eventFilter(QObject* watched, QEvent* event)
         if (watched == Pass && !key->text().isEmpty())
             passKeyPress(Pass->text());
     } else if (event->type() == QEvent::MouseButtonRelease && watched == LFast) {
-        QDesktopServices::openUrl(QUrl(UiTexts::SignUpPage));
+        mq::OpenWebAddress(UiTexts::SignUpPage);
         return true;
     }
     return TForm::eventFilter(watched, event);

@@ -23,6 +23,7 @@
 #include "platform/HotKeys.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
+#include "platform/WebAddress.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -31,7 +32,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -72,13 +72,6 @@ QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption)
 }
 
 } // namespace
-
-void OpenAddress(const QString& address)
-{
-    const QUrl url(address.trimmed());
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        QDesktopServices::openUrl(url);
-}
 
 TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -138,8 +131,8 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     QPalette lightText = LabelFriend->palette();
     lightText.setColor(QPalette::WindowText, Qt::white);
     LabelFriend->setPalette(lightText);
-    HelpLabel->OnAddress = OpenAddress;
-    ReklamniLink->OnAddress = OpenAddress;
+    HelpLabel->OnAddress = [](const QString& address) { mq::OpenWebAddress(address); };
+    ReklamniLink->OnAddress = [](const QString& address) { mq::OpenWebAddress(address); };
     SimulacePrubehu = new QTimer(this);
     SimulacePrubehu->setInterval(1700);
     BuildMenus();
@@ -587,12 +580,12 @@ void TFMain::RecordPlacement(TEditorSettings& settings) const
 bool TFMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
-        OpenAddress(kWebSite + QStringLiteral("/download"));
+        mq::OpenWebAddress(kWebSite + QStringLiteral("/download"));
     if (watched == ICOKrizek && event->type() == QEvent::MouseButtonRelease)
         zavritClick();
     if (watched == LabelFriend) {
         switch (event->type()) {
-        case QEvent::MouseButtonRelease: OpenAddress(Reklama->Text2); break;
+        case QEvent::MouseButtonRelease: mq::OpenWebAddress(Reklama->Text2); break;
         case QEvent::Enter: HelpBar(Reklama->Text3); break;
         case QEvent::Leave: HelpBar(Loc->HelpText); break;
         default: break;

@@ -156,5 +156,3 @@ extern bool UseGlobalHotKeys;
 // minimum, and with enough of it showing to be taken hold of.
 QRect FitWindowBounds(const QRect& stored, const QRect& available, const QSize& minimum);
 
-// Opens an address of a link: web addresses only, in the user's browser.
-void OpenAddress(const QString& address);

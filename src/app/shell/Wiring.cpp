@@ -65,7 +65,6 @@ void WireEditorSeams()
         return path;
     };
     EditorSeams.NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
-    EditorSeams.OpenUrl = [](const QString& address) { OpenAddress(address); };
     // The start panel's download link opens the same catalogue as the menu.
     EditorSeams.OpenCatalogue = [] { FMain->MenuStahnoutDatabaze->trigger(); };
     EditorSeams.SelectBranch = SelectNode;
@@ -75,7 +74,7 @@ void WireEditorSeams()
     EditorSeams.ShowCard = [](int cardIndex) { FEditor->RememberedCardIndex = cardIndex; };
     // The main window's new-card command, then the texts in the new card's boxes.
     EditorSeams.NewCardWithTexts = [](const QString& question, const QString& answer) {
-        FMain->PridejSlovicko1->trigger();
+        FEditor->MenuPridejSlovicko();
         if (FEditor->Screen != 2)
             return;
         FEditor->CardEdit.MCesky->setPlainText(question);
@@ -284,7 +283,6 @@ QStringList UnsetHooks()
         {"EditorSeams.ClearPickSelection", bool(s.ClearPickSelection)},
         {"EditorSeams.AskKeepUnsavedCard", bool(s.AskKeepUnsavedCard)},
         {"EditorSeams.OpenCatalogue", bool(s.OpenCatalogue)},
-        {"EditorSeams.OpenUrl", bool(s.OpenUrl)},
         {"OnlineHooks.Tree", bool(o.Tree)},
         {"OnlineHooks.Store", bool(o.Store)},
         {"OnlineHooks.SelectedFolder", bool(o.SelectedFolder)},

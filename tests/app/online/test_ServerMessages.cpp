@@ -1,4 +1,5 @@
 #include "../online/OnlineTestSupport.h"
+#include "UrlCatcher.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
@@ -20,25 +21,6 @@
 #include <gtest/gtest.h>
 
 using namespace mqtest;
-
-// Takes the addresses handed to the user's browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
 
 namespace {
 
@@ -274,4 +256,3 @@ TEST_F(AdUpdate, DialogLeadsToLoginWithoutAnAccountElseToTheUpdate)
 
 } // namespace
 
-#include "test_ServerMessages.moc"
