@@ -823,12 +823,10 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
         PlaceIn(c.label, c.slide, QRect(QPoint(26, c.top), c.label->size()));
         c.label->show();
     }
-    // Beside the Daily training's caption: how many cards it plans today.
     if (auto* line = qobject_cast<QLabel*>(controls_.DueCountLabel)) {
         line->setText(DueCountText(due).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         line->adjustSize();
-        PlaceIn(line, s1, QRect(QPoint(260, 12), line->size()));
-        line->show();
+        PlaceIn(line, s1, QRect(QPoint(0, 0), line->size()));
     }
     if (controls_.LabelVybranychSlovicek) {
         controls_.LabelVybranychSlovicek->setText(UiTexts::PaintFlashcardsSelected);
@@ -908,6 +906,14 @@ void TPaint::ExpandSlide(int k, int argument)
     const QSize dt = screens_.TestStart.StartDT->size();
     screens_.TestStart.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
     screens_.TestStart.StartDT->show();
+    // Between the Daily training's caption and its Start: how many cards it
+    // plans today, where the slide is wide enough for it.
+    if (QWidget* line = controls_.DueCountLabel) {
+        const int left = controls_.LZ_DenniProcviceni ? controls_.LZ_DenniProcviceni->geometry().right() + 30 : 260;
+        const int room = s1.width() - dt.width() - 30 - 10 - left;
+        line->move(left, 12);
+        line->setVisible(room >= line->width() && line->height() + 12 < s1.height());
+    }
 
     // Management slide: the tree and the work form, or the two yellow buttons.
     const bool manageOpen = k == 3;
