@@ -1079,7 +1079,10 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     SetupSlides();
     if (controls_.LZ_SpravaDatabaze)
         controls_.LZ_SpravaDatabaze->setText(UiTexts::PaintEditFlashcard);
-    // Without a card-edit form of its own the work form holds the two memos.
+    // Without a card-edit form of its own the work form holds the two memos;
+    // coming from a drill it still stands in the learning slide.
+    if (controls_.SidePanel2 && !controls_.CardEditForm)
+        DockClient(controls_.WorkForm, controls_.SidePanel2);
     ShowIf(controls_.WorkForm, !controls_.CardEditForm);
     ShowIf(controls_.LearningBar, false);
     ShowIf(controls_.CardEditForm, true);

@@ -651,6 +651,10 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
         before.push_back(w->isVisible());
     FMain->Editujslovicko1->trigger();
     ASSERT_EQ(Step(), std::make_pair(3, 0));
+    // The card asked is there to edit, out of the learning slide.
+    EXPECT_TRUE(FEditor->CardEdit.MCesky->isVisible());
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->isVisible());
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q0"));
     FEditor->CardEdit.UlozeniSl->Click();
     QApplication::processEvents();
     ASSERT_EQ(FEditor->Screen, 4);
