@@ -88,6 +88,11 @@ bool TFEditor::TabOverload(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Tab && key != Qt::Key_Backtab) // Shift+Tab is the Tab key too
         return false;
+    // The question memo takes no tab: Tab goes on to the answer, as its help line says.
+    if (key == Qt::Key_Tab && watched == CardEdit.MCesky && QApplication::focusWidget() == CardEdit.MCesky) {
+        CardEdit.MAnglicky->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (watched != CardEdit.MAnglicky || QApplication::focusWidget() != CardEdit.MAnglicky)
         return false;
     if (Screen == 2)

@@ -308,8 +308,11 @@ void TFEditor::FocusIfVisible(QWidget* control)
 
 void TFEditor::ShowDrillBar(std::initializer_list<QWidget*> shown)
 {
+    // With the skin the navigation bar leaves the drill; the X is the plain form's.
+    const bool leave = !SkinInUse();
     for (QWidget* button : DrillBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        button->setVisible(std::find(shown.begin(), shown.end(), button) != shown.end() || button == Drill.UkonciZk);
+        button->setVisible(std::find(shown.begin(), shown.end(), button) != shown.end()
+                           || (button == Drill.UkonciZk && leave));
 }
 
 void TFEditor::DrillLayout(bool answerShown, bool written)
@@ -318,6 +321,9 @@ void TFEditor::DrillLayout(bool answerShown, bool written)
     QTextEdit* answer = written ? static_cast<QTextEdit*>(Drill.MPisZKA) : Drill.MZKA;
     if (SkinInUse()) {
         PaintEngine->LayoutLearning(answerShown, written);
+        // What the learning bar does not hold (continue, back) stands at the
+        // work form's bottom right, never over the question.
+        DrillBar->setGeometry(width() - 230, height() - 50, 220, 44);
     } else {
         // Without the skin the boxes share the form: question, answer, the bar.
         const int w = width() - 20;
@@ -384,6 +390,14 @@ void TFEditor::DrillSelfGraded(int subMode)
         FocusIfVisible(Drill.BtnZobrazOdpoved);
         break;
     case 2: {
+        // Coming from the written drill ("Don't type answers") the question
+        // box still holds the card last asked here: the answer goes under its own question.
+        if (Drill.MZKC->toPlainText() != SideText(1)) {
+            CentreText = 1;
+            Drill.MZKC->setPlainText(SideText(1));
+            CentreText = 0;
+            NaplnJazyky(true, EditedCardIndex);
+        }
         DrillLayout(true, false);
         ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
         TFrontSummary summary;

@@ -314,6 +314,14 @@ void TFEditor::StartDrill()
     }
 }
 
+void TFEditor::ResetTestLayout()
+{
+    const bool written = TestMethod == 2;
+    LayoutPass(written ? 5 : 4);
+    if (SkinInUse())
+        PaintEngine->LayoutLearning(false, written);
+}
+
 void TFEditor::UkonciZkClick()
 {
     if (Zkouseni && (Screen == 4 || Screen == 5))

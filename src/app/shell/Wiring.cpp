@@ -224,19 +224,6 @@ struct THookState {
     bool set;
 };
 
-// Hooks whose forms do not offer the work yet; the check passes over them.
-const char* const kAllowedGaps[] = {
-    "TFEditor.RebuildTestLayout", "TPaintControls.AdvertisementRunning",
-};
-
-bool AllowedGap(const char* name)
-{
-    for (const char* gap : kAllowedGaps)
-        if (qstrcmp(gap, name) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 // The layout engine places the button bars and tells them which buttons a
@@ -246,6 +233,10 @@ void WireBars()
     TPaintControls& parts = FEditor->PaintEngine->Controls();
     parts.LearningBarActualize = [](int mode, int focus) { SmoothButtonForm->Actualize(mode, quint8(focus)); };
     parts.EditBarActualize = [](int mode) { FSmoothButton_editace->Actualize(mode); };
+    // An advertisement runs while its panel is on the drill screen.
+    parts.AdvertisementRunning = [] { return FEditor->Anketa->isVisible(); };
+    // Back from editing the card being asked: the drill's layout as it was.
+    FEditor->RebuildTestLayout = [] { FEditor->ResetTestLayout(); };
     AForm->InputLanguageChanged = [] { FEditor->langCH(); };
 }
 
@@ -324,7 +315,7 @@ QStringList UnsetHooks()
     };
     QStringList unset;
     for (const THookState& hook : hooks)
-        if (!hook.set && !AllowedGap(hook.name))
+        if (!hook.set)
             unset << QString::fromLatin1(hook.name);
     return unset;
 }
