@@ -3,7 +3,8 @@
 #include "app/tree/FormStrom.h"
 #include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "widgets/MainWindow.h"
+#include "widgets/HelpBar.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Random.h"
@@ -88,7 +89,7 @@ void TNew::FormCreate()
     mode_ = NewDatabaseMode;
     FEditor->NaplnComboJazyky(ComboBox1);
     FEditor->NaplnComboJazyky(ComboBox2);
-    FMain->HelpBar(UiTexts::NameExamples);
+    mq::HelpBar(UiTexts::NameExamples);
     setWindowTitle(UiTexts::DatabaseProperties);
     if (mode_ == 0) {
         Edit1->setText(DMan->Header.Name.left(kDatabaseNameMax));
@@ -152,7 +153,8 @@ void TNew::OKClick()
         // What the user typed is kept: it reaches the file with the next save.
         DMan->Header.Name = name;
         CurrentDatabaseName = name;
-        FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
+        if (QWidget* window = mq::MainWindow())
+            window->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
     }
     DMan->Header.Language1 = quint16(language1);
     DMan->Header.Language2 = quint16(language2);

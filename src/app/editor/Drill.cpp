@@ -3,10 +3,11 @@
 // decides the next step; NastavVzhled takes it.
 #include "app/editor/UEditor.h"
 
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "platform/MSpeech.h"
@@ -123,9 +124,9 @@ void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
         const bool written = e_->Screen == 5;
         e_->MetodaprepinaciTl(written, entered);
         if (entered)
-            FMain->HelpBar(written ? UiTexts::TypeTheAnswersHelp : UiTexts::ShowAnswerAfterClickHelp);
+            mq::HelpBar(written ? UiTexts::TypeTheAnswersHelp : UiTexts::ShowAnswerAfterClickHelp);
         else
-            FMain->HelpBar(Loc->HelpText);
+            mq::HelpBar(Loc->HelpText);
         return;
     }
     const bool box = watched == d.MZKC->viewport() || watched == d.MZKA->viewport() || watched == d.MPisZKC->viewport();
@@ -133,9 +134,9 @@ void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
         return;
     if (entered) {
         helpBeforeHover_ = Loc->HelpText;
-        FMain->HelpBar(UiTexts::DoubleClickToEditCard);
+        mq::HelpBar(UiTexts::DoubleClickToEditCard);
     } else {
-        FMain->HelpBar(helpBeforeHover_);
+        mq::HelpBar(helpBeforeHover_);
     }
 }
 
@@ -318,8 +319,11 @@ void TFEditor::FocusIfVisible(QWidget* control)
 
 void TFEditor::ShowDrillBar(std::initializer_list<QWidget*> shown)
 {
+    // With the skin the navigation bar leaves the drill; the X is the plain form's.
+    const bool leave = !SkinInUse();
     for (QWidget* button : DrillBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        button->setVisible(std::find(shown.begin(), shown.end(), button) != shown.end() || button == Drill.UkonciZk);
+        button->setVisible(std::find(shown.begin(), shown.end(), button) != shown.end()
+                           || (button == Drill.UkonciZk && leave));
 }
 
 void TFEditor::DrillLayout(bool answerShown, bool written)
@@ -328,6 +332,9 @@ void TFEditor::DrillLayout(bool answerShown, bool written)
     QTextEdit* answer = written ? static_cast<QTextEdit*>(Drill.MPisZKA) : Drill.MZKA;
     if (SkinInUse()) {
         PaintEngine->LayoutLearning(answerShown, written);
+        // What the learning bar does not hold (continue, back) stands at the
+        // work form's bottom right, never over the question.
+        DrillBar->setGeometry(width() - 230, height() - 50, 220, 44);
     } else {
         // Without the skin the boxes share the form: question, answer, the bar.
         const int w = width() - 20;
@@ -387,7 +394,7 @@ void TFEditor::DrillSelfGraded(int subMode)
         ShowDrillBar({Drill.BtnZobrazOdpoved, Drill.PrepniTypZkouseni});
         MetodaprepinaciTl(false);
         Loc->HelpText = UiTexts::HelpTryToRecall;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         if (!ShowFront(false))
             return;
         Drill.BtnZobrazOdpoved->setEnabled(true);
@@ -398,6 +405,14 @@ void TFEditor::DrillSelfGraded(int subMode)
             ShowPollStep();
             break;
         }
+        // Coming from the written drill ("Don't type answers") the question
+        // box still holds the card last asked here: the answer goes under its own question.
+        if (Drill.MZKC->toPlainText() != SideText(1)) {
+            CentreText = 1;
+            Drill.MZKC->setPlainText(SideText(1));
+            CentreText = 0;
+            NaplnJazyky(true, EditedCardIndex);
+        }
         DrillLayout(true, false);
         ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
         TFrontSummary summary;
@@ -405,7 +420,7 @@ void TFEditor::DrillSelfGraded(int subMode)
         DrillStatus(4, 2, summary);
         Drill.MZKA->setPlainText(SideText(2));
         Loc->HelpText = UiTexts::HelpGradeYourself;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         TSmoothButton* grades[3] = {Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3};
         FocusIfVisible(grades[LastGradeButton >= 1 && LastGradeButton <= 3 ? LastGradeButton - 1 : 0]);
         SpeakAnswer();
@@ -425,7 +440,7 @@ void TFEditor::DrillWritten(int subMode)
     case 0:
     case 1:
         Loc->HelpText = UiTexts::HelpWriteTheAnswer;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         Drill.MPisZKA->setFont(EditorFonts[2].toQFont());
         Drill.MPisZKA->setTextColor(mq::ColorToQColor(EditorFonts[2].Color));
         Drill.MPisZKA->setPlainText(QStringLiteral(" ... "));
@@ -466,7 +481,7 @@ void TFEditor::DrillWritten(int subMode)
             break;
         }
         Loc->HelpText = UiTexts::HelpApproveGrade;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         ShowWrongAnswer();
         WrongFlag = 1;
         TFrontSummary summary;
@@ -656,7 +671,7 @@ void TFEditor::PrepinaciTlacImagClick()
     MetodaprepinaciTl(Screen == 5);
     // After the switch, which writes its own help.
     Loc->HelpText = toWritten ? UiTexts::ShowAnswerAfterClickHelp : UiTexts::TypeTheAnswersHelp;
-    FMain->HelpBar(Loc->HelpText);
+    mq::HelpBar(Loc->HelpText);
 }
 
 void TFEditor::MetodaprepinaciTl(bool written, bool hovered)

@@ -3,9 +3,9 @@
 #include "app/editor/EditorSeams.h"
 #include "app/editor/UEditor.h"
 #include "app/layout/UBoxVocabulary.h"
-#include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "platform/WebAddress.h"
@@ -64,8 +64,8 @@ protected:
                 NastaveniZkouseni_NEW->SetStartHovered(false); // the pop-up fades unless hovered itself
             if (startButton)
                 editor_->StartButtonState(label, kNormal);
-            else if (FMain && Loc)
-                FMain->HelpBar(Loc->HelpText);
+            else if (Loc)
+                mq::HelpBar(Loc->HelpText);
             return false;
         default:
             return false;
@@ -121,14 +121,12 @@ private:
                 }
             }
         }
-        if (!FMain)
-            return;
         if (label == editor_->Label4)
-            FMain->HelpBar(UiTexts::DownloadMoreHint);
+            mq::HelpBar(UiTexts::DownloadMoreHint);
         else if (label == editor_->DatabaseList.pisteRediteli)
-            FMain->HelpBar(UiTexts::FeedbackHint);
+            mq::HelpBar(UiTexts::FeedbackHint);
         else if (label == editor_->StahujDatabZWebu)
-            FMain->HelpBar(UiTexts::SearchLinkHint);
+            mq::HelpBar(UiTexts::SearchLinkHint);
     }
 
     TFEditor* editor_;
@@ -237,7 +235,7 @@ void TFEditor::StartUceniClick()
     // (the repeat-after choice of the old pick screen starts at "2").
     if (Reklama)
         Reklama->ByteC = 1; // the first test was started: the first-use blink ends
-    TitleBeforeTest = FMain->windowTitle();
+    TitleBeforeTest = window()->windowTitle();
     StartDrill();
 }
 

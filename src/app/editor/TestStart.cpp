@@ -8,6 +8,7 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "common/Random.h"
@@ -65,7 +66,7 @@ public:
                     NastaveniZkouseni_NEW->ShowAbove(e_->TestStart.Zkousej);
                 }
             } else {
-                FMain->HelpBar(UiTexts::LearningOptionsHelp);
+                mq::HelpBar(UiTexts::LearningOptionsHelp);
             }
             return false;
         case QEvent::Leave:
@@ -330,6 +331,14 @@ void TFEditor::StartDrill()
         mq::ProcessMessages();
         NastavVzhled(4, 1);
     }
+}
+
+void TFEditor::ResetTestLayout()
+{
+    const bool written = TestMethod == 2;
+    LayoutPass(written ? 5 : 4);
+    if (SkinInUse())
+        PaintEngine->LayoutLearning(false, written);
 }
 
 void TFEditor::UkonciZkClick()

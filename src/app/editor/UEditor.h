@@ -249,6 +249,9 @@ public:
     void TypyZkouseni(int type);
     void TypyZkouseniResize();
     void ZkousejClick();
+    // The drill's items of the layout and its learning layout again, after the
+    // card being asked was edited.
+    void ResetTestLayout();
     // The drill on the queue the pick built: the question of screen 4, both
     // drill layouts built once on the way.
     void StartDrill();

@@ -785,8 +785,8 @@ void TPaint::LayoutStartBoard()
     const QSize fs = feedback->sizeHint().expandedTo(QSize(1, 1));
     PlaceIn(feedback, slide, QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
     feedback->show();
-    if (auto* due = qobject_cast<QLabel*>(controls_.DueCountLabel); due && controls_.DueCount)
-        due->setText(DueCountText(controls_.DueCount()));
+    // No database is open: nothing is planned yet.
+    ShowIf(controls_.DueCountLabel, false);
     slide->show();
     if (controls_.NavIcons[0])
         PaintNavigationIcons(1, 0, true, false);
@@ -822,6 +822,11 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
         c.label->adjustSize();
         PlaceIn(c.label, c.slide, QRect(QPoint(26, c.top), c.label->size()));
         c.label->show();
+    }
+    if (auto* line = qobject_cast<QLabel*>(controls_.DueCountLabel)) {
+        line->setText(DueCountText(due).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        line->adjustSize();
+        PlaceIn(line, s1, QRect(QPoint(0, 0), line->size()));
     }
     if (controls_.LabelVybranychSlovicek) {
         controls_.LabelVybranychSlovicek->setText(UiTexts::PaintFlashcardsSelected);
@@ -901,6 +906,14 @@ void TPaint::ExpandSlide(int k, int argument)
     const QSize dt = screens_.TestStart.StartDT->size();
     screens_.TestStart.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
     screens_.TestStart.StartDT->show();
+    // Between the Daily training's caption and its Start: how many cards it
+    // plans today, where the slide is wide enough for it.
+    if (QWidget* line = controls_.DueCountLabel) {
+        const int left = controls_.LZ_DenniProcviceni ? controls_.LZ_DenniProcviceni->geometry().right() + 30 : 260;
+        const int room = s1.width() - dt.width() - 30 - 10 - left;
+        line->move(left, 12);
+        line->setVisible(room >= line->width() && line->height() + 12 < s1.height());
+    }
 
     // Management slide: the tree and the work form, or the two yellow buttons.
     const bool manageOpen = k == 3;
@@ -1066,7 +1079,10 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     SetupSlides();
     if (controls_.LZ_SpravaDatabaze)
         controls_.LZ_SpravaDatabaze->setText(UiTexts::PaintEditFlashcard);
-    // Without a card-edit form of its own the work form holds the two memos.
+    // Without a card-edit form of its own the work form holds the two memos;
+    // coming from a drill it still stands in the learning slide.
+    if (controls_.SidePanel2 && !controls_.CardEditForm)
+        DockClient(controls_.WorkForm, controls_.SidePanel2);
     ShowIf(controls_.WorkForm, !controls_.CardEditForm);
     ShowIf(controls_.LearningBar, false);
     ShowIf(controls_.CardEditForm, true);
@@ -1084,6 +1100,9 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     SizeCardListSlide();
     SizeCardEdit();
     Boxes({editKind == 3 ? nullptr : controls_.Tree_View1, screens_.CardEdit.MCesky, screens_.CardEdit.MAnglicky});
+    // The Daily-practice switch stands on the answer box's frame: above it, so
+    // that it takes its clicks.
+    screens_.TestStart.PouzitVDT->raise();
     ShowIf(controls_.EditBar, true);
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(editKind == 1 ? 1 : 2);

@@ -9,8 +9,6 @@
 #include <QToolTip>
 #include <QWidget>
 
-TApplication Application;
-
 namespace {
 
 class THintKeeper : public QObject {

@@ -49,7 +49,6 @@
 #include <functional>
 
 TFMain* FMain = nullptr;
-bool UseGlobalHotKeys = true;
 
 namespace {
 
@@ -780,6 +779,7 @@ void TFMain::Informaceodennmprocvien1Click()
                        [](const TVocabulary& card) { return (card.LearningState & 2) != 0; });
     auto* board = new TFDTInfo();
     board->setAttribute(Qt::WA_DeleteOnClose);
+    board->StudyNew = [this] { Uceninovych1->trigger(); };
     board->NaplnText(studied ? 1 : 0);
 }
 

@@ -24,6 +24,8 @@
 #include "store/UDman.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
+#include "widgets/MainWindow.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QAction>
@@ -226,19 +228,6 @@ struct THookState {
     bool set;
 };
 
-// Hooks whose forms do not offer the work yet; the check passes over them.
-const char* const kAllowedGaps[] = {
-    "TFEditor.RebuildTestLayout", "TPaintControls.AdvertisementRunning",
-};
-
-bool AllowedGap(const char* name)
-{
-    for (const char* gap : kAllowedGaps)
-        if (qstrcmp(gap, name) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 // The layout engine places the button bars and tells them which buttons a
@@ -248,6 +237,10 @@ void WireBars()
     TPaintControls& parts = FEditor->PaintEngine->Controls();
     parts.LearningBarActualize = [](int mode, int focus) { SmoothButtonForm->Actualize(mode, quint8(focus)); };
     parts.EditBarActualize = [](int mode) { FSmoothButton_editace->Actualize(mode); };
+    // An advertisement runs while its panel is on the drill screen.
+    parts.AdvertisementRunning = [] { return FEditor->Anketa->isVisible(); };
+    // Back from editing the card being asked: the drill's layout as it was.
+    FEditor->RebuildTestLayout = [] { FEditor->ResetTestLayout(); };
     AForm->InputLanguageChanged = [] { FEditor->langCH(); };
 }
 
@@ -257,6 +250,10 @@ void WireProgramForms()
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
     Navigacni_New->LeaveCardEditor = [] { FNavigacni->OpustEditaci(); };
+    // The forms' lines about the control under the pointer, and the window the
+    // dialogs and boards stand over.
+    mq::SetHelpBarHandler([](const QString& text) { FMain->HelpBar(text); });
+    mq::SetMainWindow(FMain);
     // A delayed balloon shows only in the open-database layout of the work screen.
     TCernaBublina::LayoutMode = [] { return int(FEditor->PaintEngine->LayoutMode); };
     WireEditorSeams();
@@ -272,6 +269,8 @@ void UnwireProgramForms()
     OnlineHooks = TOnlineHooks{};
     TCernaBublina::LayoutMode = nullptr;
     TCernaBublina::ShowTestOptions = nullptr;
+    mq::SetHelpBarHandler({});
+    mq::SetMainWindow(nullptr);
 }
 
 QStringList UnsetHooks()
@@ -327,10 +326,12 @@ QStringList UnsetHooks()
         {"TPaintControls.NastaveniSloupcuListView", paint && paint->NastaveniSloupcuListView},
         {"TCernaBublina.LayoutMode", bool(TCernaBublina::LayoutMode)},
         {"TCernaBublina.ShowTestOptions", bool(TCernaBublina::ShowTestOptions)},
+        {"mq::HelpBar", mq::HelpBarHandlerSet()},
+        {"mq::MainWindow", mq::MainWindow() != nullptr},
     };
     QStringList unset;
     for (const THookState& hook : hooks)
-        if (!hook.set && !AllowedGap(hook.name))
+        if (!hook.set)
             unset << QString::fromLatin1(hook.name);
     return unset;
 }

@@ -124,6 +124,7 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     EXPECT_EQ(BalloonDailyTraining->ALabel1->Caption(), UiTexts::NoCardsDueToday);
     FEditor->StartDTClick();
     EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
+    EXPECT_EQ(FEditor->Screen, 0);
     EXPECT_EQ(FEditor->StartButtonPressed, 0);
 
     TVocabulary due;
@@ -134,8 +135,11 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
     // Pressed on the open database's board, as a user does.
     FEditor->PaintEngine->LayoutOpenDatabase(1);
+    EXPECT_TRUE(FEditor->DueCountLabel->isVisible());
     QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
     EXPECT_EQ(FEditor->DueCount, 1);
+    // The board said beforehand what the Daily training plans today.
+    EXPECT_EQ(FEditor->DueCountLabel->text(), QStringLiteral("1 flashcard\nplanned in Daily training repetition on today."));
     EXPECT_EQ(FEditor->StartButtonPressed, 1);
     // The Daily practice runs on the due card, its question asked.
     EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
