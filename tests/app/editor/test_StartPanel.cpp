@@ -151,6 +151,13 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("due question"));
     QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
     EXPECT_TRUE(BalloonDailyTraining->ALabel1->Caption().startsWith(UiTexts::ThereAre + " "));
+    // The hint goes with the pointer.
+    ASSERT_TRUE(BalloonDailyTraining->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(FEditor->TestStart.StartDT, &leave);
+    for (int tick = 0; tick < 40 && BalloonDailyTraining->isVisible(); ++tick)
+        BalloonDailyTraining->Timer1Timer();
+    EXPECT_FALSE(BalloonDailyTraining->isVisible());
 }
 
 TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptions)
