@@ -1,7 +1,7 @@
 #include "app/dialogs/UNastaveni.h"
 
 #include "app/online/AccountStore.h"
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/dialogs/UDiagnostika01R.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"

@@ -4,6 +4,7 @@
 #include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
+#include "widgets/HelpBar.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Random.h"
@@ -88,7 +89,7 @@ void TNew::FormCreate()
     mode_ = NewDatabaseMode;
     FEditor->NaplnComboJazyky(ComboBox1);
     FEditor->NaplnComboJazyky(ComboBox2);
-    FMain->HelpBar(UiTexts::NameExamples);
+    mq::HelpBar(UiTexts::NameExamples);
     setWindowTitle(UiTexts::DatabaseProperties);
     if (mode_ == 0) {
         Edit1->setText(DMan->Header.Name.left(kDatabaseNameMax));

@@ -1,5 +1,5 @@
 // The work form's card editing: a new card (screen 2) and an edited one (screen 3).
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/editor/CardListModel.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/editor/UEditor.h"

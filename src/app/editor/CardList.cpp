@@ -6,6 +6,7 @@
 #include "app/editor/UNavigacni.h"
 #include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
 #include "store/UZkouseni.h"
@@ -63,9 +64,9 @@ public:
         if (!FMain)
             return false;
         if (event->type() == QEvent::Enter)
-            FMain->HelpBar(text_);
+            mq::HelpBar(text_);
         else if (event->type() == QEvent::Leave)
-            FMain->HelpBar(Loc ? Loc->HelpText : QString());
+            mq::HelpBar(Loc ? Loc->HelpText : QString());
         return false;
     }
 

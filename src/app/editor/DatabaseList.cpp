@@ -12,6 +12,7 @@
 #include "app/dialogs/UPrejmenuj.h"
 #include "app/layout/Upaint.h"
 #include "app/dialogs/uBackUpDialog.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/LeFields.h"
@@ -430,7 +431,7 @@ void TFEditor::ButDelClick()
     if (!SmazDatabazi(row->text(2), name))
         return;
     Loc->HelpText = DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
-    FMain->HelpBar(Loc->HelpText);
+    mq::HelpBar(Loc->HelpText);
 }
 
 bool TFEditor::SmazDatabazi(const QString& base, const QString& name)

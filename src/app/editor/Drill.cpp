@@ -3,10 +3,11 @@
 // decides the next step; NastavVzhled takes it.
 #include "app/editor/UEditor.h"
 
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "platform/MSpeech.h"
@@ -123,9 +124,9 @@ void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
         return;
     if (entered) {
         helpBeforeHover_ = Loc->HelpText;
-        FMain->HelpBar(UiTexts::DoubleClickToEditCard);
+        mq::HelpBar(UiTexts::DoubleClickToEditCard);
     } else {
-        FMain->HelpBar(helpBeforeHover_);
+        mq::HelpBar(helpBeforeHover_);
     }
 }
 
@@ -383,7 +384,7 @@ void TFEditor::DrillSelfGraded(int subMode)
         ShowDrillBar({Drill.BtnZobrazOdpoved, Drill.PrepniTypZkouseni});
         MetodaprepinaciTl(false);
         Loc->HelpText = UiTexts::HelpTryToRecall;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         if (!ShowFront(false))
             return;
         Drill.BtnZobrazOdpoved->setEnabled(true);
@@ -405,7 +406,7 @@ void TFEditor::DrillSelfGraded(int subMode)
         DrillStatus(4, 2, summary);
         Drill.MZKA->setPlainText(SideText(2));
         Loc->HelpText = UiTexts::HelpGradeYourself;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         TSmoothButton* grades[3] = {Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3};
         FocusIfVisible(grades[LastGradeButton >= 1 && LastGradeButton <= 3 ? LastGradeButton - 1 : 0]);
         SpeakAnswer();
@@ -425,7 +426,7 @@ void TFEditor::DrillWritten(int subMode)
     case 0:
     case 1:
         Loc->HelpText = UiTexts::HelpWriteTheAnswer;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         Drill.MPisZKA->setFont(EditorFonts[2].toQFont());
         Drill.MPisZKA->setTextColor(mq::ColorToQColor(EditorFonts[2].Color));
         Drill.MPisZKA->setPlainText(QStringLiteral(" ... "));
@@ -458,7 +459,7 @@ void TFEditor::DrillWritten(int subMode)
     }
     case 4: {
         Loc->HelpText = UiTexts::HelpApproveGrade;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         ShowWrongAnswer();
         WrongFlag = 1;
         TFrontSummary summary;
@@ -645,7 +646,7 @@ void TFEditor::PrepinaciTlacImagClick()
     if (toWritten && SubMode >= 1)
         CentreText = 0;
     Loc->HelpText = toWritten ? UiTexts::ShowAnswerAfterClickHelp : UiTexts::TypeTheAnswersHelp;
-    FMain->HelpBar(Loc->HelpText);
+    mq::HelpBar(Loc->HelpText);
     prepinaciTClick();
     MetodaprepinaciTl(Screen == 5);
 }

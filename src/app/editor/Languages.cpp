@@ -1,10 +1,10 @@
 // The work form's card-side languages: the language of each side shown in the
 // boxes and changed through their pop-up menus, the keyboard layout following
 // the language of the field being typed in, and speaking a side aloud.
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/Messages.h"
@@ -288,7 +288,7 @@ void TFEditor::langCH()
 
 void TFEditor::MemoEnter(QWidget* memo)
 {
-    FMain->HelpBar(memo == CardEdit.MCesky ? UiTexts::HelpQuestionMemo : UiTexts::HelpAnswerMemo);
+    mq::HelpBar(memo == CardEdit.MCesky ? UiTexts::HelpQuestionMemo : UiTexts::HelpAnswerMemo);
     const int language = MemoLanguage(memo);
     mq::ActivateLanguageKeyboard(std::int16_t(language));
     SpeakAutomatically(memo);
@@ -296,7 +296,7 @@ void TFEditor::MemoEnter(QWidget* memo)
 
 void TFEditor::MemoExit()
 {
-    FMain->HelpBar(Loc->HelpText);
+    mq::HelpBar(Loc->HelpText);
 }
 
 void TFEditor::SpeakAutomatically(QWidget* memo)

@@ -3,13 +3,14 @@
 // navigation bar and the layout for it.
 #include "app/editor/UEditor.h"
 
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/editor/CardListModel.h"
 #include "app/tree/FormStrom.h"
 #include "app/shell/UMain.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/Days.h"
 #include "common/Paths.h"
 #include "store/UDman.h"
@@ -89,7 +90,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
         Loc->HelpText =
             DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         if (SkinInUse())
             PaintEngine->LayoutStartBoard();
         else
@@ -103,7 +104,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         ReturnMode = 1;
         FMain->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
         Loc->HelpText = screen == 7 ? UiTexts::HelpRearrangeSynced : QString();
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         if (screen == 7)
             FMain->ReklamniLink->hide();
         // The card list lays itself out and fills itself for the folder.
@@ -115,7 +116,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         FMain->setWindowTitle(DatabaseTitle());
         if (screen == 3 && EditFromTest != 0) {
             Loc->HelpText = UiTexts::HelpEditAndContinue;
-            FMain->HelpBar(Loc->HelpText);
+            mq::HelpBar(Loc->HelpText);
         }
         CardScreens(screen);
         if (screen == 3)

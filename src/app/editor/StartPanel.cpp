@@ -2,9 +2,9 @@
 // the work form, and the poll panel that the test screens show between cards.
 #include "app/editor/EditorSeams.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "platform/WebAddress.h"
@@ -67,8 +67,8 @@ protected:
                 BalloonStudy->Release();
             if (startButton)
                 editor_->StartButtonState(label, kNormal);
-            else if (FMain && Loc)
-                FMain->HelpBar(Loc->HelpText);
+            else if (Loc)
+                mq::HelpBar(Loc->HelpText);
             return false;
         default:
             return false;
@@ -124,14 +124,12 @@ private:
                 }
             }
         }
-        if (!FMain)
-            return;
         if (label == editor_->Label4)
-            FMain->HelpBar(UiTexts::DownloadMoreHint);
+            mq::HelpBar(UiTexts::DownloadMoreHint);
         else if (label == editor_->DatabaseList.pisteRediteli)
-            FMain->HelpBar(UiTexts::FeedbackHint);
+            mq::HelpBar(UiTexts::FeedbackHint);
         else if (label == editor_->StahujDatabZWebu)
-            FMain->HelpBar(UiTexts::SearchLinkHint);
+            mq::HelpBar(UiTexts::SearchLinkHint);
     }
 
     TFEditor* editor_;
@@ -240,7 +238,7 @@ void TFEditor::StartUceniClick()
     // (the repeat-after choice of the old pick screen starts at "2").
     if (Reklama)
         Reklama->ByteC = 1; // the first test was started: the first-use blink ends
-    TitleBeforeTest = FMain->windowTitle();
+    TitleBeforeTest = window()->windowTitle();
     StartDrill();
 }
 

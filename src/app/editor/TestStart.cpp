@@ -8,6 +8,7 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "common/Random.h"
@@ -64,7 +65,7 @@ public:
                     NastaveniZkouseni_NEW->ShowAbove(e_->TestStart.Zkousej);
                 }
             } else {
-                FMain->HelpBar(UiTexts::LearningOptionsHelp);
+                mq::HelpBar(UiTexts::LearningOptionsHelp);
             }
             return false;
         case QEvent::Leave:

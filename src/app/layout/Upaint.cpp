@@ -1100,6 +1100,9 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     SizeCardListSlide();
     SizeCardEdit();
     Boxes({editKind == 3 ? nullptr : controls_.Tree_View1, screens_.CardEdit.MCesky, screens_.CardEdit.MAnglicky});
+    // The Daily-practice switch stands on the answer box's frame: above it, so
+    // that it takes its clicks.
+    screens_.TestStart.PouzitVDT->raise();
     ShowIf(controls_.EditBar, true);
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(editKind == 1 ? 1 : 2);

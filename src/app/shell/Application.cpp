@@ -6,8 +6,6 @@
 
 #include <QMessageBox>
 
-TApplication Application;
-
 TApplicationObject::TApplicationObject(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplicationObject::notify(QObject* receiver, QEvent* event)

@@ -1,16 +1,8 @@
 #pragma once
 
-#include <QApplication>
-#include <QString>
+#include "widgets/ApplicationInfo.h"
 
-// What the program keeps about itself as an application: the title shown for
-// it, how long hints stay up and whether they are shown.
-struct TApplication {
-    QString Title;
-    int HintHidePause = 2500; // milliseconds
-    bool ShowHint = true;
-};
-extern TApplication Application;
+#include <QApplication>
 
 // The application object: an exception that leaves an event handler is shown
 // in a message box and the program goes on.

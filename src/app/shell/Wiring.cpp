@@ -23,6 +23,7 @@
 #include "store/UDman.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QAction>
@@ -245,6 +246,8 @@ void WireProgramForms()
     // Selecting a folder in the tree fills the card list with its cards.
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
+    // The forms' lines about the control under the pointer.
+    mq::SetHelpBarHandler([](const QString& text) { FMain->HelpBar(text); });
     // A delayed balloon shows only in the open-database layout of the work screen.
     TCernaBublina::LayoutMode = [] { return int(FEditor->PaintEngine->LayoutMode); };
     WireEditorSeams();
@@ -260,6 +263,7 @@ void UnwireProgramForms()
     OnlineHooks = TOnlineHooks{};
     TCernaBublina::LayoutMode = nullptr;
     TCernaBublina::ShowTestOptions = nullptr;
+    mq::SetHelpBarHandler({});
 }
 
 QStringList UnsetHooks()
@@ -312,6 +316,7 @@ QStringList UnsetHooks()
         {"TPaintControls.NastaveniSloupcuListView", paint && paint->NastaveniSloupcuListView},
         {"TCernaBublina.LayoutMode", bool(TCernaBublina::LayoutMode)},
         {"TCernaBublina.ShowTestOptions", bool(TCernaBublina::ShowTestOptions)},
+        {"mq::HelpBar", mq::HelpBarHandlerSet()},
     };
     QStringList unset;
     for (const THookState& hook : hooks)

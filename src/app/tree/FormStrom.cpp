@@ -1,12 +1,13 @@
 #include "app/tree/FormStrom.h"
 
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/editor/CardListModel.h"
 #include "app/tree/TreeDrag.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/URightClick_Sipka.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
@@ -254,14 +255,14 @@ void TBranchTreeView::enterEvent(QEnterEvent* event)
 {
     QTreeView::enterEvent(event);
     if (FMain)
-        FMain->HelpBar(UiTexts::TreeHint);
+        mq::HelpBar(UiTexts::TreeHint);
 }
 
 void TBranchTreeView::leaveEvent(QEvent* event)
 {
     QTreeView::leaveEvent(event);
     if (FMain)
-        FMain->HelpBar(QString());
+        mq::HelpBar(QString());
 }
 
 void TBranchTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -313,14 +314,14 @@ void TPickTreeView::enterEvent(QEnterEvent* event)
 {
     QTreeView::enterEvent(event);
     if (FMain)
-        FMain->HelpBar(UiTexts::PickTreeHint);
+        mq::HelpBar(UiTexts::PickTreeHint);
 }
 
 void TPickTreeView::leaveEvent(QEvent* event)
 {
     QTreeView::leaveEvent(event);
     if (FMain)
-        FMain->HelpBar(QString());
+        mq::HelpBar(QString());
 }
 
 // --- the form
@@ -352,9 +353,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (FMain && event->type() == QEvent::Enter)
-            FMain->HelpBar(text_);
+            mq::HelpBar(text_);
         else if (FMain && event->type() == QEvent::Leave)
-            FMain->HelpBar(QString());
+            mq::HelpBar(QString());
         return QObject::eventFilter(watched, event);
     }
 

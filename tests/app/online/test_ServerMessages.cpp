@@ -5,7 +5,7 @@
 #include "app/online/RegistraceNoveho.h"
 #include "app/online/SledovatZPRAVA.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UWaiting.h"
+#include "app/online/UWaiting.h"
 #include "app/online/Uautorizace.h"
 #include "app/online/uAktualizaceReklamyDialog.h"
 #include "common/Messages.h"

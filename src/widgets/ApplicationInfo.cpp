@@ -1,0 +1,3 @@
+#include "widgets/ApplicationInfo.h"
+
+TApplication Application;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// What the program keeps about itself as an application: the title shown for
+// it, how long hints stay up and whether they are shown.
+struct TApplication {
+    QString Title;
+    int HintHidePause = 2500; // milliseconds
+    bool ShowHint = true;
+};
+extern TApplication Application;
