@@ -1,7 +1,6 @@
 #include "app/dialogs/UInfoBoards.h"
 
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
 #include "common/Paths.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
@@ -143,8 +142,8 @@ TFDTInfo::TFDTInfo() : TBoard({480, 200, 244, true, false, false})
         if (adr.compare(QStringLiteral("3xseno"), Qt::CaseInsensitive) != 0)
             return;
         done(1);
-        if (FMain)
-            FMain->Uceninovych1->trigger();
+        if (StudyNew)
+            StudyNew();
     };
     CheckBox1 = MakeCheckBox(UiTexts::DontShowDTInfo, this);
     CheckBox1->installEventFilter(this);

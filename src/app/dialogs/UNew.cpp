@@ -3,7 +3,7 @@
 #include "app/tree/FormStrom.h"
 #include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "widgets/MainWindow.h"
 #include "widgets/HelpBar.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -153,7 +153,8 @@ void TNew::OKClick()
         // What the user typed is kept: it reaches the file with the next save.
         DMan->Header.Name = name;
         CurrentDatabaseName = name;
-        FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
+        if (QWidget* window = mq::MainWindow())
+            window->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
     }
     DMan->Header.Language1 = quint16(language1);
     DMan->Header.Language2 = quint16(language2);

@@ -48,7 +48,6 @@
 #include <algorithm>
 
 TFMain* FMain = nullptr;
-bool UseGlobalHotKeys = true;
 
 namespace {
 
@@ -719,6 +718,7 @@ void TFMain::Informaceodennmprocvien1Click()
                        [](const TVocabulary& card) { return (card.LearningState & 2) != 0; });
     auto* board = new TFDTInfo();
     board->setAttribute(Qt::WA_DeleteOnClose);
+    board->StudyNew = [this] { Uceninovych1->trigger(); };
     board->NaplnText(studied ? 1 : 0);
 }
 

@@ -148,8 +148,6 @@ private:
 
 extern TFMain* FMain;
 
-// The switch of the global hot keys (Ctrl+Q new card, Ctrl+D dictionary).
-extern bool UseGlobalHotKeys;
 
 // Where a window of the stored bounds (outer position, size) may stand on a
 // screen's available area: no larger than the area, no smaller than the

@@ -24,6 +24,7 @@
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/HelpBar.h"
+#include "widgets/MainWindow.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QAction>
@@ -246,8 +247,10 @@ void WireProgramForms()
     // Selecting a folder in the tree fills the card list with its cards.
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
-    // The forms' lines about the control under the pointer.
+    // The forms' lines about the control under the pointer, and the window the
+    // dialogs and boards stand over.
     mq::SetHelpBarHandler([](const QString& text) { FMain->HelpBar(text); });
+    mq::SetMainWindow(FMain);
     // A delayed balloon shows only in the open-database layout of the work screen.
     TCernaBublina::LayoutMode = [] { return int(FEditor->PaintEngine->LayoutMode); };
     WireEditorSeams();
@@ -264,6 +267,7 @@ void UnwireProgramForms()
     TCernaBublina::LayoutMode = nullptr;
     TCernaBublina::ShowTestOptions = nullptr;
     mq::SetHelpBarHandler({});
+    mq::SetMainWindow(nullptr);
 }
 
 QStringList UnsetHooks()
@@ -317,6 +321,7 @@ QStringList UnsetHooks()
         {"TCernaBublina.LayoutMode", bool(TCernaBublina::LayoutMode)},
         {"TCernaBublina.ShowTestOptions", bool(TCernaBublina::ShowTestOptions)},
         {"mq::HelpBar", mq::HelpBarHandlerSet()},
+        {"mq::MainWindow", mq::MainWindow() != nullptr},
     };
     QStringList unset;
     for (const THookState& hook : hooks)
