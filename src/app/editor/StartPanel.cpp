@@ -62,6 +62,11 @@ protected:
         case QEvent::Leave:
             if (label == start.StartUceni && NastaveniZkouseni_NEW)
                 NastaveniZkouseni_NEW->SetStartHovered(false); // the pop-up fades unless hovered itself
+            // The hover hints go with the pointer, not to stay over the next screen.
+            if (label == start.StartDT && BalloonDailyTraining)
+                BalloonDailyTraining->Release();
+            if (label == start.StartUceni && BalloonStudy)
+                BalloonStudy->Release();
             if (startButton)
                 editor_->StartButtonState(label, kNormal);
             else if (Loc)
