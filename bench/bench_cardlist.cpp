@@ -71,6 +71,21 @@ void BM_FillAndFirstScreenful(benchmark::State& state)
 }
 BENCHMARK(BM_FillAndFirstScreenful)->Unit(benchmark::kMillisecond);
 
+// The paint of a screenful of rows of the filled 100,000-card folder (aim:
+// 2 ms): the list's viewport, without the header and the scroll bar around it.
+void BM_PaintScreenful(benchmark::State& state)
+{
+    View v;
+    v.view.Model()->Fill({1});
+    v.Paint();
+    for (auto _ : state) {
+        QPainter p(&v.canvas);
+        v.view.viewport()->render(&p);
+    }
+    state.counters["rows"] = v.view.viewport()->height() / std::max(1, v.view.rowHeight(0)) + 1;
+}
+BENCHMARK(BM_PaintScreenful)->Unit(benchmark::kMillisecond);
+
 // Floor: every row's texts of the 100,000-card folder formatted once.
 void BM_FloorFormatEveryRow(benchmark::State& state)
 {
