@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -291,10 +292,10 @@ QMimeData* TCardListModel::mimeData(const QModelIndexList& indexes) const
 namespace {
 
 // Paints a cell as the style paints an item of a view, the same places and
-// colours, without the style's general text layout: a list cell is one line,
-// cut with an ellipsis when it is too wide. The style lays out every cell's
-// text twice over in a paragraph layout and asks the model for a dozen roles;
-// here a cell asks for its text, its colour and, in the state column, its icon.
+// colours, with less work: the style lays out every cell's text twice over and
+// asks the model for a dozen roles; here a cell whose text fits its column on
+// one line is laid out once and asks for its text, its colour and, in the
+// state column, its icon. Only the rest goes the style's way.
 class TCardListDelegate : public QStyledItemDelegate {
 public:
     TCardListDelegate(QAbstractItemView* view, const TCardListModel* model)
@@ -304,43 +305,61 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const bool selected = option.state & QStyle::State_Selected;
         const QStyle* style = view_->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+        QRect rect = option.rect;
+        QIcon icon;
+        if (index.column() == ColState) {
+            const QVariant decoration = index.data(Qt::DecorationRole);
+            if (decoration.isValid()) {
+                icon = qvariant_cast<QIcon>(decoration);
+                rect.setLeft(rect.x() + option.decorationSize.width() + 2 * margin);
+            }
+        }
+        const QRect textRect = rect.adjusted(margin, 0, -margin, 0);
+        const QString text = model_->Text(index.row(), index.column());
+        // The text's one line, laid out once, measured and drawn from the
+        // same layout. A text that does not fit, or that holds a line break
+        // of its own, is the style's to cut and place.
+        QTextLayout layout(text, option.font, painter->device());
+        QTextLine line;
+        if (!text.isEmpty()) {
+            QTextOption oneLine;
+            oneLine.setWrapMode(QTextOption::ManualWrap);
+            oneLine.setTextDirection(option.direction);
+            layout.setTextOption(oneLine);
+            layout.beginLayout();
+            line = layout.createLine();
+            line.setLineWidth(textRect.width());
+            layout.endLayout();
+            if (line.naturalTextWidth() > textRect.width() || line.textLength() != text.size()) {
+                QStyledItemDelegate::paint(painter, option, index);
+                return;
+            }
+        }
+        const bool selected = option.state & QStyle::State_Selected;
         if (selected) {
             QStyleOptionViewItem panel = option;
             panel.features = QStyleOptionViewItem::None;
             panel.widget = view_;
             style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, view_);
         }
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
-        QRect rect = option.rect;
-        if (index.column() == ColState) {
-            const QVariant icon = index.data(Qt::DecorationRole);
-            if (icon.isValid()) {
-                // The icon is centred in its own width and margins, as the style places it.
-                const QSize size = option.decorationSize;
-                const QRect room(rect.x(), rect.y(), size.width() + 2 * margin, rect.height());
-                qvariant_cast<QIcon>(icon).paint(painter, QStyle::alignedRect(option.direction, Qt::AlignCenter, size, room),
-                                                 Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
-                rect.setLeft(room.right() + 1);
-            }
+        if (!icon.isNull()) {
+            // Centred in its own width and margins, as the style places it.
+            const QSize size = option.decorationSize;
+            const QRect room(option.rect.x(), option.rect.y(), size.width() + 2 * margin, option.rect.height());
+            icon.paint(painter, QStyle::alignedRect(option.direction, Qt::AlignCenter, size, room), Qt::AlignCenter,
+                       selected ? QIcon::Selected : QIcon::Normal);
         }
-        const QString text = model_->Text(index.row(), index.column());
         if (text.isEmpty())
             return;
-        const QRect textRect = rect.adjusted(margin, 0, -margin, 0);
         const QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         const QColor colour = selected ? option.palette.color(group, QPalette::HighlightedText)
                                        : model_->Foreground(index.row(), option.palette.color(group, QPalette::Text));
-        painter->setPen(colour);
-        painter->setFont(option.font);
         const QFontMetrics& metrics = option.fontMetrics;
-        const QString shown =
-            metrics.horizontalAdvance(text) <= textRect.width() ? text : metrics.elidedText(text, Qt::ElideRight, textRect.width());
-        // One line on its baseline, centred as the style centres it: no
-        // paragraph layout is needed for it.
-        const int baseline = textRect.y() + (textRect.height() - metrics.height() + 1) / 2 + metrics.ascent();
-        painter->drawText(QPoint(textRect.x(), baseline), shown);
+        const int top = textRect.y() + (textRect.height() - metrics.height() + 1) / 2;
+        painter->setPen(colour);
+        layout.draw(painter, QPointF(textRect.x(), top + metrics.ascent() - line.ascent()));
     }
 
 private:

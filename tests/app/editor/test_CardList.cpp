@@ -74,6 +74,10 @@ TEST(CardListTexts, TheListPaintsAsTheStyleDoes)
         {"marked", "markiert", 2, 5000, kToday + 2},
         {"selected", "ausgew\u00e4hlt", 1, 0, 0},
         {"", "", 2, 30000, kToday - 40},
+        // Control characters and letters from the fallback fonts measure
+        // unlike they draw: the cell still ends at its column.
+        {"\u0085a\u0090b\u009Fc\u017E\u0149\u00AD x \u0085\u0086\u0087\u0088\u0089\u008A\u008B\u008C\u008D\u008E d\u0091\u0092\u0093\u0094\u0095\u0096\u0097 e",
+         "\u0101\u0080\u0081\u0082\u0083\u0084 \u0098\u0099\u009A\u009B\u009C\u009D\u009E more", 0, 0, 0},
     };
     for (const auto& c : cards) {
         TVocabulary v;
