@@ -3,9 +3,11 @@
 // Data the benchmarks share: random card texts, the large folder tree and the
 // real-shaped dictionary.
 
+#include "store/UDman.h"
 #include "store/UFolderTree.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -48,6 +50,42 @@ inline void GrowLargeTree(TFolderTree& tree, std::mt19937& rng, int folders)
         if (tree.Node(parent).Level < 7 && tree.ChildCount(parent) < 125)
             tree.NewSubBranch(parent, RandomText(rng, 3, 20));
     }
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        std::abort();
+}
+
+// The large database as files in `folder`/DATA/VCL: "Large", V001, 100,000
+// cards of random texts in the 2,000 folders of the large tree, at random.
+inline void WriteLargeDatabase(const QString& folder, int language1, int language2)
+{
+    constexpr int kCards = 100000;
+    constexpr int kFolders = 2000;
+    std::mt19937 rng(20261212);
+    TFolderTree tree;
+    GrowLargeTree(tree, rng, kFolders);
+    const std::vector<TBranchPath> paths = tree.AllPaths();
+    TDMan store;
+    store.Header.Name = QStringLiteral("Large");
+    store.Header.Language1 = static_cast<std::uint16_t>(language1);
+    store.Header.Language2 = static_cast<std::uint16_t>(language2);
+    std::uniform_int_distribution<int> pick(0, kFolders - 1);
+    for (int i = 0; i < kCards; ++i) {
+        TVocabulary c;
+        c.BranchPath = paths[static_cast<std::size_t>(pick(rng))];
+        c.Question = RandomText(rng, 10, 60);
+        c.Answer = RandomText(rng, 10, 60);
+        c.QuestionLanguage = static_cast<std::uint16_t>(language2);
+        c.AnswerLanguage = static_cast<std::uint16_t>(language1);
+        store.AddWord(c);
+    }
+    QDir(folder).mkpath(QStringLiteral("DATA/VCL"));
+    WriteFile(folder + QStringLiteral("/DATA/VCL/V001.TRE"), tree.SaveToBytes(store));
+    WriteFile(folder + QStringLiteral("/DATA/VCL/V001.VCB"), store.SaveToBytes());
 }
 
 // Letters in collation order; accented ones share their base letter's group.

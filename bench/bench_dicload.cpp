@@ -5,7 +5,7 @@
 // plain generated dictionary there is one shaped like a real one: 500,000
 // entries whose translation lists mostly hold blanks and quoted phrases, a
 // quarter of them repeating the headword before and merged into it. Its peak
-// memory while loading (a new process per load) should stay within four times
+// memory while loading (a new process per load) should stay within 2.5 times
 // the file's size.
 #include "BenchData.h"
 #include "FreshProcess.h"

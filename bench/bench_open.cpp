@@ -28,16 +28,8 @@
 namespace {
 
 constexpr int kCards = 100000;
-constexpr int kFolders = 2000;
 constexpr int kEnglish = 0;
 constexpr int kFrench = 2;
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        std::abort();
-}
 
 // Two working folders with the same database, the second with the pair's dictionaries.
 struct Folders {
@@ -50,31 +42,9 @@ const Folders& TheFolders()
 {
     static const Folders f = [] {
         Folders made;
-        std::mt19937 rng(20261212);
-        TFolderTree tree;
-        bench::GrowLargeTree(tree, rng, kFolders);
-        const std::vector<TBranchPath> paths = tree.AllPaths();
-        TDMan store;
-        store.Header.Name = QStringLiteral("Large");
-        store.Header.Language1 = kEnglish;
-        store.Header.Language2 = kFrench;
-        std::uniform_int_distribution<int> folder(0, kFolders - 1);
-        for (int i = 0; i < kCards; ++i) {
-            TVocabulary c;
-            c.BranchPath = paths[static_cast<std::size_t>(folder(rng))];
-            c.Question = bench::RandomText(rng, 10, 60);
-            c.Answer = bench::RandomText(rng, 10, 60);
-            c.QuestionLanguage = kFrench;
-            c.AnswerLanguage = kEnglish;
-            store.AddWord(c);
-        }
-        const QByteArray tre = tree.SaveToBytes(store);
-        const QByteArray vcb = store.SaveToBytes();
-        for (const QTemporaryDir* dir : {&made.plain, &made.withDictionaries}) {
-            QDir(dir->path()).mkpath(QStringLiteral("DATA/VCL"));
-            Write(dir->filePath(QStringLiteral("DATA/VCL/V001.VCB")), vcb);
-            Write(dir->filePath(QStringLiteral("DATA/VCL/V001.TRE")), tre);
-        }
+        for (const QTemporaryDir* dir : {&made.plain, &made.withDictionaries})
+            bench::WriteLargeDatabase(dir->path(), kEnglish, kFrench);
+        std::mt19937 rng(20261213);
         QDir(made.withDictionaries.path()).mkpath(QStringLiteral("Dict"));
         const QString name = DictionaryName(kEnglish, kFrench);
         bench::WriteRealShapedDictionary(made.withDictionaries.filePath(QStringLiteral("Dict/") + name + ".dic"), rng);
