@@ -188,6 +188,13 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     EXPECT_EQ(FNew, nullptr);
     ASSERT_EQ(DatabaseOpen, 1);
     ASSERT_EQ(FEditor->Screen, 1);
+    // The root folder waits in rename for a name of the user's own; Escape
+    // keeps the database's.
+    EXPECT_TRUE(Fstrom->Tree_View1->Renaming());
+    if (QWidget* rename = QApplication::focusWidget(); rename && Fstrom->Tree_View1->Renaming())
+        QTest::keyClick(rename, Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(Fstrom->Tree_View1->Renaming());
     const QString base = dir.file(QStringLiteral("DATA/VCL/V001"));
     ASSERT_EQ(QDir::cleanPath(DatabasePath), QDir::cleanPath(base));
     {
