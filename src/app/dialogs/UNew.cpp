@@ -11,12 +11,14 @@
 #include "store/UDman.h"
 #include "store/uloc.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 quint8 NewDatabaseMode = 1;
@@ -181,8 +183,8 @@ void TNew::CreateDatabase(const QString& name, int language1, int language2)
     DMan->Header.Language1 = quint16(language1);
     DMan->Header.Language2 = quint16(language2);
     DMan->LanguagesUnset = 0;
-    // Awaiting the tree form's own command (KliknutiNaPridejRootName): the
-    // root folder is added to the tree model, which the form mirrors.
+    // The root folder is named like the database; the user renames it below,
+    // once the database is on screen.
     Fstrom->Tree.NewRootBranch(name);
     const QString folder = mq::EnsureDir(QStringLiteral("DATA/VCL"));
     DatabasePath = folder + QLatin1Char('/') + TDMan::NewFileName(folder);
@@ -199,6 +201,19 @@ void TNew::CreateDatabase(const QString& name, int language1, int language2)
     CurrentDatabaseName = name;
     FEditor->UkazOtevrenouDatabazi();
     Fstrom->SelectNode(0);
+    RenameRootWhenBack();
+}
+
+void TNew::RenameRootWhenBack()
+{
+    // Begun under this dialog, the edit would close as the keyboard leaves
+    // the dialog: it starts once the dialog has gone, in the focused tree.
+    connect(this, &QDialog::finished, Fstrom, [] {
+        QTimer::singleShot(0, Fstrom, [] {
+            Fstrom->Tree_View1->setFocus();
+            Fstrom->StartRename();
+        });
+    });
 }
 
 void TNew::CancelClick()

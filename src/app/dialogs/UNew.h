@@ -37,6 +37,7 @@ protected:
 
 private:
     void CreateDatabase(const QString& name, int language1, int language2);
+    void RenameRootWhenBack();
     quint8 mode_ = 1;
 };
 

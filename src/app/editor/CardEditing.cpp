@@ -11,11 +11,11 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/ShapeButton.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -67,11 +67,37 @@ int LanguageCode(std::uint16_t stored) { return stored == kLanguageUnset ? -1 : 
 
 bool ValidCard(int index) { return DMan && index >= 0 && static_cast<std::size_t>(index) < DMan->CardTable.size(); }
 
-QString DailyPracticeImage(bool on)
+// The shaped button draws its picture from its main bitmap, not an icon.
+void ShowDailySwitch(TShapeButton* button, bool on, bool hovered = false)
 {
-    return mq::ResolvePath(on ? QStringLiteral("images/navigacni/StavDTEnable.bmp")
-                              : QStringLiteral("images/navigacni/StavDTDisable.bmp"));
+    const QString name = on ? QStringLiteral("StavDTEnable") : QStringLiteral("StavDTDisable");
+    button->setMainBitmap(LoadSkinPicture(QStringLiteral("images/navigacni/") + name
+                                          + (hovered ? QStringLiteral("Mouse.bmp") : QStringLiteral(".bmp"))));
 }
+
+QString DailyPracticeHelp(bool on)
+{
+    return on ? UiTexts::IncludeInDailyTraining : UiTexts::DontIncludeInDailyTraining;
+}
+
+// The daily-practice switch under the pointer: its hot picture and what its
+// state means.
+class DailySwitchHover : public QObject {
+public:
+    explicit DailySwitchHover(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Enter && event->type() != QEvent::Leave)
+            return false;
+        const bool on = EditorState[0] != 0;
+        const bool entered = event->type() == QEvent::Enter;
+        ShowDailySwitch(static_cast<TShapeButton*>(watched), on, entered);
+        FMain->HelpBar(entered ? DailyPracticeHelp(on) : Loc->HelpText);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -289,8 +315,11 @@ void TFEditor::BSmazClick()
 void TFEditor::PouzitVDTClick()
 {
     EditorState[0] = EditorState[0] ? 0 : 1;
-    TestStart.PouzitVDT->setChecked(EditorState[0] != 0);
-    TestStart.PouzitVDT->setIcon(QIcon(DailyPracticeImage(EditorState[0] != 0)));
+    const bool on = EditorState[0] != 0;
+    TestStart.PouzitVDT->setChecked(on);
+    // Still under the pointer: the hot picture of the new state.
+    ShowDailySwitch(TestStart.PouzitVDT, on, TestStart.PouzitVDT->underMouse());
+    FMain->HelpBar(DailyPracticeHelp(on));
 }
 
 void TFEditor::Koprovat1Click()
@@ -394,7 +423,7 @@ void TFEditor::CardScreens(int screen)
     if (BoxVocabulary)
         NaplnJazykyPrimo(true, CurrentQuestionLanguage, CurrentAnswerLanguage);
     TestStart.PouzitVDT->setChecked(EditorState[0] != 0);
-    TestStart.PouzitVDT->setIcon(QIcon(DailyPracticeImage(EditorState[0] != 0)));
+    ShowDailySwitch(TestStart.PouzitVDT, EditorState[0] != 0);
     CardEdit.MCesky->setFocus();
 }
 
@@ -409,6 +438,7 @@ void TFEditor::ConnectCardEdit()
     connect(e.BSmaz, &TSmoothButton::clicked, this, [this] { BSmazClick(); });
     connect(TestStart.PouzitVDT, &QPushButton::clicked, this, [this] { PouzitVDTClick(); });
     TestStart.PouzitVDT->setCheckable(true);
+    TestStart.PouzitVDT->installEventFilter(new DailySwitchHover(this));
     e.Koprovat1->setText(UiTexts::MemoCopy);
     e.Vloit1->setText(UiTexts::MemoPaste);
     e.Oznaitve1->setText(UiTexts::MemoSelectAll);

@@ -1,15 +1,20 @@
 #include "app/editor/UPomocneKomponenty.h"
 
 #include "app/editor/BarButtons.h"
+#include "app/editor/EditorSettings.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni_New.h"
 #include "app/layout/Upaint.h"
 
+#include <QEvent>
+#include <QHeaderView>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <QVBoxLayout>
 
 TFPomocneKomponenty* FPomocneKomponenty = nullptr;
 
@@ -34,7 +39,8 @@ void TFPomocneKomponenty::FormCreate()
     // splitter gives what it refuses to the tree's panel.
     right->setMinimumWidth(kPanel2MinWidth);
     right->setMaximumWidth(kPanel2MaxWidth);
-    left->setMinimumWidth(0);
+    left->setMinimumWidth(kPanel1MinWidth);
+    left->setMaximumWidth(kPanel1MaxWidth);
     splitter->addWidget(left);
     splitter->addWidget(right);
     // The tree keeps its width when the window grows; the work form takes the rest.
@@ -45,6 +51,44 @@ void TFPomocneKomponenty::FormCreate()
     Panel1 = left;
     Panel2 = right;
     connect(splitter, &QSplitter::splitterMoved, this, [this](int position, int) { Splitter1Moved(position); });
+    panel->installEventFilter(this);
+    right->installEventFilter(this);
+}
+
+bool TFPomocneKomponenty::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == ZalozkaUceni_hlavniKomponenty)
+            ApplySplitterPosition();
+        else if (watched == Panel2)
+            Panel2Resize(Panel2->width());
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TFPomocneKomponenty::ApplySplitterPosition()
+{
+    // The layout engine sizes the panel after the splitter was placed: the
+    // stored place is given again each time, not squeezed into the first size.
+    const int total = Splitter1->width() - Splitter1->handleWidth();
+    if (total <= 0)
+        return;
+    const int most = std::max(kPanel1MinWidth, total - kPanel2MinWidth);
+    const int tree = std::clamp(EditorSettings.SplitterPos, kPanel1MinWidth, std::min(most, kPanel1MaxWidth));
+    QSignalBlocker quiet(Splitter1);
+    Splitter1->setSizes({tree, total - tree});
+}
+
+void TFPomocneKomponenty::Panel2Resize(int width)
+{
+    if (!FEditor)
+        return;
+    QTreeWidget* list = FEditor->TestStart.ListView3;
+    const int half = (width - 2 * list->frameWidth() - 20 - 18) / 2;
+    list->header()->setMinimumSectionSize(0); // the state column is narrower than the style's least
+    list->setColumnWidth(0, 20);
+    list->setColumnWidth(1, std::max(0, half));
+    list->setColumnWidth(2, std::max(0, half));
 }
 
 void TFPomocneKomponenty::Attach(TPaint& paint)
@@ -55,7 +99,7 @@ void TFPomocneKomponenty::Attach(TPaint& paint)
     c.SidePanel1 = Panel1;
     c.SidePanel2 = Panel2;
     // The tree's panel opens as wide as the user left it (the settings are read by now).
-    Splitter1->setSizes({std::max(EditorSettings.SplitterPos, 120), kPanel2MaxWidth});
+    ApplySplitterPosition();
 }
 
 void TFPomocneKomponenty::Splitter1Moved(int position)

@@ -3,17 +3,20 @@
 
 #include "app/editor/Screens.h"
 #include "app/editor/UMenuZk.h"
+#include "app/layout/Upaint.h"
 #include "app/tree/FolderTreeModel.h"
 #include "app/online/uAktualizaceReklamyDialog.h"
 #include "store/UZkouseni.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
+#include "widgets/ShapeButton.h"
 #include "widgets/SmoothButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -204,6 +207,35 @@ TEST_F(PictureBoard, TestStartWithTheAdStockRunOutOpensTheAdUpdate)
     start();
     EXPECT_EQ(ShownWindow<TAktualizaceReklamy>(), nullptr);
     EXPECT_EQ(FEditor->Screen, 4);
+}
+
+// The card editor's daily-practice switch: its hot picture and the meaning of
+// its state while under the pointer, the new state's on a click.
+TEST_F(PictureBoard, DailyPracticeSwitchShowsItsStateUnderThePointer)
+{
+    for (const char* name : {"StavDTEnable", "StavDTEnableMouse", "StavDTDisable", "StavDTDisableMouse"})
+        InstallPicture(QStringLiteral("images/navigacni/") + QLatin1String(name) + QStringLiteral(".bmp"));
+    const auto showing = [](const char* name) {
+        const QImage expected =
+            LoadSkinPicture(QStringLiteral("images/navigacni/") + QLatin1String(name) + QStringLiteral(".bmp"));
+        return !expected.isNull() && FEditor->TestStart.PouzitVDT->MainBitmap() == expected;
+    };
+    const auto hover = [](bool in) {
+        QEvent e(in ? QEvent::Enter : QEvent::Leave);
+        QApplication::sendEvent(FEditor->TestStart.PouzitVDT, &e);
+    };
+    FEditor->NastavVzhled(2, 0);
+    EditorState[0] = 1;
+    hover(true);
+    EXPECT_TRUE(showing("StavDTEnableMouse"));
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::IncludeInDailyTraining + " ");
+    FEditor->TestStart.PouzitVDT->click();
+    EXPECT_EQ(EditorState[0], 0);
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::DontIncludeInDailyTraining + " ");
+    hover(true);
+    EXPECT_TRUE(showing("StavDTDisableMouse"));
+    hover(false);
+    EXPECT_TRUE(showing("StavDTDisable"));
 }
 
 } // namespace

@@ -217,6 +217,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     EXPECT_EQ(header.NewDatabase, 1);
     ASSERT_EQ(Fstrom->Tree.Count(), 1);
     EXPECT_EQ(Fstrom->Tree.Node(0).Name, QStringLiteral("Spanish"));
+    EXPECT_EQ(Fstrom->SelectedNode(), 0); // its rename is checked on a real display (journey)
     EXPECT_EQ(FEditor->NewCardQuestionLanguage, 1);
     EXPECT_EQ(FEditor->NewCardAnswerLanguage, 0);
 

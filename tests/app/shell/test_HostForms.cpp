@@ -5,6 +5,8 @@
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
 #include "app/editor/UNavigacni_New.h"
+#include "app/editor/Screens.h"
+#include "app/editor/EditorSettings.h"
 #include "app/editor/UPomocneKomponenty.h"
 #include "app/editor/URightClick_Sipka.h"
 #include "app/editor/USmoothButtonForm.h"
@@ -21,6 +23,7 @@
 #include <QSplitter>
 #include <QFile>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -135,11 +138,28 @@ TEST_F(HostForms, SidePanelKeepsTheWorkFormsPanelWideEnough)
     panel->resize(600, 400);
     panel->show();
     QApplication::processEvents();
+    // The tree's panel opens at the stored place, 190 by default.
+    EXPECT_EQ(EditorSettings.SplitterPos, 190);
+    EXPECT_EQ(side->Panel1->width(), 190);
     side->Splitter1->setSizes({500, 100});
-    EXPECT_EQ(side->Panel2->width(), 190);
+    EXPECT_EQ(side->Panel2->width(), 195);
     EXPECT_EQ(side->Panel1->width() + side->Panel2->width() + side->Splitter1->handleWidth(), 600);
+    side->Splitter1->setSizes({20, 580});
+    EXPECT_EQ(side->Panel1->width(), 150);
     side->Splitter1Moved(222);
     EXPECT_EQ(EditorSettings.SplitterPos, 222);
+    // The user's place holds when the window, and so the panel, changes size.
+    for (int width : {900, 500, 600}) {
+        panel->resize(width, 400);
+        QApplication::processEvents();
+        EXPECT_EQ(side->Panel1->width(), std::min(222, width - 195 - side->Splitter1->handleWidth())) << width;
+    }
+    // The selected-cards list follows the work form's panel.
+    QTreeWidget* list = FEditor->TestStart.ListView3;
+    const int half = (side->Panel2->width() - 2 * list->frameWidth() - 38) / 2;
+    EXPECT_EQ(list->columnWidth(0), 20);
+    EXPECT_EQ(list->columnWidth(1), half);
+    EXPECT_EQ(list->columnWidth(2), half);
     ASSERT_NE(FEditor->PaintEngine, nullptr);
     EXPECT_EQ(FEditor->PaintEngine->Controls().SidePanel2, side->Panel2.data());
     panel->hide();

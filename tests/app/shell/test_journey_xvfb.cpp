@@ -213,6 +213,13 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     // The open database's board, its study slide open.
     ASSERT_EQ(FEditor->Screen, 6);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
+    // The root folder waits in rename for a name of the user's own; Escape
+    // keeps the database's.
+    EXPECT_TRUE(Fstrom->Tree_View1->Renaming());
+    if (QWidget* rename = QApplication::focusWidget(); rename && Fstrom->Tree_View1->Renaming())
+        QTest::keyClick(rename, Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(Fstrom->Tree_View1->Renaming());
     const QString base = dir.file(QStringLiteral("DATA/VCL/V001"));
     ASSERT_EQ(QDir::cleanPath(DatabasePath), QDir::cleanPath(base));
     {
