@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 // What the program keeps about itself as an application: the title shown for
 // it, how long hints stay up and whether they are shown.
 struct TApplication {
@@ -10,3 +12,8 @@ struct TApplication {
     bool ShowHint = true;
 };
 extern TApplication Application;
+
+// Keeps every hint of the program to the application's switch and pause: no
+// hint while ShowHint is off, else each stays up for HintHidePause. Lives as
+// long as its owner.
+void InstallHintKeeper(QObject* owner);

@@ -1,6 +1,7 @@
 #include "app/dialogs/UInfoBoards.h"
 
 #include "app/editor/UEditor.h"
+#include "widgets/MainWindow.h"
 #include "common/Paths.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
@@ -81,8 +82,8 @@ bool TStartTabule::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label7 && event->type() == QEvent::MouseButtonRelease)
         CheckBox1->toggle();
-    if (watched == FMain && event->type() == QEvent::Show) {
-        FMain->removeEventFilter(this);
+    if (watched == mq::MainWindow() && event->type() == QEvent::Show) {
+        watched->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { ShowBoard(); });
     }
     return TBoard::eventFilter(watched, event);
@@ -154,13 +155,14 @@ void ShowWelcomeBoardIfDue()
         return;
     auto* board = new TStartTabule();
     board->setAttribute(Qt::WA_DeleteOnClose);
-    if (!FMain || FMain->isVisible()) {
+    QWidget* window = mq::MainWindow();
+    if (!window || window->isVisible()) {
         board->ShowBoard();
         return;
     }
     // At start the main window is not on screen yet: the board comes once it
     // is, so that it stands in front of it.
-    FMain->installEventFilter(board);
+    window->installEventFilter(board);
 }
 
 void FreeOpenBoards()

@@ -4,11 +4,6 @@
 
 #include <QApplication>
 
-// Keeps every hint of the program to the application's switch and pause: no
-// hint while ShowHint is off, else each stays up for HintHidePause. Lives as
-// long as its owner.
-void InstallHintKeeper(QObject* owner);
-
 // The application object: an exception that leaves an event handler is shown
 // in a message box and the program goes on.
 class TApplicationObject : public QApplication {

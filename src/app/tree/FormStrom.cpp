@@ -5,7 +5,6 @@
 #include "app/tree/TreeDrag.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
-#include "app/dialogs/UInfoBoards.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/URightClick_Sipka.h"
 #include "widgets/HelpBar.h"
@@ -476,7 +475,6 @@ void TFstrom::FormCreate()
     ConnectMenus();
     EnableFolderCommands();
     Timer_Zkouseni->start();
-    ShowWelcomeBoardIfDue();
 }
 
 void TFstrom::Localise()

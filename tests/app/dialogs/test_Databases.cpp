@@ -208,7 +208,9 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     ASSERT_EQ(DatabaseOpen, 1);
     EXPECT_TRUE(DatabasePath.endsWith(QStringLiteral("DATA/VCL/V001")));
     EXPECT_EQ(DatabaseChosenFlag, 1);
-    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Memoquill PC - Spanish"));
+    // The new database's card list, named in the window's title.
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Spanish - Memoquill PC"));
     // Saved at once, with its languages and a root folder of its name.
     TVcbHeader header = Header(QStringLiteral("V001"));
     EXPECT_EQ(header.Name, QStringLiteral("Spanish"));

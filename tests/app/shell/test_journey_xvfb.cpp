@@ -210,9 +210,8 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     Settle();
     EXPECT_EQ(FNew, nullptr);
     ASSERT_EQ(DatabaseOpen, 1);
-    // The open database's board, its study slide open.
-    ASSERT_EQ(FEditor->Screen, 6);
-    EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
+    // The card list of the new database.
+    ASSERT_EQ(FEditor->Screen, 1);
     // The root folder waits in rename for a name of the user's own; Escape
     // keeps the database's.
     EXPECT_TRUE(Fstrom->Tree_View1->Renaming());
