@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,6 +46,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -61,7 +63,10 @@ const char* const kChildVariable = "MQ_CENSUS_CHILD";
 // Commands that rightly change nothing on a screen, and why. A key is the
 // screen and the command's name; screen -1 stands for every screen.
 const std::map<std::pair<int, QString>, const char*> kRightlyIdle = {
-    {{-1, "button:search"}, "the navigation bar's fourth place is blank: no picture and no command"},
+    {{-1, "button:search"}, "the navigation bar's fourth place is blank (no picture, no command); the magnifier is "
+                             "the third icon, which opens the dictionary"},
+    {{1, "button:ICOSeznam"}, "the card-list icon on the card list itself"},
+    {{6, "button:ICOVyberZk"}, "the pick-folders icon on the pick screen itself"},
     {{0, "button:SipkaZpet"}, "the back arrow has nowhere to go from the start board (drawn disabled)"},
     {{2, "menu:Menujazyk2"}, "a new card's question is already in the database's language 2"},
     {{2, "menu:MenuJazyk1Odp"}, "a new card's answer is already in the database's language 1"},
@@ -71,13 +76,17 @@ const std::map<std::pair<int, QString>, const char*> kRightlyIdle = {
     {{4, "menu:Denniprocviceni1"}, "the Daily practice already runs: it starts again on the same first card"},
 };
 
-// Known gaps of the study screens, left to the work on the drill's layout: the
-// test's "X" button lies under the question box's frame, so a click never
-// reaches it.
-const std::map<std::pair<int, QString>, const char*> kKnownGaps = {
-    {{4, "button:UkonciZk"}, "covered by the question box's frame in the drill layout"},
-    {{5, "button:UkonciZk"}, "covered by the question box's frame in the written drill layout"},
-};
+
+// Lets what a command set going (timers, queued calls, a loaded machine) finish.
+void Settle()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 150) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
 
 QString AssetsDir() { return QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets")); }
 
@@ -324,6 +333,13 @@ bool Clickable(QWidget* w)
 {
     if (qobject_cast<QAbstractButton*>(w) || dynamic_cast<TSmoothButton*>(w))
         return true;
+    // The icons of the two navigation bars.
+    for (int mode = 1; mode <= 6; ++mode)
+        if (w == FNavigacni->Icon(mode))
+            return true;
+    for (QLabel* icon : {Navigacni_New->SipkaZpet, Navigacni_New->Nastaveni_K, Navigacni_New->Bluetooth, Navigacni_New->search})
+        if (w == icon)
+            return true;
     // Pictures and captions that act as buttons show the hand.
     return qobject_cast<QLabel*>(w) && w->testAttribute(Qt::WA_SetCursor)
            && w->cursor().shape() == Qt::PointingHandCursor;
@@ -433,7 +449,7 @@ protected:
             break;
         default: break;
         }
-        QApplication::processEvents();
+        Settle();
         return FEditor->Screen == screen;
     }
 
@@ -502,14 +518,12 @@ TEST_F(Census, EveryEnabledCommandOnEveryScreenDoesSomething)
             const int opened = int(browser.opened.size());
             LastNote.clear();
             found->run();
-            for (int i = 0; i < 5; ++i)
-                QApplication::processEvents();
+            Settle();
             closer.stop();
             const Snapshot after = Take();
             const bool acted = !(before == after) || dialogs > 0 || !answers.asked.isEmpty()
                                || browser.opened.size() > opened;
-            const bool idle = kRightlyIdle.count({screen, name}) || kRightlyIdle.count({-1, name})
-                              || kKnownGaps.count({screen, name});
+            const bool idle = kRightlyIdle.count({screen, name}) || kRightlyIdle.count({-1, name});
             if (!acted && !idle)
                 dead << QStringLiteral("screen %1: %2%3").arg(screen).arg(name, LastNote);
             Stop();
