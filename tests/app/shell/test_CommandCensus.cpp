@@ -466,79 +466,82 @@ protected:
     mqtest::TempWorkDir dir_;
 };
 
-TEST_F(Census, EveryEnabledCommandOnEveryScreenDoesSomething)
+// The child: the commands of the screen its parent names.
+TEST_F(Census, EveryEnabledCommandOnTheScreenDoesSomething)
 {
     if (qEnvironmentVariableIsEmpty(kChildVariable))
         GTEST_SKIP() << "runs inside the command census";
+    const int screen = qEnvironmentVariableIntValue(kChildVariable);
     UrlCatcher browser;
     QStringList dead;
     int used = 0;
-    for (int screen = 0; screen <= 7; ++screen) {
-        SCOPED_TRACE(screen);
-        ASSERT_TRUE(StartOn(screen)) << "screen " << screen << " not reached";
-        std::vector<Command> all = MenuCommands();
+    ASSERT_TRUE(StartOn(screen)) << "screen " << screen << " not reached";
+    std::vector<Command> all = MenuCommands();
+    for (Command& c : ButtonCommands())
+        all.push_back(std::move(c));
+    std::vector<QString> names;
+    for (const Command& c : all)
+        names.push_back(c.name);
+    Stop();
+    for (const QString& name : names) {
+        ASSERT_TRUE(StartOn(screen));
+        std::vector<Command> fresh = MenuCommands();
         for (Command& c : ButtonCommands())
-            all.push_back(std::move(c));
-        std::vector<QString> names;
-        for (const Command& c : all)
-            names.push_back(c.name);
-        Stop();
-        for (const QString& name : names) {
-            ASSERT_TRUE(StartOn(screen));
-            std::vector<Command> fresh = MenuCommands();
-            for (Command& c : ButtonCommands())
-                fresh.push_back(std::move(c));
-            const auto found = std::find_if(fresh.begin(), fresh.end(), [&](const Command& c) { return c.name == name; });
-            if (found == fresh.end() || !found->available()) {
-                Stop();
-                continue;
-            }
-            ++used;
-            const Snapshot before = Take();
-            Answers answers;
-            int dialogs = 0;
-            // A window that holds the program (a dialog, a menu of its own) is
-            // looked at and closed, as the user would.
-            QTimer closer;
-            closer.setInterval(5);
-            QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
-                if (QWidget* popup = QApplication::activePopupWidget()) {
-                    ++dialogs;
-                    popup->close();
-                }
-                if (QWidget* modal = QApplication::activeModalWidget()) {
-                    ++dialogs;
-                    if (auto* dialog = qobject_cast<QDialog*>(modal))
-                        dialog->reject();
-                    else
-                        modal->close();
-                }
-            });
-            closer.start();
-            const int opened = int(browser.opened.size());
-            LastNote.clear();
-            found->run();
-            Settle();
-            closer.stop();
-            const Snapshot after = Take();
-            const bool acted = !(before == after) || dialogs > 0 || !answers.asked.isEmpty()
-                               || browser.opened.size() > opened;
-            const bool idle = kRightlyIdle.count({screen, name}) || kRightlyIdle.count({-1, name});
-            if (!acted && !idle)
-                dead << QStringLiteral("screen %1: %2%3").arg(screen).arg(name, LastNote);
+            fresh.push_back(std::move(c));
+        const auto found = std::find_if(fresh.begin(), fresh.end(), [&](const Command& c) { return c.name == name; });
+        if (found == fresh.end() || !found->available()) {
             Stop();
+            continue;
         }
+        ++used;
+        const Snapshot before = Take();
+        Answers answers;
+        int dialogs = 0;
+        // A window that holds the program (a dialog, a menu of its own) is
+        // looked at and closed, as the user would.
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                ++dialogs;
+                popup->close();
+            }
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++dialogs;
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        closer.start();
+        const int opened = int(browser.opened.size());
+        LastNote.clear();
+        found->run();
+        Settle();
+        closer.stop();
+        const Snapshot after = Take();
+        const bool acted = !(before == after) || dialogs > 0 || !answers.asked.isEmpty()
+                           || browser.opened.size() > opened;
+        const bool idle = kRightlyIdle.count({screen, name}) || kRightlyIdle.count({-1, name});
+        if (!acted && !idle)
+            dead << QStringLiteral("screen %1: %2%3").arg(screen).arg(name, LastNote);
+        Stop();
     }
-    std::printf("census: %d commands used on screens 0-7\n", used);
-    EXPECT_GT(used, 100);
+    std::printf("census: %d commands used on screen %d\n", used, screen);
+    EXPECT_GE(used, 10);
     EXPECT_TRUE(dead.isEmpty()) << dead.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(CommandCensus, RunsInAChildWithTheBrowserEngine)
+// One child per screen, so that each stays well inside a test's time even
+// under the sanitizers.
+class CommandCensus : public ::testing::TestWithParam<int> {};
+
+TEST_P(CommandCensus, RunsInAChildWithTheBrowserEngine)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kChildVariable), QString::number(GetParam()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The browser's sandbox cannot run as root (CI); here only, it is switched off.
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
@@ -551,11 +554,13 @@ TEST(CommandCensus, RunsInAChildWithTheBrowserEngine)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Census.*")});
-    // A run of every command takes a minute and a half, several under the sanitizers.
+    // A screen's commands take some fifteen seconds, several times that under the sanitizers.
     ASSERT_TRUE(child.waitForFinished(580000));
     const QByteArray log = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << log.constData();
     EXPECT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.constData();
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, CommandCensus, ::testing::Range(0, 8));
 
 } // namespace
