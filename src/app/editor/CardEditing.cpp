@@ -237,8 +237,7 @@ void TFEditor::UlozeniSlClick()
         Zkouseni->SetFrontTexts(card.Question, card.Answer);
         Zkouseni->SetFrontLanguages(card.QuestionLanguage, card.AnswerLanguage);
     }
-    if (RebuildTestLayout)
-        RebuildTestLayout();
+    RebuildTestLayout();
     NastavVzhled(EditFromTest == 1 ? 4 : 5, EditFromTest == 1 ? 2 : 5);
 }
 
@@ -253,7 +252,7 @@ void TFEditor::BstornoClick()
     } else {
         CardEdit.MCesky->setFocus();
     }
-    if (CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0 && ShowPictureBoard)
+    if (CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0)
         ShowPictureBoard(UiTexts::NewFlashcardsCongratulation,
                          mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::NewFlashcardsPicture));
 }
@@ -268,8 +267,7 @@ void TFEditor::BSmazClick()
     if (EditFromTest != 0) {
         if (Zkouseni)
             Zkouseni->DeleteFront();
-        if (RebuildTestLayout)
-            RebuildTestLayout();
+        RebuildTestLayout();
         NastavVzhled(EditFromTest == 1 ? 4 : 5, 1);
         return;
     }
