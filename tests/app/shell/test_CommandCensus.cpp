@@ -74,6 +74,7 @@ const std::map<std::pair<int, QString>, const char*> kRightlyIdle = {
     {{3, "menu:Koprovat1"}, "copies the box's selection, and a card opened for editing has none"},
     {{2, "menu:Oznaitve1"}, "selects the text of the box, and a new card's box is empty"},
     {{4, "menu:Denniprocviceni1"}, "the Daily practice already runs: it starts again on the same first card"},
+    {{4, "button:Icodt"}, "the Daily practice already runs: it starts again on the same first card"},
 };
 
 
@@ -333,7 +334,9 @@ bool Clickable(QWidget* w)
 {
     if (qobject_cast<QAbstractButton*>(w) || dynamic_cast<TSmoothButton*>(w))
         return true;
-    // The icons of the two navigation bars.
+    // The tree's download box, and the icons of the two navigation bars.
+    if (w == Fstrom->StahnoutKarticky)
+        return true;
     for (int mode = 1; mode <= 6; ++mode)
         if (w == FNavigacni->Icon(mode))
             return true;
@@ -358,6 +361,7 @@ std::vector<Command> ButtonCommands()
         const bool ours = FEditor->isAncestorOf(w) || FNavigacni->isAncestorOf(w) || Navigacni_New->isAncestorOf(w)
                           || w == Navigacni_New->search || w == Navigacni_New->SipkaZpet || w == Navigacni_New->Nastaveni_K
                           || w == Navigacni_New->Bluetooth || w->parentWidget() == FMain->PanelNavigacni
+                          || w == Fstrom->StahnoutKarticky
                           || (w->window() == FMain && !Fstrom->isAncestorOf(w) && !FMain->PrekryvaciPanel->isAncestorOf(w));
         if (!ours || !Clickable(w))
             continue;
