@@ -257,8 +257,7 @@ void TFEditor::UlozeniSlClick()
         Zkouseni->SetFrontTexts(card.Question, card.Answer);
         Zkouseni->SetFrontLanguages(card.QuestionLanguage, card.AnswerLanguage);
     }
-    if (RebuildTestLayout)
-        RebuildTestLayout();
+    RebuildTestLayout();
     NastavVzhled(EditFromTest == 1 ? 4 : 5, EditFromTest == 1 ? 2 : 5);
 }
 
@@ -273,7 +272,7 @@ void TFEditor::BstornoClick()
     } else {
         CardEdit.MCesky->setFocus();
     }
-    if (CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0 && ShowPictureBoard)
+    if (CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0)
         ShowPictureBoard(UiTexts::NewFlashcardsCongratulation,
                          mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::NewFlashcardsPicture));
 }
@@ -292,8 +291,7 @@ void TFEditor::DeleteAskedCard(quint8 testMethod)
     // points at the cards it holds and the drill goes on with the next one.
     if (Zkouseni)
         Zkouseni->DeleteFront();
-    if (RebuildTestLayout)
-        RebuildTestLayout();
+    RebuildTestLayout();
     NastavVzhled(testMethod == 1 ? 4 : 5, 1);
 }
 

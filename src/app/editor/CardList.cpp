@@ -361,8 +361,7 @@ void TFEditor::SeznamImportClick()
         Info(UiTexts::NoFolderSelected);
         return;
     }
-    if (StartWordListImport)
-        StartWordListImport(CurrentBranchPath);
+    StartWordListImport(CurrentBranchPath);
 }
 
 void TFEditor::MenuPridejSlovicko()

@@ -159,8 +159,9 @@ public:
     quint8 EditorWasOpen = 0; // the last card screen switched to was 2 or 3
     QString SelectedQuestionText; // the selected card's texts as they were when it was selected
     QString SelectedAnswerText;
-    // Hooks of forms still to come: the word-list import of a folder, the picture
-    // board (text, picture file), the test layout rebuilt after an edit from a test.
+    // What the wiring unit joins to other forms: the word-list import of a folder,
+    // the picture board (text, picture file), the test layout rebuilt after an
+    // edit from a test.
     std::function<void(const TBranchPath&)> StartWordListImport;
     std::function<void(const QString&, const QString&)> ShowPictureBoard;
     std::function<void()> RebuildTestLayout;

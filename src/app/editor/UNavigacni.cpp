@@ -491,7 +491,7 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
         e->DailyPracticeRunning = 0;
     e->NastavVzhled(targetScreen, 0);
     // Leaving new cards behind is worth a word, once.
-    if (before == 2 && CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0 && e->ShowPictureBoard)
+    if (before == 2 && CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0)
         e->ShowPictureBoard(UiTexts::NewFlashcardsCongratulation,
                             mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::NewFlashcardsPicture));
     return 1;

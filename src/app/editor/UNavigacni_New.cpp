@@ -132,9 +132,6 @@ bool TNavigacni_New::eventFilter(QObject* watched, QEvent* event)
 
 void TNavigacni_New::StartHledani()
 {
-    // Until the pop-up is part of the program there is nothing to open.
-    if (!OpenDictionary)
-        return;
     const int mode = LayoutMode();
     OpenDictionary(mode == 4 || mode == 5 ? 1 : 0);
 }

@@ -28,7 +28,7 @@ public:
     QLabel* search = nullptr;
     bool Ready = false;
 
-    // The dictionary pop-up (border variant); unset until that form is part of the program.
+    // The dictionary pop-up (border variant), joined by the wiring unit.
     std::function<void(int borderVariant)> OpenDictionary;
     // Leaving the card editor, through the navigation bar's save guard.
     std::function<void()> LeaveCardEditor;

@@ -625,11 +625,7 @@ void TFstrom::SelectNode(int node)
     Tree_View1->scrollTo(at);
 }
 
-void TFstrom::RefreshCardList()
-{
-    if (NaplnBunky)
-        NaplnBunky(CurrentBranchPath);
-}
+void TFstrom::RefreshCardList() { NaplnBunky(CurrentBranchPath); }
 
 void TFstrom::Tree_View1Change(int node)
 {

@@ -223,8 +223,8 @@ public:
     int PopupTarget = -1;          // the branch table entry selected when the pop-up opened
     std::int32_t PickBlinkCountdown = 0; // -1 blocks pick clicks
 
-    // Hooks of the forms around the tree. The card list refills itself for a
-    // folder; an unset hook does nothing.
+    // Hooks of the forms around the tree, joined by the wiring unit: the card
+    // list refills itself for a folder.
     std::function<void(const TBranchPath&)> NaplnBunky;
     // The file of a foreign text export to import; empty when none was chosen.
     std::function<QString()> ChooseImportFile;

@@ -37,6 +37,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,6 +47,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -62,7 +64,10 @@ const char* const kChildVariable = "MQ_CENSUS_CHILD";
 // Commands that rightly change nothing on a screen, and why. A key is the
 // screen and the command's name; screen -1 stands for every screen.
 const std::map<std::pair<int, QString>, const char*> kRightlyIdle = {
-    {{-1, "button:search"}, "the navigation bar's fourth place is blank: no picture and no command"},
+    {{-1, "button:search"}, "the navigation bar's fourth place is blank (no picture, no command); the magnifier is "
+                             "the third icon, which opens the dictionary"},
+    {{1, "button:ICOSeznam"}, "the card-list icon on the card list itself"},
+    {{6, "button:ICOVyberZk"}, "the pick-folders icon on the pick screen itself"},
     {{0, "button:SipkaZpet"}, "the back arrow has nowhere to go from the start board (drawn disabled)"},
     {{2, "menu:Menujazyk2"}, "a new card's question is already in the database's language 2"},
     {{2, "menu:MenuJazyk1Odp"}, "a new card's answer is already in the database's language 1"},
@@ -71,15 +76,20 @@ const std::map<std::pair<int, QString>, const char*> kRightlyIdle = {
     {{2, "menu:Oznaitve1"}, "selects the text of the box, and a new card's box is empty"},
     {{2, "menu:PridejSlovicko1"}, "the new card's screen is already up, its boxes empty and the question box focused"},
     {{4, "menu:Denniprocviceni1"}, "the Daily practice already runs: it starts again on the same first card"},
+    {{4, "button:Icodt"}, "the Daily practice already runs: it starts again on the same first card"},
 };
 
-// Known gaps of the study screens, left to the work on the drill's layout: the
-// test's "X" button lies under the question box's frame, so a click never
-// reaches it.
-const std::map<std::pair<int, QString>, const char*> kKnownGaps = {
-    {{4, "button:UkonciZk"}, "covered by the question box's frame in the drill layout"},
-    {{5, "button:UkonciZk"}, "covered by the question box's frame in the written drill layout"},
-};
+
+// Lets what a command set going (timers, queued calls, a loaded machine) finish.
+void Settle()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 150) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
 
 QString AssetsDir() { return QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets")); }
 
@@ -326,6 +336,15 @@ bool Clickable(QWidget* w)
 {
     if (qobject_cast<QAbstractButton*>(w) || dynamic_cast<TSmoothButton*>(w))
         return true;
+    // The tree's download box, and the icons of the two navigation bars.
+    if (w == Fstrom->StahnoutKarticky)
+        return true;
+    for (int mode = 1; mode <= 6; ++mode)
+        if (w == FNavigacni->Icon(mode))
+            return true;
+    for (QLabel* icon : {Navigacni_New->SipkaZpet, Navigacni_New->Nastaveni_K, Navigacni_New->Bluetooth, Navigacni_New->search})
+        if (w == icon)
+            return true;
     // Pictures and captions that act as buttons show the hand.
     return qobject_cast<QLabel*>(w) && w->testAttribute(Qt::WA_SetCursor)
            && w->cursor().shape() == Qt::PointingHandCursor;
@@ -344,6 +363,7 @@ std::vector<Command> ButtonCommands()
         const bool ours = FEditor->isAncestorOf(w) || FNavigacni->isAncestorOf(w) || Navigacni_New->isAncestorOf(w)
                           || w == Navigacni_New->search || w == Navigacni_New->SipkaZpet || w == Navigacni_New->Nastaveni_K
                           || w == Navigacni_New->Bluetooth || w->parentWidget() == FMain->PanelNavigacni
+                          || w == Fstrom->StahnoutKarticky
                           || (w->window() == FMain && !Fstrom->isAncestorOf(w) && !FMain->PrekryvaciPanel->isAncestorOf(w));
         if (!ours || !Clickable(w))
             continue;
@@ -437,7 +457,7 @@ protected:
             break;
         default: break;
         }
-        QApplication::processEvents();
+        Settle();
         return FEditor->Screen == screen;
     }
 
@@ -454,81 +474,82 @@ protected:
     mqtest::TempWorkDir dir_;
 };
 
-TEST_F(Census, EveryEnabledCommandOnEveryScreenDoesSomething)
+// The child: the commands of the screen its parent names.
+TEST_F(Census, EveryEnabledCommandOnTheScreenDoesSomething)
 {
     if (qEnvironmentVariableIsEmpty(kChildVariable))
         GTEST_SKIP() << "runs inside the command census";
+    const int screen = qEnvironmentVariableIntValue(kChildVariable);
     UrlCatcher browser;
     QStringList dead;
     int used = 0;
-    for (int screen = 0; screen <= 7; ++screen) {
-        SCOPED_TRACE(screen);
-        ASSERT_TRUE(StartOn(screen)) << "screen " << screen << " not reached";
-        std::vector<Command> all = MenuCommands();
+    ASSERT_TRUE(StartOn(screen)) << "screen " << screen << " not reached";
+    std::vector<Command> all = MenuCommands();
+    for (Command& c : ButtonCommands())
+        all.push_back(std::move(c));
+    std::vector<QString> names;
+    for (const Command& c : all)
+        names.push_back(c.name);
+    Stop();
+    for (const QString& name : names) {
+        ASSERT_TRUE(StartOn(screen));
+        std::vector<Command> fresh = MenuCommands();
         for (Command& c : ButtonCommands())
-            all.push_back(std::move(c));
-        std::vector<QString> names;
-        for (const Command& c : all)
-            names.push_back(c.name);
-        Stop();
-        for (const QString& name : names) {
-            ASSERT_TRUE(StartOn(screen));
-            std::vector<Command> fresh = MenuCommands();
-            for (Command& c : ButtonCommands())
-                fresh.push_back(std::move(c));
-            const auto found = std::find_if(fresh.begin(), fresh.end(), [&](const Command& c) { return c.name == name; });
-            if (found == fresh.end() || !found->available()) {
-                Stop();
-                continue;
-            }
-            ++used;
-            const Snapshot before = Take();
-            Answers answers;
-            int dialogs = 0;
-            // A window that holds the program (a dialog, a menu of its own) is
-            // looked at and closed, as the user would.
-            QTimer closer;
-            closer.setInterval(5);
-            QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
-                if (QWidget* popup = QApplication::activePopupWidget()) {
-                    ++dialogs;
-                    popup->close();
-                }
-                if (QWidget* modal = QApplication::activeModalWidget()) {
-                    ++dialogs;
-                    if (auto* dialog = qobject_cast<QDialog*>(modal))
-                        dialog->reject();
-                    else
-                        modal->close();
-                }
-            });
-            closer.start();
-            const int opened = int(browser.opened.size());
-            LastNote.clear();
-            found->run();
-            for (int i = 0; i < 5; ++i)
-                QApplication::processEvents();
-            closer.stop();
-            const Snapshot after = Take();
-            const bool acted = !(before == after) || dialogs > 0 || !answers.asked.isEmpty()
-                               || browser.opened.size() > opened;
-            const bool idle = kRightlyIdle.count({screen, name}) || kRightlyIdle.count({-1, name})
-                              || kKnownGaps.count({screen, name});
-            if (!acted && !idle)
-                dead << QStringLiteral("screen %1: %2%3").arg(screen).arg(name, LastNote);
+            fresh.push_back(std::move(c));
+        const auto found = std::find_if(fresh.begin(), fresh.end(), [&](const Command& c) { return c.name == name; });
+        if (found == fresh.end() || !found->available()) {
             Stop();
+            continue;
         }
+        ++used;
+        const Snapshot before = Take();
+        Answers answers;
+        int dialogs = 0;
+        // A window that holds the program (a dialog, a menu of its own) is
+        // looked at and closed, as the user would.
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                ++dialogs;
+                popup->close();
+            }
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++dialogs;
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        closer.start();
+        const int opened = int(browser.opened.size());
+        LastNote.clear();
+        found->run();
+        Settle();
+        closer.stop();
+        const Snapshot after = Take();
+        const bool acted = !(before == after) || dialogs > 0 || !answers.asked.isEmpty()
+                           || browser.opened.size() > opened;
+        const bool idle = kRightlyIdle.count({screen, name}) || kRightlyIdle.count({-1, name});
+        if (!acted && !idle)
+            dead << QStringLiteral("screen %1: %2%3").arg(screen).arg(name, LastNote);
+        Stop();
     }
-    std::printf("census: %d commands used on screens 0-7\n", used);
-    EXPECT_GT(used, 100);
+    std::printf("census: %d commands used on screen %d\n", used, screen);
+    EXPECT_GE(used, 10);
     EXPECT_TRUE(dead.isEmpty()) << dead.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(CommandCensus, RunsInAChildWithTheBrowserEngine)
+// One child per screen, so that each stays well inside a test's time even
+// under the sanitizers.
+class CommandCensus : public ::testing::TestWithParam<int> {};
+
+TEST_P(CommandCensus, RunsInAChildWithTheBrowserEngine)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kChildVariable), QString::number(GetParam()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The browser's sandbox cannot run as root (CI); here only, it is switched off.
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
@@ -541,11 +562,13 @@ TEST(CommandCensus, RunsInAChildWithTheBrowserEngine)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Census.*")});
-    // A run of every command takes a minute and a half, several under the sanitizers.
+    // A screen's commands take some fifteen seconds, several times that under the sanitizers.
     ASSERT_TRUE(child.waitForFinished(580000));
     const QByteArray log = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << log.constData();
     EXPECT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.constData();
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, CommandCensus, ::testing::Range(0, 8));
 
 } // namespace
