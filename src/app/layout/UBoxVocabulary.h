@@ -18,6 +18,7 @@ struct TBoxRecord {
     QLabel* FrameImage = nullptr;
     quint8 Side = 0;  // memo boxes: 0 question, 1 answer
     qint32 MemoHeight = -1;
+    qint32 FilledHeight = -1; // the height of a memo that fills its box; -1 when it does not
     quint8 Plain = 0;
     qint32 FrameStyle = 0;
     qint32 Left = 0, Right = 0, Top = 0, Bottom = 0;
