@@ -1,8 +1,7 @@
 #include "app/dialogs/DialogLook.h"
 
 #include "app/dialogs/FormButtons.h"
-#include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "widgets/MainWindow.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -66,11 +65,12 @@ QLabel* MakeDialogLabel(const QString& text, QWidget* parent, const char* name)
 
 void CentreOnMainWindow(QWidget* form)
 {
-    if (!FMain) {
+    const QWidget* window = mq::MainWindow();
+    if (!window) {
         CentreOnDesktop(form);
         return;
     }
-    const QRect main = FMain->frameGeometry();
+    const QRect main = window->frameGeometry();
     form->move(main.center() - QPoint(form->width() / 2, form->height() / 2));
 }
 
@@ -85,19 +85,20 @@ void CentreOnDesktop(QWidget* form)
 
 void EnableMainWindow(bool enabled)
 {
-    if (FMain)
-        FMain->setEnabled(enabled);
+    if (QWidget* window = mq::MainWindow())
+        window->setEnabled(enabled);
 }
 
 void BringMainWindowForward()
 {
-    if (!FMain)
+    QWidget* window = mq::MainWindow();
+    if (!window)
         return;
-    FMain->setEnabled(true);
-    FMain->raise();
-    FMain->activateWindow();
-    if (FEditor)
-        FEditor->raise();
+    window->setEnabled(true);
+    window->raise();
+    window->activateWindow();
+    // Only the window comes forward: the work form stands in the start board's
+    // slide beside the board's buttons, and raised it would lie over them.
 }
 
 QString ShownText(const QString& text)

@@ -1,11 +1,11 @@
 #include "app/dialogs/UInfoBoards.h"
 
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
 #include "common/Paths.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
+#include "widgets/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,8 +82,8 @@ bool TStartTabule::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label7 && event->type() == QEvent::MouseButtonRelease)
         CheckBox1->toggle();
-    if (watched == FMain && event->type() == QEvent::Show) {
-        FMain->removeEventFilter(this);
+    if (watched == mq::MainWindow() && event->type() == QEvent::Show) {
+        watched->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { ShowBoard(); });
     }
     return TBoard::eventFilter(watched, event);
@@ -149,19 +149,32 @@ void ShowCongratulationBoard(int kind)
                      mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::SharingPicture), kind);
 }
 
+namespace {
+
+void ShowWelcomeBoardOverMainWindow(TStartTabule* board, int tries)
+{
+    // At start the main window is neither registered nor on screen yet: the
+    // board comes once it is, so that it stands in front of it.
+    QTimer::singleShot(0, board, [board, tries] {
+        QWidget* main = mq::MainWindow();
+        if (!main && tries > 0)
+            ShowWelcomeBoardOverMainWindow(board, tries - 1);
+        else if (!main || main->isVisible())
+            board->ShowBoard();
+        else
+            main->installEventFilter(board);
+    });
+}
+
+} // namespace
+
 void ShowWelcomeBoardIfDue()
 {
     if (!Reklama || Reklama->WelcomeBoard != 1)
         return;
     auto* board = new TStartTabule();
     board->setAttribute(Qt::WA_DeleteOnClose);
-    if (!FMain || FMain->isVisible()) {
-        board->ShowBoard();
-        return;
-    }
-    // At start the main window is not on screen yet: the board comes once it
-    // is, so that it stands in front of it.
-    FMain->installEventFilter(board);
+    ShowWelcomeBoardOverMainWindow(board, 100);
 }
 
 void FreeOpenBoards()
@@ -181,8 +194,8 @@ TFDTInfo::TFDTInfo() : TBoard({480, 200, 244, true, false, false})
         if (adr.compare(QStringLiteral("3xseno"), Qt::CaseInsensitive) != 0)
             return;
         done(1);
-        if (FMain)
-            FMain->Uceninovych1->trigger();
+        if (StudyNew)
+            StudyNew();
     };
     CheckBox1 = MakeCheckBox(UiTexts::DontShowDTInfo, this);
     CheckBox1->installEventFilter(this);

@@ -6,6 +6,8 @@
 
 #include "app/dialogs/DialogLook.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -76,6 +78,9 @@ public:
     TFDTInfo();
     // Fills and shows the board; hasStudied picks the text.
     void NaplnText(int hasStudied);
+    // The board's link to study new cards: the main window's command, set by
+    // the window that shows the board.
+    std::function<void()> StudyNew;
     TALabel* ALabel1;
     QCheckBox* CheckBox1;
     QPushButton* BOk;

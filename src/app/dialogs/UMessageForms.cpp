@@ -1,6 +1,6 @@
 #include "app/dialogs/UMessageForms.h"
 
-#include "app/shell/UMain.h"
+#include "platform/WebAddress.h"
 #include "store/uloc.h"
 
 #include <QLabel>
@@ -24,7 +24,7 @@ TLogzprava::TLogzprava() : TDialogForm({150, 80, 245, true, false, false})
     QPalette white = zprava->palette();
     white.setColor(QPalette::Link, QColor(0xFF, 0xE0, 0x80));
     zprava->setPalette(white);
-    connect(zprava, &QLabel::linkActivated, this, [](const QString& address) { OpenAddress(address); });
+    connect(zprava, &QLabel::linkActivated, this, [](const QString& address) { mq::OpenWebAddress(address); });
     BZnalost1 = MakeDialogButton(UiTexts::BtnOk, this, "BZnalost1");
     BZnalost1->resize(90, 28);
     BZnalost1->setDefault(true);

@@ -1,10 +1,11 @@
 #include "app/dialogs/UNastaveni.h"
 
 #include "app/online/AccountStore.h"
-#include "app/shell/Application.h"
+#include "widgets/MainWindow.h"
+#include "widgets/ApplicationInfo.h"
+#include "app/dialogs/DialogLook.h"
 #include "app/dialogs/UDiagnostika01R.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
 #include "common/EventPump.h"
 #include "store/uloc.h"
 #include "widgets/Graphics.h"
@@ -313,7 +314,7 @@ void TFNastaveni::OKClick()
     if (FEditor->Screen == 4 || FEditor->Screen == 5)
         FEditor->SubMode = 1;
     // 5
-    FMain->setEnabled(true);
+    EnableMainWindow(true);
     FEditor->NastavVzhled(FEditor->Screen, FEditor->SubMode);
     accept();
 }
@@ -325,14 +326,14 @@ void TFNastaveni::StornoClick()
 
 void TFNastaveni::closeEvent(QCloseEvent* event)
 {
-    FMain->setEnabled(true);
+    EnableMainWindow(true);
     QDialog::closeEvent(event);
 }
 
 void OpenSettingsDialog()
 {
-    TFNastaveni dialog(FMain);
+    TFNastaveni dialog(mq::MainWindow());
     dialog.NaplnZNastaveni();
     dialog.exec();
-    FMain->setEnabled(true);
+    EnableMainWindow(true);
 }

@@ -3,7 +3,8 @@
 #include "app/tree/FormStrom.h"
 #include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "widgets/MainWindow.h"
+#include "widgets/HelpBar.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Random.h"
@@ -90,7 +91,7 @@ void TNew::FormCreate()
     mode_ = NewDatabaseMode;
     FEditor->NaplnComboJazyky(ComboBox1);
     FEditor->NaplnComboJazyky(ComboBox2);
-    FMain->HelpBar(UiTexts::NameExamples);
+    mq::HelpBar(UiTexts::NameExamples);
     setWindowTitle(UiTexts::DatabaseProperties);
     if (mode_ == 0) {
         Edit1->setText(DMan->Header.Name.left(kDatabaseNameMax));
@@ -154,7 +155,8 @@ void TNew::OKClick()
         // What the user typed is kept: it reaches the file with the next save.
         DMan->Header.Name = name;
         CurrentDatabaseName = name;
-        FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
+        if (QWidget* window = mq::MainWindow())
+            window->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
     }
     DMan->Header.Language1 = quint16(language1);
     DMan->Header.Language2 = quint16(language2);
@@ -198,6 +200,8 @@ void TNew::CreateDatabase(const QString& name, int language1, int language2)
     DatabaseOpenedOnce = 1;
     CurrentDatabaseName = name;
     FEditor->UkazOtevrenouDatabazi();
+    // A new database opens on its card list, where its one folder is named.
+    FEditor->NastavVzhled(1, 0);
     Fstrom->SelectNode(0);
     RenameRootWhenBack();
 }

@@ -2,8 +2,8 @@
 
 #include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
 #include "app/dialogs/UNew.h"
+#include "widgets/MainWindow.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
@@ -84,7 +84,8 @@ void TFPrejmenuj::OKClick()
     if (DatabaseOpen == 1 && DatabasePath.compare(basePath, Qt::CaseInsensitive) == 0) {
         DMan->Header.Name = name;
         CurrentDatabaseName = name;
-        FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
+        if (QWidget* window = mq::MainWindow())
+            window->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
     }
     QTreeWidget* list = FEditor->DatabaseList.LDatabaze;
     FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());

@@ -1,5 +1,5 @@
 // The work form's card editing: a new card (screen 2) and an edited one (screen 3).
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/editor/CardListModel.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/editor/UEditor.h"
@@ -114,6 +114,11 @@ bool TFEditor::TabOverload(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Tab && key != Qt::Key_Backtab) // Shift+Tab is the Tab key too
         return false;
+    // The question memo takes no tab: Tab goes on to the answer, as its help line says.
+    if (key == Qt::Key_Tab && watched == CardEdit.MCesky && QApplication::focusWidget() == CardEdit.MCesky) {
+        CardEdit.MAnglicky->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (watched != CardEdit.MAnglicky || QApplication::focusWidget() != CardEdit.MAnglicky)
         return false;
     if (Screen == 2)

@@ -3,10 +3,13 @@
 #include "app/editor/CardListModel.h"
 #include "app/tree/FormStrom.h"
 #include "app/editor/UEditor.h"
+#include "app/editor/UNavigacni.h"
 #include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
+#include "store/UZkouseni.h"
 #include "store/uloc.h"
 
 #include <QAction>
@@ -28,6 +31,7 @@ quint8 EmptyBranch = 0;
 int RowToRestore = -1;
 quint8 DeletingCards = 0;
 quint8 ListDragging = 0;
+quint8 CardListRefillPending = 0;
 std::array<quint8, 8> EditorState{};
 
 namespace {
@@ -60,9 +64,9 @@ public:
         if (!FMain)
             return false;
         if (event->type() == QEvent::Enter)
-            FMain->HelpBar(text_);
+            mq::HelpBar(text_);
         else if (event->type() == QEvent::Leave)
-            FMain->HelpBar(Loc ? Loc->HelpText : QString());
+            mq::HelpBar(Loc ? Loc->HelpText : QString());
         return false;
     }
 
@@ -370,6 +374,27 @@ void TFEditor::MenuPridejSlovicko()
         && !KliknutiNaUlozSlovicko())
         return;
     SeznamInfoClick();
+}
+
+void TFEditor::ZobrazSeznamClick()
+{
+    const bool testRunning = (TestMethod == 1 || TestMethod == 2) && (Screen == 4 || Screen == 5);
+    if (testRunning) {
+        if (mq::MessageBox(UiTexts::StopRunningLearning, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes)
+            return;
+        if (DatabaseChosenFlag == 0) {
+            NastavVzhled(TestMethod == 1 ? 4 : 5, 1);
+            return;
+        }
+        // The card being asked keeps what the user did with it.
+        Zkouseni->WriteBackFront();
+    }
+    if ((Screen == 2 || Screen == 3) && FNavigacni->CardUnsaved()
+        && mq::MessageBox(UiTexts::QuitEditingQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes) {
+        FNavigacni->NavigIcoSpravaSel(TFNavigacni::kEditace);
+        return;
+    }
+    NastavVzhled(DatabaseChosenFlag == 0 && !testRunning ? 0 : 1, 0);
 }
 
 void TFEditor::Oznaitvce1Click() { Info(UiTexts::SelectMoreHelp); }

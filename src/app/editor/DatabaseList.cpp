@@ -12,6 +12,7 @@
 #include "app/dialogs/UPrejmenuj.h"
 #include "app/layout/Upaint.h"
 #include "app/dialogs/uBackUpDialog.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/LeFields.h"
@@ -288,11 +289,16 @@ void TFEditor::UkazOtevrenouDatabazi()
     FMain->aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
     for (QAction* command : {FMain->Uloz1, FMain->Zavritdatabazi1, FMain->Navratkulozene1})
         command->setEnabled(true);
+    // The open database's board, its study slide open: there the first-time
+    // balloon shows the user where to start. Without the skin, the card list.
     if (SkinInUse()) {
         PaintEngine->SetBoardCaption(CurrentDatabaseName);
-        PaintEngine->LayoutOpenDatabase(0);
+        if (DMan)
+            DueTodayCount = DMan->CountDueWords();
+        PaintEngine->LayoutOpenDatabase(2);
+    } else {
+        NastavVzhled(1, 0);
     }
-    NastavVzhled(1, 0);
     FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + CurrentDatabaseName);
 }
 
@@ -425,7 +431,7 @@ void TFEditor::ButDelClick()
     if (!SmazDatabazi(row->text(2), name))
         return;
     Loc->HelpText = DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
-    FMain->HelpBar(Loc->HelpText);
+    mq::HelpBar(Loc->HelpText);
 }
 
 bool TFEditor::SmazDatabazi(const QString& base, const QString& name)

@@ -3,10 +3,11 @@
 // decides the next step; NastavVzhled takes it.
 #include "app/editor/UEditor.h"
 
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "platform/MSpeech.h"
@@ -133,9 +134,9 @@ void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
         return;
     if (entered) {
         helpBeforeHover_ = Loc->HelpText;
-        FMain->HelpBar(UiTexts::DoubleClickToEditCard);
+        mq::HelpBar(UiTexts::DoubleClickToEditCard);
     } else {
-        FMain->HelpBar(helpBeforeHover_);
+        mq::HelpBar(helpBeforeHover_);
     }
 }
 
@@ -346,6 +347,9 @@ void TFEditor::DrillLayout(bool answerShown, bool written)
     QTextEdit* answer = written ? static_cast<QTextEdit*>(Drill.MPisZKA) : Drill.MZKA;
     if (SkinInUse()) {
         PaintEngine->LayoutLearning(answerShown, written);
+        // What the learning bar does not hold (continue, back) stands at the
+        // work form's bottom right, never over the question.
+        DrillBar->setGeometry(width() - 230, height() - 50, 220, 44);
     } else {
         // Without the skin the boxes share the form: question, answer, the bar.
         const int w = width() - 20;
@@ -407,7 +411,7 @@ void TFEditor::DrillSelfGraded(int subMode)
         ShowDrillBar({Drill.BtnZobrazOdpoved, Drill.PrepniTypZkouseni});
         MetodaprepinaciTl(false);
         Loc->HelpText = UiTexts::HelpTryToRecall;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         if (!ShowFront(false))
             return;
         Drill.BtnZobrazOdpoved->setEnabled(true);
@@ -418,6 +422,14 @@ void TFEditor::DrillSelfGraded(int subMode)
             ShowPollStep();
             break;
         }
+        // Coming from the written drill ("Don't type answers") the question
+        // box still holds the card last asked here: the answer goes under its own question.
+        if (Drill.MZKC->toPlainText() != SideText(1)) {
+            CentreText = 1;
+            Drill.MZKC->setPlainText(SideText(1));
+            CentreText = 0;
+            NaplnJazyky(true, EditedCardIndex);
+        }
         DrillLayout(true, false);
         ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
         TFrontSummary summary;
@@ -425,7 +437,7 @@ void TFEditor::DrillSelfGraded(int subMode)
         DrillStatus(4, 2, summary);
         Drill.MZKA->setPlainText(SideText(2));
         Loc->HelpText = UiTexts::HelpGradeYourself;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         TSmoothButton* grades[3] = {Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3};
         FocusIfVisible(grades[LastGradeButton >= 1 && LastGradeButton <= 3 ? LastGradeButton - 1 : 0]);
         SpeakAnswer();
@@ -445,7 +457,7 @@ void TFEditor::DrillWritten(int subMode)
     case 0:
     case 1:
         Loc->HelpText = UiTexts::HelpWriteTheAnswer;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         Drill.MPisZKA->setFont(EditorFonts[2].toQFont());
         Drill.MPisZKA->setTextColor(mq::ColorToQColor(EditorFonts[2].Color));
         Drill.MPisZKA->setPlainText(QStringLiteral(" ... "));
@@ -486,7 +498,7 @@ void TFEditor::DrillWritten(int subMode)
             break;
         }
         Loc->HelpText = UiTexts::HelpApproveGrade;
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         ShowWrongAnswer();
         WrongFlag = 1;
         TFrontSummary summary;

@@ -38,8 +38,6 @@ struct TEditorSeams {
     // Asks whether to keep an unsaved card; false when the user cancels.
     std::function<bool()> AskKeepUnsavedCard;
     std::function<void()> OpenCatalogue;      // the catalogue browser
-    // Opens a web address (http and https only).
-    std::function<void(const QString& address)> OpenUrl;
 };
 
 extern TEditorSeams EditorSeams;

@@ -1,16 +1,17 @@
 // The work form's card-side languages: the language of each side shown in the
 // boxes and changed through their pop-up menus, the keyboard layout following
 // the language of the field being typed in, and speaking a side aloud.
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "platform/KeyboardLayouts.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
+#include "platform/WebAddress.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -113,12 +114,26 @@ void TFEditor::SetUpLanguages()
     connect(Menujazyk2, &QAction::triggered, this, [this] { ChooseLanguage(0, 2); });
     connect(MenuJazyk1Odp, &QAction::triggered, this, [this] { ChooseLanguage(1, 1); });
     connect(MenuJazyk2Odp, &QAction::triggered, this, [this] { ChooseLanguage(1, 2); });
-    for (QAction* change : {CardList.ZmenitJazykyOt, CardList.ZmenitJazykyOd}) {
-        connect(change, &QAction::triggered, this, [this] {
-            if (OpenDatabaseProperties)
-                OpenDatabaseProperties();
-        });
-    }
+    for (QAction* change : {CardList.ZmenitJazykyOt, CardList.ZmenitJazykyOd})
+        connect(change, &QAction::triggered, this, [this] { ShowNewDialog(0); });
+    // The card list's pop-up sets the languages of the selected cards.
+    connect(CardList.CardMenu, &QMenu::aboutToShow, this, [this] {
+        const QString first = NameOf(DMan ? CodeOf(DMan->Header.Language1) : -1);
+        const QString second = NameOf(DMan ? CodeOf(DMan->Header.Language2) : -1);
+        CardList.OtazkaLang1->setText(first);
+        CardList.OtazkaLang2->setText(second);
+        CardList.OdpovedLang1->setText(first);
+        CardList.OdpovedLang2->setText(second);
+    });
+    const auto setLanguages = [this](bool answerSide, int which) {
+        if (!DMan)
+            return;
+        SetSelectedLanguages(answerSide, which == 1 ? DMan->Header.Language1 : DMan->Header.Language2);
+    };
+    connect(CardList.OtazkaLang1, &QAction::triggered, this, [setLanguages] { setLanguages(false, 1); });
+    connect(CardList.OtazkaLang2, &QAction::triggered, this, [setLanguages] { setLanguages(false, 2); });
+    connect(CardList.OdpovedLang1, &QAction::triggered, this, [setLanguages] { setLanguages(true, 1); });
+    connect(CardList.OdpovedLang2, &QAction::triggered, this, [setLanguages] { setLanguages(true, 2); });
 
     PopUpReproOtazka = new QMenu(this);
     PopUpReproOtazka->setObjectName(QStringLiteral("PopUpReproOtazka"));
@@ -273,7 +288,7 @@ void TFEditor::langCH()
 
 void TFEditor::MemoEnter(QWidget* memo)
 {
-    FMain->HelpBar(memo == CardEdit.MCesky ? UiTexts::HelpQuestionMemo : UiTexts::HelpAnswerMemo);
+    mq::HelpBar(memo == CardEdit.MCesky ? UiTexts::HelpQuestionMemo : UiTexts::HelpAnswerMemo);
     const int language = MemoLanguage(memo);
     mq::ActivateLanguageKeyboard(std::int16_t(language));
     SpeakAutomatically(memo);
@@ -281,7 +296,7 @@ void TFEditor::MemoEnter(QWidget* memo)
 
 void TFEditor::MemoExit()
 {
-    FMain->HelpBar(Loc->HelpText);
+    mq::HelpBar(Loc->HelpText);
 }
 
 void TFEditor::SpeakAutomatically(QWidget* memo)
@@ -336,7 +351,7 @@ void TFEditor::InstalovatHlas(int code)
     const QString link = RequestVoiceLink ? RequestVoiceLink(code) : QString();
     mq::ProcessMessages();
     if (link.size() > 2)
-        OpenAddress(link); // opens web addresses only
+        mq::OpenWebAddress(link);
 }
 
 QWidget* TFEditor::SpeechMenuMemo(QMenu* menu) const

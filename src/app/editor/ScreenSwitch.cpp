@@ -3,13 +3,14 @@
 // navigation bar and the layout for it.
 #include "app/editor/UEditor.h"
 
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/editor/CardListModel.h"
 #include "app/tree/FormStrom.h"
 #include "app/shell/UMain.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/Days.h"
 #include "common/Paths.h"
 #include "store/UDman.h"
@@ -56,6 +57,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
                 balloon->Hard_Hide();
     Screen = screen;
     SubMode = subMode;
+    LayoutPass(screen);
     const bool drill = screen == 4 || screen == 5;
     // A run that shows an item shows the one waiting longest, poll first.
     const bool adShown = drill && Reklama && Reklama->ShowAdNow() && PickAdvertisement();
@@ -100,7 +102,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
         Loc->HelpText =
             DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         if (SkinInUse())
             PaintEngine->LayoutStartBoard();
         else
@@ -114,7 +116,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         ReturnMode = 1;
         FMain->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
         Loc->HelpText = screen == 7 ? UiTexts::HelpRearrangeSynced : QString();
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
         if (screen == 7)
             FMain->ReklamniLink->hide();
         // The card list lays itself out and fills itself for the folder.
@@ -126,7 +128,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         FMain->setWindowTitle(DatabaseTitle());
         if (screen == 3 && EditFromTest != 0) {
             Loc->HelpText = UiTexts::HelpEditAndContinue;
-            FMain->HelpBar(Loc->HelpText);
+            mq::HelpBar(Loc->HelpText);
         }
         CardScreens(screen);
         if (screen == 3)
@@ -152,12 +154,31 @@ void TFEditor::NastavVzhled(int screen, int subMode)
             PaintEngine->LayoutOpenDatabase(2);
             layingOutPick = false;
         }
-        TestStart.FrMenuZk1->show();
-        TestStart.FrMenuZk1->raise();
+        if (!SkinInUse()) {
+            TestStart.FrMenuZk1->show();
+            TestStart.FrMenuZk1->raise();
+        }
         break;
     default:
         break;
     }
+}
+
+void TFEditor::LayoutPass(int screen)
+{
+    if (!PaintEngine)
+        return;
+    // Every registered control starts the screen as registered (hidden); the
+    // screen's own items are added first, and its code shows what else it uses.
+    PaintEngine->BeginLayout();
+    if (screen == 6) {
+        PaintEngine->AddItem(TestStart.panelTypuZkouseni, 1, 1);
+        // The study slide offers its options in the pop-up over its Start;
+        // the options frame belongs to the pick screen without the skin.
+        PaintEngine->AddItem(TestStart.FrMenuZk1, SkinInUse() ? 0 : 1, 1);
+    }
+    PaintEngine->AddRemainingItems();
+    PaintEngine->ApplyLayout();
 }
 
 void TFEditor::SwitchSponsor(int screen, bool adShown)
@@ -198,6 +219,9 @@ void TFEditor::SwitchMenus(int screen)
     FMain->Editujslovicko1->setEnabled(screen == 1 || screen == 4 || screen == 5);
     if (screen == 2)
         FMain->Hledej->setEnabled(false);
+    FMain->Zobrazseznamdatabaze1->setEnabled(open);
+    // Properties belong to an open database.
+    FMain->vlastnostiDatabaze->setEnabled(open);
     // The study commands and the Daily training need an open database.
     for (QAction* item : {FMain->Denniprocviceni1, FMain->Uceninovych1, FMain->Procvicovaniklasicke1,
                           FMain->Procvicenidleznalosti1, FMain->DleVetve->menuAction()})

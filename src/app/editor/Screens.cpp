@@ -78,9 +78,24 @@ TCardListScreen::TCardListScreen(QWidget* form)
       PUSmaz(MakeAction(CardMenu, "PUSmaz")), PUPridejNove(MakeAction(CardMenu, "PUPridejNove")),
       Oznaitvce1(MakeAction(CardMenu, "Oznaitvce1")), Prohoditotzkaodpov1(MakeAction(CardMenu, "Prohoditotzkaodpov1")),
       Vytvorkopii(MakeAction(CardMenu, "Vytvorkopii")), mJazykKarticek(MakeAction(CardMenu, "mJazykKarticek")),
-      mJazykOtazek(MakeAction(CardMenu, "mJazykOtazek")), mJazykOdpovedi(MakeAction(CardMenu, "mJazykOdpovedi")),
-      ZmenitJazykyOd(MakeAction(CardMenu, "ZmenitJazykyOd")), ZmenitJazykyOt(MakeAction(CardMenu, "ZmenitJazykyOt"))
+      LanguageMenu(new QMenu(form)), QuestionLanguageMenu(new QMenu(form)), AnswerLanguageMenu(new QMenu(form)),
+      mJazykOtazek(MakeAction(LanguageMenu, "mJazykOtazek")), mJazykOdpovedi(MakeAction(LanguageMenu, "mJazykOdpovedi")),
+      OtazkaLang1(MakeAction(QuestionLanguageMenu, "OtazkaLang1")),
+      OtazkaLang2(MakeAction(QuestionLanguageMenu, "OtazkaLang2")),
+      OdpovedLang1(MakeAction(AnswerLanguageMenu, "OdpovedLang1")),
+      OdpovedLang2(MakeAction(AnswerLanguageMenu, "OdpovedLang2")),
+      ZmenitJazykyOd(new QAction(form)), ZmenitJazykyOt(new QAction(form))
 {
+    // "Language of flashcards" opens the question and answer submenus, each
+    // with the database's two languages; "Change languages" is offered once,
+    // below them (the box pop-ups carry the same action each).
+    ZmenitJazykyOd->setObjectName(QStringLiteral("ZmenitJazykyOd"));
+    ZmenitJazykyOt->setObjectName(QStringLiteral("ZmenitJazykyOt"));
+    mJazykKarticek->setMenu(LanguageMenu);
+    mJazykOtazek->setMenu(QuestionLanguageMenu);
+    mJazykOdpovedi->setMenu(AnswerLanguageMenu);
+    LanguageMenu->addSeparator();
+    LanguageMenu->addAction(ZmenitJazykyOt);
 }
 
 TCardEditScreen::TCardEditScreen(QWidget* form)

@@ -57,8 +57,15 @@ struct TCardListScreen {
     QAction* const Prohoditotzkaodpov1;
     QAction* const Vytvorkopii;
     QAction* const mJazykKarticek;
+    QMenu* const LanguageMenu;         // under mJazykKarticek
+    QMenu* const QuestionLanguageMenu; // under mJazykOtazek
+    QMenu* const AnswerLanguageMenu;   // under mJazykOdpovedi
     QAction* const mJazykOtazek;
     QAction* const mJazykOdpovedi;
+    QAction* const OtazkaLang1; // the selected cards' question language := language 1 (2)
+    QAction* const OtazkaLang2;
+    QAction* const OdpovedLang1; // their answer language
+    QAction* const OdpovedLang2;
     QAction* const ZmenitJazykyOd;
     QAction* const ZmenitJazykyOt;
 };

@@ -5,10 +5,14 @@
 #include "app/layout/UBoxVocabulary.h"
 #include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
+#include "app/editor/UNastaveniZkouseni_NEW.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
+#include "platform/WebAddress.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
+#include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/UCernaBublina.h"
 
@@ -57,10 +61,12 @@ protected:
             Enter(label, startButton);
             return false;
         case QEvent::Leave:
+            if (label == start.StartUceni && NastaveniZkouseni_NEW)
+                NastaveniZkouseni_NEW->SetStartHovered(false); // the pop-up fades unless hovered itself
             if (startButton)
                 editor_->StartButtonState(label, kNormal);
-            else if (FMain && Loc)
-                FMain->HelpBar(Loc->HelpText);
+            else if (Loc)
+                mq::HelpBar(Loc->HelpText);
             return false;
         default:
             return false;
@@ -106,20 +112,22 @@ private:
                 const bool building = EditorSeams.TestBuilding();
                 const int queued = EditorSeams.TestQueueCount();
                 if (!building && queued == 0) {
+                    // Cards in the picked folders, none of them in the states the
+                    // test type asks for: the link leads to the test options.
+                    const QString text = Zkouseni->CardsFound == 1 ? UiTexts::NoNewCardsInFolders
+                                                                   : UiTexts::ChooseCardsToStudy;
                     const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
-                    BalloonStudy->Place(at.x(), at.y(), 260, UiTexts::ChooseCardsToStudy, 180, true);
+                    BalloonStudy->Place(at.x(), at.y(), 260, text, 180, true);
                     BalloonStudy->Appear();
                 }
             }
         }
-        if (!FMain)
-            return;
         if (label == editor_->Label4)
-            FMain->HelpBar(UiTexts::DownloadMoreHint);
+            mq::HelpBar(UiTexts::DownloadMoreHint);
         else if (label == editor_->DatabaseList.pisteRediteli)
-            FMain->HelpBar(UiTexts::FeedbackHint);
+            mq::HelpBar(UiTexts::FeedbackHint);
         else if (label == editor_->StahujDatabZWebu)
-            FMain->HelpBar(UiTexts::SearchLinkHint);
+            mq::HelpBar(UiTexts::SearchLinkHint);
     }
 
     TFEditor* editor_;
@@ -193,33 +201,61 @@ void TFEditor::StartDTClick()
         return;
     EditorSeams.StopTestBuilder();
     mq::ProcessMessages();
-    QApplication::restoreOverrideCursor();
+    if (StartWhenBuilt) {
+        StartWhenBuilt = 0;
+        QApplication::restoreOverrideCursor();
+    }
     StartButtonPressed = 1;
     if (PaintEngine)
         PaintEngine->LayoutLearning(false, false);
+    // The practice starts from the due count just worked out, whatever screen
+    // last counted it.
+    DueTodayCount = DueCount;
     EditorSeams.StartDailyPractice();
 }
 
 void TFEditor::StartUceniClick()
 {
+    // While the picks are still being built into a test, the start waits for it.
+    if (EditorSeams.TestBuilding()) {
+        if (!StartWhenBuilt) {
+            StartWhenBuilt = 1;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        return;
+    }
     if (EditorSeams.TestQueueCount() <= 0)
         return;
-    if (EditorSeams.TestBuilding()) {
-        StartWhenBuilt = 1;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (PaintEngine && PaintEngine->LayoutMode != 2) {
+        PaintEngine->LayoutOpenDatabase(2);
         return;
     }
-    if (PaintEngine && PaintEngine->LayoutMode == 2) {
-        EditorSeams.HideTestOptions();
-        StartButtonPressed = 1;
-        PaintEngine->LayoutLearning(false, false);
-    } else if (PaintEngine) {
-        PaintEngine->LayoutOpenDatabase(0);
-    }
+    EditorSeams.HideTestOptions();
+    StartButtonPressed = 1;
+    // The test of the picked folders, as built with the options of the pop-up
+    // (the repeat-after choice of the old pick screen starts at "2").
+    if (Reklama)
+        Reklama->ByteC = 1; // the first test was started: the first-use blink ends
+    TitleBeforeTest = window()->windowTitle();
+    StartDrill();
+}
+
+void TFEditor::TestBuilt()
+{
+    if (!StartWhenBuilt)
+        return;
+    StartWhenBuilt = 0;
+    QApplication::restoreOverrideCursor();
+    if (Screen == 6)
+        StartUceniClick();
 }
 
 void TFEditor::StartUpravaClick()
 {
+    if (StartWhenBuilt) {
+        StartWhenBuilt = 0;
+        QApplication::restoreOverrideCursor();
+    }
     EditorSeams.StopTestBuilder();
     mq::ProcessMessages();
     NastavVzhled(1, 0);
@@ -239,14 +275,14 @@ void TFEditor::Label4Click()
     EditorSeams.OpenCatalogue();
 }
 
-void TFEditor::pisteRediteliClick() { EditorSeams.OpenUrl(SiteAddress() + QStringLiteral("/feedback")); }
+void TFEditor::pisteRediteliClick() { mq::OpenWebAddress(SiteAddress() + QStringLiteral("/feedback")); }
 
-void TFEditor::StahujDatabZWebuClick() { EditorSeams.OpenUrl(SiteAddress() + QStringLiteral("/search")); }
+void TFEditor::StahujDatabZWebuClick() { mq::OpenWebAddress(SiteAddress() + QStringLiteral("/search")); }
 
 void TFEditor::otevriReklamLink()
 {
     if (CurrentAdLink.size() > 2)
-        EditorSeams.OpenUrl(CurrentAdLink);
+        mq::OpenWebAddress(CurrentAdLink);
 }
 
 void TFEditor::ANKETNIClick(int k)

@@ -8,6 +8,7 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "common/Random.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QPainter>
@@ -64,12 +66,17 @@ public:
                     NastaveniZkouseni_NEW->ShowAbove(e_->TestStart.Zkousej);
                 }
             } else {
-                FMain->HelpBar(UiTexts::LearningOptionsHelp);
+                mq::HelpBar(UiTexts::LearningOptionsHelp);
             }
             return false;
         case QEvent::Leave:
             if (start && NastaveniZkouseni_NEW)
                 NastaveniZkouseni_NEW->SetStartHovered(false);
+            return false;
+        case QEvent::Resize:
+            // The tiles share the panel's width whatever the slide makes of it.
+            if (watched == e_->TestStart.panelTypuZkouseni)
+                e_->TypyZkouseniResize();
             return false;
         case QEvent::KeyPress:
             // Delete takes the selected folder off the test's folder list.
@@ -105,6 +112,7 @@ void TFEditor::SetUpTestStart()
     // A double click takes a folder off the list, as Delete does.
     connect(TestStart.ListView2, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) { delete item; });
     FrMenuZk = new TFrMenuZk(TestStart.FrMenuZk1);
+    DockClient(FrMenuZk, TestStart.FrMenuZk1);
     connect(TestStart.Zkousej, &QPushButton::clicked, this, [this] { ZkousejClick(); });
     connect(FMain->Uceninovych1, &QAction::triggered, this, [this] { StudyCommand(1); });
     connect(FMain->Procvicovaniklasicke1, &QAction::triggered, this, [this] { StudyCommand(2); });
@@ -114,6 +122,58 @@ void TFEditor::SetUpTestStart()
             FNavigacni->IcodtMouseUp();
     });
     WireEngineCounters();
+    SetUpStudySlide();
+}
+
+void TFEditor::SetUpStudySlide()
+{
+    auto label = [this](const char* name, bool heading) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        if (heading) {
+            QFont f = l->font();
+            f.setBold(true);
+            f.setPointSize(f.pointSize() + 1);
+            l->setFont(f);
+        }
+        l->hide();
+        return l;
+    };
+    LZ_DenniProcviceni = label("LZ_DenniProcviceni", true);
+    LZ_Uceni = label("LZ_Uceni", true);
+    LZ_SpravaDatabaze = label("LZ_SpravaDatabaze", true);
+    LabelVybranychSlovicek = label("LabelVybranychSlovicek", false);
+    ZbyvaSlovicek = label("ZbyvaSlovicek", false);
+    DueCountLabel = label("DueCountLabel", false);
+    // The study panel: the pick tree on the left, the test types on the
+    // right. The layout engine docks them into it when it opens the study slide.
+    ZalozkaUceni_hlavniKomponenty = new QWidget(this);
+    ZalozkaUceni_hlavniKomponenty->setObjectName(QStringLiteral("ZalozkaUceni_hlavniKomponenty"));
+    auto* row = new QHBoxLayout(ZalozkaUceni_hlavniKomponenty);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    StudyPanel1 = new QWidget(ZalozkaUceni_hlavniKomponenty);
+    StudyPanel1->setObjectName(QStringLiteral("Panel1"));
+    StudyPanel1->setMinimumWidth(120);
+    StudyPanel2 = new QWidget(ZalozkaUceni_hlavniKomponenty);
+    StudyPanel2->setObjectName(QStringLiteral("Panel2"));
+    row->addWidget(StudyPanel1, 2);
+    row->addWidget(StudyPanel2, 3);
+    TestStart.panelTypuZkouseni->setMinimumHeight(60);
+    TestStart.panelTypuZkouseni->setMaximumHeight(150);
+    ZalozkaUceni_hlavniKomponenty->hide();
+    if (!PaintEngine)
+        return;
+    TPaintControls& parts = PaintEngine->Controls();
+    parts.LZ_DenniProcviceni = LZ_DenniProcviceni;
+    parts.LZ_Uceni = LZ_Uceni;
+    parts.LZ_SpravaDatabaze = LZ_SpravaDatabaze;
+    parts.LabelVybranychSlovicek = LabelVybranychSlovicek;
+    parts.StudyPanel = ZalozkaUceni_hlavniKomponenty;
+    parts.StudyPanel1 = StudyPanel1;
+    parts.StudyPanel2 = StudyPanel2;
+    parts.ZbyvaSlovicek = ZbyvaSlovicek;
+    parts.DueCountLabel = DueCountLabel;
 }
 
 void TFEditor::WireEngineCounters()
@@ -159,6 +219,17 @@ void TFEditor::VyberZkKlik(int type)
     FrMenuZk->ShowRowsFor(type);
     TestStart.PCVetveKeZK->setEnabled(true);
     FrMenuZk->Zobrazeni();
+    // The type is what the picked folders are built into: new cards alone,
+    // or every card of them. The study-options pop-up shows the same choice.
+    const std::uint8_t onlyNew = type == 1 ? 1 : 0;
+    if (TestOptions.OnlyNew != onlyNew) {
+        TestOptions.OnlyNew = onlyNew;
+        if (NastaveniZkouseni_NEW) {
+            NastaveniZkouseni_NEW->NactiNastaveniZk();
+            NastaveniZkouseni_NEW->Actualize_ChechBox();
+        }
+        TestSelectionChanged = 1;
+    }
 }
 
 void TFEditor::TypyZkouseni(int type)
@@ -189,7 +260,7 @@ void TFEditor::TypyZkouseni(int type)
             p.drawImage((w - tile.width()) / 2, 4, tile);
         }
         p.setPen(Qt::black);
-        p.drawText(QRect(0, picture.height() - 20, w, 20), Qt::AlignCenter, captions[i]);
+        p.drawText(QRect(2, picture.height() - 34, w - 4, 32), Qt::AlignCenter | Qt::TextWordWrap, captions[i]);
         p.end();
         IZk[i]->setPixmap(picture);
         IZk[i]->setProperty("chosen", i + 1 == type);
@@ -241,6 +312,11 @@ void TFEditor::ZkousejClick()
     }
     if (FNavigacni)
         FNavigacni->show();
+    StartDrill();
+}
+
+void TFEditor::StartDrill()
+{
     GradedCount = 0;
     DueTodayCount = DMan->CountDueWords();
     NastavVzhled(4, 1);
@@ -255,6 +331,14 @@ void TFEditor::ZkousejClick()
     }
 }
 
+void TFEditor::ResetTestLayout()
+{
+    const bool written = TestMethod == 2;
+    LayoutPass(written ? 5 : 4);
+    if (SkinInUse())
+        PaintEngine->LayoutLearning(false, written);
+}
+
 void TFEditor::UkonciZkClick()
 {
     if (Zkouseni && (Screen == 4 || Screen == 5))
@@ -264,12 +348,16 @@ void TFEditor::UkonciZkClick()
 
 namespace {
 
-void StartLearning(TFEditor& editor, bool reseed)
+// The learning commands drill the cards of the folder selected in the tree and
+// of its sub-folders, in card-table order or, for the random command, shuffled.
+void StartLearning(TFEditor& editor, bool random)
 {
     if (!Zkouseni || DatabaseOpen != 1)
         return;
-    if (reseed)
+    if (random)
         mq::Randomize();
+    std::uint8_t capReached = 0;
+    Zkouseni->StartTest(kModeAllCards, 0, random ? 1 : 0, 0, 0, {::CurrentBranchPath}, 1, 0, capReached);
     editor.GradedCount = 0;
     editor.NastavVzhled(editor.Screen == 5 ? 5 : 4, 1);
 }
@@ -302,11 +390,10 @@ void TFEditor::StudyCommand(int type)
     }
     if (Screen != 6)
         NastavVzhled(6, 0);
-    // The folder selected in the tree goes into the pick list.
-    if (Fstrom && Fstrom->SelectedNode() >= 0) {
-        TestStart.ListView2->clear();
-        Fstrom->AppendSelectedBranchToTest();
-    }
+    // The folder selected in the tree is picked, with its sub-folders, in the
+    // pick tree: the test is built of it, with the cards of the chosen type.
+    if (Fstrom && Fstrom->SelectedNode() >= 0)
+        Fstrom->PickBranch(Fstrom->SelectedNode());
     VyberZkKlik(type);
     TypyZkouseni(type);
     TestType = type;

@@ -1,7 +1,7 @@
 #include "app/editor/UEditor.h"
 
 #include "app/online/AccountStore.h"
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/dialogs/FormButtons.h"
 #include "app/tree/FormStrom.h"
 #include "app/editor/OpenDatabase.h"
@@ -9,6 +9,7 @@
 #include "app/layout/UBoxVocabulary.h"
 #include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/Paths.h"
@@ -64,6 +65,7 @@ void ResetEditorGlobals()
     RowToRestore = -1;
     DeletingCards = 0;
     ListDragging = 0;
+    CardListRefillPending = 0;
     EditorState = {};
     AccountEmail.clear();
     AccountPassword.clear();
@@ -171,7 +173,7 @@ void TFEditor::FormCreate()
     // Awaiting its class: the dictionary pop-up's search text and flags are cleared.
     EditedCardIndex = -1;
     // No card is being edited; the texts and the backups exist already (see ProgramObjects).
-    FMain->HelpBar(QString());
+    mq::HelpBar(QString());
     // The community account; without one there is nothing to download.
     LoadAccount(AccountEmail, AccountPassword);
     if (AccountEmail.isEmpty())
@@ -317,7 +319,7 @@ void TFEditor::FormActivate()
         Loc->HelpText = UiTexts::StartByCreatingNewDatabase;
     else
         Loc->HelpText.clear();
-    FMain->HelpBar(Loc->HelpText);
+    mq::HelpBar(Loc->HelpText);
 }
 
 void TFEditor::resizeEvent(QResizeEvent* event)

@@ -130,6 +130,9 @@ public:
     void SeznamSmazClick();
     void SeznamImportClick();
     void MenuPridejSlovicko();
+    // "Manage the database": the card list, once a running test or an unsaved
+    // card has been let go.
+    void ZobrazSeznamClick();
     void Oznaitvce1Click();
     void PlaceEmptyBranchHint();
 
@@ -169,6 +172,8 @@ public:
     void SetUpStartPanel();
     void StartDTClick();
     void StartUceniClick();
+    // The pick tree's build of the test has ended (a start may be waiting for it).
+    void TestBuilt();
     void StartUpravaClick();
     void StartInternetClick();
     void Label4Click();
@@ -237,6 +242,12 @@ public:
     void TypyZkouseni(int type);
     void TypyZkouseniResize();
     void ZkousejClick();
+    // The drill's items of the layout and its learning layout again, after the
+    // card being asked was edited.
+    void ResetTestLayout();
+    // The drill on the queue the pick built: the question of screen 4, both
+    // drill layouts built once on the way.
+    void StartDrill();
     void UkonciZkClick();
     // The test menu's learning commands: in order, at random, by blocks.
     void PostupneClick();
@@ -246,6 +257,17 @@ public:
     void StudyCommand(int type);
     // The state store's counts of test and Daily-practice starts follow the engine.
     void WireEngineCounters();
+    // The study slide's captions, panels and labels, handed to the layout engine.
+    void SetUpStudySlide();
+    QLabel* LZ_DenniProcviceni = nullptr;
+    QLabel* LZ_Uceni = nullptr;
+    QLabel* LZ_SpravaDatabaze = nullptr;
+    QLabel* LabelVybranychSlovicek = nullptr;
+    QLabel* ZbyvaSlovicek = nullptr;  // the cards still to come in the drill
+    QLabel* DueCountLabel = nullptr;  // "<n> flashcards planned in Daily training ..."
+    QWidget* ZalozkaUceni_hlavniKomponenty = nullptr;
+    QWidget* StudyPanel1 = nullptr;   // its Panel1: the pick tree
+    QWidget* StudyPanel2 = nullptr;   // its Panel2: the test types and options
 
     std::int32_t DueTodayCount = 0;
     quint8 DailyPracticeRunning = 0;
@@ -300,8 +322,6 @@ public:
     // The server's link to a voice of a language (its one-shot request);
     // empty when the server cannot be reached.
     std::function<QString(int language)> RequestVoiceLink;
-    // The database dialog in properties mode ("Change languages").
-    std::function<void()> OpenDatabaseProperties;
 
     int Screen = 0;
     int SubMode = 0;
@@ -338,6 +358,8 @@ private:
     void SwitchTree(int screen);
     void SwitchNavigation(int screen);
     void SwitchSponsor(int screen, bool adShown);
+    // One pass of the layout engine over the registered controls for a screen.
+    void LayoutPass(int screen);
     void DrillSelfGraded(int subMode);
     void DrillWritten(int subMode);
     bool ShowFront(bool written);
@@ -406,6 +428,7 @@ extern quint8 EmptyBranch;
 extern int RowToRestore;                  // list row to focus after the next fill, -1 none
 extern quint8 DeletingCards;
 extern quint8 ListDragging;
+extern quint8 CardListRefillPending;      // 1: the card list is filled again when the main window is activated
 extern std::array<quint8, 8> EditorState; // byte 0: the edited card's daily-practice switch
 
 // Forgets everything a run has set (tests start the program again).

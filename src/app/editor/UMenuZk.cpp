@@ -1,6 +1,6 @@
 #include "app/editor/UMenuZk.h"
 
-#include "app/shell/UMain.h"
+#include "widgets/HelpBar.h"
 #include "store/uloc.h"
 
 #include <QAbstractItemView>
@@ -96,8 +96,7 @@ bool TFrMenuZk::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Enter:
-        if (FMain)
-            FMain->HelpBar(UiTexts::LearningOptionsHelp);
+        mq::HelpBar(UiTexts::LearningOptionsHelp);
         break;
     case QEvent::Show:
         // A combo box's list opens: its explanation replaces the help for a while.
@@ -111,8 +110,8 @@ bool TFrMenuZk::eventFilter(QObject* watched, QEvent* event)
             Help(rememberedHelp_);
         break;
     case QEvent::FocusOut:
-        if ((watched == C1 || watched == c2) && FMain)
-            FMain->HelpBar(QString());
+        if (watched == C1 || watched == c2)
+            mq::HelpBar(QString());
         break;
     default:
         break;

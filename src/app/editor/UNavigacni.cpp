@@ -7,6 +7,7 @@
 #include "app/shell/UMain.h"
 #include "app/dialogs/UMessageForms.h"
 #include "app/layout/Upaint.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Paths.h"
 #include "store/UDman.h"
@@ -199,7 +200,7 @@ void TFNavigacni::NavigIcoSpravaMouse(int mode)
 void TFNavigacni::enterEvent(QEnterEvent* event)
 {
     if (FMain && Loc)
-        FMain->HelpBar(Loc->HelpText);
+        mq::HelpBar(Loc->HelpText);
     TForm::enterEvent(event);
 }
 
@@ -219,7 +220,7 @@ bool TFNavigacni::eventFilter(QObject* watched, QEvent* event)
             : mode == kDt                    ? UiTexts::NavHelpDaily
                                              : QString();
         if (FMain && !help.isEmpty())
-            FMain->HelpBar(help);
+            mq::HelpBar(help);
         return false;
     }
     case QEvent::Leave:

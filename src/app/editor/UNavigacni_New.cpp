@@ -46,10 +46,9 @@ void TNavigacni_New::FormCreate()
         icon->show();
         *icons[i] = icon;
     }
-    if (FMain) {
-        setParent(FMain->PanelNavigacni);
-        show();
-    }
+    // The form has no face of its own: its icons stand in the central host.
+    // Shown in the navigation bar it would lie, unseen, over the bar's icons.
+    hide();
     if (TPaint* paint = Engine()) {
         for (int i = 0; i < 4; ++i)
             paint->Controls().NavIcons[i] = *icons[i];

@@ -36,10 +36,8 @@ void TSmoothButtonForm::FormCreate()
     TSmoothButton* buttons[7];
     Buttons(buttons);
     Adopt(this, buttons);
-    if (TPaint* paint = FEditor->PaintEngine) {
+    if (TPaint* paint = FEditor->PaintEngine)
         paint->Controls().LearningBar = this;
-        paint->Controls().LearningBarActualize = [this](int mode, int focus) { Actualize(mode, quint8(focus)); };
-    }
 }
 
 int TSmoothButtonForm::GradeColour(int grade) const

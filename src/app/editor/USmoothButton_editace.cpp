@@ -40,10 +40,8 @@ void TFSmoothButton_editace::FormCreate()
     TSmoothButton* buttons[9];
     Buttons(buttons);
     Adopt(this, buttons);
-    if (TPaint* paint = FEditor->PaintEngine) {
+    if (TPaint* paint = FEditor->PaintEngine)
         paint->Controls().EditBar = this;
-        paint->Controls().EditBarActualize = [this](int mode) { Actualize(mode); };
-    }
 }
 
 void TFSmoothButton_editace::Actualize(int mode)

@@ -571,6 +571,13 @@ void TPaint::ApplyItem(const tVlastnostiKomponent& item)
         pal.setColor(QPalette::ButtonText, Qt::black);
         c->setPalette(pal);
     }
+    // A control that a slide has taken into a panel of its own is placed by
+    // that panel; the pass still shows, hides, enables or disables it.
+    if (c->parentWidget() != host_) {
+        c->setVisible(item.Visible != 0);
+        c->setEnabled(item.Enabled != 0);
+        return;
+    }
     const QRect client = host_->contentsRect();
     const PaintGeometry::Box b = PaintGeometry::PlaceItem(item.Placement, client.width(), client.height());
     switch (item.Placement.Kind) {
@@ -797,8 +804,8 @@ void TPaint::LayoutStartBoard()
     const QSize fs = feedback->sizeHint().expandedTo(QSize(1, 1));
     PlaceIn(feedback, slide, QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
     feedback->show();
-    if (auto* due = qobject_cast<QLabel*>(controls_.DueCountLabel); due && controls_.DueCount)
-        due->setText(DueCountText(controls_.DueCount()));
+    // No database is open: nothing is planned yet.
+    ShowIf(controls_.DueCountLabel, false);
     slide->show();
     if (controls_.NavIcons[0])
         PaintNavigationIcons(1, 0, true, false);
@@ -835,6 +842,11 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
         PlaceIn(c.label, c.slide, QRect(QPoint(26, c.top), c.label->size()));
         c.label->show();
     }
+    if (auto* line = qobject_cast<QLabel*>(controls_.DueCountLabel)) {
+        line->setText(DueCountText(due).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        line->adjustSize();
+        PlaceIn(line, s1, QRect(QPoint(0, 0), line->size()));
+    }
     if (controls_.LabelVybranychSlovicek) {
         controls_.LabelVybranychSlovicek->setText(UiTexts::PaintFlashcardsSelected);
         controls_.LabelVybranychSlovicek->adjustSize();
@@ -847,6 +859,9 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
     if (controls_.StudyPanel1 && controls_.TreeView1)
         DockClient(controls_.TreeView1, controls_.StudyPanel1);
     const TTestStartScreen& start = screens_.TestStart;
+    // Beside the pick tree: the test types (the options are the pop-up's).
+    if (controls_.StudyPanel2)
+        DockClient(start.panelTypuZkouseni, controls_.StudyPanel2);
     for (QWidget* w : {controls_.StudyPanel, static_cast<QWidget*>(start.StartUceni),
                        static_cast<QWidget*>(controls_.LabelVybranychSlovicek), controls_.PocetVybranychSlovicek,
                        static_cast<QWidget*>(start.Label5)})
@@ -871,6 +886,11 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
 
 void TPaint::ExpandSlide(int k, int argument)
 {
+    // 0: the slide expanded last (the study slide at first).
+    if (k == 0) {
+        k = selectedSlide_;
+        argument = selectedArgument_;
+    }
     if (k < 1 || k > 3 || sets_[1].Slides.size() < 3 || !controls_.Central)
         return;
     selectedSlide_ = k;
@@ -905,6 +925,14 @@ void TPaint::ExpandSlide(int k, int argument)
     const QSize dt = screens_.TestStart.StartDT->size();
     screens_.TestStart.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
     screens_.TestStart.StartDT->show();
+    // Between the Daily training's caption and its Start: how many cards it
+    // plans today, where the slide is wide enough for it.
+    if (QWidget* line = controls_.DueCountLabel) {
+        const int left = controls_.LZ_DenniProcviceni ? controls_.LZ_DenniProcviceni->geometry().right() + 30 : 260;
+        const int room = s1.width() - dt.width() - 30 - 10 - left;
+        line->move(left, 12);
+        line->setVisible(room >= line->width() && line->height() + 12 < s1.height());
+    }
 
     // Management slide: the tree and the work form, or the two yellow buttons.
     const bool manageOpen = k == 3;
@@ -1009,11 +1037,10 @@ void TPaint::SizeCardListSlide()
 
 void TPaint::ReserveBarRoom(int height)
 {
-    QLayout* layout = controls_.SidePanel2 ? controls_.SidePanel2->layout() : nullptr;
-    if (!layout)
-        return;
-    layout->setContentsMargins(0, 0, 0, height);
-    layout->activate();
+    // The work form keeps its size (its registered controls are placed from
+    // its edges); only the part the boxes share gets shorter.
+    if (controls_.WorkForm)
+        controls_.WorkForm->setContentsMargins(0, 0, 0, height);
 }
 
 void TPaint::LayoutCardList(bool syncReview)
@@ -1087,7 +1114,10 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     SetupSlides();
     if (controls_.LZ_SpravaDatabaze)
         controls_.LZ_SpravaDatabaze->setText(UiTexts::PaintEditFlashcard);
-    // Without a card-edit form of its own the work form holds the two memos.
+    // Without a card-edit form of its own the work form holds the two memos;
+    // coming from a drill it still stands in the learning slide.
+    if (controls_.SidePanel2 && !controls_.CardEditForm)
+        DockClient(controls_.WorkForm, controls_.SidePanel2);
     ShowIf(controls_.WorkForm, !controls_.CardEditForm);
     ShowIf(controls_.LearningBar, false);
     ShowIf(controls_.CardEditForm, true);
@@ -1105,6 +1135,9 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     SizeCardListSlide();
     SizeCardEdit();
     Boxes({editKind == 3 ? nullptr : controls_.Tree_View1, screens_.CardEdit.MCesky, screens_.CardEdit.MAnglicky});
+    // The Daily-practice switch stands on the answer box's frame: above it, so
+    // that it takes its clicks.
+    screens_.TestStart.PouzitVDT->raise();
     ShowIf(controls_.EditBar, true);
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(editKind == 1 ? 1 : 2);

@@ -317,7 +317,7 @@ private:
     void SizeCardEdit();
     void ClosePictureHint();
     void Boxes(const QVector<QWidget*>& controls);
-    // Keeps `height` pixels at the foot of the work form's panel free.
+    // Keeps `height` pixels at the foot of the work form free of boxes.
     void ReserveBarRoom(int height);
 
     quint8 layoutApplied_ = 0;

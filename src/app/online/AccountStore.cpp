@@ -43,6 +43,8 @@ void SaveAccount(const QString& email, const QString& password)
                         ownerOnly);
 }
 
+bool UseGlobalHotKeys = true;
+
 bool LoadGlobalHotKeysSwitch()
 {
     QFile file(mq::ResolvePath(kHotKeysFile));

@@ -13,4 +13,6 @@ void SaveAccount(const QString& email, const QString& password);
 
 // On unless the user switched the keys off.
 bool LoadGlobalHotKeysSwitch();
+// The switch as this run uses it (Ctrl+Q new card, Ctrl+D dictionary).
+extern bool UseGlobalHotKeys;
 void SaveGlobalHotKeysSwitch(bool on);

@@ -3,7 +3,7 @@
 #include "app/online/AccountStore.h"
 #include "app/online/SledovatZPRAVA.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UWaiting.h"
+#include "app/online/UWaiting.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "online/Communicate.h"

@@ -2,7 +2,7 @@
 
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
-#include "app/shell/UMain.h"
+#include "platform/WebAddress.h"
 #include "app/online/Uautorizace.h"
 #include "online/Communicate.h"
 #include "store/uloc.h"
@@ -128,7 +128,7 @@ void TSledovaciZprava::ZpravaText(const QString& error, const QString& message, 
 void TSledovaciZprava::Chybove_HlaseniAddress(const QString& adr)
 {
     if (!adr.isEmpty())
-        OpenAddress(adr); // web addresses only
+        mq::OpenWebAddress(adr);
 }
 
 void TSledovaciZprava::zpravaAddress(const QString& adr)

@@ -5,6 +5,7 @@
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
 #include "online/Communicate.h"
+#include "platform/WebAddress.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 
@@ -180,7 +181,7 @@ bool TAutorizace::eventFilter(QObject* watched, QEvent* event)
         if (watched == Pass && !key->text().isEmpty())
             passKeyPress(Pass->text());
     } else if (event->type() == QEvent::MouseButtonRelease && watched == LFast) {
-        OpenAddress(LoadServerAddress().Site + QStringLiteral("/signup"));
+        mq::OpenWebAddress(LoadServerAddress().Site + QStringLiteral("/signup"));
         return true;
     }
     return TForm::eventFilter(watched, event);

@@ -1,21 +1,8 @@
 #pragma once
 
+#include "widgets/ApplicationInfo.h"
+
 #include <QApplication>
-#include <QString>
-
-// What the program keeps about itself as an application: the title shown for
-// it, how long hints stay up and whether they are shown.
-struct TApplication {
-    QString Title;
-    int HintHidePause = 2500; // milliseconds
-    bool ShowHint = true;
-};
-extern TApplication Application;
-
-// Keeps every hint of the program to the application's switch and pause: no
-// hint while ShowHint is off, else each stays up for HintHidePause. Lives as
-// long as its owner.
-void InstallHintKeeper(QObject* owner);
 
 // The application object: an exception that leaves an event handler is shown
 // in a message box and the program goes on.

@@ -23,6 +23,7 @@
 #include "platform/HotKeys.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
+#include "platform/WebAddress.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -31,7 +32,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -48,7 +48,6 @@
 #include <algorithm>
 
 TFMain* FMain = nullptr;
-bool UseGlobalHotKeys = true;
 
 namespace {
 
@@ -72,13 +71,6 @@ QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption)
 }
 
 } // namespace
-
-void OpenAddress(const QString& address)
-{
-    const QUrl url(address.trimmed());
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        QDesktopServices::openUrl(url);
-}
 
 TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -139,8 +131,8 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     QPalette lightText = LabelFriend->palette();
     lightText.setColor(QPalette::WindowText, Qt::white);
     LabelFriend->setPalette(lightText);
-    HelpLabel->OnAddress = OpenAddress;
-    ReklamniLink->OnAddress = OpenAddress;
+    HelpLabel->OnAddress = [](const QString& address) { mq::OpenWebAddress(address); };
+    ReklamniLink->OnAddress = [](const QString& address) { mq::OpenWebAddress(address); };
     SimulacePrubehu = new QTimer(this);
     SimulacePrubehu->setInterval(1700);
     BuildMenus();
@@ -223,7 +215,7 @@ void TFMain::BuildMenus()
                             Kopirujdoschranky1, Vlozzeschranky1, internet1, Hledej})
         hidden->setVisible(false);
     // Commands whose work is not in the program yet stay visible and disabled.
-    for (QAction* waiting : {Zobrazseznamdatabaze1, Pridejhlavnivetev1,
+    for (QAction* waiting : {Zobrazseznamdatabaze1, vlastnostiDatabaze, Pridejhlavnivetev1,
                              Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
                              PridejSlovicko1, MenuStahnoutDatabaze, Denniprocviceni1,
                              Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1,
@@ -297,6 +289,9 @@ void TFMain::FormCreate()
     // Grabbing a key takes it from every other program, so nothing is grabbed
     // while the user has switched the global keys off.
     UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
+    // The grabbed Ctrl+D opens the dictionary pop-up; the menu does not offer
+    // it for deleting a card then.
+    Smazslovicko1->setShortcut(UseGlobalHotKeys ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+D")));
     if (UseGlobalHotKeys) {
         HotKey1 = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
         HotKey2 = mq::GlobalAddAtom(QStringLiteral("Hotkey2"));
@@ -541,8 +536,11 @@ void TFMain::FormActivate()
         FEditor->update();
     if (Fstrom)
         Fstrom->update();
-    // Awaiting card editing: with the card-list refill flag set, the list is
-    // cleared and refilled for the current folder here.
+    // Cards changed while another window was in front: the list shows them now.
+    if (CardListRefillPending == 1 && FEditor) {
+        CardListRefillPending = 0;
+        FEditor->NaplnBunky(CurrentBranchPath);
+    }
 }
 
 void TFMain::ApplyPlacement(int left, int top, int width, int height, bool maximized)
@@ -597,12 +595,12 @@ void TFMain::RecordPlacement(TEditorSettings& settings) const
 bool TFMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
-        OpenAddress(kWebSite + QStringLiteral("/download"));
+        mq::OpenWebAddress(kWebSite + QStringLiteral("/download"));
     if (watched == ICOKrizek && event->type() == QEvent::MouseButtonRelease)
         zavritClick();
     if (watched == LabelFriend) {
         switch (event->type()) {
-        case QEvent::MouseButtonRelease: OpenAddress(Reklama->Text2); break;
+        case QEvent::MouseButtonRelease: mq::OpenWebAddress(Reklama->Text2); break;
         case QEvent::Enter: HelpBar(Reklama->Text3); break;
         case QEvent::Leave: HelpBar(Loc->HelpText); break;
         default: break;
@@ -736,6 +734,7 @@ void TFMain::Informaceodennmprocvien1Click()
                        [](const TVocabulary& card) { return (card.LearningState & 2) != 0; });
     auto* board = new TFDTInfo();
     board->setAttribute(Qt::WA_DeleteOnClose);
+    board->StudyNew = [this] { Uceninovych1->trigger(); };
     board->NaplnText(studied ? 1 : 0);
 }
 

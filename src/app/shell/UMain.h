@@ -148,13 +148,9 @@ private:
 
 extern TFMain* FMain;
 
-// The switch of the global hot keys (Ctrl+Q new card, Ctrl+D dictionary).
-extern bool UseGlobalHotKeys;
 
 // Where a window of the stored bounds (outer position, size) may stand on a
 // screen's available area: no larger than the area, no smaller than the
 // minimum, and with enough of it showing to be taken hold of.
 QRect FitWindowBounds(const QRect& stored, const QRect& available, const QSize& minimum);
 
-// Opens an address of a link: web addresses only, in the user's browser.
-void OpenAddress(const QString& address);

@@ -5,6 +5,9 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/editor/UNavigacni_New.h"
+#include "app/editor/USmoothButtonForm.h"
+#include "app/editor/USmoothButton_editace.h"
+#include "app/shell/UAForm.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/imports/uPajcovac.h"
 #include "app/imports/uHledaniSlovicek.h"
@@ -21,6 +24,8 @@
 #include "store/UDman.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
+#include "widgets/MainWindow.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QAction>
@@ -63,7 +68,6 @@ void WireEditorSeams()
         return path;
     };
     EditorSeams.NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
-    EditorSeams.OpenUrl = [](const QString& address) { OpenAddress(address); };
     // The start panel's download link opens the same catalogue as the menu.
     EditorSeams.OpenCatalogue = [] { FMain->MenuStahnoutDatabaze->trigger(); };
     EditorSeams.SelectBranch = SelectNode;
@@ -73,7 +77,7 @@ void WireEditorSeams()
     EditorSeams.ShowCard = [](int cardIndex) { FEditor->RememberedCardIndex = cardIndex; };
     // The main window's new-card command, then the texts in the new card's boxes.
     EditorSeams.NewCardWithTexts = [](const QString& question, const QString& answer) {
-        FMain->PridejSlovicko1->trigger();
+        FEditor->MenuPridejSlovicko();
         if (FEditor->Screen != 2)
             return;
         FEditor->CardEdit.MCesky->setPlainText(question);
@@ -89,10 +93,7 @@ void WireStudy()
     EditorSeams.TestQueueCount = [] { return Zkouseni->QueueLength(); };
     // A pick not yet built counts as a build under way.
     EditorSeams.TestBuilding = [] { return Fstrom->BuildRunning() || TestSelectionChanged == 1; };
-    EditorSeams.StopTestBuilder = [] {
-        Fstrom->Timer_Zkouseni->stop();
-        TestSelectionChanged = 0;
-    };
+    EditorSeams.StopTestBuilder = [] { Fstrom->StopTestBuilder(); };
     EditorSeams.StartDailyPractice = [] { FNavigacni->IcodtMouseUp(); };
     EditorSeams.ShowTestOptions = [] {
         if (Zkouseni->QueueLength() <= 0)
@@ -105,15 +106,20 @@ void WireStudy()
         NastaveniZkouseni_NEW->hide();
     };
     EditorSeams.ClearPickSelection = [] { Fstrom->TreeView1->clearSelection(); };
-    // The balloon's link opens the same options as the study button.
-    TCernaBublina::ShowTestOptions = [] { EditorSeams.ShowTestOptions(); };
+    // The balloon's link opens the test options above the study button even
+    // with nothing queued: they are how the user gets cards into the queue.
+    TCernaBublina::ShowTestOptions = [] {
+        NastaveniZkouseni_NEW->SetStartHovered(true);
+        NastaveniZkouseni_NEW->ShowAbove(FEditor->TestStart.StartUceni);
+    };
 }
 
 // The card list's and the editor's commands that open other forms.
 void WireEditor()
 {
+    QObject::connect(FMain->Zobrazseznamdatabaze1, &QAction::triggered, FEditor, [] { FEditor->ZobrazSeznamClick(); });
+    QObject::connect(Fstrom->Hromadnvkldnpropokroil1, &QAction::triggered, Fstrom, [] { OpenWordListImport(); });
     FEditor->StartWordListImport = [](const TBranchPath&) { OpenWordListImport(); };
-    FEditor->OpenDatabaseProperties = [] { FEditor->ShowNewDialog(0); };
     FEditor->ShowPictureBoard = [](const QString& text, const QString& pictureFile) {
         ShowPictureBoard(text, pictureFile, 0);
     };
@@ -136,9 +142,11 @@ void WireOnline()
         Fstrom->Tree_View1->setFocus();
     };
     OnlineHooks.MainWindow = []() -> QWidget* { return FMain; };
-    // After a download the card list shows the target folder's cards.
+    // After a download the card list shows the target folder's cards, now and
+    // again when the main window comes back from behind the catalogue.
     OnlineHooks.Refresh = [] {
         FEditor->NaplnBunky(::CurrentBranchPath);
+        CardListRefillPending = FMain->isActiveWindow() ? 0 : 1;
         FMain->update();
     };
     // The catalogue window: from the menu, from the server's messages and after a download.
@@ -199,6 +207,10 @@ void WireOnline()
         FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == 1 && SelectedNode() >= 0);
     });
     QObject::connect(FMain->MenuSdiletDatabazi, &QAction::triggered, FMain, [] { ShareSelectedFolder(); });
+    // The tree's pop-up shares the folder it was opened on and opens the
+    // catalogue for it, as the Edit menu does.
+    QObject::connect(Fstrom->Upload1, &QAction::triggered, Fstrom, [] { ShareSelectedFolder(); });
+    QObject::connect(Fstrom->Download1, &QAction::triggered, Fstrom, [] { FMain->MenuStahnoutDatabaze->trigger(); });
     QObject::connect(FMain->Registraceuivatele1, &QAction::triggered, FMain, [] {
         if (!AccountEmail.isEmpty())
             OpenLoginForm(0, 0);
@@ -213,31 +225,37 @@ struct THookState {
     bool set;
 };
 
-// Hooks whose forms do not offer the work yet; the check passes over them.
-const char* const kAllowedGaps[] = {
-    "TFEditor.RebuildTestLayout",
-};
-
-bool AllowedGap(const char* name)
-{
-    for (const char* gap : kAllowedGaps)
-        if (qstrcmp(gap, name) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
+
+// The layout engine places the button bars and tells them which buttons a
+// step shows; a focus change of the keyboard layout reaches the work form.
+void WireBars()
+{
+    TPaintControls& parts = FEditor->PaintEngine->Controls();
+    parts.LearningBarActualize = [](int mode, int focus) { SmoothButtonForm->Actualize(mode, quint8(focus)); };
+    parts.EditBarActualize = [](int mode) { FSmoothButton_editace->Actualize(mode); };
+    // An advertisement runs while its panel is on the drill screen.
+    parts.AdvertisementRunning = [] { return FEditor->Anketa->isVisible(); };
+    // Back from editing the card being asked: the drill's layout as it was.
+    FEditor->RebuildTestLayout = [] { FEditor->ResetTestLayout(); };
+    AForm->InputLanguageChanged = [] { FEditor->langCH(); };
+}
 
 void WireProgramForms()
 {
     // Selecting a folder in the tree fills the card list with its cards.
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
+    // The forms' lines about the control under the pointer, and the window the
+    // dialogs and boards stand over.
+    mq::SetHelpBarHandler([](const QString& text) { FMain->HelpBar(text); });
+    mq::SetMainWindow(FMain);
     // A delayed balloon shows only in the open-database layout of the work screen.
     TCernaBublina::LayoutMode = [] { return int(FEditor->PaintEngine->LayoutMode); };
     WireEditorSeams();
     WireStudy();
     WireEditor();
+    WireBars();
     WireOnline();
 }
 
@@ -247,12 +265,15 @@ void UnwireProgramForms()
     OnlineHooks = TOnlineHooks{};
     TCernaBublina::LayoutMode = nullptr;
     TCernaBublina::ShowTestOptions = nullptr;
+    mq::SetHelpBarHandler({});
+    mq::SetMainWindow(nullptr);
 }
 
 QStringList UnsetHooks()
 {
     const TEditorSeams& s = EditorSeams;
     const TOnlineHooks& o = OnlineHooks;
+    const TPaintControls* paint = FEditor && FEditor->PaintEngine ? &FEditor->PaintEngine->Controls() : nullptr;
     const THookState hooks[] = {
         {"EditorSeams.CurrentBranchPath", bool(s.CurrentBranchPath)},
         {"EditorSeams.NaplnBunky", bool(s.NaplnBunky)},
@@ -269,7 +290,6 @@ QStringList UnsetHooks()
         {"EditorSeams.ClearPickSelection", bool(s.ClearPickSelection)},
         {"EditorSeams.AskKeepUnsavedCard", bool(s.AskKeepUnsavedCard)},
         {"EditorSeams.OpenCatalogue", bool(s.OpenCatalogue)},
-        {"EditorSeams.OpenUrl", bool(s.OpenUrl)},
         {"OnlineHooks.Tree", bool(o.Tree)},
         {"OnlineHooks.Store", bool(o.Store)},
         {"OnlineHooks.SelectedFolder", bool(o.SelectedFolder)},
@@ -287,15 +307,25 @@ QStringList UnsetHooks()
         {"TFEditor.OpenAdUpdateDialog", FEditor && FEditor->OpenAdUpdateDialog},
         {"TFEditor.RebuildTestLayout", FEditor && FEditor->RebuildTestLayout},
         {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
-        {"TFEditor.OpenDatabaseProperties", FEditor && FEditor->OpenDatabaseProperties},
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
         {"TNavigacni_New.OpenDictionary", Navigacni_New && Navigacni_New->OpenDictionary},
+        {"TAForm.InputLanguageChanged", AForm && AForm->InputLanguageChanged},
+        {"TPaintControls.Screen", paint && paint->Screen},
+        {"TPaintControls.DueCount", paint && paint->DueCount},
+        {"TPaintControls.MainWindowWidth", paint && paint->MainWindowWidth},
+        {"TPaintControls.AdvertisementRunning", paint && paint->AdvertisementRunning},
+        {"TPaintControls.NastavVzhled", paint && paint->NastavVzhled},
+        {"TPaintControls.LearningBarActualize", paint && paint->LearningBarActualize},
+        {"TPaintControls.EditBarActualize", paint && paint->EditBarActualize},
+        {"TPaintControls.NastaveniSloupcuListView", paint && paint->NastaveniSloupcuListView},
         {"TCernaBublina.LayoutMode", bool(TCernaBublina::LayoutMode)},
         {"TCernaBublina.ShowTestOptions", bool(TCernaBublina::ShowTestOptions)},
+        {"mq::HelpBar", mq::HelpBarHandlerSet()},
+        {"mq::MainWindow", mq::MainWindow() != nullptr},
     };
     QStringList unset;
     for (const THookState& hook : hooks)
-        if (!hook.set && !AllowedGap(hook.name))
+        if (!hook.set)
             unset << QString::fromLatin1(hook.name);
     return unset;
 }

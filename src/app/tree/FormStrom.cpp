@@ -1,6 +1,6 @@
 #include "app/tree/FormStrom.h"
 
-#include "app/shell/Application.h"
+#include "widgets/ApplicationInfo.h"
 #include "app/editor/CardListModel.h"
 #include "app/tree/TreeDrag.h"
 #include "app/editor/UEditor.h"
@@ -8,6 +8,7 @@
 #include "app/dialogs/UInfoBoards.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/URightClick_Sipka.h"
+#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
@@ -255,14 +256,14 @@ void TBranchTreeView::enterEvent(QEnterEvent* event)
 {
     QTreeView::enterEvent(event);
     if (FMain)
-        FMain->HelpBar(UiTexts::TreeHint);
+        mq::HelpBar(UiTexts::TreeHint);
 }
 
 void TBranchTreeView::leaveEvent(QEvent* event)
 {
     QTreeView::leaveEvent(event);
     if (FMain)
-        FMain->HelpBar(QString());
+        mq::HelpBar(QString());
 }
 
 void TBranchTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -314,14 +315,14 @@ void TPickTreeView::enterEvent(QEnterEvent* event)
 {
     QTreeView::enterEvent(event);
     if (FMain)
-        FMain->HelpBar(UiTexts::PickTreeHint);
+        mq::HelpBar(UiTexts::PickTreeHint);
 }
 
 void TPickTreeView::leaveEvent(QEvent* event)
 {
     QTreeView::leaveEvent(event);
     if (FMain)
-        FMain->HelpBar(QString());
+        mq::HelpBar(QString());
 }
 
 // --- the form
@@ -329,15 +330,33 @@ void TPickTreeView::leaveEvent(QEvent* event)
 namespace {
 
 // Shows a help text while the pointer is over a control.
+// A click on a caption runs a command of the form.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, QAction* command) : QObject(parent), command_(command) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            command_->trigger();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAction* command_;
+};
+
 class HintFilter : public QObject {
 public:
     HintFilter(QObject* parent, QString text) : QObject(parent), text_(std::move(text)) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (FMain && event->type() == QEvent::Enter)
-            FMain->HelpBar(text_);
+            mq::HelpBar(text_);
         else if (FMain && event->type() == QEvent::Leave)
-            FMain->HelpBar(QString());
+            mq::HelpBar(QString());
         return QObject::eventFilter(watched, event);
     }
 
@@ -394,12 +413,11 @@ TFstrom::TFstrom(QWidget* parent) : TForm(parent)
     Pokrocile->setObjectName(QStringLiteral("Pokrocile"));
     ImportTextExport1 = Item(Pokrocile, "ImportTextExport1");
     Hromadnvkldnpropokroil1 = Item(Pokrocile, "Hromadnvkldnpropokroil1");
-    // Sharing, the catalogue and the bulk insert are not in the program yet.
-    for (QAction* waiting : {Upload1, Download1, Hromadnvkldnpropokroil1})
-        waiting->setEnabled(false);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Vytvodalhlavnvtev1 = Item(PopupMenu2, "Vytvodalhlavnvtev1");
+    // The download box opens the web catalogue, as the pop-up's download item.
+    StahnoutKarticky->installEventFilter(new ClickFilter(this, Download1));
 
     connect(PidejRootDirectory1, &QAction::triggered, this, [this] { KliknutiNaPridejRoot(); });
     connect(Vytvodalhlavnvtev1, &QAction::triggered, this, [this] { KliknutiNaPridejRoot(); });
@@ -500,7 +518,8 @@ void TFstrom::EnableFolderCommands()
         for (QAction* a : {FMain->Pridejhlavnivetev1, FMain->Pridejvetev1, FMain->PrejmenujVetev1, FMain->OdstranVetev1})
             a->setEnabled(on);
     }
-    for (QAction* a : {PidejRootDirectory1, AddSubDirectory, Prejmenujvetev, Smaz1, ImportTextExport1, Vytvodalhlavnvtev1})
+    for (QAction* a : {PidejRootDirectory1, AddSubDirectory, Prejmenujvetev, Smaz1, ImportTextExport1, Vytvodalhlavnvtev1,
+                       Upload1, Download1, Hromadnvkldnpropokroil1})
         a->setEnabled(on);
 }
 
@@ -903,6 +922,14 @@ void TFstrom::SetPickMode(bool pick)
         if (TreeView1->model() != PickModel)
             TreeView1->setModel(PickModel);
         NastavVetveProObrZk();
+        // Nothing is picked now, so nothing is queued: a test built for an
+        // earlier pick must not start from this one's Start.
+        if (Zkouseni && !BuildRunning())
+            Zkouseni->Clear();
+        FEditor->TestStart.ListView3->clear();
+        PocetVybranychSlovicek->setText(QStringLiteral("0"));
+        if (!Timer_Zkouseni->isActive())
+            Timer_Zkouseni->start();
         const int node = SelectedNode();
         if (node >= 0) {
             const QModelIndex at = PickModel->mapFromSource(TreeModel->IndexOfNode(node));
@@ -912,6 +939,8 @@ void TFstrom::SetPickMode(bool pick)
     } else {
         NegaceNastavVetveProObrZk();
         TreeView1->setModel(nullptr);
+        // A pick change not built yet goes with the pick screen.
+        TestSelectionChanged = 0;
     }
     Tree_View1->setVisible(!pick);
     TreeView1->setVisible(pick);
@@ -935,6 +964,18 @@ void TFstrom::PickMouseDown()
     TreeView1->clearSelection();
 }
 
+void TFstrom::PickBranch(int node)
+{
+    if (node < 0 || node >= Tree.Count())
+        return;
+    for (int i = node, end = Tree.SubtreeEnd(node); i < end; ++i)
+        PickModel->SetPick(i, 1);
+    TestSelectionChanged = 1;
+    if (FEditor)
+        FEditor->TestStart.Label5->show();
+    PocetVybranychSlovicek->hide();
+}
+
 void TFstrom::PickMouseUp(int node, Qt::KeyboardModifiers modifiers)
 {
     if (PickBlinkCountdown == -1 || node < 0)
@@ -945,26 +986,41 @@ void TFstrom::PickMouseUp(int node, Qt::KeyboardModifiers modifiers)
 
 void TFstrom::Timer_ZkouseniTimer()
 {
-    if (TestSelectionChanged != 1 || BuildRunning())
+    // Picks are made on the pick screen only; a drill runs on the queue it started with.
+    if (TestSelectionChanged != 1 || BuildRunning() || !pickMode_)
         return;
     TestSelectionChanged = 0;
-    BuildRunningFlag = 1;
-    TestBuildRunning = 1;
-    struct Done {
-        TFstrom* form;
-        ~Done()
-        {
-            form->BuildRunningFlag = 0;
-            TestBuildRunning = 0;
-        }
-    } done{this};
-    AutomatickeGenerovaniZkouseni();
-    if (TestSelectionChanged == 0) {
-        BusyFlag = 0;
-        if (FEditor)
-            FEditor->TestStart.Label5->hide();
-        PocetVybranychSlovicek->show();
+    {
+        BuildRunningFlag = 1;
+        TestBuildRunning = 1;
+        struct Done {
+            TFstrom* form;
+            ~Done()
+            {
+                form->BuildRunningFlag = 0;
+                TestBuildRunning = 0;
+            }
+        } done{this};
+        AutomatickeGenerovaniZkouseni();
     }
+    if (TestSelectionChanged != 0)
+        return;
+    BusyFlag = 0;
+    if (FEditor)
+        FEditor->TestStart.Label5->hide();
+    PocetVybranychSlovicek->show();
+    // Start was pressed while this build ran: the test starts now.
+    if (FEditor)
+        FEditor->TestBuilt();
+}
+
+void TFstrom::StopTestBuilder()
+{
+    Timer_Zkouseni->stop();
+    TestSelectionChanged = 0;
+    // A build under way stops at its next look.
+    if (BuildRunning() && Zkouseni)
+        Zkouseni->Clear();
 }
 
 bool TFstrom::AfterPumpStillValid(std::uint64_t generation) const

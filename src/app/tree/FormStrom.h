@@ -127,8 +127,14 @@ public:
     void NegaceNastavVetveProObrZk();
     void Timer_ZkouseniTimer();
     bool BuildRunning() const { return BuildRunningFlag != 0; }
+    // Another start (Daily practice, the card list) takes over: no build runs
+    // on until the pick screen opens again.
+    void StopTestBuilder();
     void PickMouseDown();
     void PickMouseUp(int node, Qt::KeyboardModifiers modifiers);
+    // Picks a folder with its sub-folders for the test (a study command's
+    // folder); the build follows at the timer's next tick.
+    void PickBranch(int node);
 
     // --- the modes the screen switcher asks for
     // Read-only: no rename, delete, drag or pop-up menu, and the main window's

@@ -195,7 +195,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     ASSERT_EQ(DatabaseOpen, 1);
     EXPECT_TRUE(DatabasePath.endsWith(QStringLiteral("DATA/VCL/V001")));
     EXPECT_EQ(DatabaseChosenFlag, 1);
-    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Memoquill PC - Spanish"));
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Spanish - Memoquill PC")); // on its card list
     // Saved at once, with its languages and a root folder of its name.
     TVcbHeader header = Header(QStringLiteral("V001"));
     EXPECT_EQ(header.Name, QStringLiteral("Spanish"));
@@ -312,6 +312,40 @@ TEST_F(Databases, ACreatedDatabaseIsFoundAgainAfterARestart)
     EXPECT_EQ(DMan->Header.Language1, 2);
     EXPECT_EQ(DMan->Header.Language2, 7);
     EXPECT_EQ(Fstrom->Tree.Node(0).Name, QStringLiteral("Capitals"));
+}
+
+// The open ends on the open database's board with its study slide, where the
+// first-time balloon points at the pick tree three seconds later and stays.
+TEST_F(Databases, AnOpenShowsTheStudySlideAndTheFirstTimeBalloon)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Words"), 3));
+    // The balloon draws its border from the skin.
+    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
+    for (const QString& name : QDir(skin).entryList(QDir::Files))
+        dir().write(QStringLiteral("images/border/") + name, mq::ReadWholeFile(skin + QLatin1Char('/') + name));
+    Start();
+    EditorSettings.FirstTimeBalloon = 1;
+    Select(0);
+    FEditor->DatabaseList.ButOpen->Click();
+    Settle();
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_TRUE(Fstrom->TreeView1->isVisible());
+    ASSERT_TRUE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
+    // The timer's ticks, 100 ms each: the balloon appears at the thirtieth.
+    for (int tick = 1; tick < 30; ++tick) {
+        FEditor->Timer_HintaPoOtevreniDatabazeTimer();
+        ASSERT_TRUE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive()) << tick;
+    }
+    EXPECT_FALSE(BalloonFirstTime->isVisible());
+    FEditor->Timer_HintaPoOtevreniDatabazeTimer();
+    EXPECT_TRUE(BalloonFirstTime->isVisible());
+    EXPECT_EQ(BalloonFirstTime->ALabel1->Caption(), UiTexts::FirstTimeHere);
+    // It goes when the board does.
+    FEditor->NastavVzhled(1, 0);
+    FEditor->Timer_HintaPoOtevreniDatabazeTimer();
+    EXPECT_FALSE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
 }
 
 TEST_F(Databases, ListIsSortedByNameAndShowsBaseNames)

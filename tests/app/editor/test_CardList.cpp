@@ -168,6 +168,30 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
     EXPECT_EQ(EmptyBranch, 1);
 }
 
+// "Press the Tab key to switch to the answer": Tab in the question moves on
+// to the answer and types no tab.
+TEST_F(Cards, TabInTheQuestionMovesToTheAnswer)
+{
+    ShowList();
+    FEditor->SeznamInfoClick();
+    ASSERT_EQ(FEditor->Screen, 2);
+    TCardEditScreen& e = FEditor->CardEdit;
+    QApplication::setActiveWindow(FMain);
+    e.MCesky->setFocus();
+    ASSERT_TRUE(e.MCesky->hasFocus());
+    QTest::keyClicks(e.MCesky, QStringLiteral("dog"));
+    QTest::keyClick(e.MCesky, Qt::Key_Tab);
+    EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("dog"));
+    EXPECT_TRUE(e.MAnglicky->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pes"));
+    EXPECT_EQ(e.MAnglicky->toPlainText(), QStringLiteral("pes"));
+    // Tab in the answer stores the card, as before.
+    QTest::keyClick(e.MAnglicky, Qt::Key_Tab);
+    ASSERT_EQ(CardCount(), 1);
+    EXPECT_EQ(Card(0).Question, QStringLiteral("dog"));
+    EXPECT_EQ(Card(0).Answer, QStringLiteral("pes"));
+}
+
 TEST_F(Cards, CreateNextCopyAndSwitch)
 {
     EditorSettings.ZAutomatickyDT = 1;

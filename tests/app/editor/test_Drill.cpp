@@ -122,16 +122,21 @@ protected:
     }
 
     // The test queue as the pick tree's build leaves it: the folder's new cards.
-    void BuildTest(int mode = kModeNewCards)
+    // The pick screen comes first: entering it starts a new pick, with nothing queued.
+    void BuildTest()
     {
-        std::uint8_t cap = 0;
-        Zkouseni->StartTest(mode, 0, 0, 0, 0, {path_}, 1, 0, cap);
+        if (FEditor->Screen != 6)
+            FEditor->NastavVzhled(6, 0);
+        TestOptions.OnlyNew = 1;
+        Fstrom->PickMouseUp(0, Qt::NoModifier);
+        Fstrom->Timer_ZkouseniTimer();
     }
 
-    // The pick screen with a type and a repeat-after choice, then Start.
+    // The pick screen with a type and a repeat-after choice, then the study slide's Start.
     void StartTest(int type = 1)
     {
-        FEditor->NastavVzhled(6, 0);
+        if (FEditor->Screen != 6)
+            FEditor->NastavVzhled(6, 0);
         if (type == 1)
             FEditor->IZk1Click();
         else if (type == 2)
@@ -139,7 +144,10 @@ protected:
         else
             FEditor->IZk3Click();
         FEditor->FrMenuZk->C1->setCurrentIndex(0);
-        QTest::mouseClick(FEditor->TestStart.Zkousej, Qt::LeftButton);
+        // The type decides what the picks are built into; the user's Start
+        // comes once that build is done.
+        Fstrom->Timer_ZkouseniTimer();
+        QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
     }
 
     std::pair<int, int> Step() const { return {FEditor->Screen, FEditor->SubMode}; }
@@ -196,6 +204,30 @@ TEST_F(Drill, SelfGradedStepsByButtonsAndKeys)
     EXPECT_EQ(Reklama->GradeSum3, 3u);
     EXPECT_EQ(FEditor->GradedCount, 3);
     EXPECT_EQ(FEditor->LastGradeButton, 2);
+}
+
+// "Don't type answers" after the written drill moved on: the answer shown is
+// under its own card's question, not under the one asked before the switch.
+TEST_F(Drill, LeavingTypedAnswersShowsTheAnswerUnderItsOwnQuestion)
+{
+    OpenCards(3);
+    BuildTest();
+    StartTest();
+    TDrillScreen& d = FEditor->Drill;
+    ASSERT_EQ(d.MZKC->toPlainText(), QStringLiteral("q0"));
+    FEditor->PrepniTypZkouseniClick();
+    ASSERT_EQ(Step(), std::make_pair(5, 1));
+    d.MPisZKA->selectAll();
+    QTest::keyClicks(d.MPisZKA, QStringLiteral("a0"));
+    QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+    ASSERT_EQ(Step(), std::make_pair(5, 3));
+    FEditor->BZnalostClick(1);
+    ASSERT_EQ(Step(), std::make_pair(5, 1));
+    ASSERT_EQ(d.MPisZKC->toPlainText(), QStringLiteral("q1"));
+    QTest::mouseClick(d.VypniPisemneZkouseni, Qt::LeftButton);
+    ASSERT_EQ(Step(), std::make_pair(4, 2));
+    EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("q1"));
+    EXPECT_EQ(d.MZKA->toPlainText(), QStringLiteral("a1"));
 }
 
 TEST_F(Drill, WrittenStepsRightWrongAndEmpty)
@@ -428,7 +460,7 @@ TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
     } ways[] = {
         {"close icon", [] { QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton); }},
         {"back arrow", [] {
-             FEditor->PaintEngine->LayoutOpenDatabase(0);
+             FEditor->PaintEngine->LayoutOpenDatabase(3); // the card list's slide of the board
              EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
              Navigacni_New->SipkaZpetUp();
          }},
@@ -684,6 +716,46 @@ TEST_F(Drill, OptionsPopupFades)
     EXPECT_FALSE(pop->isVisible());
 }
 
+
+// Ctrl+E on the card being asked, then Ok: the drill comes back as it was,
+// with no button of another step lying over the question.
+TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
+{
+    OpenCards(3);
+    BuildTest();
+    StartTest();
+    ASSERT_EQ(Step(), std::make_pair(4, 1));
+    FMain->resize(1000, 700);
+    QApplication::processEvents();
+    TDrillScreen& d = FEditor->Drill;
+    const std::initializer_list<QWidget*> strays{d.UkonciZk, d.Zpet, d.Pokracuj, d.ButPokracovat, d.NejhorsiZnamka,
+                                                  FEditor->DrillBar, FEditor->TestStart.Zkousej};
+    std::vector<bool> before;
+    for (QWidget* w : strays)
+        before.push_back(w->isVisible());
+    FMain->Editujslovicko1->trigger();
+    ASSERT_EQ(Step(), std::make_pair(3, 0));
+    // The card asked is there to edit, out of the learning slide.
+    EXPECT_TRUE(FEditor->CardEdit.MCesky->isVisible());
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->isVisible());
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q0"));
+    FEditor->CardEdit.UlozeniSl->Click();
+    QApplication::processEvents();
+    ASSERT_EQ(FEditor->Screen, 4);
+    ASSERT_TRUE(d.MZKC->isVisible());
+    EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("q0"));
+    std::size_t i = 0;
+    for (QWidget* w : strays) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(w->isVisible(), before[i++]);
+    }
+    // The skin's drill is left through the navigation bar: no X of the plain form.
+    EXPECT_FALSE(d.UkonciZk->isVisible());
+    const QRect question(d.MZKC->mapTo(FMain, QPoint(0, 0)), d.MZKC->size());
+    if (FEditor->DrillBar->isVisible()) {
+        EXPECT_FALSE(QRect(FEditor->DrillBar->mapTo(FMain, QPoint(0, 0)), FEditor->DrillBar->size()).intersects(question));
+    }
+}
 
 TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
 {

@@ -1,6 +1,11 @@
 // The start buttons, the small links and the poll panel of the work form.
 #include "RunningProgram.h"
+#include "UrlCatcher.h"
 
+#include "app/dialogs/UMessageForms.h"
+#include "app/editor/UNastaveniZkouseni_NEW.h"
+
+#include "app/layout/Upaint.h"
 #include "common/Days.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
@@ -12,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -23,9 +30,13 @@ protected:
     {
         RunningProgram::SetUp();
         OpenDatabase();
-        EditorSeams.OpenUrl = [this](const QString& a) { opened_.push_back(a); };
-        EditorSeams.StartDailyPractice = [this] { ++practices_; };
-        EditorSeams.OpenCatalogue = [this] { ++catalogues_; };
+        catalogue_ = std::make_unique<QSignalSpy>(FMain->MenuStahnoutDatabaze, &QAction::triggered);
+    }
+
+    void TearDown() override
+    {
+        catalogue_.reset();
+        RunningProgram::TearDown();
     }
 
     // A test with a card still to ask: the drill ends an empty one at once.
@@ -50,9 +61,8 @@ protected:
         return r;
     }
 
-    std::vector<QString> opened_;
-    int practices_ = 0;
-    int catalogues_ = 0;
+    UrlCatcher browser_;
+    std::unique_ptr<QSignalSpy> catalogue_; // the catalogue command, however it was reached
 };
 
 TEST_F(StartPanel, PollButtonsStoreTheAnswerAndGoOnWithTheTest)
@@ -84,7 +94,7 @@ TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
     FEditor->ShowPollPanel(false, 0);
     EXPECT_EQ(FEditor->CurrentAdLink, "https://www.memoquill.com/search");
     QTest::mouseClick(FEditor->Anketa->viewport(), Qt::LeftButton);
-    EXPECT_EQ(opened_, (std::vector<QString>{"https://www.memoquill.com/search"}));
+    EXPECT_EQ(browser_.opened, QStringList{"https://www.memoquill.com/search"});
 
     StartOneCardTest();
     FEditor->NastavVzhled(5, 1);
@@ -97,7 +107,7 @@ TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
 
     FEditor->CurrentAdLink = "ab";
     FEditor->otevriReklamLink();
-    EXPECT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(browser_.opened.size(), 1);
 }
 
 TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
@@ -113,35 +123,89 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     ASSERT_NE(BalloonDailyTraining, nullptr);
     EXPECT_EQ(BalloonDailyTraining->ALabel1->Caption(), UiTexts::NoCardsDueToday);
     FEditor->StartDTClick();
-    EXPECT_EQ(practices_, 0);
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
+    EXPECT_EQ(FEditor->Screen, 0);
     EXPECT_EQ(FEditor->StartButtonPressed, 0);
 
     TVocabulary due;
     due.BranchPath = Path({1});
     const int index = DMan->AddWord(due);
+    DMan->CardTable[std::size_t(index)].Question = QStringLiteral("due question");
     DMan->CardTable[std::size_t(index)].LearningState = 2;
     DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
-    FEditor->StartDTClick();
+    // Pressed on the open database's board, as a user does.
+    FEditor->PaintEngine->LayoutOpenDatabase(1);
+    EXPECT_TRUE(FEditor->DueCountLabel->isVisible());
+    QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
     EXPECT_EQ(FEditor->DueCount, 1);
-    EXPECT_EQ(practices_, 1);
+    // The board said beforehand what the Daily training plans today.
+    EXPECT_EQ(FEditor->DueCountLabel->text(), QStringLiteral("1 flashcard\nplanned in Daily training repetition on today."));
     EXPECT_EQ(FEditor->StartButtonPressed, 1);
+    // The Daily practice runs on the due card, its question asked.
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->SubMode, 1);
+    EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 3);
+    ASSERT_EQ(Zkouseni->QueueLength(), 1);
+    EXPECT_EQ(Zkouseni->FrontIndex(), index);
+    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("due question"));
     QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
     EXPECT_TRUE(BalloonDailyTraining->ALabel1->Caption().startsWith(UiTexts::ThereAre + " "));
+}
+
+TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptions)
+{
+    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
+    QDir().mkpath(dir_->path() + "/images/border");
+    for (const QString& name : QDir(skin).entryList(QDir::Files))
+        QFile::copy(skin + '/' + name, dir_->path() + "/images/border/" + name);
+    EditorSettings.HintBalloons = 1;
+    QEvent enter(QEvent::Enter);
+    // Nothing picked yet.
+    QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
+    ASSERT_NE(BalloonStudy, nullptr);
+    EXPECT_EQ(BalloonStudy->ALabel1->Caption(), UiTexts::ChooseCardsToStudy);
+
+    // The picked folder holds only learnt cards: a test of new cards finds none.
+    TVocabulary learnt;
+    learnt.BranchPath = Path({1});
+    const int index = DMan->AddWord(learnt);
+    DMan->CardTable[std::size_t(index)].LearningState = 2;
+    constexpr std::int32_t kModeNewCards = 1;
+    std::uint8_t capReached = 0;
+    Zkouseni->StartTest(kModeNewCards, 0, 0, 0, 0, {Path({1})}, 1, 0, capReached);
+    ASSERT_EQ(Zkouseni->QueueLength(), 0);
+    ASSERT_EQ(Zkouseni->CardsFound, 1);
+    QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
+    EXPECT_EQ(BalloonStudy->ALabel1->Caption(), UiTexts::NoNewCardsInFolders);
+    ASSERT_FALSE(NastaveniZkouseni_NEW->isVisible());
+    BalloonStudy->ALabel1Address(QStringLiteral("Akce1"));
+    EXPECT_TRUE(NastaveniZkouseni_NEW->isVisible());
 }
 
 TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
 {
     FEditor->pisteRediteliClick();
     FEditor->StahujDatabZWebuClick();
-    EXPECT_EQ(opened_, (std::vector<QString>{TFEditor::SiteAddress() + "/feedback", TFEditor::SiteAddress() + "/search"}));
+    EXPECT_EQ(browser_.opened, (QStringList{TFEditor::SiteAddress() + "/feedback", TFEditor::SiteAddress() + "/search"}));
 
-    FEditor->StartInternetClick();
-    EXPECT_EQ(catalogues_, 1);
-    // On the card editor an unsaved card may hold the user back.
-    EditorSeams.AskKeepUnsavedCard = [] { return false; };
+    // On the card editor an unsaved card may hold the user back: Cancel keeps
+    // the card on screen and opens nothing. (The catalogue window itself needs
+    // its browser engine: the command census opens it.)
     FEditor->NastavVzhled(2, 0);
+    QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("unsaved"));
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* dialog = dynamic_cast<TDialog_UlozSlovicko*>(QApplication::activeModalWidget())) {
+            asked = true;
+            dialog->Storno->click();
+        }
+    });
     FEditor->Label4Click();
-    EXPECT_EQ(catalogues_, 1);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(catalogue_->count(), 0);
+    EXPECT_EQ(FEditor->Screen, 2);
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("unsaved"));
 
     FEditor->StartUpravaClick();
     EXPECT_EQ(FEditor->Screen, 1);

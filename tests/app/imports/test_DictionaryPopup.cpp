@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -23,12 +24,9 @@ protected:
         RunningProgram::SetUp();
         OpenDatabase();
         Fstrom->Tree.NewSubBranch(0, QStringLiteral("Sub"));
-        EditorSeams.NewCardWithTexts = [this](const QString& q, const QString& a) { added_.emplace_back(q, a); };
-        EditorSeams.ShowCard = [this](int index) { shown_.push_back(index); };
-        EditorSeams.SelectBranch = [this](int node) { selected_.push_back(node); };
-        EditorSeams.NaplnBunky = [this](const TBranchPath&) { ++refills_; };
-        if (FEditor->PaintEngine)
-            FEditor->PaintEngine->LayoutMode = 2;
+        // The card list of the top folder, as after an open.
+        FEditor->NastavVzhled(1, 0);
+        Fstrom->SelectNode(0);
         FMain->WMHotKey(FMain->HotKey2); // Ctrl+D
         popup_ = HledaniPolozek;
         ASSERT_NE(popup_, nullptr);
@@ -53,11 +51,14 @@ protected:
 
     QString Line(int i) const { return popup_->otazka[i]->text() + "|" + popup_->odpoved[i]->text(); }
 
+    // The new card the editor shows: its two boxes.
+    static std::pair<QString, QString> NewCard()
+    {
+        EXPECT_EQ(FEditor->Screen, 2);
+        return {FEditor->CardEdit.MCesky->toPlainText(), FEditor->CardEdit.MAnglicky->toPlainText()};
+    }
+
     THledaniPolozek* popup_ = nullptr;
-    std::vector<std::pair<QString, QString>> added_;
-    std::vector<int> shown_;
-    std::vector<int> selected_;
-    int refills_ = 0;
 };
 
 TEST_F(DictionaryPopup, HotKeyShowsItAndTypingLooksUpThreeNeighbours)
@@ -81,7 +82,12 @@ TEST_F(DictionaryPopup, HotKeyShowsItAndTypingLooksUpThreeNeighbours)
     popup_->Edit1->setText("dog");
     QTest::mouseClick(popup_->SmoothButton1, Qt::LeftButton);
     EXPECT_FALSE(popup_->isVisible());
-    EXPECT_EQ(added_, (std::vector<std::pair<QString, QString>>{{"DOG", "dog"}}));
+    EXPECT_EQ(NewCard(), (std::pair<QString, QString>{"DOG", "dog"}));
+    // Stored, the card goes into the folder of the card list.
+    ASSERT_TRUE(FEditor->KliknutiNaUlozSlovicko());
+    ASSERT_EQ(DMan->CardTable.size(), 1u);
+    EXPECT_EQ(DMan->CardTable[0].Question, "DOG");
+    EXPECT_EQ(DMan->CardTable[0].BranchPath, Path({1}));
 }
 
 TEST_F(DictionaryPopup, CardSearchListsAtMostItsCapAndStopsWhenTheUserTypes)
@@ -116,14 +122,24 @@ TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOther
     EXPECT_EQ(popup_->ListView2->topLevelItem(0)->text(0), "house");
     EXPECT_EQ(popup_->ListView2->topLevelItem(0)->text(1), "maison | bleue");
     popup_->JakoNovouKartClick();
-    EXPECT_EQ(added_.back(), (std::pair<QString, QString>{"maison\r\nbleue", "house"}));
+    EXPECT_EQ(NewCard(), (std::pair<QString, QString>{"maison\nbleue", "house"}));
+    FEditor->CardEdit.MCesky->clear();
+    FEditor->CardEdit.MAnglicky->clear();
+    FEditor->NastavVzhled(1, 0);
 
+    // Going to the card selects its folder in the tree and the card in the list,
+    // so a new card made next goes into that folder too.
     popup_->show();
     QTest::keyClick(popup_->ListView2, Qt::Key_Return);
-    EXPECT_EQ(shown_, (std::vector<int>{0}));
-    EXPECT_EQ(selected_, (std::vector<int>{1}));
-    EXPECT_EQ(refills_, 1);
     EXPECT_FALSE(popup_->isVisible());
+    EXPECT_EQ(Fstrom->SelectedNode(), 1);
+    EXPECT_EQ(CurrentBranchPath, Path({1, 1}));
+    EXPECT_EQ(FEditor->SelectedCardIndices(), std::vector<int>{0});
+    FEditor->MenuPridejSlovicko();
+    QTest::keyClicks(FEditor->CardEdit.MCesky, "door");
+    ASSERT_TRUE(FEditor->KliknutiNaUlozSlovicko());
+    EXPECT_EQ(DMan->CardTable.back().BranchPath, Path({1, 1}));
+    FEditor->NastavVzhled(1, 0);
 
     popup_->show();
     popup_->ProhoditClick();
@@ -138,7 +154,7 @@ TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOther
     // In this direction the headword is the question.
     popup_->Edit1->setText("chat");
     popup_->SmoothButton1Click();
-    EXPECT_EQ(added_.back(), (std::pair<QString, QString>{"chat", "cat"}));
+    EXPECT_EQ(NewCard(), (std::pair<QString, QString>{"chat", "cat"}));
 }
 
 TEST_F(DictionaryPopup, WithoutADictionaryTypingClearsTheLinesAndCardsAreStillFound)

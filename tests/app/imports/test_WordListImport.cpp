@@ -27,7 +27,6 @@ protected:
     {
         RunningProgram::SetUp();
         OpenDatabase();
-        EditorSeams.NaplnBunky = [this](const TBranchPath& path) { refilled_.push_back(path); };
         FMain->MenuImport->trigger();
         form_ = pajcovat;
         ASSERT_NE(form_, nullptr);
@@ -48,7 +47,6 @@ protected:
     }
 
     Tpajcovat* form_ = nullptr;
-    std::vector<TBranchPath> refilled_;
 };
 
 using Rows = std::vector<std::pair<QString, QString>>;
@@ -94,8 +92,8 @@ TEST_F(WordListImport, DelimiterChoicesSplitTheLinesAndImportGoesToTheSelectedFo
     EXPECT_EQ(c.AnswerLanguage, kEnglish);
     EXPECT_EQ(c.LearningState, 0);
     EXPECT_EQ(DMan->CardTable[2].Answer, " "); // an empty side is stored as the store keeps it
-    ASSERT_EQ(refilled_.size(), 1u);
-    EXPECT_TRUE(TDMan::SamePath(refilled_[0], Path({1})));
+    // The card list shows the folder's new cards.
+    EXPECT_EQ(ListedCardCount, 3);
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr); // only three cards
 }

@@ -19,8 +19,6 @@ protected:
     void SetUp() override
     {
         RunningProgram::SetUp();
-        EditorSeams.SelectBranch = [this](int node) { selected_.push_back(node); };
-        EditorSeams.NaplnBunky = [this](const TBranchPath&) { ++refills_; };
     }
 
     void Choose(const QString& path)
@@ -28,8 +26,6 @@ protected:
         FEditor->AskImportFileName = [path] { return path; };
     }
 
-    std::vector<int> selected_;
-    int refills_ = 0;
 };
 
 TEST_F(XmlImport, TopicsBecomeFoldersAfterTheTreesOwnAndItemsCards)
@@ -44,8 +40,10 @@ TEST_F(XmlImport, TopicsBecomeFoldersAfterTheTreesOwnAndItemsCards)
     EXPECT_EQ(tree.Node(2).Name, "Verbs");
     EXPECT_EQ(DMan->CardTable.size(), 3u);
     EXPECT_TRUE(TDMan::SamePath(DMan->CardTable[1].BranchPath, Path({2, 1})));
-    EXPECT_EQ(selected_, (std::vector<int>{1}));
-    EXPECT_EQ(refills_, 1);
+    // The first imported folder is selected and its cards listed.
+    EXPECT_EQ(Fstrom->SelectedNode(), 1);
+    EXPECT_EQ(CurrentBranchPath, Path({2}));
+    EXPECT_EQ(ListedCardCount, 2);
     EXPECT_TRUE(answers_.asked().empty());
 
     // The progress window stays with what came in until its OK.

@@ -7,7 +7,7 @@
 #include "platform/HotKeys.h"
 #include "app/online/RegistraceNoveho.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UWaiting.h"
+#include "app/online/UWaiting.h"
 #include "app/online/Uautorizace.h"
 #include "app/online/UploadForm.h"
 #include "app/online/downloadForm.h"

@@ -1,12 +1,13 @@
 #include "../online/OnlineTestSupport.h"
 #include "ShownWindows.h"
+#include "UrlCatcher.h"
 #include "app/dialogs/UMessageForms.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "app/online/SledovatZPRAVA.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UWaiting.h"
+#include "app/online/UWaiting.h"
 #include "app/online/Uautorizace.h"
 #include "app/online/uAktualizaceReklamyDialog.h"
 #include "common/Messages.h"
@@ -23,25 +24,6 @@
 #include <gtest/gtest.h>
 
 using namespace mqtest;
-
-// Takes the addresses handed to the user's browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
 
 namespace {
 
@@ -280,4 +262,3 @@ TEST_F(AdUpdate, DialogLeadsToLoginWithoutAnAccountElseToTheUpdate)
 
 } // namespace
 
-#include "test_ServerMessages.moc"

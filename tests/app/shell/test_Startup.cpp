@@ -490,12 +490,16 @@ TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
     EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
 }
 
-TEST_F(TabKey, InTheQuestionFieldIsAnOrdinaryKey)
+// The question field's help line says "Press the Tab key to switch to the
+// answer": Tab there stores nothing and types no tab, it goes on to the answer.
+TEST_F(TabKey, InTheQuestionFieldSwitchesToTheAnswer)
 {
     FEditor->NastavVzhled(3, 0);
     Tab(FEditor->CardEdit.MCesky);
     EXPECT_EQ(EditedRow, 0);
-    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("\tq10"));
+    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q10"));
+    EXPECT_EQ(QApplication::focusWidget(), FEditor->CardEdit.MAnglicky);
 }
 
 TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)

@@ -17,7 +17,7 @@
 #include "app/shell/ProgramObjects.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
-#include "app/editor/UMenuZk.h"
+#include "app/layout/Upaint.h"
 #include "app/editor/UNavigacni.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/dialogs/UNew.h"
@@ -61,7 +61,24 @@ constexpr int kCards = 30;
 
 QString AssetsDir() { return QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets")); }
 
-void Settle(int ms = 150)
+void Settle(int ms = 150);
+
+// A user's click: at the centre of `target` on the screen, delivered to
+// whatever widget the display has there, which must be the target (or a part
+// of it), not something lying over it.
+void ClickAt(QWidget* target, QPoint at = QPoint(-1, -1))
+{
+    ASSERT_TRUE(target->isVisible()) << target->objectName().toStdString();
+    const QPoint global = target->mapToGlobal(at.x() < 0 ? target->rect().center() : at);
+    QWidget* hit = QApplication::widgetAt(global);
+    ASSERT_TRUE(hit == target || (hit && target->isAncestorOf(hit)))
+        << target->objectName().toStdString() << " is covered by "
+        << (hit ? hit->objectName().toStdString() + " (" + hit->metaObject()->className() + ")" : std::string("nothing"));
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
+    Settle();
+}
+
+void Settle(int ms)
 {
     QElapsedTimer t;
     t.start();
@@ -173,10 +190,16 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     j.Start();
     j.Shoot("1-start");
 
+    // The Create button's dialog, cancelled: the board's buttons still answer.
+    ClickAt(FEditor->DatabaseList.ButNew);
+    ASSERT_NE(FNew, nullptr);
+    ClickAt(FNew->Cancel);
+    Settle();
+    ASSERT_EQ(FNew, nullptr);
+
     // A database of two languages from the start board's Create button: the
     // dialog saves it at once, with a root folder of its name.
-    QTest::mouseClick(FEditor->DatabaseList.ButNew, Qt::LeftButton);
-    Settle();
+    ClickAt(FEditor->DatabaseList.ButNew);
     ASSERT_NE(FNew, nullptr);
     ASSERT_TRUE(FNew->isVisible());
     QTest::keyClicks(FNew->Edit1, QStringLiteral("Spanish"));
@@ -187,7 +210,9 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     Settle();
     EXPECT_EQ(FNew, nullptr);
     ASSERT_EQ(DatabaseOpen, 1);
+    // A new database opens on its card list, its one folder waiting in rename.
     ASSERT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 4);
     // The root folder waits in rename for a name of the user's own; Escape
     // keeps the database's.
     EXPECT_TRUE(Fstrom->Tree_View1->Renaming());
@@ -209,19 +234,22 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
         EXPECT_EQ(tree.Node(0).Name, QStringLiteral("Spanish"));
     }
 
-    // Closed from the navigation bar (the close dialog saves), then opened
-    // again from the start board's list.
+    // To the card list and closed from the navigation bar (the close dialog
+    // saves), then opened again from the start board's list.
+    ClickAt(FNavigacni->ICOSeznam);
+    ASSERT_EQ(FEditor->Screen, 1);
     QTimer::singleShot(300, [] {
         if (auto* dialog = dynamic_cast<TDialog_NavratNaDatabazi*>(QApplication::activeModalWidget()))
             QTest::mouseClick(dialog->Ulozit, Qt::LeftButton);
     });
-    QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
-    Settle();
+    ClickAt(FNavigacni->ICOKrizek);
     ASSERT_EQ(DatabaseOpen, 0);
     ASSERT_EQ(FEditor->Screen, 0);
     EXPECT_EQ(EditorSettings.UzavreniDatab, 1); // the dialog asks next time too
     j.OpenFromList(QStringLiteral("Spanish"));
     ASSERT_EQ(DatabaseOpen, 1);
+    ASSERT_EQ(FEditor->Screen, 6);
+    ClickAt(FNavigacni->ICOSeznam);
     ASSERT_EQ(FEditor->Screen, 1);
     ASSERT_EQ(Fstrom->Tree.Count(), 1);
     EXPECT_EQ(DMan->Header.Language2, 1);
@@ -288,18 +316,26 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     }
     j.Shoot("4-card-list");
 
-    // Pick the folder for a test of new cards and start it.
-    QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
-    Settle();
+    // The study slide from the navigation bar: the folder picked in its pick
+    // tree with the mouse (with its sub-folder), the type of test chosen, and
+    // its Start pressed.
+    ClickAt(FNavigacni->ICOVyberZk);
     ASSERT_EQ(FEditor->Screen, 6);
-    Fstrom->PickMouseUp(animals, Qt::NoModifier);
-    Fstrom->Timer_ZkouseniTimer();
-    ASSERT_EQ(Zkouseni->QueueLength(), kCards);
-    FEditor->IZk1Click();
-    FEditor->FrMenuZk->C1->setCurrentIndex(0);
-    j.Shoot("5-pick");
-    QTest::mouseClick(FEditor->TestStart.Zkousej, Qt::LeftButton);
+    ASSERT_EQ(FEditor->PaintEngine->LayoutMode, 2);
+    QTreeView* picks = Fstrom->TreeView1;
+    const QModelIndex animalsRow = Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(animals));
+    picks->scrollTo(animalsRow);
     Settle();
+    ClickAt(picks->viewport(), picks->visualRect(animalsRow).center());
+    ClickAt(FEditor->IZk[1]); // studied before: every card
+    ClickAt(FEditor->IZk[0]); // no, new ones
+    Settle(600); // the build runs on the pick tree's timer
+    EXPECT_EQ(Fstrom->PickModel->PickedNodes(), (std::vector<int>{animals, pets}));
+    ASSERT_EQ(Zkouseni->QueueLength(), kCards);
+    EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), QString::number(kCards));
+    EXPECT_EQ(FEditor->TestType, 1);
+    j.Shoot("5-pick");
+    ClickAt(FEditor->TestStart.StartUceni);
     ASSERT_EQ(FEditor->Screen, 4);
     ASSERT_EQ(FEditor->SubMode, 1);
 
@@ -386,9 +422,12 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     EXPECT_EQ(due, learnt);
     EXPECT_EQ(FEditor->DueTodayCount, int(due.size()));
     ASSERT_TRUE(FNavigacni->Allowed(TFNavigacni::kDt));
-    QTest::mouseClick(FNavigacni->Icodt, Qt::LeftButton);
-    Settle();
+    // The open database's board offers the Daily training: its Start begins it.
+    ASSERT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->DueCount, int(due.size()));
+    ClickAt(FEditor->TestStart.StartDT);
     ASSERT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
     std::set<int> offered;
     for (const TVygenerovaneSlovicko& entry : Zkouseni->Queue())
         offered.insert(entry.index);

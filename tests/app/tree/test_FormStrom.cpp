@@ -96,7 +96,6 @@ protected:
         Fstrom->Timer_Zkouseni->stop(); // the tests run the build's ticks themselves
         Fstrom->resize(420, 560);
         Fstrom->show();
-        Fstrom->NaplnBunky = [this](const TBranchPath& p) { refills_.push_back(p); };
         TestSelectionChanged = 0;
     }
 
@@ -174,9 +173,18 @@ protected:
             Mouse(Viewport(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
 
+    // The questions the work form's card list shows now.
+    static QStringList Listed()
+    {
+        QStringList questions;
+        for (int index : FEditor->CardList.ListView1->Model()->Rows())
+            questions << DMan->CardTable[std::size_t(index)].Question;
+        return questions;
+    }
+    static void ClearList() { FEditor->CardList.ListView1->Model()->Clear(); }
+
     std::unique_ptr<TempWorkDir> dir_;
     QString base_;
-    std::vector<TBranchPath> refills_;
     mq::PreparedAnswers answers_; // a question nobody expected fails the test
 };
 
@@ -221,14 +229,12 @@ TEST_F(TreeForm, ClicksAndKeysSelectAFolderAndListItsCards)
     EXPECT_EQ(CurrentBranchPath, P({1, 2, 1}));
     EXPECT_EQ(FEditor->EditedCardIndex, -1);
     EXPECT_EQ(Reklama->Counter7, presses + 1);
-    ASSERT_FALSE(refills_.empty());
-    EXPECT_EQ(refills_.back(), P({1, 2, 1}));
+    EXPECT_EQ(Listed(), (QStringList{"A2a#1", "A2a#2"}));
 
-    refills_.clear();
+    ClearList();
     Key(&Tree(), Qt::Key_Down);
     EXPECT_EQ(Fstrom->SelectedNode(), 4);
-    ASSERT_EQ(refills_.size(), 1u);
-    EXPECT_EQ(refills_.back(), P({2}));
+    EXPECT_EQ(Listed(), (QStringList{"B#1", "B#2"}));
 }
 
 // Until the user first opens the folder menu, a press shows the picture that
@@ -351,13 +357,13 @@ TEST_F(TreeForm, NamedBranchesAndTheImportOfATextExport)
     exported += "RTFName=dog\rRTFName=pes\r";
     dir_->write(QStringLiteral("export.txt"), exported);
     Fstrom->ChooseImportFile = [this] { return dir_->file(QStringLiteral("export.txt")); };
-    refills_.clear();
+    ClearList();
     Fstrom->ImportTextExport1->trigger();
     ASSERT_EQ(DMan->CardTable.size(), 13u);
     EXPECT_EQ(DMan->CardTable.back().Question, QStringLiteral("dog"));
     EXPECT_EQ(DMan->CardTable.back().BranchPath, P({2}));
     EXPECT_TRUE(dir_->exists(QStringLiteral("DATA/VCL/V001.vbl")));
-    EXPECT_EQ(refills_.size(), 1u);
+    EXPECT_EQ(Listed(), (QStringList{"B#1", "B#2", "dog"}));
 }
 
 TEST_F(TreeForm, DropOntoABranchMakesItTheLastSubBranch)
@@ -369,7 +375,7 @@ TEST_F(TreeForm, DropOntoABranchMakesItTheLastSubBranch)
     EXPECT_EQ(Fstrom->Tree.Node(2).Level, 2);
     EXPECT_EQ(Fstrom->SelectedNode(), 2);
     EXPECT_EQ(CurrentBranchPath, P({1, 1, 1}));
-    EXPECT_EQ(refills_.back(), P({1, 1, 1}));
+    EXPECT_EQ(Listed(), (QStringList{"B#1", "B#2"}));
     EXPECT_TRUE(CardsFollowTheirFolders(Fstrom->Tree, *DMan));
     EXPECT_TRUE(Viewport()->cursor().shape() != Qt::ForbiddenCursor);
 }

@@ -1,4 +1,4 @@
-#include "app/shell/UWaiting.h"
+#include "app/online/UWaiting.h"
 
 #include "store/uloc.h"
 

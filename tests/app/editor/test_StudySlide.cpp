@@ -1,0 +1,198 @@
+// The study slide of the open database, driven through the real forms: the
+// pick tree picked with the mouse, the test build it starts, the test types,
+// the count of the selected cards and the Start that starts the test.
+#include "RunningProgram.h"
+
+#include "app/editor/UNastaveniZkouseni_NEW.h"
+#include "app/layout/Upaint.h"
+#include "store/UZkouseni.h"
+#include "store/uloc.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeView>
+
+namespace {
+
+class StudySlide : public RunningProgram {
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        FMain->resize(1000, 700);
+        OpenDatabase();
+        // "Folder" holds two new cards and a learnt one; "Other" one new card.
+        other_ = Fstrom->Tree.NewRootBranch(QStringLiteral("Other"));
+        AddCard("uno", Path({1}), 0);
+        AddCard("dos", Path({1}), 0);
+        AddCard("tres", Path({1}), 2);
+        AddCard("otro", Path({2}), 0);
+        FEditor->NastavVzhled(1, 0);
+        QApplication::processEvents();
+    }
+
+    static void AddCard(const char* question, const TBranchPath& path, int state)
+    {
+        TVocabulary card;
+        card.Question = QString::fromLatin1(question);
+        card.Answer = card.Question + QStringLiteral("!");
+        card.BranchPath = path;
+        const int index = DMan->AddWord(card);
+        DMan->CardTable[std::size_t(index)].LearningState = std::uint8_t(state);
+    }
+
+    // A user's click on a folder of the pick tree, then the build's timer.
+    static void PickWithMouse(int node)
+    {
+        QTreeView* tree = Fstrom->TreeView1;
+        const QModelIndex at = Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(node));
+        ASSERT_TRUE(at.isValid());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(at).center());
+        WaitForBuild();
+    }
+
+    static void WaitForBuild()
+    {
+        for (int i = 0; i < 40 && (TestSelectionChanged == 1 || Fstrom->BuildRunning()); ++i)
+            QTest::qWait(50);
+        QApplication::processEvents();
+    }
+
+    static bool Inside(QWidget* child, QWidget* ancestor) { return ancestor && ancestor->isAncestorOf(child); }
+
+    int other_ = -1;
+};
+
+TEST_F(StudySlide, OpensWithItsCaptionsPanelsTreeAndCount)
+{
+    FMain->Uceninovych1->trigger();
+    QApplication::processEvents();
+    TPaint* paint = FEditor->PaintEngine;
+    EXPECT_EQ(paint->LayoutMode, 2);
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->LZ_Uceni->text(), UiTexts::PaintStudy);
+    EXPECT_TRUE(FEditor->LZ_Uceni->isVisible());
+    EXPECT_TRUE(FEditor->LZ_DenniProcviceni->text().startsWith(UiTexts::PaintDailyTraining));
+    EXPECT_EQ(FEditor->LZ_SpravaDatabaze->text(), UiTexts::PaintManageDatabase);
+    EXPECT_EQ(FEditor->LabelVybranychSlovicek->text(), UiTexts::PaintFlashcardsSelected);
+    // The pick tree and the test types stand in the study slide's panel.
+    ASSERT_TRUE(FEditor->ZalozkaUceni_hlavniKomponenty->isVisible());
+    EXPECT_TRUE(Inside(Fstrom->TreeView1, FEditor->StudyPanel1));
+    EXPECT_TRUE(Fstrom->TreeView1->isVisible());
+    EXPECT_GT(Fstrom->TreeView1->height(), 20);
+    EXPECT_TRUE(Inside(FEditor->TestStart.panelTypuZkouseni, FEditor->StudyPanel2));
+    EXPECT_TRUE(FEditor->IZk[0]->isVisible());
+    EXPECT_TRUE(FEditor->TestStart.StartUceni->isVisible());
+    EXPECT_TRUE(Fstrom->PocetVybranychSlovicek->isVisible());
+}
+
+TEST_F(StudySlide, PicksBuildTheTestTheTypeChoosesItsCardsAndStartStartsIt)
+{
+    FMain->Uceninovych1->trigger(); // "Study new": type 1
+    QApplication::processEvents();
+    ASSERT_EQ(FEditor->Screen, 6);
+    WaitForBuild();
+    PickWithMouse(0);
+    EXPECT_EQ(Zkouseni->QueueLength(), 2); // the new cards of "Folder"
+    EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), "2");
+
+    // Studied before: every card of the picked folders.
+    QTest::mouseClick(FEditor->IZk[1], Qt::LeftButton);
+    EXPECT_EQ(FEditor->TestType, 2);
+    EXPECT_EQ(TestOptions.OnlyNew, 0);
+    WaitForBuild();
+    EXPECT_EQ(Zkouseni->QueueLength(), 3);
+    EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), "3");
+    PickWithMouse(other_);
+    EXPECT_EQ(Zkouseni->QueueLength(), 4);
+
+    QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->SubMode, 1);
+    EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 3);
+    EXPECT_FALSE(NastaveniZkouseni_NEW->isVisible());
+    const QString asked = FEditor->Drill.MZKC->toPlainText();
+    EXPECT_TRUE(asked == "uno" || asked == "dos" || asked == "tres" || asked == "otro") << asked.toStdString();
+}
+
+TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
+{
+    FMain->Uceninovych1->trigger();
+    QApplication::processEvents();
+    WaitForBuild();
+    PickWithMouse(0);
+    ASSERT_EQ(Zkouseni->QueueLength(), 2);
+    // A new pick, not built yet, then Start at once.
+    QTreeView* tree = Fstrom->TreeView1;
+    const QModelIndex at = Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(other_));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(at).center());
+    QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->StartWhenBuilt, 1);
+    WaitForBuild();
+    EXPECT_EQ(FEditor->StartWhenBuilt, 0);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(Zkouseni->QueueLength(), 3); // the new cards of both folders
+}
+
+TEST_F(StudySlide, StartWithNothingPickedStaysOnTheSlide)
+{
+    FMain->Uceninovych1->trigger();
+    QApplication::processEvents();
+    WaitForBuild();
+    PickWithMouse(0);
+    PickWithMouse(0); // picked again: nothing is picked
+    EXPECT_EQ(Zkouseni->QueueLength(), 0);
+    QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
+}
+
+TEST_F(StudySlide, StudyCommandsPickTheSelectedFolderAndTheTypesCards)
+{
+    const struct {
+        QAction* TFMain::*command;
+        int type;
+        int queued; // of "Folder": two new cards and a learnt one
+    } cases[] = {
+        {&TFMain::Uceninovych1, 1, 2},
+        {&TFMain::Procvicovaniklasicke1, 2, 3},
+        {&TFMain::Procvicenidleznalosti1, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        FEditor->NastavVzhled(1, 0);
+        Fstrom->SelectNode(0);
+        (FMain->*c.command)->trigger();
+        EXPECT_EQ(FEditor->Screen, 6);
+        EXPECT_EQ(FEditor->TestType, c.type);
+        EXPECT_EQ(Fstrom->PickModel->PickedNodes(), std::vector<int>{0});
+        WaitForBuild();
+        EXPECT_EQ(Zkouseni->QueueLength(), c.queued);
+        EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), QString::number(c.queued));
+    }
+    QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, 4);
+}
+
+TEST_F(StudySlide, LearningCommandsDrillTheSelectedFolder)
+{
+    Fstrom->SelectNode(other_);
+    QApplication::processEvents();
+    FEditor->PostupneClick();
+    EXPECT_EQ(FEditor->Screen, 4);
+    ASSERT_EQ(Zkouseni->QueueLength(), 1);
+    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), "otro");
+
+    FEditor->NastavVzhled(1, 0);
+    Fstrom->SelectNode(0);
+    QApplication::processEvents();
+    FEditor->NahodneClick();
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(Zkouseni->QueueLength(), 3);
+}
+
+} // namespace
