@@ -1,12 +1,20 @@
 #pragma once
 
-// Data the benchmarks share: random card texts and the large folder tree.
+// Data the benchmarks share: random card texts, the large folder tree and the
+// real-shaped dictionary.
 
+#include "store/UDman.h"
 #include "store/UFolderTree.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace bench {
 
@@ -41,6 +49,158 @@ inline void GrowLargeTree(TFolderTree& tree, std::mt19937& rng, int folders)
         }
         if (tree.Node(parent).Level < 7 && tree.ChildCount(parent) < 125)
             tree.NewSubBranch(parent, RandomText(rng, 3, 20));
+    }
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        std::abort();
+}
+
+// The large database as files in `folder`/DATA/VCL: "Large", V001, 100,000
+// cards of random texts in the 2,000 folders of the large tree, at random.
+inline void WriteLargeDatabase(const QString& folder, int language1, int language2)
+{
+    constexpr int kCards = 100000;
+    constexpr int kFolders = 2000;
+    std::mt19937 rng(20261212);
+    TFolderTree tree;
+    GrowLargeTree(tree, rng, kFolders);
+    const std::vector<TBranchPath> paths = tree.AllPaths();
+    TDMan store;
+    store.Header.Name = QStringLiteral("Large");
+    store.Header.Language1 = static_cast<std::uint16_t>(language1);
+    store.Header.Language2 = static_cast<std::uint16_t>(language2);
+    std::uniform_int_distribution<int> pick(0, kFolders - 1);
+    for (int i = 0; i < kCards; ++i) {
+        TVocabulary c;
+        c.BranchPath = paths[static_cast<std::size_t>(pick(rng))];
+        c.Question = RandomText(rng, 10, 60);
+        c.Answer = RandomText(rng, 10, 60);
+        c.QuestionLanguage = static_cast<std::uint16_t>(language2);
+        c.AnswerLanguage = static_cast<std::uint16_t>(language1);
+        store.AddWord(c);
+    }
+    QDir(folder).mkpath(QStringLiteral("DATA/VCL"));
+    WriteFile(folder + QStringLiteral("/DATA/VCL/V001.TRE"), tree.SaveToBytes(store));
+    WriteFile(folder + QStringLiteral("/DATA/VCL/V001.VCB"), store.SaveToBytes());
+}
+
+// Letters in collation order; accented ones share their base letter's group.
+inline const QString kAlphabet = QString::fromUtf16(u"a\u00e1bc\u010dde\u00e9\u011bfghi\u00edjklmn\u0148o\u00f3pqr\u0159s\u0161t"
+                                                    u"\u0165u\u00fa\u016fvwxy\u00fdz\u017e");
+
+// The group byte of each letter of kAlphabet, as a dictionary file holds them.
+inline std::vector<unsigned char> AlphabetGroups()
+{
+    std::vector<unsigned char> groups;
+    unsigned char group = 0;
+    for (qsizetype k = 0; k < kAlphabet.size(); ++k) {
+        if (k > 0 && kAlphabet[k].unicode() < 0x80)
+            ++group;
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+inline unsigned char GroupOf(QChar c)
+{
+    static const std::vector<unsigned char> groups = AlphabetGroups();
+    const auto at = kAlphabet.indexOf(c);
+    return at < 0 ? 255 : groups[static_cast<std::size_t>(at)];
+}
+
+// The dictionaries' order: by collation key, then by code units.
+inline bool KeyLess(const QString& a, const QString& b)
+{
+    for (qsizetype k = 0; k < std::min(a.size(), b.size()); ++k) {
+        const unsigned char x = GroupOf(a[k]), y = GroupOf(b[k]);
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+inline void PutString(QByteArray& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    out.append(static_cast<char>(utf8.size() >> 8));
+    out.append(static_cast<char>(utf8.size() & 0xFF));
+    out.append(utf8);
+}
+
+// The real-shaped dictionary: entries in the file, and headwords among them.
+constexpr int kRealEntries = 500000;
+constexpr int kRealHeadwords = kRealEntries - kRealEntries / 4;
+
+// Writes a dictionary file shaped like a real one (about 37 MB).
+inline void WriteRealShapedDictionary(const QString& path, std::mt19937& rng)
+{
+    const std::vector<unsigned char> groups = AlphabetGroups();
+    std::uniform_int_distribution<int> length(3, 12);
+    std::uniform_int_distribution<qsizetype> letter(0, kAlphabet.size() - 1);
+    // The real shape: a second, larger set of headwords in order, a quarter
+    // of them given a second entry right after the first, as dictionaries
+    // made from several sources are. Lists are written as people write
+    // them: blanks after the commas, phrases quoted, now and then a quote
+    // inside one.
+    std::vector<QString> heads;
+    heads.reserve(kRealHeadwords + kRealHeadwords / 10);
+    while (static_cast<int>(heads.size()) < kRealHeadwords + kRealHeadwords / 10) {
+        QString w;
+        for (int n = length(rng); n > 0; --n)
+            w += kAlphabet[letter(rng)];
+        heads.push_back(w);
+    }
+    std::sort(heads.begin(), heads.end(), KeyLess);
+    heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
+    heads.resize(kRealHeadwords);
+    std::uniform_int_distribution<int> items(1, 5), kind(0, 9);
+    auto translationOf = [&](const QString& head, int variant) {
+        QString list;
+        const int n = items(rng);
+        for (int k = 0; k < n; ++k) {
+            if (k > 0)
+                list += QStringLiteral(", ");
+            const QString base = heads[(static_cast<std::size_t>((k + variant) * 7919) + static_cast<std::size_t>(head.size()))
+                                       % heads.size()] + head.left(k + variant + 1);
+            switch (kind(rng)) {
+            case 0:
+                list += QStringLiteral("\"to ") + base + QStringLiteral(" \"\"well\"\"\"");
+                break;
+            case 1:
+            case 2:
+            case 3:
+                list += QStringLiteral("\"") + base + QStringLiteral(" ") + head + QStringLiteral("\"");
+                break;
+            default:
+                list += base;
+            }
+        }
+        return list;
+    };
+    {
+        QByteArray file("pocketLex v1.0PC");
+        for (const char* h : {"Generated", "", "", "1"})
+            PutString(file, QString::fromLatin1(h));
+        PutString(file, kAlphabet);
+        file.append(reinterpret_cast<const char*>(groups.data()), static_cast<qsizetype>(groups.size()));
+        for (int i = 0; i < kRealHeadwords; ++i) {
+            const QString& head = heads[static_cast<std::size_t>(i)];
+            PutString(file, head);
+            PutString(file, translationOf(head, 0));
+            if (i % 3 == 0) {
+                PutString(file, head);
+                PutString(file, translationOf(head, 1));
+            }
+        }
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+            std::abort();
     }
 }
 

@@ -33,6 +33,27 @@ inline std::map<std::string, Step>& Steps()
     return steps;
 }
 
+// What a step needs before it is timed (a program started, say), by mode.
+inline std::map<std::string, Step>& Preparations()
+{
+    static std::map<std::string, Step> preparations;
+    return preparations;
+}
+
+// The time and peak of the moment a step marks as its end: what it does after
+// (waiting for a worker, say) only raises the peak reported as "after".
+struct Mark {
+    std::chrono::steady_clock::time_point at;
+    long peakKb = 0;
+    bool set = false;
+};
+
+inline Mark& EndMark()
+{
+    static Mark mark;
+    return mark;
+}
+
 // The peak resident size of this process image (getrusage's would carry the
 // peak of the process it was started from across the exec).
 inline long PeakKb()
@@ -51,16 +72,26 @@ inline long PeakKb()
 }
 
 // In the started copy: does the step and prints "<nanoseconds> <peak growth in KB>".
+inline void MarkEnd() { EndMark() = Mark{std::chrono::steady_clock::now(), PeakKb(), true}; }
+
+// In the started copy: does the step and prints "<nanoseconds> <peak growth in
+// KB> <peak growth in KB when the step returned>".
 inline int RunChild(const std::string& mode, const std::string& path)
 {
     const auto found = Steps().find(mode);
     if (found == Steps().end())
         return 2;
+    if (const auto prepare = Preparations().find(mode); prepare != Preparations().end())
+        prepare->second(path);
     const long before = PeakKb();
     const auto t0 = std::chrono::steady_clock::now();
     found->second(path);
-    const auto t1 = std::chrono::steady_clock::now();
-    std::printf("%lld %ld\n", static_cast<long long>(std::chrono::nanoseconds(t1 - t0).count()), PeakKb() - before);
+    if (!EndMark().set)
+        MarkEnd();
+    const Mark end = EndMark();
+    std::printf("%lld %ld %ld\n", static_cast<long long>(std::chrono::nanoseconds(end.at - t0).count()),
+                end.peakKb - before, PeakKb() - before);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -74,6 +105,7 @@ inline void Measure(benchmark::State& state, const std::string& mode, const std:
         return;
     }
     double peakKb = 0;
+    double afterKb = 0;
     for (auto _ : state) {
         int out[2];
         if (pipe(out) != 0) {
@@ -98,15 +130,20 @@ inline void Measure(benchmark::State& state, const std::string& mode, const std:
         waitpid(child, &status, 0);
         long long ns = 0;
         long kb = 0;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(line, "%lld %ld", &ns, &kb) != 2) {
+        long after = 0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(line, "%lld %ld %ld", &ns, &kb, &after) != 3) {
             state.SkipWithError("the fresh process failed");
             return;
         }
         state.SetIterationTime(static_cast<double>(ns) * 1e-9);
         peakKb = std::max(peakKb, static_cast<double>(kb));
+        afterKb = std::max(afterKb, static_cast<double>(after));
     }
     state.counters["peakMB"] = peakKb / 1024.0;
-    state.counters["peak/file"] = peakKb * 1024.0 / fileBytes;
+    if (fileBytes > 0)
+        state.counters["peak/file"] = peakKb * 1024.0 / fileBytes;
+    if (afterKb > peakKb)
+        state.counters["peakAfterMB"] = afterKb / 1024.0;
 }
 
 // main(): the started copy's way in, then the benchmarks.

@@ -1,7 +1,9 @@
 // The card list over a large folder: a fill resets the model and paints the
 // first screenful, so its cost must not grow with the texts of rows nobody sees.
-// The floor beside it formats the texts of every row of the folder once, which
-// is the least a list holding a text item per row would have to do.
+// The floors beside it do the work that cannot be left out: the fill's is the
+// scan of the table for the folder's rows and the drawing of the rows on
+// screen (their texts formatted and drawn plainly, one line each); the
+// paint's is that drawing alone.
 #include "app/editor/CardListModel.h"
 #include "common/Days.h"
 
@@ -71,47 +73,72 @@ void BM_FillAndFirstScreenful(benchmark::State& state)
 }
 BENCHMARK(BM_FillAndFirstScreenful)->Unit(benchmark::kMillisecond);
 
-// Floor: every row's texts of the 100,000-card folder formatted once.
-void BM_FloorFormatEveryRow(benchmark::State& state)
-{
-    const tData& cards = Store().CardTable;
-    const int today = mq::Today();
-    for (auto _ : state) {
-        for (int i = 0; i < 100000; ++i) {
-            const TVocabulary& c = cards[std::size_t(i)];
-            benchmark::DoNotOptimize(QString::number(i));
-            benchmark::DoNotOptimize(CardList::CellText(c.Question));
-            benchmark::DoNotOptimize(CardList::CellText(c.Answer));
-            benchmark::DoNotOptimize(CardList::DueText(c.DueDay, c.LearningState, today));
-            benchmark::DoNotOptimize(QString::number(c.KnowledgeLevel / 300) + QLatin1Char('%'));
-            benchmark::DoNotOptimize(QString::number(c.TimesTested) + QLatin1Char('x'));
-        }
-    }
-}
-BENCHMARK(BM_FloorFormatEveryRow)->Unit(benchmark::kMillisecond);
-
-// Floor of the screenful alone: the rows that the first paint shows.
-void BM_FloorFormatScreenful(benchmark::State& state)
+// The paint of a screenful of rows of the filled 100,000-card folder (aim:
+// 2 ms): the list's viewport, without the header and the scroll bar around it.
+void BM_PaintScreenful(benchmark::State& state)
 {
     View v;
     v.view.Model()->Fill({1});
-    const int rows = v.view.viewport()->height() / std::max(1, v.view.rowHeight(0)) + 1;
+    v.Paint();
+    for (auto _ : state) {
+        QPainter p(&v.canvas);
+        v.view.viewport()->render(&p);
+    }
+    state.counters["rows"] = v.view.viewport()->height() / std::max(1, v.view.rowHeight(0)) + 1;
+}
+BENCHMARK(BM_PaintScreenful)->Unit(benchmark::kMillisecond);
+
+// The texts of the rows on screen formatted and drawn plainly into `canvas`.
+void DrawRowsPlainly(QImage& canvas, const TCardListView& view, const std::vector<int>& rows)
+{
     const tData& cards = Store().CardTable;
     const int today = mq::Today();
-    for (auto _ : state) {
-        for (int i = 0; i < rows; ++i) {
-            const TVocabulary& c = cards[std::size_t(i)];
-            benchmark::DoNotOptimize(QString::number(i));
-            benchmark::DoNotOptimize(CardList::CellText(c.Question));
-            benchmark::DoNotOptimize(CardList::CellText(c.Answer));
-            benchmark::DoNotOptimize(CardList::DueText(c.DueDay, c.LearningState, today));
-            benchmark::DoNotOptimize(QString::number(c.KnowledgeLevel / 300) + QLatin1Char('%'));
-            benchmark::DoNotOptimize(QString::number(c.TimesTested) + QLatin1Char('x'));
-        }
+    const int lineHeight = view.rowHeight(0);
+    const int visible = std::min<int>(view.viewport()->height() / std::max(1, lineHeight) + 1, int(rows.size()));
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    p.setFont(view.font());
+    for (int r = 0; r < visible; ++r) {
+        const int i = rows[std::size_t(r)];
+        const TVocabulary& c = cards[std::size_t(i)];
+        const int y = r * lineHeight + lineHeight - 4;
+        p.drawText(QPoint(22, y), CardList::CellText(c.Question));
+        p.drawText(QPoint(322, y), CardList::CellText(c.Answer));
+        p.drawText(QPoint(622, y), CardList::DueText(c.DueDay, c.LearningState, today));
+        p.drawText(QPoint(692, y), QString::number(c.KnowledgeLevel / 300) + QLatin1Char('%'));
+        p.drawText(QPoint(727, y), QString::number(c.TimesTested) + QLatin1Char('x'));
     }
-    state.counters["rows"] = rows;
 }
-BENCHMARK(BM_FloorFormatScreenful)->Unit(benchmark::kMicrosecond);
+
+// Floor of the fill: the table scanned for the folder's rows, and the rows on
+// screen drawn plainly.
+void BM_FloorScanAndDrawScreenful(benchmark::State& state)
+{
+    View v;
+    v.view.Model()->Fill({1});
+    const tData& cards = Store().CardTable;
+    const TBranchPath folder{1};
+    std::vector<int> rows;
+    for (auto _ : state) {
+        rows.clear();
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            if (TDMan::SamePath(cards[i].BranchPath, folder))
+                rows.push_back(int(i));
+        DrawRowsPlainly(v.canvas, v.view, rows);
+    }
+    state.counters["rows"] = double(rows.size());
+}
+BENCHMARK(BM_FloorScanAndDrawScreenful)->Unit(benchmark::kMillisecond);
+
+// Floor of the paint: the rows on screen drawn plainly.
+void BM_FloorDrawScreenful(benchmark::State& state)
+{
+    View v;
+    v.view.Model()->Fill({1});
+    for (auto _ : state)
+        DrawRowsPlainly(v.canvas, v.view, v.view.Model()->Rows());
+}
+BENCHMARK(BM_FloorDrawScreenful)->Unit(benchmark::kMillisecond);
 
 // Switching between two folders of 50,000 cards, each switch painted.
 void BM_SwitchFolders(benchmark::State& state)

@@ -5,8 +5,9 @@
 // plain generated dictionary there is one shaped like a real one: 500,000
 // entries whose translation lists mostly hold blanks and quoted phrases, a
 // quarter of them repeating the headword before and merged into it. Its peak
-// memory while loading (a new process per load) should stay within four times
+// memory while loading (a new process per load) should stay within 2.5 times
 // the file's size.
+#include "BenchData.h"
 #include "FreshProcess.h"
 #include "store/dicload.h"
 
@@ -25,14 +26,9 @@
 namespace {
 
 constexpr int kEntries = 300000;
-// The real-shaped dictionary: entries in the file, and headwords among them.
-constexpr int kRealEntries = 500000;
-constexpr int kRealHeadwords = kRealEntries - kRealEntries / 4;
+constexpr int kRealEntries = bench::kRealEntries;
+constexpr int kRealHeadwords = bench::kRealHeadwords;
 constexpr int kFinds = 100000;
-
-// Letters in collation order; accented ones share their base letter's group.
-const QString kAlphabet = QString::fromUtf16(u"a\u00e1bc\u010dde\u00e9\u011bfghi\u00edjklmn\u0148o\u00f3pqr\u0159s\u0161t"
-                                             u"\u0165u\u00fa\u016fvwxy\u00fdz\u017e");
 
 struct Generated {
     QTemporaryDir dir;
@@ -42,32 +38,14 @@ struct Generated {
     std::vector<QString> words;
 };
 
-unsigned char GroupOf(QChar c, const std::vector<unsigned char>& groups)
-{
-    const auto at = kAlphabet.indexOf(c);
-    return at < 0 ? 255 : groups[static_cast<std::size_t>(at)];
-}
-
-void PutString(QByteArray& out, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    out.append(static_cast<char>(utf8.size() >> 8));
-    out.append(static_cast<char>(utf8.size() & 0xFF));
-    out.append(utf8);
-}
+using bench::kAlphabet;
+using bench::PutString;
 
 const Generated& Dictionary()
 {
     static Generated g = [] {
         Generated made;
-        std::vector<unsigned char> groups;
-        unsigned char group = 0;
-        for (qsizetype k = 0; k < kAlphabet.size(); ++k) {
-            const char16_t c = kAlphabet[k].unicode();
-            if (k > 0 && c < 0x80)
-                ++group;
-            groups.push_back(group);
-        }
+        const std::vector<unsigned char> groups = bench::AlphabetGroups();
         std::mt19937 rng(20261212);
         std::uniform_int_distribution<int> length(3, 12);
         std::uniform_int_distribution<qsizetype> letter(0, kAlphabet.size() - 1);
@@ -79,17 +57,7 @@ const Generated& Dictionary()
                 w += kAlphabet[letter(rng)];
             words.push_back(w);
         }
-        auto keyLess = [&](const QString& a, const QString& b) {
-            for (qsizetype k = 0; k < std::min(a.size(), b.size()); ++k) {
-                const unsigned char x = GroupOf(a[k], groups), y = GroupOf(b[k], groups);
-                if (x != y)
-                    return x < y;
-            }
-            if (a.size() != b.size())
-                return a.size() < b.size();
-            return a < b;
-        };
-        std::sort(words.begin(), words.end(), keyLess);
+        std::sort(words.begin(), words.end(), bench::KeyLess);
         words.erase(std::unique(words.begin(), words.end()), words.end());
         words.resize(kEntries);
 
@@ -118,66 +86,8 @@ const Generated& Dictionary()
         made.shuffledPath = made.dir.filePath(QStringLiteral("shuffled.dic"));
         write(made.shuffledPath, order);
 
-        // The real shape: a second, larger set of headwords in order, a quarter
-        // of them given a second entry right after the first, as dictionaries
-        // made from several sources are. Lists are written as people write
-        // them: blanks after the commas, phrases quoted, now and then a quote
-        // inside one.
-        std::vector<QString> heads;
-        heads.reserve(kRealHeadwords + kRealHeadwords / 10);
-        while (static_cast<int>(heads.size()) < kRealHeadwords + kRealHeadwords / 10) {
-            QString w;
-            for (int n = length(rng); n > 0; --n)
-                w += kAlphabet[letter(rng)];
-            heads.push_back(w);
-        }
-        std::sort(heads.begin(), heads.end(), keyLess);
-        heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
-        heads.resize(kRealHeadwords);
-        std::uniform_int_distribution<int> items(1, 5), kind(0, 9);
-        auto translationOf = [&](const QString& head, int variant) {
-            QString list;
-            const int n = items(rng);
-            for (int k = 0; k < n; ++k) {
-                if (k > 0)
-                    list += QStringLiteral(", ");
-                const QString base = heads[(static_cast<std::size_t>((k + variant) * 7919) + static_cast<std::size_t>(head.size()))
-                                           % heads.size()] + head.left(k + variant + 1);
-                switch (kind(rng)) {
-                case 0:
-                    list += QStringLiteral("\"to ") + base + QStringLiteral(" \"\"well\"\"\"");
-                    break;
-                case 1:
-                case 2:
-                case 3:
-                    list += QStringLiteral("\"") + base + QStringLiteral(" ") + head + QStringLiteral("\"");
-                    break;
-                default:
-                    list += base;
-                }
-            }
-            return list;
-        };
-        {
-            QByteArray file("pocketLex v1.0PC");
-            for (const char* h : {"Generated", "", "", "1"})
-                PutString(file, QString::fromLatin1(h));
-            PutString(file, kAlphabet);
-            file.append(reinterpret_cast<const char*>(groups.data()), static_cast<qsizetype>(groups.size()));
-            for (int i = 0; i < kRealHeadwords; ++i) {
-                const QString& head = heads[static_cast<std::size_t>(i)];
-                PutString(file, head);
-                PutString(file, translationOf(head, 0));
-                if (i % 3 == 0) {
-                    PutString(file, head);
-                    PutString(file, translationOf(head, 1));
-                }
-            }
-            made.realPath = made.dir.filePath(QStringLiteral("real.dic"));
-            QFile out(made.realPath);
-            if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
-                std::abort();
-        }
+        made.realPath = made.dir.filePath(QStringLiteral("real.dic"));
+        bench::WriteRealShapedDictionary(made.realPath, rng);
         made.words = std::move(words);
         return made;
     }();

@@ -1,6 +1,8 @@
 // Downloading a shared set of 100,000 cards in 111 folders from the local test
 // server (handshake, description, folders and cards, checks, and the merge into
-// the database), beside the floor: opening the same database from its files.
+// the database), beside the floor: opening the same database from its files
+// and decompressing the cards as the protocol sends them (their texts, folder
+// and languages in one compressed stream), which no download can skip.
 // The cards lie in their folders at random, the hardest order for the merge.
 // Freeing the database afterwards is left out of both.
 #include "BenchData.h"
@@ -11,6 +13,7 @@
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
 #include "store/UReklama.h"
+#include "store/lzrwLib.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +35,8 @@ struct Setup {
     QTemporaryDir dir;
     QString basePath;
     std::unique_ptr<testserver::TTestServer> server;
+    // The cards as one compressed stream.
+    std::vector<std::uint8_t> packedCards;
 
     Setup()
     {
@@ -71,6 +76,23 @@ struct Setup {
             set.Folders.push_back({f.Name, f.Parent});
         for (const TVocRec& c : cards)
             set.Cards.push_back({c.Question, c.Answer, c.Folder, c.Language1, c.Language2});
+        LZRW1UniComp w;
+        w.SetBuffer(4096, &packedCards);
+        w.SetOutputProc([](const std::uint8_t* bytes, int n, void* user) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(user);
+            out->insert(out->end(), bytes, bytes + n);
+        });
+        // As the cards travel: two texts, then folder, two languages and two values.
+        for (const TVocRec& c : cards) {
+            w.WriteWideZ(c.Question);
+            w.WriteWideZ(c.Answer);
+            w.WriteDWord(static_cast<std::uint32_t>(c.Folder));
+            w.WriteWord(c.Language1);
+            w.WriteWord(c.Language2);
+            w.WriteDWord(0);
+            w.WriteDWord(0);
+        }
+        w.Flush();
         server = std::make_unique<testserver::TTestServer>(dir.filePath(QStringLiteral("server")));
         server->AddSet(std::move(set));
         server->SetDownloadStatus(0);
@@ -86,6 +108,58 @@ Setup& Shared()
     static Setup setup;
     return setup;
 }
+
+struct Feed {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at = 0;
+};
+
+// The floor: the database opened from its files, and the cards decompressed.
+void BM_FloorOpenAndDecompress(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    for (auto _ : state) {
+        auto tree = std::make_unique<TFolderTree>();
+        auto store = std::make_unique<TDMan>();
+        KliknutiNaOtevriDatabazi(*tree, *store, setup.basePath);
+        benchmark::DoNotOptimize(store->CardTable.data());
+        Feed feed{&setup.packedCards};
+        LZRW1UniDeComp r;
+        r.SetUserData(&feed);
+        r.SetInputProc([](const std::uint8_t*& block, void* user) {
+            auto* f = static_cast<Feed*>(user);
+            const std::size_t n = std::min<std::size_t>(4096, f->bytes->size() - f->at);
+            block = f->bytes->data() + f->at;
+            f->at += n;
+            return static_cast<int>(n);
+        });
+        std::vector<QString> texts;
+        texts.reserve(2 * kCards);
+        std::vector<char16_t> wide(4096);
+        auto readText = [&] {
+            const int n = r.ReadWideZ(wide.data(), int(wide.size()));
+            texts.emplace_back(reinterpret_cast<const QChar*>(wide.data()), std::max(n - 1, 0));
+        };
+        for (int i = 0; i < kCards; ++i) {
+            readText();
+            readText();
+            std::uint8_t fields[16];
+            if (r.ReadBuffer(fields, 16) != 16)
+                state.SkipWithError("the stream ended early");
+            benchmark::DoNotOptimize(fields);
+        }
+        if (texts.back().isEmpty())
+            state.SkipWithError("the stream ended early");
+        // Freeing 100,000 cards is no part of what the user waits for.
+        state.PauseTiming();
+        texts.clear();
+        store.reset();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCards);
+}
+BENCHMARK(BM_FloorOpenAndDecompress)->Unit(benchmark::kMillisecond);
 
 void BM_OpenDatabaseFromFiles(benchmark::State& state)
 {

@@ -1,7 +1,7 @@
 // A grade on a large database: from the grade key to the next question on
-// screen (the switch, the write-back, the re-insert, the grade captions and
-// the due count), beside the engine's grade call alone. One card should take
-// well under a display frame (16 ms).
+// screen (the switch, the write-back, the re-insert, the grade captions, the
+// due count and the repaint of the window), beside the engine's grade call
+// alone. One card should take under a display frame (16 ms).
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/editor/UEditor.h"
@@ -67,8 +67,12 @@ void BM_GradeKeyToNextQuestion(benchmark::State& state)
         const QChar key = QChar(u'1' + grade);
         grade = (grade + 1) % 3;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_1 + (key.unicode() - u'1'), Qt::NoModifier, QString(key));
+        // The answer painted before the key, so that the repaint measured is the key's.
+        QApplication::processEvents();
         state.ResumeTiming();
         QApplication::sendEvent(FEditor->Drill.BZnalost1, &press);
+        // The next question painted.
+        QApplication::processEvents();
     }
     if (FEditor->SubMode != 1)
         state.SkipWithError("the grade key did not reach the next question");

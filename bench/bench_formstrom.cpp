@@ -1,8 +1,9 @@
 // The tree form over a large database: 100,000 cards in 2,000 folders, eight
 // levels deep in places. Mirroring the whole tree into the view after an open,
-// and switching the selected folder (the card list's own filling belongs to the
-// card list; its look-up of the folder's cards is counted here), each beside the
-// floor of walking the folder model once.
+// and the tree's part of a click on another folder (the press, the release, the
+// look-up of the folder's cards and the tree's repaint), each beside the floor
+// of walking the folder model once. The whole click, with the work form's real
+// refill of the card list and the repaint of the window, is bench_folderclick.
 #include "BenchData.h"
 #include "app/tree/FormStrom.h"
 #include "store/UDman.h"
@@ -132,8 +133,9 @@ void BM_MirrorAfterOpen(benchmark::State& state)
     }
 }
 
-// A click on another folder: the press and release on its row, the card
-// list's look-up, and the repaint of the tree.
+// The tree's part of a click on another folder: the press and release on its
+// row, the look-up of the folder's cards (not the card list's refill), and the
+// repaint of the tree.
 void BM_SelectFolder(benchmark::State& state)
 {
     Form f;

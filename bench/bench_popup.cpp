@@ -3,7 +3,10 @@
 //   the three result lines drawn into their labels included;
 // - the card search over 1,000,000 cards, its 39 matches within the first
 //   100,000 (aim: under one display frame, 16 ms), and the same search with a
-//   single match there, which must read the whole table to know it is alone.
+//   single match there, which must read the whole table to know it is alone;
+// - the card search started after every letter typed (aim: 16 ms a keystroke).
+// The table is read back from its file, as an open reads it.
+#include "app/editor/OpenDatabase.h"
 #include "app/imports/uHledaniSlovicek.h"
 #include "store/UDman.h"
 #include "store/uloc.h"
@@ -59,9 +62,14 @@ World& TheWorld()
             c.AnswerLanguage = 2;
             world.store.CardTable.push_back(c);
         }
+        // Read back as an open reads it, its texts in the card reader's blocks.
+        const QByteArray file = world.store.SaveToBytes();
+        world.store = TDMan();
+        world.store.LoadFromBytes(file);
         DMan = &world.store;
         world.popup = CreateForm(HledaniPolozek);
-        world.popup->SetDictionaries(std::move(forward), nullptr);
+        Dictionaries.Forward = std::move(forward);
+        Dictionaries.Loaded = 1;
         world.popup->show();
         return world;
     }();
@@ -79,6 +87,8 @@ void BM_KeystrokeLookUp(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeLookUp)->Unit(benchmark::kMicrosecond);
 
+// Each search a fresh one: the window was away in between, so nothing of the
+// search before is used.
 void Search(benchmark::State& state, const QString& marker, const std::vector<int>& at, int expected)
 {
     World& w = TheWorld();
@@ -86,6 +96,10 @@ void Search(benchmark::State& state, const QString& marker, const std::vector<in
         w.store.CardTable[std::size_t(i)].Question = QStringLiteral("question ") + marker;
     w.popup->Edit1->setText(marker);
     for (auto _ : state) {
+        state.PauseTiming();
+        w.popup->hide();
+        w.popup->show();
+        state.ResumeTiming();
         w.popup->overitClick();
         if (w.popup->ListView2->topLevelItemCount() != expected)
             state.SkipWithError("wrong search");
@@ -109,6 +123,33 @@ void BM_CardSearchOneMatchWholeTable(benchmark::State& state)
 }
 BENCHMARK(BM_CardSearchOneMatchWholeTable)->Unit(benchmark::kMillisecond);
 
+// The user types "okapi" and starts the card search after every letter: the
+// time for the five keystrokes. "o" is in every card and lists the first 39; "ok" is in
+// one card only, 100,000 cards in, and reads the rest of the table; the longer
+// texts look only at that card.
+void BM_CardSearchWhileTypingOneMatch(benchmark::State& state)
+{
+    World& w = TheWorld();
+    const QString word = QStringLiteral("okapi");
+    w.store.CardTable[std::size_t(kSearchedCards - 1)].Question = QStringLiteral("question ") + word;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.popup->hide();
+        w.popup->show();
+        state.ResumeTiming();
+        for (qsizetype n = 1; n <= word.size(); ++n) {
+            w.popup->Edit1->setText(word.left(n));
+            w.popup->overitClick();
+        }
+        if (w.popup->ListView2->topLevelItemCount() != 1)
+            state.SkipWithError("wrong search");
+    }
+    w.store.CardTable[std::size_t(kSearchedCards - 1)].Question = QStringLiteral("question");
+    // The time shown is for the whole word: a keystroke takes a fifth of it.
+    state.counters["keystrokes"] = static_cast<double>(word.size());
+}
+BENCHMARK(BM_CardSearchWhileTypingOneMatch)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,6 +163,7 @@ int main(int argc, char** argv)
         delete HledaniPolozek;
         HledaniPolozek = nullptr;
     }
+    Dictionaries = TDictionaries{};
     DMan = nullptr;
     return 0;
 }

@@ -1,8 +1,11 @@
 // A whole phone exchange over a local socket pair: the simulated phone sends a
 // package of 10 MB, the PC unpacks it, takes its snapshot and sends its own
 // package of 10 MB back. The merge is a stand-in (it has its own benchmark).
-// The floor is copying the same 20 MB through the same kind of socket pair,
-// 10 MB each way, with no protocol.
+// The floor is the work every exchange must do, with no protocol: the phone
+// reads its files and the PC its own, 10 MB each way through the same kind of
+// socket pair, the PC stores the phone's package and keeps its backup copy of
+// its own files, and the phone stores the PC's package. Copying the 20 MB
+// through the socket pair alone is shown beside it.
 #include "PhoneSim.h"
 
 #include "common/EventPump.h"
@@ -161,7 +164,69 @@ void BM_FileWorkAlone(benchmark::State& state)
 }
 BENCHMARK(BM_FileWorkAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The floor: 10 MB one way, then 10 MB back, through a socket pair.
+QByteArray ReadWhole(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    return f.readAll();
+}
+
+void WriteWhole(const QString& path, const char* data, qsizetype size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data, size) != size)
+        std::abort();
+}
+
+qsizetype ReceiveAll(int fd, std::vector<char>& into, qsizetype size)
+{
+    into.resize(static_cast<std::size_t>(size));
+    qsizetype got = 0;
+    while (got < size) {
+        const ssize_t n = ::recv(fd, into.data() + got, static_cast<std::size_t>(size - got), 0);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+// The floor: the files read on both sides, 10 MB one way and 10 MB back, the
+// phone's package stored and the PC's backup copy made on the PC, the PC's
+// package stored on the phone.
+void BM_Floor_SocketAndFileWork(benchmark::State& state)
+{
+    QTemporaryDir dir(Scratch() + QStringLiteral("/mq-bench-XXXXXX"));
+    for (const char* folder : {"pc", "phone", "pcBackup", "fromPhone"})
+        QDir(dir.path()).mkpath(QString::fromLatin1(folder));
+    WriteWhole(dir.filePath(QStringLiteral("pc/V001.VCB")), RandomBytes(kPackage, 1).constData(), kPackage);
+    WriteWhole(dir.filePath(QStringLiteral("phone/V001.VCB")), RandomBytes(kPackage, 3).constData(), kPackage);
+    for (auto _ : state) {
+        int fds[2];
+        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+        std::thread phone([&] {
+            const QByteArray mine = ReadWhole(dir.filePath(QStringLiteral("phone/V001.VCB")));
+            SendAll(fds[1], mine.constData(), mine.size());
+            std::vector<char> pcPackage;
+            const qsizetype got = ReceiveAll(fds[1], pcPackage, kPackage);
+            WriteWhole(dir.filePath(QStringLiteral("phone/V001.VCB")), pcPackage.data(), got);
+        });
+        std::vector<char> phonePackage;
+        const qsizetype got = ReceiveAll(fds[0], phonePackage, kPackage);
+        WriteWhole(dir.filePath(QStringLiteral("fromPhone/V001.VCB")), phonePackage.data(), got);
+        const QByteArray mine = ReadWhole(dir.filePath(QStringLiteral("pc/V001.VCB")));
+        WriteWhole(dir.filePath(QStringLiteral("pcBackup/V001.VCB")), mine.constData(), mine.size());
+        SendAll(fds[0], mine.constData(), mine.size());
+        phone.join();
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * kPackage);
+}
+BENCHMARK(BM_Floor_SocketAndFileWork)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// 10 MB one way, then 10 MB back, through a socket pair: the traffic alone.
 void BM_Floor_Copy20MB(benchmark::State& state)
 {
     const QByteArray payload = RandomBytes(kPackage, 5);

@@ -24,12 +24,13 @@ int Order(const TDicLoad& d, const QString& word, const TDicLoadItem& item, bool
 {
     if (d.CollationOn()) {
         const QByteArray key = d.CollationKey(word);
-        const int c = std::memcmp(key.constData(), item.Key.constData(),
-                                  static_cast<std::size_t>(std::min(key.size(), item.Key.size())));
+        const QByteArray itemKey = d.CollationKey(item.Word);
+        const int c = std::memcmp(key.constData(), itemKey.constData(),
+                                  static_cast<std::size_t>(std::min(key.size(), itemKey.size())));
         if (c != 0)
             return c;
-        if (key.size() != item.Key.size())
-            return key.size() < item.Key.size() ? -1 : 1;
+        if (key.size() != itemKey.size())
+            return key.size() < itemKey.size() ? -1 : 1;
         if (!exact)
             return 0;
     }

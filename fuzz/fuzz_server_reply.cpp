@@ -5,13 +5,28 @@
 #include "online/SharedSets.h"
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
+#include "common/Paths.h"
 #include "store/UReklama.h"
+
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// Replies that change the program's state save it (reklama.ini and
+// synchronization.dat): into a folder of this run's own, never the folder the
+// fuzzer was started in.
+void UseOwnWorkFolder()
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        std::abort();
+    mq::SetWorkDir(dir.path());
+}
 
 // The server's side of the connection, from memory; what the client sends is dropped.
 class MemoryChannel : public TExchangeChannel {
@@ -102,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
+    UseOwnWorkFolder();
     TReklama state;
     TCommunication client;
     client.State = &state;

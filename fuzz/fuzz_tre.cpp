@@ -26,7 +26,7 @@ void CheckWellFormed(const TFolderTree& tree)
         Check(i == 0 ? n.Level == 0 : n.Level <= tree.Node(i - 1).Level + 1);
         Check(n.Data == i);
         Check(n.Name.size() <= kTreNameUnits && !n.Name.contains(QChar(u'\0')));
-        Check(tree.SiblingIndex(i) < kMaxBranchChildren);
+        Check(tree.SiblingIndex(i) < kMaxPathPosition);
         Check(tree.NodeOfPath(tree.PathOf(i)) == i);
     }
 }

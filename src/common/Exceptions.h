@@ -23,6 +23,15 @@ public:
     using Exception::Exception;
 };
 
+// A file that is there but cannot be used for a reason outside its bytes: no
+// right to read it, a folder in its place, a failing disk, a size no database
+// can have. Its message names the file and the reason. It is no sign of damage:
+// the user is told what is wrong, not to restore a backup.
+class EFileUnusable : public EInOutError {
+public:
+    using EInOutError::EInOutError;
+};
+
 // Reading ran past the end of the bytes at hand.
 class EReadPastEnd : public EInOutError {
 public:

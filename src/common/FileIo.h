@@ -8,25 +8,59 @@
 
 namespace mq {
 
-// Writes the whole file atomically: a temporary file in the same folder, flushed
-// and synced, then renamed over the old one. On failure the old file is as it was
-// and EInOutError is raised. With `permissions` the file has them from its first
-// byte on (a file nobody else may read).
+// Writes the whole file atomically: a temporary file in the same folder, every
+// write checked, synced to the disk and closed, then renamed over the old one.
+// A temporary that was not written whole is never renamed. On failure the old
+// file is as it was, the temporary is gone, and EInOutError names the file and
+// the system's reason ("No space left on device", "Permission denied"). With
+// `permissions` the file has them from its first byte on (a file nobody else
+// may read); otherwise a replaced file keeps its own.
 void WriteFileAtomic(const QString& path, const QByteArray& bytes,
                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
-// Reads a whole file; EInOutError when it is missing or unreadable.
+// Renames `from` over `to` in one step (the target is never missing) and
+// makes the rename last; EInOutError with the system's reason.
+void ReplaceFile(const QString& from, const QString& to);
+
+// Deletes a file; a missing one is no error. EInOutError with the system's reason.
+void RemoveFile(const QString& path);
+
+// True for the name of a temporary file of WriteFileAtomic: one left behind by
+// a process that was killed while writing, which nobody will ever rename.
+bool IsAtomicWriteTemporary(const QString& fileName);
+
+// Reads a whole file; EInOutError when it is missing, EFileUnusable when it is
+// there but a folder or unreadable.
 QByteArray ReadWholeFile(const QString& path);
 
+// The size of a file as the system tells it; EInOutError when it is missing,
+// EFileUnusable for a folder.
+qint64 FileSizeOf(const QString& path);
+
+// The step of an atomic write that a test makes fail.
+enum class WriteStep {
+    Write, // the data: a disk that fills up
+    Sync,  // the flush of the file's data to the disk
+    Close, // the close, where some file systems report a late write error
+};
+
 // Tests: while one lives, atomic writes fail once `bytes` more bytes would have
-// been written in all (a disk that fills up).
+// been written in all (a disk that fills up, ENOSPC); or, with a step, every
+// atomic write fails in that step with the system error `error`.
 class ScopedWriteFailure {
 public:
     explicit ScopedWriteFailure(qint64 bytes);
+    ScopedWriteFailure(WriteStep step, int error);
     ~ScopedWriteFailure();
     ScopedWriteFailure(const ScopedWriteFailure&) = delete;
     ScopedWriteFailure& operator=(const ScopedWriteFailure&) = delete;
 };
+
+// Crash tests: `observer` is called before every system call of this unit
+// that changes a file or a name on the disk (create, write, sync, close of a
+// written file, rename, delete), so that a test can end the process there.
+// An empty function stops the calls.
+void SetFileChangeObserver(void (*observer)());
 
 // Tests: while one lives, ReadWholeFile fails once `bytes` more bytes would
 // have been read in all (a disk that goes bad).

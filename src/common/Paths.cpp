@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace mq {
 namespace {
@@ -93,8 +96,18 @@ QString OnDisk(const QString& path)
 QString EnsureDirIn(const QString& absoluteDir, const QString& relative)
 {
     const QString path = ResolveIn(absoluteDir, relative);
-    if (!QDir().mkpath(path))
-        throw EInOutError(QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(path)));
+    if (!QDir().mkpath(path)) {
+        // The system's reason: what the last folder on the way that exists
+        // says to a new entry (read-only, no rights), or what stands in the way.
+        QString existing = QFileInfo(path).path();
+        while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
+            existing = QFileInfo(existing).path();
+        int error = ENOTDIR;
+        if (QFileInfo(existing).isDir())
+            error = ::access(QFile::encodeName(existing).constData(), W_OK | X_OK) == 0 ? EEXIST : errno;
+        throw EInOutError(QStringLiteral("Cannot create folder %1: %2")
+                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+    }
     return path;
 }
 

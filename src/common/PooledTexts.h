@@ -32,19 +32,37 @@ public:
     {
         if (units <= 0)
             return QString(0, Qt::Uninitialized); // empty, not null, as a fresh text is
-        if (end_ - next_ < units + 1)
-            MakeRoom(units);
-        char16_t* const text = next_;
+        char16_t* const text = Take(units);
         CopyUnits(text, data, units);
-        // QString hands its data out as a zero-terminated string (utf16()).
-        text[units] = 0;
-        next_ = text + units + 1;
-        --prepaid_;
         return QString(QStringPrivate(block_, text, units));
+    }
+
+    // A copy of `text` kept here; an empty text stays null.
+    QString Keep(QStringView text)
+    {
+        const qsizetype units = text.size();
+        if (units <= 0)
+            return {};
+        char16_t* const out = Take(units);
+        std::memcpy(out, text.utf16(), static_cast<std::size_t>(units) * 2);
+        return QString(QStringPrivate(block_, out, units));
     }
 
 private:
     using Block = QTypedArrayData<char16_t>;
+
+    // Room for `units` units, zero-terminated as QString hands its data out
+    // (utf16()), paid for by one of the block's prepaid references.
+    char16_t* Take(qsizetype units)
+    {
+        if (end_ - next_ < units + 1)
+            MakeRoom(units);
+        char16_t* const text = next_;
+        text[units] = 0;
+        next_ = text + units + 1;
+        --prepaid_;
+        return text;
+    }
 
     // Room for `units` units and the terminating zero at next_.
     void MakeRoom(qsizetype units);

@@ -3,6 +3,7 @@
 #include "common/FileIo.h"
 #include "common/Paths.h"
 #include "platform/TcpSocket.h"
+#include "store/UDman.h"
 #include "store/UFolderTree.h"
 #include "store/UReklama.h"
 #include "store/lzrwLib.h"
@@ -460,9 +461,9 @@ void TCommunication::ReadTransferStatus(std::uint8_t& status, std::uint8_t& stil
         status = value;
         if (value == 2)
             return; // the server waits for the user's answer
-    } else {
-        Broken("unknown transfer status");
     }
+    // A status of a newer server is read as ReadResult reads one: the transfer
+    // is done (a download is already merged), so nothing changes and no error.
     Disconnect();
     stillConnected = 0;
 }
@@ -707,9 +708,10 @@ void TCommunication::DownloadDatabase(const tdatabaze& database, std::uint8_t de
     receivedCards.reserve(static_cast<std::size_t>(std::min(database.CardCount, 65536)));
     for (std::int32_t i = 0; i < database.CardCount; ++i) {
         TVocRec card;
-        // Trimmed as they arrive, while their bytes are at hand.
-        card.Question = ReadWide(kMaxWideUnits, true);
-        card.Answer = ReadWide(kMaxWideUnits, true);
+        // Trimmed and given the card table's line breaks as they arrive, while
+        // their bytes are at hand.
+        card.Question = TDMan::LineBreaksToPilcrow(ReadWide(kMaxWideUnits, true));
+        card.Answer = TDMan::LineBreaksToPilcrow(ReadWide(kMaxWideUnits, true));
         // folder i32, two languages i16, two values i32: one read
         std::uint8_t b[16];
         if (reader_->ReadBuffer(b, 16) != 16)

@@ -2,6 +2,7 @@
 
 #include "common/Exceptions.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -43,17 +44,24 @@ void TTcpSocket::Close()
     fd_ = -1;
 }
 
+// Raises once the deadline has passed: a peer that keeps the bytes coming
+// never lets a transfer wait, so each transfer checks before it starts.
+void TTcpSocket::CheckDeadline() const
+{
+    if (deadlineMs_ > 0 && deadlineMs_ - NowMs() <= 0)
+        Fail("time-out");
+}
+
 // Waits until the socket is ready for `events`; raises on a time-out.
 int TTcpSocket::WaitFor(short events)
 {
     for (;;) {
+        CheckDeadline();
         int wait = timeoutMs_;
         if (deadlineMs_ > 0) {
             const std::int64_t left = deadlineMs_ - NowMs();
-            if (left <= 0)
-                Fail("time-out");
             if (left < wait)
-                wait = static_cast<int>(left);
+                wait = static_cast<int>(std::max<std::int64_t>(left, 1));
         }
         pollfd p{fd_, events, 0};
         const int r = ::poll(&p, 1, wait);
@@ -112,6 +120,7 @@ void TTcpSocket::WriteAll(const void* bytes, std::int64_t count)
         Fail("not connected");
     auto* p = static_cast<const char*>(bytes);
     while (count > 0) {
+        CheckDeadline();
         const ssize_t n = ::send(fd_, p, static_cast<std::size_t>(count), MSG_NOSIGNAL);
         if (n > 0) {
             p += n;
@@ -143,6 +152,7 @@ std::int64_t TTcpSocket::ReadSome(void* bytes, std::int64_t max)
     if (fd_ < 0)
         Fail("not connected");
     for (;;) {
+        CheckDeadline();
         const ssize_t n = ::recv(fd_, bytes, static_cast<std::size_t>(max), 0);
         if (n > 0)
             return n;

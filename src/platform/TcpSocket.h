@@ -45,6 +45,7 @@ public:
     static std::int64_t NowMs();
 
 private:
+    void CheckDeadline() const;
     int WaitFor(short events);
 
     int fd_ = -1;

@@ -3,15 +3,12 @@
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/Paths.h"
+#include "store/format/TreRecords.h"
+#include "store/format/VcbRecords.h"
+#include "store/uloc.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,64 +18,71 @@ const QString kStaged = QStringLiteral(".new");
 QString CardFile(const QString& basePath) { return mq::OnDisk(basePath + QStringLiteral(".VCB")); }
 QString TreeFile(const QString& basePath) { return mq::OnDisk(basePath + QStringLiteral(".TRE")); }
 
-// A rename is only lasting once the folder that holds the name is on the disk.
-void SyncFolderOf(const QString& path)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Replaces `to` by `from` in one step.
-void Replace(const QString& from, const QString& to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw EInOutError(QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
-    SyncFolderOf(to);
-}
-
-void Remove(const QString& path)
-{
-    if (QFile::exists(path) && !QFile::remove(path))
-        throw EInOutError(QStringLiteral("Cannot delete %1").arg(path));
-}
-
 } // namespace
 
-QString StagedCardFile(const QString& basePath) { return CardFile(basePath) + kStaged; }
-QString StagedTreeFile(const QString& basePath) { return TreeFile(basePath) + kStaged; }
+QString StagedName(const QString& file) { return file + kStaged; }
+
+void CheckDatabaseFileSize(const QString& path)
+{
+    const qint64 limit = path.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive) ? kMaxTreFileBytes : kMaxVcbFileBytes;
+    const qint64 size = mq::FileSizeOf(path);
+    if (size <= limit)
+        return;
+    constexpr qint64 kMB = 1024 * 1024;
+    throw EFileUnusable(UiTexts::DatabaseFileTooLarge.arg(QDir::toNativeSeparators(path))
+                            .arg(size / kMB)
+                            .arg(limit / kMB));
+}
+
+QByteArray ReadDatabaseFile(const QString& path)
+{
+    CheckDatabaseFileSize(path);
+    return mq::ReadWholeFile(path);
+}
+QString StagedCardFile(const QString& basePath) { return StagedName(CardFile(basePath)); }
+QString StagedTreeFile(const QString& basePath) { return StagedName(TreeFile(basePath)); }
 
 void SaveDatabasePair(const QString& basePath, const QByteArray& cards, const QByteArray& tree)
 {
-    const QString stagedCards = StagedCardFile(basePath);
-    const QString stagedTree = StagedTreeFile(basePath);
-    // A staged pair of an earlier save that never finished is older than this
-    // one. The tree goes first: staged cards alone are always dropped.
-    Remove(stagedTree);
-    Remove(stagedCards);
-    mq::WriteFileAtomic(stagedCards, cards);
-    mq::WriteFileAtomic(stagedTree, tree);
-    // From here the new pair is complete on disk: whatever happens, the next
-    // open finishes these two steps.
-    Replace(stagedCards, CardFile(basePath));
-    Replace(stagedTree, TreeFile(basePath));
+    SaveFilePair(CardFile(basePath), TreeFile(basePath), cards, tree);
 }
 
-void CompletePairSave(const QString& basePath)
+void CompletePairSave(const QString& basePath) { CompleteFilePairSave(CardFile(basePath), TreeFile(basePath)); }
+
+void SaveFilePair(const QString& cardFile, const QString& treeFile, const QByteArray& cards, const QByteArray& tree)
 {
-    const QString stagedCards = StagedCardFile(basePath);
-    const QString stagedTree = StagedTreeFile(basePath);
+    const QString stagedCards = StagedName(cardFile);
+    const QString stagedTree = StagedName(treeFile);
+    // A staged pair of an earlier save that never finished is older than this
+    // one. The tree goes first: staged cards alone are always dropped.
+    mq::RemoveFile(stagedTree);
+    mq::RemoveFile(stagedCards);
+    try {
+        mq::WriteFileAtomic(stagedCards, cards);
+        mq::WriteFileAtomic(stagedTree, tree);
+    } catch (const Exception&) {
+        // Nothing of the new pair is in place yet: it goes, the old pair stays.
+        mq::RemoveFile(stagedCards);
+        throw;
+    }
+    // From here the new pair is complete on disk: whatever happens, the next
+    // open finishes these two steps.
+    mq::ReplaceFile(stagedCards, cardFile);
+    mq::ReplaceFile(stagedTree, treeFile);
+}
+
+void CompleteFilePairSave(const QString& cardFile, const QString& treeFile)
+{
+    const QString stagedCards = StagedName(cardFile);
+    const QString stagedTree = StagedName(treeFile);
     if (QFile::exists(stagedTree)) {
         // Both were staged, so the new pair is whole: finish it. Without staged
         // cards they are already in place.
         if (QFile::exists(stagedCards))
-            Replace(stagedCards, CardFile(basePath));
-        Replace(stagedTree, TreeFile(basePath));
+            mq::ReplaceFile(stagedCards, cardFile);
+        mq::ReplaceFile(stagedTree, treeFile);
         return;
     }
     // The cards were staged but the tree never was: the old pair stands.
-    Remove(stagedCards);
+    mq::RemoveFile(stagedCards);
 }

@@ -20,6 +20,22 @@ void SaveDatabasePair(const QString& basePath, const QByteArray& cards, const QB
 // or drops one cut off before. Run before the pair is read.
 void CompletePairSave(const QString& basePath);
 
+// The same for any pair of a card file and a tree file named by their full
+// paths (the two copies of a backup).
+void SaveFilePair(const QString& cardFile, const QString& treeFile, const QByteArray& cards, const QByteArray& tree);
+void CompleteFilePairSave(const QString& cardFile, const QString& treeFile);
+
+// The bytes of a database's card or tree file, or of a copy of one (".vcb",
+// ".tre" in any letter case). A file larger than any database can have is
+// refused before a byte of it is read (EFileUnusable saying so); EInOutError
+// when it cannot be read.
+QByteArray ReadDatabaseFile(const QString& path);
+// The same refusal, for a reader that reads the file itself.
+void CheckDatabaseFileSize(const QString& path);
+
+// The name a file of a pair is staged under while a save is on its way.
+QString StagedName(const QString& file);
+
 // The staged copies of the pair's files, for whoever deletes a database.
 QString StagedCardFile(const QString& basePath);
 QString StagedTreeFile(const QString& basePath);

@@ -6,11 +6,19 @@
 #include "common/FileIo.h"
 #include "common/Paths.h"
 #include "common/Random.h"
+#include "store/DatabasePair.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <optional>
+#include <string_view>
 
 TDMan* DMan = nullptr;
 
@@ -103,14 +111,17 @@ void TDMan::LoadFromFile(const QString& path)
     LanguagesUnset = 0;
     CardTable.clear();
     Header.HighestCardId = 0;
-    LanguagesUnset = VcbFile::Read(path, Header, CardTable) ? 1 : 0;
+    CheckDatabaseFileSize(mq::OnDisk(path));
+    ReadReport = TVcbReadReport();
+    LanguagesUnset = VcbFile::Read(path, Header, CardTable, &ReadReport) ? 1 : 0;
 }
 
 void TDMan::LoadFromBytes(const QByteArray& bytes)
 {
     TableChanged();
     LanguagesUnset = 0;
-    LanguagesUnset = VcbFile::Read(bytes, Header, CardTable) ? 1 : 0;
+    ReadReport = TVcbReadReport();
+    LanguagesUnset = VcbFile::Read(bytes, Header, CardTable, &ReadReport) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- cards
@@ -141,8 +152,8 @@ int TDMan::AddWord(const TVocabulary& card)
     c.BranchPath = card.BranchPath;
     c.QuestionLanguage = card.QuestionLanguage;
     c.AnswerLanguage = card.AnswerLanguage;
-    c.Question = card.Question.isEmpty() ? QStringLiteral(" ") : card.Question;
-    c.Answer = card.Answer.isEmpty() ? QStringLiteral(" ") : card.Answer;
+    c.Question = card.Question.isEmpty() ? QStringLiteral(" ") : LineBreaksToPilcrow(card.Question);
+    c.Answer = card.Answer.isEmpty() ? QStringLiteral(" ") : LineBreaksToPilcrow(card.Answer);
     CardTable.push_back(std::move(c));
     return CardTable.back().Index;
 }
@@ -151,7 +162,9 @@ void TDMan::UpdateWord(const TVocabulary& card)
 {
     CheckIndex(card.Index);
     TVocabulary& t = CardTable[static_cast<std::size_t>(card.Index)];
-    if (t.Question != card.Question || t.Answer != card.Answer || t.QuestionLanguage != card.QuestionLanguage
+    const QString question = LineBreaksToPilcrow(card.Question);
+    const QString answer = LineBreaksToPilcrow(card.Answer);
+    if (t.Question != question || t.Answer != answer || t.QuestionLanguage != card.QuestionLanguage
         || t.AnswerLanguage != card.AnswerLanguage)
         t.TextsChanged = 1;
     t.Index = card.Index;
@@ -159,8 +172,8 @@ void TDMan::UpdateWord(const TVocabulary& card)
     t.DueDay = card.DueDay;
     t.TimesTested = card.TimesTested;
     t.KnowledgeLevel = card.KnowledgeLevel;
-    t.Question = card.Question;
-    t.Answer = card.Answer;
+    t.Question = question;
+    t.Answer = answer;
     t.LearningState = card.LearningState;
     t.SyncState = card.SyncState;
     t.StateChanged = card.StateChanged;
@@ -390,10 +403,31 @@ void TDMan::ImportTextFile(const TBranchPath& branchPath, const QString& fileNam
     }
 }
 
+namespace {
+bool IsLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
+} // namespace
+
 QString TDMan::LineBreaksToPilcrow(const QString& text)
 {
-    QString t = text;
-    return t.replace(QStringLiteral("\r\n"), QString(QChar(kPilcrow)));
+    // Most texts have no line break: they are kept as they are, shared.
+    const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return IsLineBreak(c.unicode()); });
+    if (first == text.cend())
+        return text;
+    QString t = text.left(first - text.cbegin());
+    t.reserve(text.size());
+    for (qsizetype i = first - text.cbegin(); i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            continue; // the LF that follows stands for the pair
+        t.append(IsLineBreak(c) ? QChar(kPilcrow) : text[i]);
+    }
+    return t;
+}
+
+QString TDMan::StoredCardText(const QString& typed)
+{
+    const QString text = LineBreaksToPilcrow(typed).left(kMaxCardTextUnits);
+    return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
 QString TDMan::PilcrowToLineBreaks(const QString& text)
@@ -469,10 +503,11 @@ namespace {
 // The fold of every UTF-16 unit on its own, for one pair of search options; 0
 // where a unit does not fold to exactly one unit (such as a sharp s, which
 // upper-cases to two letters, or a surrogate), whose text then takes the full
-// fold. A search folds each card's text through it without allocating.
+// fold. A search folds each card's text through it without allocating. It also
+// knows, for each folded unit, the units that fold to it.
 class FoldTable {
 public:
-    FoldTable(bool matchCase, bool foldDiacritics) : units_(65536)
+    FoldTable(bool matchCase, bool foldDiacritics) : units_(65536), firstInto_(65537, 0)
     {
         for (int c = 0; c < 65536; ++c) {
             const QChar ch(static_cast<char16_t>(c));
@@ -482,7 +517,18 @@ public:
             if (f.size() == 1 && !f[0].isSurrogate())
                 units_[std::size_t(c)] = f[0].unicode();
         }
+        // The units folding to f, for each f, side by side.
+        for (int c = 0; c < 65536; ++c)
+            ++firstInto_[std::size_t(units_[std::size_t(c)]) + 1];
+        for (std::size_t f = 1; f < firstInto_.size(); ++f)
+            firstInto_[f] += firstInto_[f - 1];
+        into_.resize(65536);
+        std::vector<std::uint32_t> next(firstInto_.begin(), firstInto_.end() - 1);
+        for (int c = 0; c < 65536; ++c)
+            into_[next[units_[std::size_t(c)]]++] = static_cast<char16_t>(c);
     }
+
+    char16_t Of(char16_t unit) const { return units_[unit]; }
 
     // False when the text needs the full fold.
     bool Fold(const QString& text, QString& out) const
@@ -498,8 +544,17 @@ public:
         return true;
     }
 
+    // The units whose fold is `folded`.
+    std::u16string_view Into(char16_t folded) const
+    {
+        const std::uint32_t first = firstInto_[folded];
+        return {into_.data() + first, firstInto_[std::size_t(folded) + 1] - first};
+    }
+
 private:
     std::vector<char16_t> units_;
+    std::vector<std::uint32_t> firstInto_;
+    std::vector<char16_t> into_;
 };
 
 const FoldTable& FoldTableFor(bool matchCase, bool foldDiacritics)
@@ -531,20 +586,173 @@ bool FoldedContains(const FoldTable& table, QString& buffer, const QString& text
     return ContainsText(buffer, pattern, wholeWord);
 }
 
+enum class Found { No, Yes, NeedsFullFold };
+
+// A search through a table of cards mostly meets texts that do not hold the
+// pattern: it looks for the few units that fold to the pattern's first one,
+// eight at a time, and folds only from there. Units outside ASCII are looked
+// at one by one, since any of them may need the full fold.
+class QuickFinder {
+public:
+    QuickFinder(const FoldTable& table, const QString& pattern, bool wholeWord)
+        : table_(table), pattern_(reinterpret_cast<const char16_t*>(pattern.utf16()), std::size_t(pattern.size())),
+          wholeWord_(wholeWord)
+    {
+        for (const char16_t unit : table.Into(pattern_.front())) {
+            if (unit >= 0x80)
+                continue;
+            if (asciiFirst_ == kMaxAscii) {
+                usable_ = false; // only a table of unusual folds gets here
+                break;
+            }
+            ascii_[asciiFirst_++] = unit;
+        }
+        for (std::size_t k = asciiFirst_; k < kMaxAscii; ++k)
+            ascii_[k] = 0xFFFF; // never ASCII: never equal to a unit looked for here
+    }
+
+    Found Find(const QString& text) const
+    {
+        if (!usable_)
+            return Found::NeedsFullFold;
+        const auto* s = reinterpret_cast<const char16_t*>(text.utf16());
+        const std::size_t n = std::size_t(text.size());
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i a0 = _mm_set1_epi16(static_cast<short>(ascii_[0]));
+        const __m128i a1 = _mm_set1_epi16(static_cast<short>(ascii_[1]));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
+            const __m128i first = _mm_or_si128(_mm_cmpeq_epi16(v, a0), _mm_cmpeq_epi16(v, a1));
+            // Two mask bits a unit: those to look at are first ones or outside ASCII.
+            unsigned look = unsigned(_mm_movemask_epi8(_mm_or_si128(first, _mm_xor_si128(ascii, _mm_set1_epi8(-1)))));
+            while (look != 0) {
+                const std::size_t at = i + std::size_t(std::countr_zero(look)) / 2;
+                look &= look - 1;
+                look &= look - 1;
+                const Found f = At(s, n, at);
+                if (f != Found::No)
+                    return f;
+            }
+        }
+#endif
+        for (; i < n; ++i) {
+            if (s[i] < 0x80 && s[i] != ascii_[0] && s[i] != ascii_[1])
+                continue;
+            const Found f = At(s, n, i);
+            if (f != Found::No)
+                return f;
+        }
+        return Found::No;
+    }
+
+private:
+    static constexpr std::size_t kMaxAscii = 2;
+
+    // Whether the pattern stands at `at`, whose unit is outside ASCII or one
+    // that folds to the pattern's first. Every unit before `at` folds alone.
+    Found At(const char16_t* s, std::size_t n, std::size_t at) const
+    {
+        const char16_t first = table_.Of(s[at]);
+        if (first == 0)
+            return Found::NeedsFullFold;
+        if (first != pattern_[0])
+            return Found::No;
+        const std::size_t m = pattern_.size();
+        if (n - at < m)
+            return Found::No; // a unit further on that needs the full fold is met by the scan
+        for (std::size_t k = 1; k < m; ++k) {
+            const char16_t f = table_.Of(s[at + k]);
+            if (f == 0)
+                return Found::NeedsFullFold;
+            if (f != pattern_[k])
+                return Found::No;
+        }
+        if (!wholeWord_)
+            return Found::Yes;
+        if (at > 0 && !IsSeparator(QChar(table_.Of(s[at - 1]))))
+            return Found::No;
+        if (at + m == n)
+            return Found::Yes;
+        const char16_t after = table_.Of(s[at + m]);
+        if (after == 0)
+            return Found::NeedsFullFold;
+        return IsSeparator(QChar(after)) ? Found::Yes : Found::No;
+    }
+
+    const FoldTable& table_;
+    std::u16string_view pattern_;
+    bool wholeWord_;
+    bool usable_ = true;
+    std::size_t asciiFirst_ = 0;
+    char16_t ascii_[kMaxAscii] = {};
+};
+
 } // namespace
+
+namespace {
+
+// One pattern looked for in card after card.
+class CardMatcher {
+public:
+    CardMatcher(const QString& pattern, bool matchCase, int language, bool wholeWord, bool foldDiacritics)
+        : table_(FoldTableFor(matchCase, foldDiacritics)), pattern_(pattern), matchCase_(matchCase),
+          language_(language), wholeWord_(wholeWord), fold_(foldDiacritics)
+    {
+        if (!pattern.isEmpty())
+            quick_.emplace(table_, pattern, wholeWord);
+    }
+
+    bool Holds(const TVocabulary& c)
+    {
+        return (c.QuestionLanguage == language_ && Holds(c.Question)) || (c.AnswerLanguage == language_ && Holds(c.Answer));
+    }
+
+private:
+    bool Holds(const QString& text)
+    {
+        const Found f = quick_ ? quick_->Find(text) : Found::NeedsFullFold;
+        if (f != Found::NeedsFullFold)
+            return f == Found::Yes;
+        return FoldedContains(table_, buffer_, text, pattern_, matchCase_, fold_, wholeWord_);
+    }
+
+    const FoldTable& table_;
+    const QString& pattern_;
+    bool matchCase_;
+    int language_;
+    bool wholeWord_;
+    bool fold_;
+    std::optional<QuickFinder> quick_;
+    QString buffer_;
+};
+
+} // namespace
+
+bool HoldsWord(const QString& pattern, const TVocabulary& card, bool matchCase, int language, bool wholeWord,
+               bool foldDiacritics)
+{
+    return CardMatcher(pattern, matchCase, language, wholeWord, foldDiacritics).Holds(card);
+}
 
 int FindNextWord(const QString& pattern, const tData& cards, bool matchCase, int language, int startIndex,
                  bool wholeWord, bool foldDiacritics)
 {
-    const FoldTable& table = FoldTableFor(matchCase, foldDiacritics);
-    QString buffer;
+    CardMatcher matcher(pattern, matchCase, language, wholeWord, foldDiacritics);
     for (std::size_t i = static_cast<std::size_t>(std::max(startIndex, 0)); i < cards.size(); ++i) {
-        const TVocabulary& c = cards[i];
-        if (c.QuestionLanguage == language
-            && FoldedContains(table, buffer, c.Question, pattern, matchCase, foldDiacritics, wholeWord))
-            return static_cast<int>(i);
-        if (c.AnswerLanguage == language
-            && FoldedContains(table, buffer, c.Answer, pattern, matchCase, foldDiacritics, wholeWord))
+        // The walk is bound by memory: the texts of the cards a little ahead
+        // are fetched while this one is looked at.
+        constexpr std::size_t kAhead = 8;
+        if (i + kAhead < cards.size()) {
+            const TVocabulary& ahead = cards[i + kAhead];
+            __builtin_prefetch(ahead.Question.constData());
+            __builtin_prefetch(ahead.Answer.constData());
+            __builtin_prefetch(&cards[i + 4 * kAhead]);
+        }
+        if (matcher.Holds(cards[i]))
             return static_cast<int>(i);
     }
     return -1;

@@ -46,6 +46,10 @@ public:
     std::uint8_t LanguagesUnset = 0;
     std::uint8_t NewStamp = 0; // set by the sync merge: saves draw a new stamp
     tData CardTable;
+    // How whole the card file of the last load was. A store read from a file
+    // that was not whole is saved over it only once the user said so
+    // (KliknutiNaUlozStrom2), which makes it whole.
+    TVcbReadReport ReadReport;
 
     // --- the card file
     // Writes format 2 atomically; normalises the cards' sync information in
@@ -64,7 +68,9 @@ public:
     // Appends a new card made from `card` (fresh id, no learning data); returns
     // its index.
     int AddWord(const TVocabulary& card);
-    // The same, taking over the card's texts instead of sharing them.
+    // The same, taking over the card's texts instead of sharing them. The texts
+    // come in the card table's form already (LineBreaksToPilcrow): a download,
+    // its only user, converts them while their bytes are at hand.
     int AddWord(TVocabulary&& card);
     // Overwrites the card at card.Index (texts, languages, path and learning
     // data; id and last test day stay). Raises on an index outside the table.
@@ -106,8 +112,14 @@ public:
     // (learning state 0, languages unset). EInOutError when it cannot be read.
     void ImportTextFile(const TBranchPath& branchPath, const QString& fileName);
 
+    // Every kind of line break (CR LF, LF, CR, U+2028, U+2029) becomes the
+    // stored mark; every text that enters the card table passes here.
     static QString LineBreaksToPilcrow(const QString& text);
     static QString PilcrowToLineBreaks(const QString& text);
+    // A typed text as the card table keeps it: line breaks as pilcrows, no
+    // longer than the card file holds, an empty side as one blank. Whatever
+    // compares a typed text with a stored one compares this form.
+    static QString StoredCardText(const QString& typed);
 
     // --- copies held elsewhere
     // Changes whenever the card table is replaced (a load), loses cards or has
@@ -142,6 +154,9 @@ bool ContainsText(const QString& text, const QString& pattern, bool wholeWord);
 // language is `language`) or answer (likewise) contains `pattern`; -1 when none.
 int FindNextWord(const QString& pattern, const tData& cards, bool matchCase, int language, int startIndex,
                  bool wholeWord, bool foldDiacritics);
+// Whether FindNextWord would stop at this card.
+bool HoldsWord(const QString& pattern, const TVocabulary& card, bool matchCase, int language, bool wholeWord,
+               bool foldDiacritics);
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement);
 
 // The open database's card store. Owned by the start-up code; closing a

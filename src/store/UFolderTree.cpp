@@ -9,6 +9,8 @@
 #include "store/format/TreFile.h"
 #include "store/uloc.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <array>
 #include <unordered_map>
@@ -450,10 +452,24 @@ std::int32_t TFolderTree::LoadFromBytes(const QByteArray& bytes)
 
 std::int32_t TFolderTree::LoadFromFile(const QString& path)
 {
-    return LoadFromBytes(mq::ReadWholeFile(mq::OnDisk(path)));
+    return LoadFromBytes(ReadDatabaseFile(mq::OnDisk(path)));
 }
 
 // --- the database drivers
+
+QString CardFileNotWholeMessage(const TDMan& store, const QString& basePath)
+{
+    const TVcbReadReport& report = store.ReadReport;
+    if (report.Whole())
+        return QString();
+    QString what;
+    if (report.Cut)
+        what += UiTexts::CardFileEndsInsideACard;
+    if (report.StrayBytes > 0)
+        what += UiTexts::CardFileHoldsStrayBytes.arg(report.StrayBytes);
+    return UiTexts::CardFileNotWhole.arg(QDir::toNativeSeparators(mq::OnDisk(basePath + QStringLiteral(".VCB"))), what,
+                                         QString::number(store.CardTable.size()));
+}
 
 int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& basePath)
 {
@@ -477,6 +493,15 @@ int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& bas
 
 void KliknutiNaUlozStrom2(TFolderTree& tree, TDMan& store, const QString& basePath)
 {
+    // A card file that was not read whole would lose for good what could not
+    // be read: it is written over only when the user says so.
+    if (!store.ReadReport.Whole()) {
+        if (mq::MessageBox(UiTexts::SaveOverCardFileNotWholeAsk, UiTexts::CaptionWarning, mq::Buttons::YesNo,
+                           mq::Icon::Warning, mq::IdNo)
+            != mq::IdYes)
+            throw Exception(UiTexts::DatabaseNotSavedOverCardFile);
+        store.ReadReport = TVcbReadReport();
+    }
     DatabasePath = basePath;
     const QByteArray cards = store.SaveToBytes();
     SaveDatabasePair(basePath, cards, tree.SaveToBytes(store));

@@ -103,8 +103,8 @@ public:
     QByteArray SaveToBytes(const TDMan& store) const;
     // Replaces nodes and table from the bytes; MaxBranchId rises to the highest
     // id read, never falls. Returns the header's highest id. EInOutError for a
-    // header cut short or nodes nested deeper than eight levels or more than 125
-    // in one folder; then the tree is as it was.
+    // header cut short or nodes nested deeper than eight levels or more than 255
+    // in one folder (what a card's path cannot address); then the tree is as it was.
     std::int32_t LoadFromBytes(const QByteArray& bytes);
     std::int32_t LoadFromFile(const QString& path);
 
@@ -132,3 +132,7 @@ int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& bas
 // Saves a database: the cards to basePath + ".VCB" and the tree to
 // basePath + ".TRE", atomically as a pair (DatabasePair.h).
 void KliknutiNaUlozStrom2(TFolderTree& tree, TDMan& store, const QString& basePath);
+
+// What the user is told after opening a database whose card file was not
+// read whole (cut short, or holding bytes that are no cards); empty when it was.
+QString CardFileNotWholeMessage(const TDMan& store, const QString& basePath);

@@ -7,6 +7,7 @@
 #include "common/LeFields.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
 #include "store/format/RestorePointFile.h"
 #include "store/format/SyncPackage.h"
 #include "store/uloc.h"
@@ -18,10 +19,10 @@
 #include <QTime>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 THardDiskSync* HardDiskSync = nullptr;
@@ -44,18 +45,9 @@ void CheckDatabaseName(const QString& db)
         throw Exception(UiTexts::NotADatabaseName.arg(db));
 }
 
-void RemoveFile(const QString& path)
-{
-    if (!QFile::remove(path) && QFileInfo::exists(path))
-        throw EInOutError(UiTexts::CannotDeleteFile.arg(QDir::toNativeSeparators(path)));
-}
+void RemoveFile(const QString& path) { mq::RemoveFile(path); }
 
-// Renames over an existing file in one step, so the target is never missing.
-void ReplaceFile(const QString& from, const QString& to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw EInOutError(UiTexts::CannotReplaceFile.arg(QDir::toNativeSeparators(to), QDir::toNativeSeparators(from)));
-}
+QString StampText(std::int32_t stamp) { return QString::number(stamp); }
 
 // The stamp a backup file is named by: the decimal number before the first
 // dot. Names that are not a stamp (someone else's files) give nothing.
@@ -71,8 +63,6 @@ std::optional<std::int32_t> StampOfName(const QString& name)
     return base.toInt();
 }
 
-QString StampText(std::int32_t stamp) { return QString::number(stamp); }
-
 // The files of one backup stamp.
 struct BackupCopies {
     QStringList names;
@@ -81,6 +71,28 @@ struct BackupCopies {
     // A backup that can be listed and restored; a stray copy is not one.
     bool complete() const { return cards && tree; }
 };
+
+// A backup's pair of copies in its folder.
+QString CardCopy(const QString& dir, std::int32_t stamp) { return Join(dir, StampText(stamp) + QStringLiteral(".vcb")); }
+QString TreeCopy(const QString& dir, std::int32_t stamp) { return Join(dir, StampText(stamp) + QStringLiteral(".tre")); }
+
+// A backup is written as a pair, staged like a database (DatabasePair.h): one
+// that was cut off is finished or dropped here, before its folder is read,
+// and the temporary of a copy cut off in its write goes.
+void CompleteStagedBackups(const QString& dir)
+{
+    if (!QFileInfo(dir).isDir())
+        return;
+    std::set<std::int32_t> staged;
+    for (const QString& name : mq::ListFiles(dir)) {
+        if (mq::IsAtomicWriteTemporary(name))
+            RemoveFile(Join(dir, name));
+        else if (const auto stamp = StampOfName(name); stamp && name.endsWith(QStringLiteral(".new")))
+            staged.insert(*stamp);
+    }
+    for (const std::int32_t stamp : staged)
+        CompleteFilePairSave(CardCopy(dir, stamp), TreeCopy(dir, stamp));
+}
 
 // The files of each backup stamp of a folder, .vcb and .tre alike, by stamp.
 std::map<std::int32_t, BackupCopies> BackupFiles(const QString& dir)
@@ -188,17 +200,16 @@ void THardDiskSync::MakeBackup(const QString& db, bool force)
 {
     CheckDatabaseName(db);
     const QString dir = mq::EnsureDir(kBackupDir + QLatin1Char('/') + db);
+    CompleteStagedBackups(dir);
     const std::int32_t stamp = CurrentStamp();
-    const QString vcbCopy = Join(dir, StampText(stamp) + QStringLiteral(".vcb"));
-    if (!force && QFileInfo::exists(vcbCopy))
+    if (!force && QFileInfo::exists(CardCopy(dir, stamp)))
         return;
 
-    const QByteArray vcb = mq::ReadWholeFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".VCB")));
-    const QByteArray tre = mq::ReadWholeFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".TRE")));
-    // The .vcb tells that a period's copy exists, so it is written last: a copy
-    // cut short by a failure is made again by the next backup.
-    mq::WriteFileAtomic(Join(dir, StampText(stamp) + QStringLiteral(".tre")), tre);
-    mq::WriteFileAtomic(vcbCopy, vcb);
+    const QByteArray vcb = ReadDatabaseFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".VCB")));
+    const QByteArray tre = ReadDatabaseFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".TRE")));
+    // Both copies as one pair: a backup cut off anywhere is this period's
+    // earlier pair or the new one, never half of each.
+    SaveFilePair(CardCopy(dir, stamp), TreeCopy(dir, stamp), vcb, tre);
     AddRestorePoint(db, stamp);
     // The new copy counts among the ten kept, whatever the clock did since the
     // older ones were made.
@@ -208,6 +219,7 @@ void THardDiskSync::MakeBackup(const QString& db, bool force)
 void THardDiskSync::PruneBackups(const QString& db)
 {
     CheckDatabaseName(db);
+    CompleteStagedBackups(mq::ResolvePath(kBackupDir + QLatin1Char('/') + db));
     PruneFolder(mq::ResolvePath(kBackupDir + QLatin1Char('/') + db), std::nullopt);
 }
 
@@ -254,6 +266,7 @@ QStringList THardDiskSync::ListBackups(const QString& db, QStringList& fileNames
 {
     LoadRestorePoints(db);
     const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
+    CompleteStagedBackups(dir);
     std::vector<std::pair<std::int32_t, QString>> backups;
     for (const QString& name : mq::ListFiles(dir, QStringLiteral("*.vcb"))) {
         if (const auto stamp = StampOfName(name))
@@ -281,34 +294,39 @@ void THardDiskSync::RestoreBackup(const QString& db, const QString& stamp)
     const auto number = StampOfName(stamp.trimmed());
     if (!number || stamp.contains(QLatin1Char('.')))
         throw Exception(UiTexts::NoSuchBackupPoint.arg(stamp));
-    const QString name = StampText(*number);
     const QString backupDir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
-    const QByteArray vcb = mq::ReadWholeFile(Join(backupDir, name + QStringLiteral(".vcb")));
-    const QByteArray tre = mq::ReadWholeFile(Join(backupDir, name + QStringLiteral(".tre")));
+    CompleteStagedBackups(backupDir);
+    const QByteArray vcb = ReadDatabaseFile(CardCopy(backupDir, *number));
+    const QByteArray tre = ReadDatabaseFile(TreeCopy(backupDir, *number));
+    // The present state is saved before anything of it is replaced.
+    MakeBackup(db, true);
+    // Staged and renamed as a save is: a restore cut off anywhere leaves the
+    // present pair or the restored one, and the next open finishes it.
+    SaveDatabasePair(mq::EnsureDir(kVclDir) + QLatin1Char('/') + db, vcb, tre);
+}
 
-    const QString vclDir = mq::EnsureDir(kVclDir);
-    const QString vcbStaged = Join(vclDir, name + QStringLiteral(".vcb"));
-    const QString treStaged = Join(vclDir, name + QStringLiteral(".tre"));
-    try {
-        mq::WriteFileAtomic(vcbStaged, vcb);
-        mq::WriteFileAtomic(treStaged, tre);
-        // The present state is saved before anything of it is replaced.
-        MakeBackup(db, true);
-        const QString vcbPath = Join(vclDir, db + QStringLiteral(".VCB"));
-        const QString trePath = Join(vclDir, db + QStringLiteral(".TRE"));
-        const QByteArray oldTre = mq::ReadWholeFile(trePath);
-        ReplaceFile(treStaged, trePath);
-        try {
-            ReplaceFile(vcbStaged, vcbPath);
-        } catch (const Exception&) {
-            // Cards and folders must belong together: the old tree goes back.
-            mq::WriteFileAtomic(trePath, oldTre);
-            throw;
+void THardDiskSync::TidyDatabaseFolder()
+{
+    const QString vclDir = mq::ResolvePath(kVclDir);
+    if (!QFileInfo(vclDir).isDir())
+        return;
+    for (const QString& name : mq::ListFiles(vclDir)) {
+        const QString path = Join(vclDir, name);
+        // A save or restore cut off after its pair was staged is finished, one
+        // cut off before is dropped.
+        if (name.endsWith(QStringLiteral(".TRE.new"), Qt::CaseInsensitive)
+            || name.endsWith(QStringLiteral(".VCB.new"), Qt::CaseInsensitive)) {
+            CompletePairSave(path.chopped(8));
+            continue;
         }
-    } catch (const Exception&) {
-        QFile::remove(vcbStaged);
-        QFile::remove(treStaged);
-        throw;
+        // A temporary whose write was cut off, or the copies an earlier restore
+        // staged under their stamp names: nobody will ever finish them.
+        const bool restoreCopy = StampOfName(name).has_value()
+                                 && (name.endsWith(QStringLiteral(".vcb"), Qt::CaseInsensitive)
+                                     || name.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive))
+                                 && name.count(QLatin1Char('.')) == 1;
+        if (mq::IsAtomicWriteTemporary(name) || restoreCopy)
+            RemoveFile(path);
     }
 }
 
@@ -328,9 +346,15 @@ void THardDiskSync::PcSnapshot()
     const QString pcDir = mq::EnsureDir(kPcDir);
     DeleteAllFiles(pcDir);
     const QString vclDir = mq::ResolvePath(kVclDir);
-    for (const QString& name : mq::ListFiles(vclDir))
-        mq::WriteFileAtomic(Join(pcDir, name), mq::ReadWholeFile(Join(vclDir, name)));
-    for (const QString& name : mq::ListFiles(vclDir, QStringLiteral("*.VCB")))
+    // The databases, as the list shows them, each as its pair; anything else
+    // in the folder (a temporary, a copy left by a cut restore) is no database.
+    const QStringList databases = mq::ListFiles(vclDir, QStringLiteral("V???.VCB"));
+    for (const QString& name : databases) {
+        const QString tree = name.chopped(3) + QStringLiteral("TRE");
+        mq::WriteFileAtomic(Join(pcDir, name), ReadDatabaseFile(Join(vclDir, name)));
+        mq::WriteFileAtomic(Join(pcDir, tree), ReadDatabaseFile(Join(vclDir, tree)));
+    }
+    for (const QString& name : databases)
         MakeBackup(name.chopped(4), false);
 }
 
@@ -363,8 +387,8 @@ void THardDiskSync::Pack(qint64& length, QByteArray& buffer)
         // The file's own name on disk; the program's own spelling on the wire.
         const QString vcbPath = Join(vclDir, name);
         const QString trePath = Join(vclDir, name.chopped(3) + QStringLiteral("TRE"));
-        w.Add(sent, mq::ReadWholeFile(vcbPath), vcbPath);
-        w.Add(sent.chopped(3) + "TRE", mq::ReadWholeFile(trePath), trePath);
+        w.Add(sent, ReadDatabaseFile(vcbPath), vcbPath);
+        w.Add(sent.chopped(3) + "TRE", ReadDatabaseFile(trePath), trePath);
     }
     if (!leftOut.isEmpty())
         mq::MessageBox(UiTexts::SyncPackageNamesLeftOut.arg(leftOut.join(QStringLiteral(", "))), UiTexts::Info,

@@ -45,7 +45,11 @@ public:
     // Copies DATA/VCL/<db>.VCB and .TRE to DATA/DatabaseBackUp/<db>/<stamp>.vcb
     // and .tre, unless this period's copy exists and force is not set; the new
     // stamp becomes the newest restore point and the oldest copies beyond ten
-    // are deleted. EInOutError when a file cannot be read or written.
+    // are deleted. The two copies are written as one staged pair: a backup
+    // cut off anywhere is the period's earlier pair or the new one, and is
+    // finished or dropped before the folder is next read. EInOutError when a
+    // file cannot be read or written; EFileUnusable for a file larger than any
+    // database can have, refused before it is read.
     void MakeBackup(const QString& db, bool force);
     // Keeps the ten newest complete backups (a .vcb with its .tre) and deletes
     // every copy older than them; a stray copy does not count among the ten.
@@ -64,15 +68,22 @@ public:
     QStringList ListBackups(const QString& db, QStringList& fileNames, QStringList& kinds);
 
     // Replaces the database by the copy of `stamp` (decimal text). The present
-    // state is backed up first (forced); only then are the copies renamed over
-    // the database's files. On any failure the database stays as it was.
+    // state is backed up first (forced); then the copy is staged and renamed in
+    // as a save is (DatabasePair.h). On any failure the database stays as it
+    // was; a restore cut off is finished or dropped by the next open or start.
     void RestoreBackup(const QString& db, const QString& stamp);
+
+    // At start: finishes or drops every save and restore of DATA/VCL/ that was
+    // cut off, and deletes what such a cut left that nobody finishes (the
+    // temporaries of atomic writes, the stamp-named copies of older restores).
+    void TidyDatabaseFolder();
 
     // Deletes every file of DATA/DatabaseBackUp/<db>/ and <db>.obn.
     void DeleteAllBackups(const QString& db);
 
     // Before a phone's package is unpacked: DATA/BackUpPc/ becomes a copy of
-    // DATA/VCL/, and each database gets its backup of this period.
+    // the databases of DATA/VCL/ (their pairs, nothing else), and each
+    // database gets its backup of this period.
     void PcSnapshot();
 
     // Deletes every file (not the folders) of the folder, absolute or relative

@@ -155,9 +155,9 @@ void TReklama::CountUsage(int kind, bool flag)
     else if (kind == 1)
         ++Counter3;
     else if (kind == 2)
-        ++Counter4;
-    else if (kind == 3)
-        ++Counter5;
+        Counter3 = Counter4 + 1; // counter 3 again, taken from 4 and 5: CounterCheckA
+    else if (kind == 3)          // goes to the server, which reckons the counters so
+        Counter3 = Counter5 + 1;
 }
 
 std::uint8_t TReklama::CounterCheckA() const

@@ -490,10 +490,12 @@ void TZkouseni::DropFront()
     nextDueValid_ = false;
 }
 
-void TZkouseni::SetFrontTexts(const QString& question, const QString& answer)
+void TZkouseni::SetFrontTexts(const QString& typedQuestion, const QString& typedAnswer)
 {
     if (!Current())
         return;
+    const QString question = TDMan::StoredCardText(typedQuestion);
+    const QString answer = TDMan::StoredCardText(typedAnswer);
     // The write-back carries no texts: they go to the table now, and to the
     // copies further back, which the drill shows later.
     const TVygenerovaneSlovicko& front = queue_.front();

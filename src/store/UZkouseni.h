@@ -191,7 +191,8 @@ public:
     // WriteBackFront, then the next card comes to the front.
     void DropFront();
     // After the user edited the card being asked: the card in the table and
-    // every copy of it in the queue take the texts (the languages).
+    // every copy of it in the queue take the texts (the languages), in the
+    // form the card table keeps them.
     void SetFrontTexts(const QString& question, const QString& answer);
     void SetFrontLanguages(std::uint16_t questionLanguage, std::uint16_t answerLanguage);
     // Deletes the front card from the database, with every copy of it in the queue.

@@ -2,6 +2,7 @@
 
 #include "common/Exceptions.h"
 #include "common/Paths.h"
+#include "common/PooledTexts.h"
 #include "store/format/DicFile.h"
 #include "store/uloc.h"
 
@@ -197,7 +198,7 @@ QString WriteCommaText(const QStringList& items)
 
 TDicLoad::TDicLoad(const QString& fileName) { LoadFromFile(fileName); }
 
-int TDicLoad::LoadFromFile(const QString& fileName)
+int TDicLoad::LoadFromFile(const QString& fileName, const std::atomic<bool>* stop)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -206,7 +207,7 @@ int TDicLoad::LoadFromFile(const QString& fileName)
     // Filled apart and taken over whole: a file that fails halfway leaves the
     // dictionary as it was.
     TDicLoad loaded;
-    const int count = loaded.Load(in);
+    const int count = loaded.Load(in, stop);
     if (count >= 0)
         *this = std::move(loaded);
     return count;
@@ -215,11 +216,11 @@ int TDicLoad::LoadFromFile(const QString& fileName)
 int TDicLoad::LoadFromBytes(const QByteArray& bytes)
 {
     DicFile::TDicFileReader in(bytes);
-    return Load(in);
+    return Load(in, nullptr);
 }
 
 template <class Reader>
-int TDicLoad::Load(Reader& in)
+int TDicLoad::Load(Reader& in, const std::atomic<bool>* stop)
 {
     if (!in.IsDictionary())
         return -1;
@@ -240,9 +241,26 @@ int TDicLoad::Load(Reader& in)
     // translations merge as they come) and are then merged with the items: the
     // result is the same as adding every entry one by one, since an entry
     // that had to wait is followed only by waiting entries of its headword.
+    //
+    // The texts are kept in large shared blocks, as the card table keeps its
+    // own: a heap block per text would cost more than the text. The blocks
+    // live as long as any text in them; the pool itself is only for the load.
+    // A merged list grows apart on the heap while its headword is the last
+    // one, and is then kept in the pool too.
+    mq::PooledTexts texts;
+    bool lastMerged = false;
+    auto keepLastMerged = [&] {
+        if (lastMerged)
+            items_.back().Translations = texts.Keep(items_.back().Translations);
+        lastMerged = false;
+    };
     std::vector<Entry> waiting;
-    for (;;) {
-        Entry e;
+    Entry e;
+    for (unsigned read = 1;; ++read) {
+        // A load that nobody wants any more ends early.
+        constexpr unsigned kStopCheckEvery = 4096;
+        if (stop != nullptr && read % kStopCheckEvery == 0 && stop->load(std::memory_order_relaxed))
+            return -1;
         if (!in.ReadEntry(e.word, e.translations))
             break;
         e.translations = NormalisedCommaText(e.translations);
@@ -250,14 +268,18 @@ int TDicLoad::Load(Reader& in)
         e.lead = Lead(e.word, e.key);
         const int c = items_.empty() ? 1 : Compare(Probe{e.word, e.key, e.lead}, Count() - 1, true);
         if (c > 0) {
-            items_.push_back(TDicLoadItem{std::move(e.word), std::move(e.translations), std::move(e.key)});
+            keepLastMerged();
+            items_.push_back(TDicLoadItem{texts.Keep(e.word), texts.Keep(e.translations)});
             leads_.push_back(e.lead);
         } else if (c == 0) {
             Merge(items_.back(), e.translations);
+            lastMerged = true;
         } else {
             waiting.push_back(std::move(e));
+            e = Entry{};
         }
     }
+    keepLastMerged();
     if (!waiting.empty())
         MergeWaiting(waiting);
     return Count();
@@ -268,7 +290,7 @@ void TDicLoad::MergeWaiting(std::vector<Entry>& waiting)
     auto before = [this](const Entry& a, const Entry& b) {
         if (a.lead != b.lead)
             return a.lead < b.lead;
-        return CompareBeyondLeads(a.word, a.key, b.word, b.key, true) < 0;
+        return CompareBeyondLeads(a.word, a.key, b.word, true) < 0;
     };
     std::stable_sort(waiting.begin(), waiting.end(), before);
     std::vector<TDicLoadItem> items;
@@ -292,11 +314,11 @@ void TDicLoad::MergeWaiting(std::vector<Entry>& waiting)
             continue;
         }
         if (!items.empty() && leads.back() == e.lead
-            && CompareBeyondLeads(e.word, e.key, items.back().Word, items.back().Key, true) == 0) {
+            && CompareBeyondLeads(e.word, e.key, items.back().Word, true) == 0) {
             Merge(items.back(), e.translations);
             continue;
         }
-        items.push_back(TDicLoadItem{std::move(e.word), std::move(e.translations), std::move(e.key)});
+        items.push_back(TDicLoadItem{std::move(e.word), std::move(e.translations)});
         leads.push_back(e.lead);
     }
     for (; k < items_.size(); ++k) {
@@ -397,19 +419,22 @@ int TDicLoad::Compare(const Probe& probe, int index, bool exact) const
     if (collationOn_ ? !exact && probe.key.size() <= kLeadWeights : probe.word.size() <= kLeadUnits)
         return 0;
     const TDicLoadItem& item = items_[static_cast<std::size_t>(index)];
-    return CompareBeyondLeads(probe.word, probe.key, item.Word, item.Key, exact);
+    return CompareBeyondLeads(probe.word, probe.key, item.Word, exact);
 }
 
-int TDicLoad::CompareBeyondLeads(const QString& wordA, const QByteArray& keyA, const QString& wordB,
-                                 const QByteArray& keyB, bool exact) const
+int TDicLoad::CompareBeyondLeads(const QString& wordA, const QByteArray& keyA, const QString& wordB, bool exact) const
 {
     if (collationOn_) {
-        const qsizetype common = std::min(keyA.size(), keyB.size());
-        const int c = std::memcmp(keyA.constData(), keyB.constData(), static_cast<std::size_t>(common));
-        if (c != 0)
-            return c < 0 ? -1 : 1;
-        if (keyA.size() != keyB.size())
-            return keyA.size() < keyB.size() ? -1 : 1;
+        // A key holds one weight per code unit of its word.
+        const qsizetype common = std::min(keyA.size(), wordB.size());
+        for (qsizetype k = 0; k < common; ++k) {
+            const auto a = static_cast<unsigned char>(keyA[k]);
+            const unsigned char b = weightOf_[wordB[k].unicode()];
+            if (a != b)
+                return a < b ? -1 : 1;
+        }
+        if (keyA.size() != wordB.size())
+            return keyA.size() < wordB.size() ? -1 : 1;
         if (!exact)
             return 0;
     }
@@ -472,12 +497,11 @@ QString TDicLoad::GetTranslation(int index) const
 
 void TDicLoad::AddWord(const QString& word, const QString& translation)
 {
-    QByteArray key = CollationKey(word);
-    const LeadValue lead = Lead(word, key);
-    Insert(word, translation, std::move(key), lead);
+    const QByteArray key = CollationKey(word);
+    Insert(word, translation, key, Lead(word, key));
 }
 
-void TDicLoad::Insert(const QString& word, const QString& translation, QByteArray key, LeadValue lead)
+void TDicLoad::Insert(const QString& word, const QString& translation, const QByteArray& key, LeadValue lead)
 {
     const Probe probe{word, key, lead};
     // A word after the last one is appended without a search.
@@ -491,7 +515,7 @@ void TDicLoad::Insert(const QString& word, const QString& translation, QByteArra
         Merge(items_[static_cast<std::size_t>(pos)], translation);
         return;
     }
-    TDicLoadItem item{word, translation, std::move(key)};
+    TDicLoadItem item{word, translation};
     if (pos < 0) {
         items_.push_back(std::move(item));
         leads_.push_back(lead);

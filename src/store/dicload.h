@@ -5,15 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
-// One headword of a dictionary with its translations (a comma list) and its
-// collation key: one weight byte per UTF-16 code unit of the headword.
+// One headword of a dictionary with its translations (a comma list). Its
+// collation key (one weight byte per UTF-16 code unit of the headword) is
+// worked out when it is needed: kept, it would cost more than the headword.
 struct TDicLoadItem {
     QString Word;
     QString Translations;
-    QByteArray Key;
 };
 
 // Comma lists as the dictionary files hold them. Reading: items are separated by
@@ -33,9 +34,9 @@ public:
     explicit TDicLoad(const QString& fileName);
 
     // The number of entries, or -1 (the dictionary unchanged) when the file is
-    // shorter than the smallest dictionary or is not one. EInOutError when the
-    // file cannot be read.
-    int LoadFromFile(const QString& fileName);
+    // shorter than the smallest dictionary or is not one, or when `stop` was
+    // set while it loaded. EInOutError when the file cannot be read.
+    int LoadFromFile(const QString& fileName, const std::atomic<bool>* stop = nullptr);
     // The same over bytes at hand.
     int LoadFromBytes(const QByteArray& bytes);
 
@@ -82,16 +83,16 @@ private:
 
     // Fills the dictionary from a file reader (defined beside its callers).
     template <class Reader>
-    int Load(Reader& in);
+    int Load(Reader& in, const std::atomic<bool>* stop);
     void Clear();
     bool SetCollation(const QString& alphabet, const unsigned char* groups);
     void FillKey(const QString& word, QByteArray& key) const;
     LeadValue Lead(const QString& word, const QByteArray& key) const;
     int Compare(const Probe& probe, int index, bool exact) const;
-    int CompareBeyondLeads(const QString& wordA, const QByteArray& keyA, const QString& wordB,
-                           const QByteArray& keyB, bool exact) const;
+    // Word A with its key against headword B, whose key is looked up as it goes.
+    int CompareBeyondLeads(const QString& wordA, const QByteArray& keyA, const QString& wordB, bool exact) const;
     int Search(const Probe& probe, bool exact);
-    void Insert(const QString& word, const QString& translation, QByteArray key, LeadValue lead);
+    void Insert(const QString& word, const QString& translation, const QByteArray& key, LeadValue lead);
     void Merge(TDicLoadItem& item, const QString& translation);
     bool MergedHolds(const QString& translation);
     // Merges entries that came out of order into the sorted items.

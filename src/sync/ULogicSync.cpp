@@ -393,15 +393,22 @@ public:
     TSyncNodes Nodes() const { return merged_.PreOrder(); }
 
 private:
+    // Ids are checked as they are handed out: a database whose ids lie near the
+    // top is fine as long as the merge needs no id above it.
     std::int32_t FreshId()
     {
         do
             ++counter_;
         while (counter_ == kUnsortRootId || counter_ == kUnsortCardsId);
+        if (counter_ > kMaxId)
+            Damaged();
         return static_cast<std::int32_t>(counter_);
     }
     void AppendRenumbered(const TVocabulary& c, const TBranchPath& path)
     {
+        // The id after the last one handed out becomes the last-sync card id.
+        if (s_.NextCardId == kMaxId)
+            Damaged();
         TVocabulary copy = c;
         copy.BranchPath = path;
         copy.CardId = s_.NextCardId;
@@ -540,12 +547,18 @@ void TreeMerge::PcPass()
 
         int m;
         const int parent = p.Level == 0 ? MergedTree::kTop : merged_.Find(p.ParentId);
-        if (p.Level != 0 && parent < 0) {
+        const auto level = static_cast<std::size_t>(p.Level);
+        // A file may hold fuller folders than the program makes; the merged tree
+        // keeps to the program's limit (the unsort root is temporary).
+        const bool homeless = p.Level != 0 && parent < 0;
+        const bool full = !homeless && sibling[level] - (p.Level == 0 ? 1 : 0) >= kMaxBranchChildren;
+        if (full)
+            s_.OverflowFlag = 1;
+        if (homeless || full) {
             m = PlaceOrphan(std::move(rec));
             if (m < 0)
                 continue;
         } else {
-            const auto level = static_cast<std::size_t>(p.Level);
             rec.SiblingIndex = sibling[level];
             m = merged_.Add(parent, std::move(rec));
             sibling[level] = mq::Add32(sibling[level], 1);
@@ -650,18 +663,17 @@ void TLogicSync::MergeBranchTree()
     const std::int32_t lastCard = PcCopy.Header.LastSyncCardId;
 
     // Fresh folder ids lie above every PC id, so no two folders of the result
-    // share one; ids and card numbers must fit in 32 bits.
+    // share one. The next card id must fit in 32 bits even when no card needs it:
+    // it becomes the last-sync card id of the result.
     std::int64_t counter = std::max(PcTreeLastSyncId, PcMaxBranchId);
     for (const TSyncNode& n : PcNodes)
         counter = std::max<std::int64_t>(counter, n.BranchId);
-    const auto nodes = static_cast<std::int64_t>(PcNodes.size() + PhoneNodes.size());
-    const auto cards = static_cast<std::int64_t>(PcCopy.CardTable.size() + PhoneCopy.CardTable.size());
-    if (counter + nodes + 2 > kMaxId || lastCard + cards + 1 > kMaxId)
+    if (lastCard == kMaxId)
         Damaged();
 
     NextCardId = lastCard + 1;
     MergedCards.clear();
-    MergedCards.reserve(static_cast<std::size_t>(cards));
+    MergedCards.reserve(PcCopy.CardTable.size() + PhoneCopy.CardTable.size());
     MergedCount = 0;
     OrphanFlag = 0;
     OverflowFlag = 0;

@@ -134,7 +134,8 @@ public:
     void ReadPcTree(const QString& path);
     // Leaves MergedNodes, MergedCards, NewMaxBranchId, NewLastSyncCardId,
     // OrphanFlag and OverflowFlag. Raises the damaged-database message for a
-    // tree with a repeated or reserved folder id, or ids that leave no room.
+    // tree with a repeated or reserved folder id, or when a new folder or card
+    // needs an id that 32 bits cannot hold.
     void MergeBranchTree();
     void MergeCard(const TVocabulary& pc, const TVocabulary& phone, TVocabulary& merged);
     static int CompareTexts(const QString& a, const QString& b);

@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/UReklama.h"
+#include "store/format/SyncPackage.h"
 #include "store/uloc.h"
 
 #include <QElapsedTimer>
@@ -134,6 +135,16 @@ TSyncProtocol::~TSyncProtocol()
 {
     if (mergeBegun_)
         merge_.End();
+    // An exchange cut off by the program's end keeps nothing, as a dropped
+    // connection keeps nothing.
+    if (active_ && snapshotTaken_) {
+        try {
+            RestoreSnapshot();
+        } catch (const Exception& e) {
+            mq::MessageBox(UiTexts::SyncRestoreFailed.arg(e.message()), UiTexts::Info, mq::Buttons::Ok,
+                           mq::Icon::Warning);
+        }
+    }
 }
 
 void TSyncProtocol::Connected()
@@ -167,6 +178,21 @@ void TSyncProtocol::AppendReceived(const char* block, qsizetype size)
 {
     if (!active_ || size <= 0)
         return; // bytes outside an exchange answer nothing
+    // While the PC merges, waits for the user or sends, the phone has nothing
+    // to say beyond a marker; one that keeps sending is cut off rather than
+    // held in memory without end.
+    const bool pcHasTheWord = busy_ || ReceiveState == 65;
+    if (pcHasTheWord && ReceiveBuffer.size() + size > SyncWire::MaxHeldWhileWaiting) {
+        if (pendingEnd_ == TEnd::None || pendingEnd_ == TEnd::Dropped)
+            pendingEnd_ = TEnd::Faulty;
+        ReceiveBuffer.clear();
+        // A running step ends the sync when it returns; the phone is cut off
+        // now all the same, so that its flood stops.
+        if (busy_ && hooks_.DropPeer)
+            hooks_.DropPeer();
+        Pump();
+        return;
+    }
     ReceiveBuffer.append(block, size);
     if (ReceiveState == 6 && ExpectedLength > 0) {
         const double share = static_cast<double>(ReceiveBuffer.size()) / ExpectedLength;
@@ -347,8 +373,10 @@ void TSyncProtocol::ReadPackage()
     QByteArray package;
     package.swap(ReceiveBuffer);
     ExpectedLength = 0; // no phone bytes run the merge
-    // The package is checked before anything is written, and the snapshot is
-    // taken before the PC's databases change.
+    // The package is checked before anything is written (a refused one leaves
+    // the last sync's copy of the phone's databases alone), and the snapshot
+    // is taken before the PC's databases change.
+    SyncPackage::Read(package);
     hardDisk_->DeleteAllFiles(mq::EnsureDir(kPhoneDir));
     hardDisk_->SetBuffer(package, package.size());
     hardDisk_->Unpack();
@@ -502,7 +530,8 @@ void TSyncProtocol::Refuse(const QString& message)
         hooks_.Aborted();
 }
 
-void TSyncProtocol::Fail(TEnd why, const QString& detail)
+// The detail comes by value: it may be pendingDetail_ itself, cleared below.
+void TSyncProtocol::Fail(TEnd why, QString detail)
 {
     pendingEnd_ = TEnd::None;
     pendingDetail_.clear();

@@ -70,6 +70,9 @@ inline constexpr std::uint8_t CommandSendsPackage = 1;
 inline constexpr std::uint8_t CommandOnlyReceives = 3;
 // A package can hold 255 files; anything announced above this is not a package.
 inline constexpr std::int32_t MaxPackageSize = 256 * 1024 * 1024;
+// What is held of the phone's bytes while the PC has the word (merging,
+// waiting for the user's review, sending); past it the phone is cut off.
+inline constexpr qsizetype MaxHeldWhileWaiting = 64 * 1024;
 extern const std::array<std::uint8_t, 62> PcHandshake;
 extern const std::array<std::uint8_t, 62> PhoneHandshake;
 extern const std::array<std::uint8_t, 64> PcDataBlock;
@@ -163,7 +166,7 @@ private:
     void Refuse(const QString& message);
     // Ends the sync without keeping anything, tells the user why (unless the
     // user ended it) and leaves the server ready for the next phone.
-    void Fail(TEnd why, const QString& detail = QString());
+    void Fail(TEnd why, QString detail = QString());
 
     TSyncMerge& merge_;
     TSyncProtocolHooks hooks_;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 // What the program keeps about itself as an application: the title shown for
 // it, how long hints stay up and whether they are shown.
 struct TApplication {
@@ -11,7 +13,6 @@ struct TApplication {
 };
 extern TApplication Application;
 
-class QObject;
 // Keeps every hint of the program to the application's switch and pause: no
 // hint while ShowHint is off, else each stays up for HintHidePause. Lives as
 // long as its owner.

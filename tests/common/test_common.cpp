@@ -11,7 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
 
 using namespace mq;
 
@@ -170,6 +175,92 @@ TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
     EXPECT_EQ(ReadWholeFile(path), QByteArray("new"));
     EXPECT_THROW(ReadWholeFile(work.file(QStringLiteral("missing"))), EInOutError);
     EXPECT_THROW(WriteFileAtomic(work.file(QStringLiteral("no/such/folder/f")), "x"), EInOutError);
+}
+
+// Every step of a write can fail: the data, its flush to the disk, the close.
+// Each failure names the system's reason, leaves the old file and no temporary.
+TEST(FileIo, AWriteThatFailsInAnyStepLeavesTheOldFileAndSaysWhy)
+{
+    const struct {
+        const char* what;
+        std::optional<WriteStep> step;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {"disk full after 4 bytes", std::nullopt, 0, "No space left on device"},
+        {"data refused", WriteStep::Write, EACCES, "Permission denied"},
+        {"sync fails", WriteStep::Sync, EIO, "Input/output error"},
+        {"close reports a late error", WriteStep::Close, ENOSPC, "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mqtest::TempWorkDir work;
+        const QString path = work.file(QStringLiteral("V001.VCB"));
+        WriteFileAtomic(path, "old contents");
+        try {
+            const auto fault = c.step ? std::make_unique<ScopedWriteFailure>(*c.step, c.error)
+                                      : std::make_unique<ScopedWriteFailure>(4);
+            WriteFileAtomic(path, "new contents that do not fit");
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.reason))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("V001.VCB"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(ReadWholeFile(path), QByteArray("old contents"));
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("V001.VCB")});
+    }
+}
+
+// The same on a real file system that is full: the system's own refusal is
+// seen, however the bytes were buffered on their way.
+TEST(FileIo, AFullDiskFailsTheWriteAndKeepsTheOldFile)
+{
+    mqtest::SmallDisk disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const QString path = disk.work().file(QStringLiteral("V001.TRE"));
+    const QByteArray old(3000, 'o');
+    WriteFileAtomic(path, old);
+    disk.Fill();
+    try {
+        WriteFileAtomic(path, QByteArray(6000, 'n'));
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("No space left on device"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(ReadWholeFile(path), old);
+    EXPECT_EQ(QDir(disk.work().path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("V001.TRE")}));
+    QFile::remove(disk.work().file(QStringLiteral("filler")));
+    WriteFileAtomic(path, "room again");
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("room again"));
+}
+
+TEST(FileIo, ReadingAFolderOrAFileWithoutRightsSaysSo)
+{
+    mqtest::TempWorkDir work;
+    QDir(work.path()).mkdir(QStringLiteral("V001.VCB"));
+    try {
+        ReadWholeFile(work.file(QStringLiteral("V001.VCB")));
+        ADD_FAILURE() << "a folder was read as a file";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Is a directory"))) << e.message().toStdString();
+    }
+    EXPECT_THROW(FileSizeOf(work.file(QStringLiteral("V001.VCB"))), EInOutError);
+    EXPECT_THROW(WriteFileAtomic(work.file(QStringLiteral("V001.VCB")), "x"), EInOutError);
+    EXPECT_TRUE(QFileInfo(work.file(QStringLiteral("V001.VCB"))).isDir());
+    work.write(QStringLiteral("V002.VCB"), "12345");
+    EXPECT_EQ(FileSizeOf(work.file(QStringLiteral("V002.VCB"))), 5);
+}
+
+TEST(FileIo, TemporariesOfAtomicWritesAreKnownByName)
+{
+    const struct { const char* name; bool temporary; } cases[] = {
+        {"V001.VCB.~a1B2c3", true}, {"settings.dat.~zzzzzz", true}, {"V001.VCB", false}, {"V001.VCB.new", false},
+        {"V001.VCB.~a1B2c", false}, {"V001.VCB.~a1B2c-", false}, {".~abcdef", false}, {"V001.VCB.XXXXXX", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAtomicWriteTemporary(QString::fromLatin1(c.name)), c.temporary) << c.name;
 }
 
 TEST(FileIo, AFailedReadRaisesUntilTheInjectorGoesOutOfScope)

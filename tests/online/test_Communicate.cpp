@@ -130,16 +130,40 @@ TEST_F(Online, DownloadedTextsLoseControlsAndBlanksAtBothEnds)
     testserver::TStoredSet set;
     set.Folders = {{QStringLiteral("F"), -1}};
     set.Cards = {{QStringLiteral("\t pes \r\n"), QStringLiteral("\x01" "dog\x1f"), 0, 1, 2},
-                 {QStringLiteral("   "), QStringLiteral("a b"), 0, 1, 2}};
+                 {QStringLiteral("   "), QStringLiteral("a b"), 0, 1, 2},
+                 {QStringLiteral("two\r\nlines"), QStringLiteral("x\ny\u2029z"), 0, 1, 2}};
     const std::int32_t id = server->AddSet(set);
     TestDatabase target;
     const int into = target.Folder(-1, QStringLiteral("T"));
     Download(client, target, id, into);
-    ASSERT_EQ(target.Store.CardTable.size(), 2u);
+    ASSERT_EQ(target.Store.CardTable.size(), 3u);
     EXPECT_EQ(target.Store.CardTable[0].Question, QStringLiteral("pes"));
     EXPECT_EQ(target.Store.CardTable[0].Answer, QStringLiteral("dog"));
     EXPECT_EQ(target.Store.CardTable[1].Question, QStringLiteral(" ")); // an empty text is stored as one blank
     EXPECT_EQ(target.Store.CardTable[1].Answer, QStringLiteral("a b"));
+    // Line breaks inside become the card table's pilcrows.
+    EXPECT_EQ(target.Store.CardTable[2].Question, QStringLiteral("two\u00B6lines"));
+    EXPECT_EQ(target.Store.CardTable[2].Answer, QStringLiteral("x\u00B6y\u00B6z"));
+}
+
+// The set is merged before the status comes; a status this program does not
+// know changes nothing and is no failure.
+TEST_F(Online, AnUnknownStatusAfterADownloadLeavesItDone)
+{
+    server->SetDownloadStatus(7);
+    testserver::TStoredSet set;
+    set.Folders = {{QStringLiteral("F"), -1}};
+    set.Cards = {{QStringLiteral("pes"), QStringLiteral("dog"), 0, 1, 2}};
+    const std::int32_t id = server->AddSet(set);
+    TestDatabase target;
+    const int into = target.Folder(-1, QStringLiteral("Target"));
+    DownloadOutcome got;
+    ASSERT_NO_THROW(got = Download(client, target, id, into));
+    EXPECT_EQ(target.Store.CardTable.size(), 1u);
+    EXPECT_EQ(got.merge, TMergeResult::Merged);
+    EXPECT_EQ(got.status, 9);
+    EXPECT_TRUE(got.first.isEmpty() && got.second.isEmpty());
+    EXPECT_FALSE(client.Connected());
 }
 
 TEST_F(Online, UnknownIdIsNotFoundAndClosesTheConnection)

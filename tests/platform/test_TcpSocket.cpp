@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -85,6 +91,42 @@ TEST(TcpSocket, TheDeadlineBoundsEveryWait)
     const std::int64_t start = TTcpSocket::NowMs();
     EXPECT_THROW(client.ReadExactly(&b, 1), ETcpError);
     EXPECT_LT(TTcpSocket::NowMs() - start, 2000);
+}
+
+// A peer that keeps sending never holds the reader past its deadline: the
+// deadline ends the reads long before this peer stops and closes, though a
+// byte is waiting at every read.
+TEST(TcpSocket, TheDeadlineEndsReadingFromAPeerThatNeverStops)
+{
+    Listener server;
+    TTcpSocket client;
+    client.SetTimeouts(10000, 0);
+    client.Connect(QStringLiteral("127.0.0.1"), server.port(), 1000);
+    const int peer = server.accept();
+    ASSERT_GE(peer, 0);
+    std::atomic<bool> stop{false};
+    std::thread sender([peer, &stop] {
+        const std::string frame(4096, 'x');
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!stop && std::chrono::steady_clock::now() < end) {
+            if (::send(peer, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ::shutdown(peer, SHUT_RDWR);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the reader's buffer fills
+    client.SetTimeouts(10000, TTcpSocket::NowMs() + 150);
+    QString error;
+    try {
+        char byte = 0;
+        for (;;)
+            client.ReadSome(&byte, 1); // far slower than the peer sends
+    } catch (const ETcpError& e) {
+        error = e.message();
+    }
+    stop = true;
+    sender.join();
+    EXPECT_EQ(error, QStringLiteral("Socket error: time-out"));
 }
 
 TEST(TcpSocket, ARefusedConnectionRaises)

@@ -297,6 +297,46 @@ TEST(CardFile, ARecordCutShortEndsLoading)
     EXPECT_EQ(s.CardTable[0].Answer, QStringLiteral("h"));
 }
 
+// A file that is not whole says so, so that the user can be told before the
+// cards that were read are saved over it.
+TEST(CardFile, AFileThatIsNotWholeSaysHow)
+{
+    const QByteArray full = HexFixture(QStringLiteral("vcb/format2_small.hex"));
+    const qsizetype second = 894 + 46 + 16;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool cut;
+        qint64 stray;
+    } cases[] = {
+        {"whole", full, false, 0},
+        {"header cut", full.left(500), true, 0},
+        {"fixed fields cut", full.left(second + 20), true, 0},
+        {"answer cut", full.left(894 + 46 + 6 + 3), true, 0},
+        {"half a marker", full.left(second + 1), false, 1},
+        {"bytes between two cards", full.left(second) + QByteArray("\x01\x02\x03\x04\x05\x06", 6) + full.mid(second), false, 6},
+        {"an odd byte at the end", full + QByteArray(1, '\x07'), false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDMan s;
+        s.LoadFromBytes(c.bytes);
+        EXPECT_EQ(s.ReadReport.Cut, c.cut);
+        EXPECT_EQ(s.ReadReport.StrayBytes, c.stray);
+        EXPECT_EQ(s.ReadReport.Whole(), !c.cut && c.stray == 0);
+        if (QByteArray(c.what) == "bytes between two cards") {
+            EXPECT_EQ(s.CardTable.size(), 2u) << "the cards on both sides are read";
+        }
+        // From a file on disk the same.
+        mqtest::TempWorkDir w;
+        w.write(QStringLiteral("V001.VCB"), c.bytes);
+        TDMan f;
+        f.LoadFromFile(w.file(QStringLiteral("V001.VCB")));
+        EXPECT_EQ(f.ReadReport.Cut, c.cut);
+        EXPECT_EQ(f.ReadReport.StrayBytes, c.stray);
+    }
+}
+
 TEST(CardFile, ACardCutInItsQuestionHasNoAnswerOfAnotherRecord)
 {
     // A phone's marker record (state 4) with an answer, then a card whose

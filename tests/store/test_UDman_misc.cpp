@@ -142,11 +142,44 @@ TEST(Import, PairsOfFieldsBecomeCardsUnderTheBranch)
     EXPECT_EQ(s.CardTable.size(), 4u);
 }
 
-TEST(LineBreaks, PilcrowsStandForCarriageReturnLineFeed)
+// Every kind of line break becomes one pilcrow, whatever gave the text: the
+// text boxes give LF, a Windows file CR LF, an old Mac file CR, other programs
+// the Unicode separators.
+TEST(LineBreaks, EveryLineBreakBecomesOnePilcrow)
 {
-    EXPECT_EQ(TDMan::LineBreaksToPilcrow(QStringLiteral("a\r\nb\rc\nd\r\n\r\n")), QStringLiteral("a\u00B6b\rc\nd\u00B6\u00B6"));
+    const struct {
+        QString typed, stored;
+    } cases[] = {
+        {QStringLiteral("a\r\nb"), QStringLiteral("a\u00B6b")},
+        {QStringLiteral("a\nb"), QStringLiteral("a\u00B6b")},
+        {QStringLiteral("a\rb"), QStringLiteral("a\u00B6b")},
+        {QStringLiteral("a\u2028b\u2029c"), QStringLiteral("a\u00B6b\u00B6c")},
+        {QStringLiteral("\r\r\n\n\r"), QStringLiteral("\u00B6\u00B6\u00B6\u00B6")}, // CR, CR LF, LF, CR
+        {QStringLiteral("a\u00B6b"), QStringLiteral("a\u00B6b")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TDMan::LineBreaksToPilcrow(c.typed), c.stored) << c.typed.toStdString();
     EXPECT_EQ(TDMan::PilcrowToLineBreaks(QStringLiteral("\u00B6a\u00B6\u00B6")), QStringLiteral("\r\na\r\n\r\n"));
     EXPECT_EQ(TDMan::PilcrowToLineBreaks(TDMan::LineBreaksToPilcrow(QStringLiteral("x\r\ny"))), QStringLiteral("x\r\ny"));
+
+    // The stored form: an empty side is one blank, nothing beyond the file's limit.
+    EXPECT_EQ(TDMan::StoredCardText(QString()), QStringLiteral(" "));
+    EXPECT_EQ(TDMan::StoredCardText(QStringLiteral("x\ny")), QStringLiteral("x\u00B6y"));
+    EXPECT_EQ(TDMan::StoredCardText(QString(kMaxCardTextUnits + 5, QLatin1Char('w'))).size(), kMaxCardTextUnits);
+
+    // Texts enter the card table in that form, by whichever door.
+    TDMan s;
+    TVocabulary c;
+    c.Question = QStringLiteral("one\ntwo");
+    c.Answer = QStringLiteral("three\rfour");
+    const int at = s.AddWord(c);
+    EXPECT_EQ(s.CardTable[std::size_t(at)].Question, QStringLiteral("one\u00B6two"));
+    EXPECT_EQ(s.CardTable[std::size_t(at)].Answer, QStringLiteral("three\u00B6four"));
+    TVocabulary edited = s.CardTable[std::size_t(at)];
+    edited.Question = QStringLiteral("one\r\ntwo");
+    s.UpdateWord(edited);
+    EXPECT_EQ(s.CardTable[std::size_t(at)].Question, QStringLiteral("one\u00B6two"));
+    EXPECT_EQ(s.CardTable[std::size_t(at)].TextsChanged, 0); // the same text
 }
 
 TEST(TextSearch, FoldingUpperCasesAndDropsCzechDiacritics)
@@ -221,7 +254,11 @@ TEST(TextSearch, FindNextWordLooksAtTheSidesInTheGivenLanguage)
 TEST(TextSearch, FindNextWordAgreesWithTheFullFold)
 {
     const QStringList texts = {QStringLiteral("Stra\u00dfe"), QStringLiteral("\U0001F600 smile"), QStringLiteral("\u010dern\u00fd ko\u0148"),
-                               QStringLiteral("\u0130stanbul"), QStringLiteral("\uFB01ne"), QStringLiteral("plain")};
+                               QStringLiteral("\u0130stanbul"), QStringLiteral("\uFB01ne"), QStringLiteral("plain"),
+                               // Long enough to be looked through eight units at a time.
+                               QStringLiteral("along the old Stra\u00dfe, plainly"), QStringLiteral("sssssssssssssssSs \u010dERN\u00ff"),
+                               QStringLiteral("fine fine fine fine \uFB01ne CERN"), QStringLiteral("0123456789ABCDEFplai\U0001F600 plain"),
+                               QStringLiteral("a stra\u00dfe")};
     const QStringList patterns = {QStringLiteral("STRASSE"), QStringLiteral("SS"), QStringLiteral("\U0001F600"), QStringLiteral("CERN"),
                                   QStringLiteral("\u010cERN"), QStringLiteral("ko\u0148"), QStringLiteral("FI"), QStringLiteral("I\u0307"),
                                   QStringLiteral("PLAIN"), QStringLiteral("")};

@@ -3,6 +3,7 @@
 
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/UFolderTree.h"
 #include "support/TestSupport.h"
@@ -149,6 +150,36 @@ TEST(TreeFile, PlacesNodesByMarkersAndSiblingIndices)
     EXPECT_EQ(tree.ChildCount(0), 125);
 }
 
+// More branches in one folder than the program makes (a phone's or an older
+// file's) are read, up to what a card's path can address.
+TEST(TreeFile, FoldersFullerThanEditsAllowAreRead)
+{
+    for (const int count : {126, 200, 255}) {
+        SCOPED_TRACE(count);
+        TreBytes top, sub;
+        sub.Node(0, QStringLiteral("P"), 1);
+        for (int i = 0; i < count; ++i) {
+            top.Node(i, QStringLiteral("t%1").arg(i), i + 1);
+            sub.Node(i, QStringLiteral("c%1").arg(i), i + 2);
+        }
+        sub.Node(0, QStringLiteral("deep"), 1000);
+        TFolderTree topTree, subTree;
+        ASSERT_NO_THROW(topTree.LoadFromBytes(top.Bytes()));
+        ASSERT_NO_THROW(subTree.LoadFromBytes(sub.Bytes()));
+        EXPECT_EQ(topTree.Count(), count);
+        EXPECT_EQ(subTree.ChildCount(0), count);
+        EXPECT_EQ(subTree.Node(subTree.Count() - 1).Level, 2);
+        TDMan store;
+        const TBranchPath last = subTree.PathOf(subTree.Count() - 1);
+        EXPECT_EQ(last[1], count);
+        EXPECT_EQ(last[2], 1);
+        // What the program saves it reads back as it was.
+        TFolderTree again;
+        again.LoadFromBytes(subTree.SaveToBytes(store));
+        EXPECT_EQ(Shape(again), Shape(subTree));
+    }
+}
+
 TEST(TreeFile, AFileCutInsideARecordKeepsTheFieldsReadBeforeTheCut)
 {
     const QByteArray whole = TreBytes().Node(0, QStringLiteral("A"), 7, 1, 0x0102).Bytes();
@@ -173,16 +204,17 @@ TEST(TreeFile, DamagedFilesRaiseTheInputOutputErrorAndLeaveTheTreeAsItWas)
     TreBytes nine;
     for (int level = 0; level < 9; ++level)
         nine.Node(0, QStringLiteral("L"), level + 1);
+    // A card's path cannot address a 256th branch in one folder.
     TreBytes topLevel;
-    for (int i = 0; i < 126; ++i)
+    for (int i = 0; i < 256; ++i)
         topLevel.Node(i, QStringLiteral("t"), i + 1);
-    // 125 sub-branches, the last with a child of its own, then one more after
+    // 255 sub-branches, the last with a child of its own, then one more after
     // climbing back: the count must survive the visit below.
     TreBytes afterClimb;
     afterClimb.Node(0, QStringLiteral("P"), 1);
-    for (int i = 0; i < 125; ++i)
+    for (int i = 0; i < 255; ++i)
         afterClimb.Node(i, QStringLiteral("c"), i + 2);
-    afterClimb.Node(0, QStringLiteral("deep"), 200).Climb().Node(125, QStringLiteral("c"), 201);
+    afterClimb.Node(0, QStringLiteral("deep"), 500).Climb().Node(255, QStringLiteral("c"), 501);
 
     struct Case {
         const char* what;
@@ -190,8 +222,8 @@ TEST(TreeFile, DamagedFilesRaiseTheInputOutputErrorAndLeaveTheTreeAsItWas)
     } cases[] = {
         {"header cut short", QByteArray(88, '-')},
         {"nine levels", nine.Bytes()},
-        {"126 top-level branches", topLevel.Bytes()},
-        {"126 sub-branches, the last after a climb", afterClimb.Bytes()},
+        {"256 top-level branches", topLevel.Bytes()},
+        {"256 sub-branches, the last after a climb", afterClimb.Bytes()},
     };
     for (const Case& c : cases) {
         TFolderTree tree;
@@ -346,4 +378,45 @@ TEST_F(OpenDriverTest, AFailedSaveLeavesTheOldFiles)
     EXPECT_THROW(KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V003")), EInOutError);
     EXPECT_EQ(work.read(QStringLiteral("DATA/VCL/V003.VCB")), QByteArray("old cards"));
     EXPECT_EQ(work.read(QStringLiteral("DATA/VCL/V003.TRE")), QByteArray("old tree"));
+}
+
+// A database whose card file was not read whole is saved over it only when
+// the user says so; the answer holds for the rest of the open.
+TEST_F(OpenDriverTest, ACardFileNotReadWholeIsSavedOverOnlyWhenTheUserSaysSo)
+{
+    TFolderTree saved;
+    TDMan cards;
+    saved.NewRootBranch(QStringLiteral("A"));
+    for (const char* q : {"one", "two", "three"})
+        cards.AddWord(CardIn(Path({1}), QString::fromLatin1(q)));
+    mq::EnsureDir(QStringLiteral("DATA/VCL"));
+    KliknutiNaUlozStrom2(saved, cards, QStringLiteral("DATA/VCL/V004"));
+    const QByteArray whole = work.read(QStringLiteral("DATA/VCL/V004.VCB"));
+    const QByteArray cut = whole.left(whole.size() - 3);
+    work.write(QStringLiteral("DATA/VCL/V004.VCB"), cut);
+
+    KliknutiNaOtevriDatabazi(tree, store, QStringLiteral("DATA/VCL/V004"));
+    ASSERT_EQ(store.CardTable.size(), 3u);
+    const QString told = CardFileNotWholeMessage(store, QStringLiteral("DATA/VCL/V004"));
+    EXPECT_TRUE(told.contains(QStringLiteral("V004.VCB was not read whole: it ends inside a card.\r3 cards were read.")))
+        << told.toStdString();
+    {
+        mq::PreparedAnswers answers({mq::IdNo});
+        try {
+            KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V004"));
+            ADD_FAILURE() << "saved without asking";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The database was not saved: its card file stays as it was."));
+        }
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].defaultAnswer, mq::IdNo);
+        EXPECT_EQ(work.read(QStringLiteral("DATA/VCL/V004.VCB")), cut);
+    }
+    {
+        mq::PreparedAnswers answers({mq::IdYes});
+        KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V004"));
+        KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V004"));
+        EXPECT_EQ(answers.asked().size(), 1u) << "asked once";
+    }
+    EXPECT_TRUE(CardFileNotWholeMessage(store, QStringLiteral("DATA/VCL/V004")).isEmpty());
 }

@@ -4,10 +4,16 @@
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/Paths.h"
+#include "store/UDman.h"
+#include "store/UFolderTree.h"
 #include "store/UHardDiskSync.h"
+#include "store/format/TreRecords.h"
+#include "store/format/VcbRecords.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +299,163 @@ TEST(HardDiskSyncRestoreFailure, AFailedWriteAnywhereKeepsTheDatabase)
     }
 }
 
+// What a kill does to the disk work of a process: the call it hits and every
+// later one never happen. Thrown from the file-change observer.
+struct Killed {};
+int g_changesLeft = 0;
+void CountDown()
+{
+    if (g_changesLeft-- <= 0)
+        throw Killed{};
+}
+
+// The pair of a database or a backup, when both files are one generation
+// ("cards-x" with "tree-x"); otherwise what is wrong.
+QString Generation(const TempWorkDir& w, const QString& cards, const QString& tree)
+{
+    if (!w.exists(cards) || !w.exists(tree))
+        return w.exists(cards) || w.exists(tree) ? QStringLiteral("half a pair") : QStringLiteral("absent");
+    const QByteArray c = w.read(cards);
+    const QByteArray t = w.read(tree);
+    if (!c.startsWith("cards-") || !t.startsWith("tree-") || c.mid(6) != t.mid(5))
+        return QStringLiteral("%1 beside %2").arg(QString::fromLatin1(c), QString::fromLatin1(t));
+    return QString::fromLatin1(c.mid(6));
+}
+
+// A restore, a forced backup and a snapshot, each stopped before every one of
+// its file changes in turn: after the next start every database and every
+// backup is one whole pair, either as before or as after.
+TEST(HardDiskSyncCut, EveryStepLeavesWholePairs)
+{
+    const QString vcb = QStringLiteral("DATA/VCL/V001.VCB");
+    const QString tre = QStringLiteral("DATA/VCL/V001.TRE");
+    const QString periodVcb = kBackups + "556422.vcb";
+    const QString periodTre = kBackups + "556422.tre";
+    const struct {
+        const char* name;
+        std::function<void(THardDiskSync&)> run;
+        QStringList database;  // the generations V001 may have afterwards
+        QStringList thisPeriod; // those of this period's backup
+    } cases[] = {
+        {"restore", [](THardDiskSync& s) { s.RestoreBackup(QStringLiteral("V001"), QStringLiteral("556400")); },
+         {"now", "old"}, {"period", "now"}},
+        {"forced backup", [](THardDiskSync& s) { s.MakeBackup(QStringLiteral("V001"), true); }, {"now"}, {"period", "now"}},
+        {"snapshot", [](THardDiskSync& s) { s.PcSnapshot(); }, {"now"}, {"period"}},
+    };
+    mq::ScopedClock clock(kNoon);
+    for (const auto& c : cases) {
+        bool finished = false;
+        for (int cut = 0; !finished; ++cut) {
+            SCOPED_TRACE(QStringLiteral("%1, cut before change %2").arg(QString::fromLatin1(c.name)).arg(cut).toStdString());
+            ASSERT_LT(cut, 100);
+            TempWorkDir w;
+            WriteDatabase(w, QStringLiteral("V001"), "cards-now", "tree-now");
+            WriteDatabase(w, QStringLiteral("V002"), "cards-two", "tree-two");
+            w.write(kBackups + "556400.vcb", "cards-old");
+            w.write(kBackups + "556400.tre", "tree-old");
+            w.write(periodVcb, "cards-period");
+            w.write(periodTre, "tree-period");
+            {
+                THardDiskSync sync;
+                g_changesLeft = cut;
+                mq::SetFileChangeObserver(&CountDown);
+                try {
+                    c.run(sync);
+                    finished = true;
+                } catch (const Killed&) {
+                }
+                mq::SetFileChangeObserver(nullptr);
+            }
+            // The next start, and the next look at the backups.
+            THardDiskSync next;
+            next.TidyDatabaseFolder();
+            QStringList names, kinds;
+            next.ListBackups(QStringLiteral("V001"), names, kinds);
+            next.ListBackups(QStringLiteral("V002"), names, kinds);
+            EXPECT_EQ(FilesIn(w, "DATA/VCL"), (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB"}));
+            EXPECT_TRUE(c.database.contains(Generation(w, vcb, tre))) << Generation(w, vcb, tre).toStdString();
+            EXPECT_EQ(Generation(w, "DATA/VCL/V002.VCB", "DATA/VCL/V002.TRE"), "two");
+            EXPECT_TRUE(c.thisPeriod.contains(Generation(w, periodVcb, periodTre)))
+                << Generation(w, periodVcb, periodTre).toStdString();
+            EXPECT_EQ(Generation(w, kBackups + "556400.vcb", kBackups + "556400.tre"), "old");
+            const QString other = Generation(w, "DATA/DatabaseBackUp/V002/556422.vcb", "DATA/DatabaseBackUp/V002/556422.tre");
+            EXPECT_TRUE(other == "absent" || other == "two") << other.toStdString();
+            EXPECT_EQ(FilesIn(w, kBackups), (QStringList{"556400.tre", "556400.vcb", "556422.tre", "556422.vcb"}));
+            if (finished && c.database.contains("old")) {
+                EXPECT_EQ(Generation(w, vcb, tre), "old");
+            }
+        }
+    }
+}
+
+TEST(HardDiskSyncTidy, TheStartFinishesOrDropsWhatACutLeft)
+{
+    TempWorkDir w;
+    WriteDatabase(w, QStringLiteral("V001"), "cards-1", "tree-1");
+    w.write("DATA/VCL/V001.VCB.~k3Xq9Z", "a write cut off");
+    w.write("DATA/VCL/100000.vcb", "cards-old");  // an older restore's copy, cut off before its tree
+    w.write("DATA/VCL/556400.TRE", "tree-old");
+    // A restore cut off after staging both files, and a save cut off before
+    // its tree was staged.
+    WriteDatabase(w, QStringLiteral("V002"), "cards-2", "tree-2");
+    w.write("DATA/VCL/V002.VCB.new", "cards-restored");
+    w.write("DATA/VCL/V002.TRE.new", "tree-restored");
+    WriteDatabase(w, QStringLiteral("V003"), "cards-3", "tree-3");
+    w.write("DATA/VCL/V003.VCB.new", "cards-unfinished");
+    w.write("DATA/VCL/notes.txt", "someone's");
+    THardDiskSync sync;
+    sync.TidyDatabaseFolder();
+    EXPECT_EQ(FilesIn(w, "DATA/VCL"),
+              (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "V003.TRE", "V003.VCB", "notes.txt"}));
+    EXPECT_EQ(Generation(w, "DATA/VCL/V002.VCB", "DATA/VCL/V002.TRE"), "restored");
+    EXPECT_EQ(Generation(w, "DATA/VCL/V003.VCB", "DATA/VCL/V003.TRE"), "3");
+    // What blocked every phone sync: the snapshot now runs through.
+    sync.PcSnapshot();
+    EXPECT_EQ(FilesIn(w, "DATA/BackUpPc"), (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "V003.TRE", "V003.VCB"}));
+}
+
+// A file larger than any database can have is refused before it is read or
+// copied, by every reader, and the refusal says so.
+TEST(HardDiskSyncOversized, FilesNoDatabaseCanHaveAreNeitherReadNorCopied)
+{
+    const struct {
+        const char* file;
+        qint64 size;
+    } cases[] = {{"V001.VCB", kMaxVcbFileBytes + 1}, {"V001.TRE", kMaxTreFileBytes + 1}};
+    mq::ScopedClock clock(kNoon);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempWorkDir w;
+        TDMan store;
+        TFolderTree tree;
+        tree.NewRootBranch(QStringLiteral("Words"));
+        WriteDatabase(w, QStringLiteral("V001"), store.SaveToBytes(), tree.SaveToBytes(store));
+        QFile big(w.file(QStringLiteral("DATA/VCL/") + QString::fromLatin1(c.file)));
+        ASSERT_TRUE(big.resize(c.size)); // sparse: no disk is filled
+        THardDiskSync sync;
+        qint64 length = 0;
+        QByteArray package;
+        const std::function<void()> readers[] = {
+            [&] { KliknutiNaOtevriDatabazi(tree, store, w.file(QStringLiteral("DATA/VCL/V001"))); },
+            [&] { sync.MakeBackup(QStringLiteral("V001"), false); },
+            [&] { sync.PcSnapshot(); },
+            [&] { sync.Pack(length, package); },
+        };
+        for (const auto& read : readers) {
+            try {
+                read();
+                ADD_FAILURE() << "the file was taken";
+            } catch (const EFileUnusable& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("larger than any database this program can hold")))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.file))) << e.message().toStdString();
+            }
+        }
+        EXPECT_TRUE(FilesIn(w, kBackups).isEmpty());
+        EXPECT_TRUE(FilesIn(w, "DATA/BackUpPc").size() <= 1) << "at most the other file of the pair";
+    }
+}
+
 TEST(HardDiskSyncFiles, DeleteAllBackupsTouchesNoOtherDatabase)
 {
     TempWorkDir w;
@@ -343,19 +506,23 @@ TEST(HardDiskSyncFiles, DeleteAllFilesKeepsSubfolders)
     }
 }
 
-TEST(HardDiskSyncFiles, SnapshotCopiesEveryDatabaseFileAndBacksUpEachDatabase)
+TEST(HardDiskSyncFiles, SnapshotCopiesTheDatabasePairsAndBacksUpEachDatabase)
 {
     TempWorkDir w;
     mq::ScopedClock clock(kNoon);
     WriteDatabase(w, QStringLiteral("V001"), "c1", "t1");
     WriteDatabase(w, QStringLiteral("V002"), "c2", "t2");
+    // Files that are no database: someone's notes, the temporary of a write
+    // that was cut off, a copy an older restore left without its tree.
     w.write("DATA/VCL/notes.txt", "n");
+    w.write("DATA/VCL/V001.VCB.~k3Xq9Z", "half");
+    w.write("DATA/VCL/556400.vcb", "cards-old");
     w.write("DATA/BackUpPc/V009.VCB", "old");
     w.write("DATA/DatabaseBackUp/V002/556422.vcb", "earlier today");
     w.write("DATA/DatabaseBackUp/V002/556422.tre", "earlier today");
     THardDiskSync sync;
     sync.PcSnapshot();
-    EXPECT_EQ(FilesIn(w, "DATA/BackUpPc"), (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "notes.txt"}));
+    EXPECT_EQ(FilesIn(w, "DATA/BackUpPc"), (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB"}));
     EXPECT_EQ(w.read("DATA/BackUpPc/V002.TRE"), "t2");
     EXPECT_EQ(w.read("DATA/DatabaseBackUp/V001/556422.vcb"), "c1");
     EXPECT_EQ(w.read("DATA/DatabaseBackUp/V002/556422.vcb"), "earlier today");

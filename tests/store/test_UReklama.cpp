@@ -461,13 +461,17 @@ TEST(ReklamaState, CheckValueWrapsToThirtyTwoBits)
 
 TEST(ReklamaState, CountersAndChecks)
 {
+    // Counters before: 2 = 10, 3 = 20, 4 = 30, 5 = 40. Kinds 2 and 3 set counter 3
+    // from counters 4 and 5, as the server reckons them.
     const struct {
         int kind;
         bool flag;
         std::uint32_t c2, c3, c4, c5;
-    } usage[] = {{1, true, 1, 0, 0, 0}, {1, false, 0, 1, 0, 0}, {2, false, 0, 0, 1, 0}, {3, false, 0, 0, 0, 1}, {4, false, 0, 0, 0, 0}};
+    } usage[] = {{1, true, 11, 20, 30, 40},  {1, false, 10, 21, 30, 40}, {2, false, 10, 31, 30, 40},
+                 {3, false, 10, 41, 30, 40}, {4, false, 10, 20, 30, 40}, {3, true, 11, 20, 30, 40}};
     for (const auto& u : usage) {
         TReklama s;
+        s.Counter2 = 10, s.Counter3 = 20, s.Counter4 = 30, s.Counter5 = 40;
         s.CountUsage(u.kind, u.flag);
         EXPECT_EQ((std::array{s.Counter2, s.Counter3, s.Counter4, s.Counter5}), (std::array{u.c2, u.c3, u.c4, u.c5})) << u.kind;
     }

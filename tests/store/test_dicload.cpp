@@ -1,10 +1,14 @@
 #include "store/dicload.h"
 
 #include "common/Exceptions.h"
+#include "store/DictionaryLoader.h"
 #include "support/TestSupport.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -12,28 +16,7 @@ namespace {
 
 using Entries = std::vector<std::pair<QString, QString>>;
 
-void PutString(QByteArray& out, const QByteArray& utf8)
-{
-    out.append(static_cast<char>(utf8.size() >> 8));
-    out.append(static_cast<char>(utf8.size() & 0xFF));
-    out.append(utf8);
-}
-
-// A dictionary file: the magic, four header texts, the alphabet, one group byte
-// per alphabet character, then headword and translations of each entry.
-QByteArray DicFile(const QString& alphabet, const QByteArray& groups, const Entries& entries)
-{
-    QByteArray out("pocketLex v1.0PC");
-    for (const char* h : {"title", "", "", "v1"})
-        PutString(out, h);
-    PutString(out, alphabet.toUtf8());
-    out.append(groups);
-    for (const auto& [word, translations] : entries) {
-        PutString(out, word.toUtf8());
-        PutString(out, translations.toUtf8());
-    }
-    return out;
-}
+using mqtest::DicFile;
 
 TDicLoad Loaded(const QByteArray& bytes)
 {
@@ -386,4 +369,41 @@ TEST(DicFormat, LoadedListsAreWrittenAsTheCommaWriterWritesThem)
     ASSERT_EQ(d.Count(), lists.size());
     for (int i = 0; i < lists.size(); ++i)
         EXPECT_EQ(d.GetTranslation(i), WriteCommaText(ReadCommaText(lists[i]))) << lists[i].toStdString();
+}
+
+// A stopped load leaves the dictionary as it was; the loader hands over only
+// the pair it was last asked for, whatever of it could be read.
+TEST(DictionaryLoader, HandsOverOnlyTheLastPairAskedForAndNothingOnceDropped)
+{
+    mqtest::TempWorkDir work;
+    Entries many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back({QStringLiteral("w%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("t%1").arg(i)});
+    work.write("big.dic", DicFile({}, {}, many));
+    work.write("small.dic", DicFile({}, {}, {{"cat", "CAT"}}));
+
+    TDicLoad kept;
+    kept.AddWord(QStringLiteral("old"), QStringLiteral("kept"));
+    const std::atomic<bool> stop{true};
+    EXPECT_EQ(kept.LoadFromFile(work.file("big.dic"), &stop), -1);
+    EXPECT_EQ(Words(kept), QStringList{QStringLiteral("old")});
+
+    TDictionaryLoader loader;
+    std::vector<std::pair<int, int>> handed; // entries forward, reverse (-1: none)
+    auto record = [&handed](TDictionaryPair pair) {
+        handed.emplace_back(pair.Forward ? pair.Forward->Count() : -1, pair.Reverse ? pair.Reverse->Count() : -1);
+    };
+    loader.Start({work.file("big.dic"), work.file("big.dic")}, record);
+    loader.Start({work.file("small.dic"), work.file("missing.dic")}, record);
+    EXPECT_TRUE(loader.Loading());
+    loader.Finish();
+    EXPECT_FALSE(loader.Loading());
+    EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{1, -1}}));
+
+    loader.Start({work.file("small.dic"), work.file("small.dic")}, record);
+    loader.Drop();
+    EXPECT_FALSE(loader.Loading());
+    loader.Finish();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handed.size(), 1U);
 }

@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace mqtest {
 
@@ -39,6 +44,53 @@ QByteArray TempWorkDir::read(const QString& relative) const
 
 bool TempWorkDir::exists(const QString& relative) const { return QFileInfo::exists(file(relative)); }
 
+SmallDisk::SmallDisk(qint64 bytes)
+{
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    if (::mount("tmpfs", QFile::encodeName(work_.path()).constData(), "tmpfs", 0, options.constData()) != 0) {
+        whyNot_ = QStringLiteral("cannot mount a small file system here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    mounted_ = true;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_)
+        ::umount2(QFile::encodeName(work_.path()).constData(), MNT_DETACH);
+}
+
+void SmallDisk::Fill()
+{
+    const int fd = ::open(QFile::encodeName(work_.file(QStringLiteral("filler"))).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("cannot create the filler");
+    // Big pieces first, then single bytes for what is left of the last page.
+    const QByteArray piece(64 * 1024, 'x');
+    for (const qsizetype size : {piece.size(), qsizetype(1)}) {
+        while (::write(fd, piece.constData(), static_cast<std::size_t>(size)) > 0) {
+        }
+    }
+    ::close(fd);
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(QFile::encodeName(folder))
+{
+    QDir().mkpath(folder);
+    if (::mount("tmpfs", folder_.constData(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+        whyNot_ = QStringLiteral("cannot mount a read-only file system here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    mounted_ = true;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (mounted_)
+        ::umount2(folder_.constData(), MNT_DETACH);
+}
+
 QString FixturePath(const QString& relative) { return QStringLiteral(MQ_FIXTURES_DIR "/") + relative; }
 
 QByteArray ReadFixture(const QString& relative)
@@ -57,6 +109,32 @@ QByteArray Hex(const char* text)
             compact.append(*p);
     }
     return QByteArray::fromHex(compact);
+}
+
+namespace {
+
+void PutDicString(QByteArray& out, const QByteArray& utf8)
+{
+    out.append(static_cast<char>(utf8.size() >> 8));
+    out.append(static_cast<char>(utf8.size() & 0xFF));
+    out.append(utf8);
+}
+
+} // namespace
+
+QByteArray DicFile(const QString& alphabet, const QByteArray& groups,
+                   const std::vector<std::pair<QString, QString>>& entries)
+{
+    QByteArray out("pocketLex v1.0PC");
+    for (const char* h : {"title", "", "", "v1"})
+        PutDicString(out, h);
+    PutDicString(out, alphabet.toUtf8());
+    out.append(groups);
+    for (const auto& [word, translations] : entries) {
+        PutDicString(out, word.toUtf8());
+        PutDicString(out, translations.toUtf8());
+    }
+    return out;
 }
 
 } // namespace mqtest

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 namespace mqtest {
 
 // A fresh, empty working folder for the lifetime of the object; the program's
@@ -27,11 +30,58 @@ private:
     QString previous_;
 };
 
+// A working folder on a small file system of its own (a tmpfs mounted on a
+// fresh working folder), for tests of a disk that fills up. Mounting needs the
+// right to mount; where it is missing, mounted() is false and whyNot() says why.
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString whyNot() const { return whyNot_; }
+    TempWorkDir& work() { return work_; }
+    // Takes what is left of the disk with a file of its own, so that the next
+    // write of any data fails with "No space left on device".
+    void Fill();
+
+private:
+    TempWorkDir work_;
+    bool mounted_ = false;
+    QString whyNot_;
+};
+
+// An empty folder that cannot be written to, even by root: a read-only file
+// system mounted on `folder` (created first) for the object's lifetime.
+// Without the right to mount, mounted() is false and whyNot() says why.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString whyNot() const { return whyNot_; }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+    QString whyNot_;
+};
+
 // A file of tests/fixtures.
 QString FixturePath(const QString& relative);
 QByteArray ReadFixture(const QString& relative);
 
 // Bytes from a hex text ("02 AA ff"), white space ignored; for hand-written fixtures.
 QByteArray Hex(const char* text);
+
+// A dictionary file: the magic, four header texts, the alphabet, one group byte
+// per alphabet character, then headword and translations of each entry.
+QByteArray DicFile(const QString& alphabet, const QByteArray& groups,
+                   const std::vector<std::pair<QString, QString>>& entries);
 
 } // namespace mqtest

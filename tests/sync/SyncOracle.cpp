@@ -81,6 +81,8 @@ struct Oracle {
         counter = counter + 1;
         while (counter == 2000000000 || counter == 2000000001)
             counter = counter + 1;
+        if (counter > std::numeric_limits<std::int32_t>::max())
+            throw Exception(UiTexts::SyncDamagedDatabase);
         return static_cast<std::int32_t>(counter);
     }
 
@@ -165,6 +167,8 @@ struct Oracle {
     {
         TVocabulary copy = c;
         copy.BranchPath = path;
+        if (nextCardId == std::numeric_limits<std::int32_t>::max())
+            throw Exception(UiTexts::SyncDamagedDatabase); // no room for the next last-sync id
         copy.CardId = nextCardId;
         nextCardId = nextCardId + 1;
         cards.push_back(copy);
@@ -288,7 +292,11 @@ struct Oracle {
             }
             int placedAt;
             bool placed = false;
-            if (Find(merged, p.ParentId) < 0 && p.Level != 0) {
+            const bool homeless = Find(merged, p.ParentId) < 0 && p.Level != 0;
+            const int children = p.Level == 0 ? sibling[0] - 1 : sibling[static_cast<std::size_t>(p.Level)];
+            if (homeless || children >= 125) {
+                if (!homeless)
+                    overflow = 1;
                 if (!PlaceOrphan(rec))
                     continue;
                 placedAt = unsortCount;
@@ -430,10 +438,8 @@ OracleResult OracleMerge(TDMan pc, TDMan phone, TSyncNodes pcNodes, TSyncNodes p
     o.counter = std::max(pcTreeLastSync, pcMaxBranchId);
     for (const TSyncNode& n : pcNodes)
         o.counter = std::max<std::int64_t>(o.counter, n.BranchId);
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    if (o.counter + static_cast<std::int64_t>(pcNodes.size() + phoneNodes.size()) + 2 > kMax
-        || static_cast<std::int64_t>(o.lastCard) + static_cast<std::int64_t>(pc.CardTable.size() + phone.CardTable.size()) + 1 > kMax)
-        throw Exception(UiTexts::SyncDamagedDatabase);
+    if (o.lastCard == std::numeric_limits<std::int32_t>::max())
+        throw Exception(UiTexts::SyncDamagedDatabase); // the next card id becomes the last-sync id
     for (TVocabulary& c : pc.CardTable)
         c.MergeMarker = 0;
     for (TVocabulary& c : phone.CardTable)

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 QString Describe(const TVocabulary& c)
@@ -49,6 +52,8 @@ template <class T> QStringList DescribeAll(const std::vector<T>& items)
         out << Describe(i);
     return out;
 }
+
+void ExpectAgreement(const GenDb& pc, const GenDb& phone, int seed);
 
 struct Merger {
     TDMan store;
@@ -443,6 +448,61 @@ TEST(LogicSyncTree, RepeatedOrReservedFolderIdsAreADamagedDatabase)
     }
 }
 
+// Ids near the top of 32 bits are fine until the merge must hand out one above it.
+TEST(LogicSyncTree, IdsNearTheTopAreRefusedOnlyWhenANewIdIsNeeded)
+{
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    GenDb base;
+    base.Folders.push_back({0, QStringLiteral("A"), kTop - 3, 0, 0});
+    base.Folders.push_back({1, QStringLiteral("B"), kTop - 2, 0, 0});
+    base.TreeMaxId = kTop; // a folder made and deleted since the last sync had it
+    base.TreeLastSync = kTop - 1;
+    base.AddCard(kTop - 3, kTop - 3, QStringLiteral("q1"), QStringLiteral("a1"));
+    base.AddCard(kTop - 2, kTop - 2, QStringLiteral("q2"), QStringLiteral("a2"));
+    base.LastSyncCardId = kTop - 2;
+    struct Case {
+        const char* name;
+        std::function<void(GenDb& pc, GenDb& phone)> change;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"texts edited", [](GenDb& pc, GenDb&) { pc.Card(kTop - 3)->Card.Answer = QStringLiteral("new"); pc.Card(kTop - 3)->Card.TextsChanged = 1; }, false},
+        {"one new card takes the last free id", [](GenDb&, GenDb& phone) { phone.AddCard(kTop - 2, kTop - 1, QStringLiteral("n"), QStringLiteral("x")); }, false},
+        {"two new cards", [](GenDb& pc, GenDb& phone) {
+             pc.AddCard(kTop - 2, kTop - 1, QStringLiteral("n1"), QStringLiteral("x"));
+             phone.AddCard(kTop - 2, kTop - 1, QStringLiteral("n2"), QStringLiteral("x"));
+         }, true},
+        {"a new phone folder", [](GenDb&, GenDb& phone) { phone.Folders.push_back({0, QStringLiteral("C"), kTop, 0, 0}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GenDb pc = base, phone = base;
+        c.change(pc, phone);
+        if (c.damaged) {
+            Merger m;
+            m.Load(pc, phone);
+            try {
+                m.sync.MergeBranchTree();
+                ADD_FAILURE() << "merged";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.message(), UiTexts::SyncDamagedDatabase);
+            }
+            continue;
+        }
+        ExpectAgreement(pc, phone, 0);
+        Merger m;
+        m.Merge(pc, phone);
+        EXPECT_EQ(m.sync.NewMaxBranchId, kTop);
+        EXPECT_EQ(m.sync.MergedNodes.size(), 4u);
+    }
+    // The last-sync card id at the very top leaves no next id for the result.
+    GenDb full = base;
+    full.LastSyncCardId = kTop;
+    Merger m;
+    m.Load(full, full);
+    EXPECT_THROW(m.sync.MergeBranchTree(), Exception);
+}
+
 TEST(LogicSyncTree, AFolderWithoutRoomGoesToTheUnsortFolderAndTheTreeStillOpens)
 {
     GenDb base;
@@ -483,6 +543,45 @@ TEST(LogicSyncTree, AFolderWithoutRoomGoesToTheUnsortFolderAndTheTreeStillOpens)
     TFolderTree again;
     EXPECT_NO_THROW(again.LoadFromBytes(m.tree.SaveToBytes(m.store)));
     m.tree.RemoveSyncBranches(m.store);
+    EXPECT_NO_THROW(again.LoadFromBytes(m.tree.SaveToBytes(m.store)));
+}
+
+// A file may hold fuller folders than the program makes; the merged tree keeps
+// to the program's limit and the rest waits, with its cards, in the unsort folder.
+TEST(LogicSyncTree, FoldersFullerThanTheLimitOverflowIntoTheUnsortFolder)
+{
+    // 130 top-level folders; the first holds one folder with 128 sub-folders.
+    GenDb base;
+    for (int k = 1; k <= 130; ++k) {
+        base.Folders.push_back({0, QStringLiteral("t%1").arg(k), k, 0, 0});
+        base.AddCard(k, k, QStringLiteral("c%1").arg(k), QStringLiteral("x"));
+    }
+    base.AddFolder(1, 131, QStringLiteral("P"));
+    for (int k = 1; k <= 128; ++k) {
+        base.AddFolder(131, 131 + k, QStringLiteral("s%1").arg(k));
+        base.AddCard(131 + k, 130 + k, QStringLiteral("sc%1").arg(k), QStringLiteral("x"));
+    }
+    base.LastSyncCardId = 258;
+    base.TreeMaxId = base.TreeLastSync = 259;
+    ExpectAgreement(base, base, 0);
+
+    Merger m;
+    m.Merge(base, base);
+    EXPECT_EQ(m.sync.OverflowFlag, 1);
+    EXPECT_EQ(m.sync.OrphanFlag, 1);
+    EXPECT_EQ(m.sync.MergedCards.size(), 258u);
+    EXPECT_EQ(m.Card(QStringLiteral("c125"))->BranchPath, P({126}));
+    EXPECT_EQ(m.Card(QStringLiteral("sc125"))->BranchPath, P({2, 1, 125}));
+    // The rest waits under the unsort root, in the order met, with its cards.
+    EXPECT_EQ(m.Card(QStringLiteral("sc126"))->BranchPath, P({1, 2}));
+    EXPECT_EQ(m.Card(QStringLiteral("c126"))->BranchPath, P({1, 5}));
+    EXPECT_EQ(m.Card(QStringLiteral("c130"))->BranchPath, P({1, 9}));
+    int top = 0;
+    for (const TSyncNode& n : m.sync.MergedNodes)
+        top += n.Level == 0 ? 1 : 0;
+    EXPECT_EQ(top, 1 + kMaxBranchChildren);
+    m.sync.HandOver();
+    TFolderTree again;
     EXPECT_NO_THROW(again.LoadFromBytes(m.tree.SaveToBytes(m.store)));
 }
 

@@ -267,6 +267,37 @@ TEST_F(SyncExchange, TheReviewStopWaitsForTheUserAndADropThenUndoesTheSync)
     }
 }
 
+// While the PC waits for the user on the review screen the phone has nothing
+// to say: one that keeps sending is cut off once it has sent more than the PC
+// holds, and nothing of the sync is kept.
+TEST_F(SyncExchange, APhoneThatKeepsSendingDuringTheReviewIsCutOff)
+{
+    GenDb pc = Known(), phone = Known();
+    phone.DeleteFolder(1);
+    pc.AddCard(1, 2, QStringLiteral("orphan"), QStringLiteral("x"));
+    Pc(QStringLiteral("V001"), pc);
+    Phone(QStringLiteral("V001"), phone);
+    const Snapshot before = PcFiles();
+    phonesim::Options o;
+    o.FloodWhenSilent = 64 * 1024 * 1024;
+    o.TimeoutMs = 1000;
+    const phonesim::Result r = Exchange(o);
+    EXPECT_EQ(reviews, 1); // the merge stopped for the user
+    EXPECT_FALSE(r.Completed);
+    EXPECT_EQ(r.LastStep, phonesim::SendPackage); // cut off while flooding
+    EXPECT_EQ(r.Error, QStringLiteral("send failed"));
+    EXPECT_EQ(PcFiles(), before);
+    EXPECT_FALSE(protocol->Active());
+    EXPECT_TRUE(protocol->ReceiveBuffer.isEmpty());
+    EXPECT_EQ(server->State(), 2);
+    EXPECT_EQ(failed, 1);
+    ASSERT_FALSE(answers.asked().empty());
+    EXPECT_EQ(answers.asked().back().text, UiTexts::SyncPhoneMisbehaved);
+    store = TDMan();
+    tree.Clear();
+    DatabaseOpen = 0;
+}
+
 TEST_F(SyncExchange, PhonesOfTheWrongVersionAreRefusedAndOthersServed)
 {
     struct Case {
@@ -362,8 +393,12 @@ TEST_F(SyncExchange, FaultsOfThePhoneChangeNothingAndTheNextPhoneIsServed)
     Phone(QStringLiteral("V001"), phone);
     Phone(QStringLiteral("N001"), Known(QStringLiteral("new on phone")));
     const Snapshot before = PcFiles();
+    const QString mobileDir = work.path() + QStringLiteral("/DATA/BackUpMobil");
+    work.write(QStringLiteral("DATA/BackUpMobil/V001.VCB"), QByteArray("the phone's copy from the last sync"));
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
+        const Snapshot mobile = Folder(mobileDir);
+        ASSERT_FALSE(mobile.empty());
         const std::size_t asked = answers.asked().size();
         const int failedBefore = failed;
         Options o;
@@ -377,9 +412,10 @@ TEST_F(SyncExchange, FaultsOfThePhoneChangeNothingAndTheNextPhoneIsServed)
         EXPECT_EQ(server->State(), 2);
         EXPECT_EQ(failed, failedBefore + 1);
         ASSERT_EQ(answers.asked().size(), asked + 1);
-        if (f.message == QStringLiteral("*"))
+        if (f.message == QStringLiteral("*")) {
             EXPECT_TRUE(answers.asked().back().text.startsWith(UiTexts::SyncFailed.section(QStringLiteral("%1"), 0, 0)));
-        else
+            EXPECT_EQ(Folder(mobileDir), mobile); // a refused package changes nothing on disk
+        } else
             EXPECT_EQ(answers.asked().back().text, f.message);
     }
     const Result good = Exchange({});

@@ -2,6 +2,7 @@
 // into chunks, what a new connection forgets, and what bytes arriving while a
 // step runs or a merge waits can and cannot do.
 #include "common/EventPump.h"
+#include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
@@ -9,6 +10,8 @@
 #include "sync/USyncProtocol.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -173,6 +176,33 @@ TEST(SyncProtocol, EventsDuringTheMergeWaitForIt)
     EXPECT_FALSE(t.p->Active());
     EXPECT_EQ(t.failed, 1);
     EXPECT_EQ(t.answers.asked().back().text, UiTexts::SyncConnectionLost);
+}
+
+// A failing merge or a disk fault ends the sync; the user reads why.
+TEST(SyncProtocol, AFailureTellsItsReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"program error", [] { throw EInOutError(QStringLiteral("Cannot write file DATA/VCL/V001.VCB")); },
+         QStringLiteral("Cannot write file DATA/VCL/V001.VCB")},
+        {"library error", [] { throw std::runtime_error("out of room"); }, QStringLiteral("out of room")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness t;
+        t.p->Connected();
+        t.Feed(Header(SyncWire::CommandSendsPackage, 2));
+        t.merge.during = c.fault;
+        t.Feed(QByteArray::fromHex("007f"));
+        EXPECT_FALSE(t.p->Active());
+        EXPECT_EQ(t.failed, 1);
+        ASSERT_EQ(t.answers.asked().size(), 1u);
+        EXPECT_EQ(t.answers.asked()[0].text, UiTexts::SyncFailed.arg(c.reason));
+    }
 }
 
 TEST(SyncProtocol, WhileTheReviewWaitsOnlyTheConfirmationGoesOn)

@@ -95,10 +95,9 @@ TEST_F(WlsRealStack, MissingStacksAnswerWithTheirCodes)
         EXPECT_EQ(device.Pair(&radio, QStringLiteral("1234")), wlsResult::NoTransport);
     }
     EXPECT_EQ(name, QStringLiteral("unchanged"));
-    // Toshiba and WidComm cannot be made discoverable, BlueSoleil not without its SDK.
-    for (std::uint8_t n : {wlsApiBlueSoleil, wlsApiToshiba, wlsApiWidComm})
-        EXPECT_EQ(TwlsBluetoothRadio(n).SetDiscoverable(true), wlsResult::NotSupported);
-    EXPECT_EQ(TwlsBluetoothRadio(wlsApiMicrosoft).SetDiscoverable(true), wlsResult::StackFailed);
+    // A radio is checked first, as by every operation that takes one.
+    for (std::uint8_t n : {wlsApiBlueSoleil, wlsApiMicrosoft, wlsApiToshiba, wlsApiWidComm})
+        EXPECT_EQ(TwlsBluetoothRadio(n).SetDiscoverable(true), wlsResult::NoTransport);
 
     TwlsServer server;
     const TwlsBluetoothRadio radio(wlsApiMicrosoft);
@@ -136,6 +135,7 @@ TEST_F(WlsLoaded, VendorStacksAreNotLoadedBesideThePlatformStack)
     QString name;
     for (std::uint8_t n : {wlsApiBlueSoleil, wlsApiToshiba, wlsApiWidComm, std::uint8_t(9)}) {
         const TwlsBluetoothRadio radio(n);
+        EXPECT_EQ(TwlsBluetoothRadio(n).SetDiscoverable(true), wlsResult::NoStack);
         EXPECT_EQ(device.GetName(&radio, name), wlsResult::NoStack);
         EXPECT_EQ(device.EnumServices(&radio, &services, nullptr), wlsResult::NoStack);
         EXPECT_EQ(device.Pair(&radio, QStringLiteral("1234")), wlsResult::NoStack);
@@ -206,6 +206,7 @@ TEST_F(WlsLoaded, ARadioThatGoesClosesTheServerAndComesBack)
 
     state->radio = true;
     api->Recheck();
+    EXPECT_TRUE(api->IsTransportAvailable(wlsTransportBluetooth)) << "seen at once, before any event";
     ASSERT_TRUE(PumpUntil([&] { return changed == 2; }));
     EXPECT_TRUE(api->IsTransportAvailable(wlsTransportBluetooth));
     api->Recheck(); // nothing changed: no event

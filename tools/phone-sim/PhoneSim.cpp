@@ -16,6 +16,9 @@ namespace phonesim {
 
 namespace {
 
+// How long the PC must say nothing before a flooding phone starts.
+constexpr int kSilenceMs = 300;
+
 QByteArray FromHex(const char* hex)
 {
     return QByteArray::fromHex(QByteArray(hex));
@@ -48,6 +51,46 @@ public:
             ::shutdown(fd_, SHUT_RDWR);
             r_.Error = QStringLiteral("cut before step %1").arg(step);
             return false;
+        }
+        if (o_.StallBeforeStep == step) {
+            WaitForHangUp();
+            r_.Error = QStringLiteral("stalled before step %1").arg(step);
+            return false;
+        }
+        return true;
+    }
+
+    // Reads and drops whatever comes until the PC hangs up or the time-out passes.
+    void WaitForHangUp()
+    {
+        char buffer[4096];
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            const int ready = ::poll(&p, 1, o_.TimeoutMs);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return;
+            const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                r_.PcHungUp = true;
+                return;
+            }
+        }
+    }
+
+    // Once the PC has said nothing for a while, sends `bytes` of filler.
+    bool Flood(qint64 bytes)
+    {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, kSilenceMs) != 0)
+            return true; // the PC spoke: the exchange goes on
+        const QByteArray filler(65536, '\x55');
+        for (qint64 sent = 0; sent < bytes; sent += filler.size()) {
+            if (!Send(filler))
+                return false;
         }
         return true;
     }
@@ -84,6 +127,8 @@ public:
         out.reserve(n);
         std::vector<char> buffer(65536);
         while (out.size() < n) {
+            if (o_.ReadPauseMs > 0 && r_.LastStep == ReadPcPackage)
+                ::usleep(static_cast<useconds_t>(o_.ReadPauseMs) * 1000);
             pollfd p{fd_, POLLIN, 0};
             const int ready = ::poll(&p, 1, o_.TimeoutMs);
             if (ready < 0 && errno == EINTR)
@@ -155,6 +200,8 @@ public:
             else if (o_.PackageDelta < 0)
                 sent.chop(std::min<qsizetype>(-o_.PackageDelta, sent.size()));
             if (!Begin(SendPackage) || !Send(sent))
+                return;
+            if (o_.FloodWhenSilent > 0 && !Flood(o_.FloodWhenSilent))
                 return;
             if (!ReadMarker(ReadMergeAck))
                 return;

@@ -49,6 +49,9 @@ struct Options {
     bool UseRawPackage = false;    // sends RawPackage instead of the folder's
     QByteArray RawPackage;
     bool WrongHandshake = false;
+    int StallBeforeStep = 0;       // says nothing more from this step on, until the PC hangs up or the time-out
+    qint64 FloodWhenSilent = 0;    // after its package, once the PC has been silent a while, sends this many bytes more
+    int ReadPauseMs = 0;           // pauses this long before each read of the PC's package (a slow link)
 };
 
 struct Result {
@@ -60,6 +63,7 @@ struct Result {
     std::int32_t PcPackageLength = -1;
     QByteArray PcPackage;
     Files PcFiles;
+    bool PcHungUp = false;   // a stalled phone saw the PC end the connection
 };
 
 // The package of files: the count, per file 0x7E, the 8-byte name, the u32

@@ -1,6 +1,7 @@
 #include "app/dialogs/UInfoBoards.h"
 
 #include "app/editor/UEditor.h"
+#include "widgets/MainWindow.h"
 #include "common/Paths.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"

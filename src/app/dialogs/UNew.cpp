@@ -200,7 +200,8 @@ void TNew::CreateDatabase(const QString& name, int language1, int language2)
     DatabaseOpenedOnce = 1;
     CurrentDatabaseName = name;
     FEditor->UkazOtevrenouDatabazi();
-    // A new database opens on its card list, where its one folder is named.
+    // A new database has no cards to study yet: the card list, where its root
+    // folder waits for a name of the user's own.
     FEditor->NastavVzhled(1, 0);
     Fstrom->SelectNode(0);
     RenameRootWhenBack();

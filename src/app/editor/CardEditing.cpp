@@ -27,14 +27,8 @@
 
 namespace {
 
-// A memo's text as the card stores it: its line breaks become the stored mark,
-// and nothing beyond what the card file keeps.
-QString StoredText(const QTextEdit* memo)
-{
-    QString text = memo->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return TDMan::LineBreaksToPilcrow(text).left(kMaxCardTextUnits);
-}
+// A memo's text as the card stores it.
+QString StoredText(const QTextEdit* memo) { return TDMan::StoredCardText(memo->toPlainText()); }
 
 // A stored text in a memo: a single space is how the store keeps an empty side.
 void ShowStoredText(QTextEdit* memo, const QString& stored)
@@ -284,19 +278,31 @@ void TFEditor::BstornoClick()
                          mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::NewFlashcardsPicture));
 }
 
+bool TFEditor::ConfirmCardDelete()
+{
+    return EditorSettings.ConfirmDelete != 1
+        || mq::MessageBox(UiTexts::DeleteThisFlashcardQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo,
+                          mq::Icon::Question)
+        == mq::IdYes;
+}
+
+void TFEditor::DeleteAskedCard(quint8 testMethod)
+{
+    // The card leaves the database and the queue together, so the queue still
+    // points at the cards it holds and the drill goes on with the next one.
+    if (Zkouseni)
+        Zkouseni->DeleteFront();
+    if (RebuildTestLayout)
+        RebuildTestLayout();
+    NastavVzhled(testMethod == 1 ? 4 : 5, 1);
+}
+
 void TFEditor::BSmazClick()
 {
-    if (EditorSettings.ConfirmDelete == 1
-        && mq::MessageBox(UiTexts::DeleteThisFlashcardQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo,
-                          mq::Icon::Question)
-               != mq::IdYes)
+    if (!ConfirmCardDelete())
         return;
     if (EditFromTest != 0) {
-        if (Zkouseni)
-            Zkouseni->DeleteFront();
-        if (RebuildTestLayout)
-            RebuildTestLayout();
-        NastavVzhled(EditFromTest == 1 ? 4 : 5, 1);
+        DeleteAskedCard(EditFromTest);
         return;
     }
     if (ValidCard(EditedCardIndex))

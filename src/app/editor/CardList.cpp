@@ -433,7 +433,7 @@ void TFEditor::ConnectCardList()
     connect(s.Vytvorkopii, &QAction::triggered, this, [this] { KopirujVybraneDoStejneSlozky(); });
     if (FMain) {
         connect(FMain->Editujslovicko1, &QAction::triggered, this, [this] { Editujslovicko1Click(); });
-        connect(FMain->Smazslovicko1, &QAction::triggered, this, [this] { SeznamSmazClick(); });
+        connect(FMain->Smazslovicko1, &QAction::triggered, this, [this] { Smazslovicko1Click(); });
         connect(FMain->PridejSlovicko1, &QAction::triggered, this, [this] { MenuPridejSlovicko(); });
     }
 }

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -205,6 +207,38 @@ int TCardListModel::rowCount(const QModelIndex& parent) const
 
 int TCardListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
+QString TCardListModel::Text(int row, int column) const
+{
+    const TVocabulary* c = Card(row);
+    if (!c)
+        return {};
+    switch (column) {
+    case ColIndex: return QString::number(CardIndex(row));
+    case ColQuestion: return CellText(c->Question);
+    case ColAnswer: return CellText(c->Answer);
+    case ColDue: return DueText(c->DueDay, c->LearningState, Today());
+    case ColKnowledge: return QString::number(c->KnowledgeLevel / 300) + QLatin1Char('%');
+    case ColStudied: return QString::number(c->TimesTested) + QLatin1Char('x');
+    default: return {};
+    }
+}
+
+std::int32_t TCardListModel::Today() const
+{
+    if (!painting_)
+        return mq::Today();
+    if (!paintDay_)
+        paintDay_ = mq::Today();
+    return *paintDay_;
+}
+
+QColor TCardListModel::Foreground(int row, const QColor& plain) const
+{
+    if (Mark(row) == 10)
+        return Qt::red;
+    return textColour_.isValid() ? textColour_ : plain;
+}
+
 QVariant TCardListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
@@ -222,15 +256,8 @@ QVariant TCardListModel::data(const QModelIndex& index, int role) const
         return StateIconImage(StateIcon(c->LearningState, c->KnowledgeLevel));
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    switch (index.column()) {
-    case ColIndex: return QString::number(CardIndex(row));
-    case ColQuestion: return CellText(c->Question);
-    case ColAnswer: return CellText(c->Answer);
-    case ColDue: return DueText(c->DueDay, c->LearningState, mq::Today());
-    case ColKnowledge: return QString::number(c->KnowledgeLevel / 300) + QLatin1Char('%');
-    case ColStudied: return QString::number(c->TimesTested) + QLatin1Char('x');
-    default: return {};
-    }
+    const QString text = Text(row, index.column());
+    return text.isNull() ? QVariant() : QVariant(text);
 }
 
 QVariant TCardListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -262,9 +289,90 @@ QMimeData* TCardListModel::mimeData(const QModelIndexList& indexes) const
 
 // --- the view -----------------------------------------------------------------
 
+namespace {
+
+// Paints a cell as the style paints an item of a view, the same places and
+// colours, with less work: the style lays out every cell's text twice over and
+// asks the model for a dozen roles; here a cell whose text fits its column on
+// one line is laid out once and asks for its text, its colour and, in the
+// state column, its icon. Only the rest goes the style's way.
+class TCardListDelegate : public QStyledItemDelegate {
+public:
+    TCardListDelegate(QAbstractItemView* view, const TCardListModel* model)
+        : QStyledItemDelegate(view), view_(view), model_(model)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QStyle* style = view_->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+        QRect rect = option.rect;
+        QIcon icon;
+        if (index.column() == ColState) {
+            const QVariant decoration = index.data(Qt::DecorationRole);
+            if (decoration.isValid()) {
+                icon = qvariant_cast<QIcon>(decoration);
+                rect.setLeft(rect.x() + option.decorationSize.width() + 2 * margin);
+            }
+        }
+        const QRect textRect = rect.adjusted(margin, 0, -margin, 0);
+        const QString text = model_->Text(index.row(), index.column());
+        // The text's one line, laid out once, measured and drawn from the
+        // same layout. A text that does not fit, or that holds a line break
+        // of its own, is the style's to cut and place.
+        QTextLayout layout(text, option.font, painter->device());
+        QTextLine line;
+        if (!text.isEmpty()) {
+            QTextOption oneLine;
+            oneLine.setWrapMode(QTextOption::ManualWrap);
+            oneLine.setTextDirection(option.direction);
+            layout.setTextOption(oneLine);
+            layout.beginLayout();
+            line = layout.createLine();
+            line.setLineWidth(textRect.width());
+            layout.endLayout();
+            if (line.naturalTextWidth() > textRect.width() || line.textLength() != text.size()) {
+                QStyledItemDelegate::paint(painter, option, index);
+                return;
+            }
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected) {
+            QStyleOptionViewItem panel = option;
+            panel.features = QStyleOptionViewItem::None;
+            panel.widget = view_;
+            style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, view_);
+        }
+        if (!icon.isNull()) {
+            // Centred in its own width and margins, as the style places it.
+            const QSize size = option.decorationSize;
+            const QRect room(option.rect.x(), option.rect.y(), size.width() + 2 * margin, option.rect.height());
+            icon.paint(painter, QStyle::alignedRect(option.direction, Qt::AlignCenter, size, room), Qt::AlignCenter,
+                       selected ? QIcon::Selected : QIcon::Normal);
+        }
+        if (text.isEmpty())
+            return;
+        const QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        const QColor colour = selected ? option.palette.color(group, QPalette::HighlightedText)
+                                       : model_->Foreground(index.row(), option.palette.color(group, QPalette::Text));
+        const QFontMetrics& metrics = option.fontMetrics;
+        const int top = textRect.y() + (textRect.height() - metrics.height() + 1) / 2;
+        painter->setPen(colour);
+        layout.draw(painter, QPointF(textRect.x(), top + metrics.ascent() - line.ascent()));
+    }
+
+private:
+    QAbstractItemView* view_;
+    const TCardListModel* model_;
+};
+
+} // namespace
+
 TCardListView::TCardListView(QWidget* parent) : QTableView(parent), model_(new TCardListModel(this))
 {
     setModel(model_);
+    setItemDelegate(new TCardListDelegate(this, model_));
     // A table keeps nothing per row: every row has the one height of the font,
     // and only the rows on screen are ever measured or painted.
     verticalHeader()->hide();
@@ -359,6 +467,13 @@ void TCardListView::ShowRow(int row)
         return;
     updateGeometries();
     scrollTo(model_->index(row, ColQuestion));
+}
+
+void TCardListView::paintEvent(QPaintEvent* event)
+{
+    model_->SetPainting(true);
+    QTableView::paintEvent(event);
+    model_->SetPainting(false);
 }
 
 void TCardListView::mousePressEvent(QMouseEvent* event)

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace CardList {
@@ -74,14 +75,29 @@ public:
 
     void SetHeaders(const QStringList& headers) { headers_ = headers; }
 
+    // The text of a cell and the colour of a row's texts (`plain` unless marked
+    // or given one), as data() gives them, for the painter.
+    QString Text(int row, int column) const;
+    QColor Foreground(int row, const QColor& plain) const;
+    // While a paint is under way the day is read once, not once a row:
+    // reading it means reading the local time zone.
+    void SetPainting(bool painting)
+    {
+        painting_ = painting;
+        paintDay_.reset();
+    }
+
 private:
     const TVocabulary* Card(int row) const;
+    std::int32_t Today() const;
 
     std::function<const TDMan*()> store_;
     std::vector<int> rows_;
     std::vector<std::uint8_t> marks_; // empty while no row is marked
     QStringList headers_;
     QColor textColour_;
+    bool painting_ = false;
+    mutable std::optional<std::int32_t> paintDay_;
 };
 
 // The list view of the cards. It tells the work form of a left button press and
@@ -108,6 +124,7 @@ public:
     std::function<void()> OnDragEnd;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions actions) override;

@@ -46,6 +46,7 @@ quint8 DatabaseOpenedOnce = 0;
 QString CurrentDatabaseName;
 qint32 FirstTimeBalloonTicks = 0;
 TDictionaries Dictionaries;
+TDictionaryLoader* DictionaryLoader = nullptr;
 
 void ResetDatabaseGlobals()
 {
@@ -102,9 +103,13 @@ public:
 
 void ClearTreeViews() { Fstrom->ClearTree(); }
 
-// The open database's store and tree give way to empty ones.
+// The open database's store and tree give way to empty ones; its dictionaries
+// go with it, and one still being read is never handed over.
 void EmptyStoreAndTree()
 {
+    if (DictionaryLoader)
+        DictionaryLoader->Drop();
+    Dictionaries = TDictionaries{};
     *DMan = TDMan();
     Fstrom->Tree.Clear();
     ClearTreeViews();
@@ -202,6 +207,23 @@ void TFEditor::ConnectDatabaseList()
     connect(SyncReview.PotvrdSynch, &TSmoothButton::clicked, this, [this] { PotvrdSynchClick(); });
 }
 
+namespace {
+
+// A backup that cannot be made (a read-only backup folder, a full disk) does
+// not keep the user from a healthy database: the user is told why, and the
+// database opens.
+void BackUpOpenedDatabase(const QString& base)
+{
+    try {
+        HardDiskSync->MakeBackup(base, false);
+    } catch (const Exception& e) {
+        mq::MessageBox(UiTexts::BackupNotMade.arg(e.message()), UiTexts::CaptionWarning, mq::Buttons::Ok,
+                       mq::Icon::Warning);
+    }
+}
+
+} // namespace
+
 QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
 
 void TFEditor::prohledaniDatabazi(const QString& folder)
@@ -244,17 +266,20 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
     try {
         Overlay overlay;
         mq::ProcessMessages();
-        // The copy comes first, so a database that turns out damaged can be
-        // restored to what it was before this open; a save cut off earlier is
-        // finished before it.
+        // A save cut off earlier is finished before anything is read.
         CompletePairSave(DatabaseFolder() + QLatin1Char('/') + base);
-        HardDiskSync->MakeBackup(base, false);
         Reklama->CountUsage(0, true);
         Fstrom->setEnabled(true);
         DatabaseOpenedOnce = 1;
         *DMan = TDMan();
         DMan->Header.Name = name;
         ::KliknutiNaOtevriDatabazi(Fstrom->Tree, *DMan, DatabaseFolder() + QLatin1Char('/') + base);
+        // Only a database that could be read is copied: the copies of a file
+        // that turns out damaged would push the good copies of earlier periods
+        // out of the ten kept, the very ones the user is told to restore.
+        BackUpOpenedDatabase(base);
+        if (const QString notWhole = CardFileNotWholeMessage(*DMan, DatabasePath); !notWhole.isEmpty())
+            mq::MessageBox(notWhole, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
         DueCount = DMan->CountDueWords();
         NastavJazykyDatabaze();
         NactiSlovniky();
@@ -270,8 +295,16 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         }
         mq::ProcessMessages();
         SelectFirstFilledFolder();
-    } catch (const std::exception&) {
-        mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+    } catch (const std::exception& e) {
+        // A file that is there but cannot be used (no right to read it, a
+        // folder in its place, too large) is no damage: restoring a backup
+        // would not help, so the user is told what is wrong.
+        const auto* unusable = dynamic_cast<const EFileUnusable*>(&e);
+        if (unusable)
+            mq::MessageBox(UiTexts::DatabaseCannotBeOpened.arg(unusable->message()), UiTexts::CaptionInfo,
+                           mq::Buttons::Ok, mq::Icon::Warning);
+        else
+            mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
         DatabaseOpenedOnce = 0;
         Overlay overlay;
         NastavVzhled(0, 0);
@@ -376,28 +409,30 @@ void TFEditor::NastavJazykyDatabaze()
 
 void TFEditor::NactiSlovniky()
 {
+    DictionaryLoader->Drop();
     Dictionaries.Forward.reset();
     Dictionaries.Reverse.reset();
     Dictionaries.Loaded = 0;
+    Dictionaries.Loading = 0;
     const int language1 = DMan->Header.Language1;
     const int language2 = DMan->Header.Language2;
     const bool pair = language1 < kLanguageCount && language2 < kLanguageCount;
     Dictionaries.Cross = pair && language1 != 0 && !DictionaryName(0, language2).isEmpty() ? 1 : 0;
-    const QString name = pair ? DictionaryName(language1, language2) : QString();
-    if (!name.isEmpty()) {
-        // A dictionary that is missing or broken costs the dictionary, never the database.
-        try {
-            auto forward = std::make_unique<TDicLoad>(mq::ResolvePath(QStringLiteral("Dict/") + name + QStringLiteral(".dic")));
-            auto reverse = std::make_unique<TDicLoad>(mq::ResolvePath(QStringLiteral("Dict/") + name + QStringLiteral("_rev.dic")));
-            Dictionaries.Forward = std::move(forward);
-            Dictionaries.Reverse = std::move(reverse);
-            Dictionaries.Loaded = 1;
+    const std::optional<TDictionaryFiles> files = pair ? DictionaryFilesFor(language1, language2) : std::nullopt;
+    if (!files)
+        return;
+    // Reading a large dictionary takes a second or more: the card list is on
+    // screen long before. A dictionary that is missing or broken costs the
+    // dictionary, never the database.
+    Dictionaries.Loading = 1;
+    DictionaryLoader->Start(*files, [language1](TDictionaryPair loaded) {
+        Dictionaries.Loading = 0;
+        Dictionaries.Loaded = loaded.Forward || loaded.Reverse ? 1 : 0;
+        if (Dictionaries.Loaded == 1)
             Dictionaries.SourceLanguage = language1;
-        } catch (const std::exception&) {
-        }
-    }
-    // Awaiting the dictionary pop-up: its search text is cleared and its
-    // "no dictionary" label and result buttons follow Dictionaries.Loaded here.
+        Dictionaries.Forward = std::move(loaded.Forward);
+        Dictionaries.Reverse = std::move(loaded.Reverse);
+    });
 }
 
 void TFEditor::ButNewClick() { ShowNewDialog(1); }

@@ -124,9 +124,9 @@ void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
         const bool written = e_->Screen == 5;
         e_->MetodaprepinaciTl(written, entered);
         if (entered)
-            FMain->HelpBar(written ? UiTexts::TypeTheAnswersHelp : UiTexts::ShowAnswerAfterClickHelp);
+            mq::HelpBar(written ? UiTexts::TypeTheAnswersHelp : UiTexts::ShowAnswerAfterClickHelp);
         else
-            FMain->HelpBar(Loc->HelpText);
+            mq::HelpBar(Loc->HelpText);
         return;
     }
     const bool box = watched == d.MZKC->viewport() || watched == d.MZKA->viewport() || watched == d.MPisZKC->viewport();
@@ -688,7 +688,7 @@ void TFEditor::PrepinaciTlacImagClick()
     MetodaprepinaciTl(Screen == 5);
     // After the switch, which writes its own help.
     Loc->HelpText = toWritten ? UiTexts::ShowAnswerAfterClickHelp : UiTexts::TypeTheAnswersHelp;
-    FMain->HelpBar(Loc->HelpText);
+    mq::HelpBar(Loc->HelpText);
 }
 
 void TFEditor::MetodaprepinaciTl(bool written, bool hovered)
@@ -766,6 +766,28 @@ void TFEditor::Editujslovicko1Click()
     if (PaintEngine)
         PaintEngine->BeginLayout();
     EditFromDrill();
+}
+
+void TFEditor::Smazslovicko1Click()
+{
+    switch (Screen) {
+    case 1:
+    case 7:
+        SeznamSmazClick();
+        return;
+    case 3:
+        BSmazClick();
+        return;
+    case 4:
+    case 5:
+        // The card being asked, never the hidden list's selection.
+        if (!Zkouseni || !Zkouseni->FrontCard() || !ConfirmCardDelete())
+            return;
+        DeleteAskedCard(Screen == 4 ? 1 : 2);
+        return;
+    default:
+        return;
+    }
 }
 
 void TFEditor::EditFromDrill()

@@ -13,6 +13,8 @@
 struct TEditorSeams {
     // The path of the folder selected in the tree.
     std::function<TBranchPath()> CurrentBranchPath;
+    // Whether the tree holds a folder of that path.
+    std::function<bool(const TBranchPath&)> BranchExists;
     // Refills the card list with the cards of a folder (TFEditor.NaplnBunky).
     std::function<void(const TBranchPath&)> NaplnBunky;
     // Selects and shows a tree node (after the tree changed).

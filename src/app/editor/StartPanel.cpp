@@ -3,7 +3,6 @@
 #include "app/editor/EditorSeams.h"
 #include "app/editor/UEditor.h"
 #include "app/layout/UBoxVocabulary.h"
-#include "app/shell/UMain.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "widgets/HelpBar.h"
@@ -63,6 +62,11 @@ protected:
         case QEvent::Leave:
             if (label == start.StartUceni && NastaveniZkouseni_NEW)
                 NastaveniZkouseni_NEW->SetStartHovered(false); // the pop-up fades unless hovered itself
+            // The hover hints go with the pointer, not to stay over the next screen.
+            if (label == start.StartDT && BalloonDailyTraining)
+                BalloonDailyTraining->Release();
+            if (label == start.StartUceni && BalloonStudy)
+                BalloonStudy->Release();
             if (startButton)
                 editor_->StartButtonState(label, kNormal);
             else if (Loc)

@@ -312,6 +312,8 @@ void TFEditor::ZkousejClick()
     }
     if (FNavigacni)
         FNavigacni->show();
+    // A test is never a Daily practice, however the last practice was left.
+    DailyPracticeRunning = 0;
     StartDrill();
 }
 

@@ -108,6 +108,7 @@ TFEditor::TFEditor(QWidget* parent) : TForm(parent), TEditorScreens(this)
     setObjectName(QStringLiteral("FEditor"));
     Timer_HintaPoOtevreniDatabaze = new QTimer(this);
     Timer_HintaPoOtevreniDatabaze->setInterval(100);
+    DictionaryLoader = new TDictionaryLoader(this);
     Splitter1 = Make<QFrame>(this, "Splitter1");
     Label4 = Make<QLabel>(this, "Label4");
     POKRACUJPOREKLAME = Make<TShapeButton>(this, "POKRACUJPOREKLAME");
@@ -138,6 +139,9 @@ TFEditor::~TFEditor()
     if (tabFilter_)
         qApp->removeEventFilter(tabFilter_);
     mq::UnregisterHotKey(this, HotKeyId);
+    // Its worker is stopped and waited for before the form goes.
+    delete DictionaryLoader;
+    DictionaryLoader = nullptr;
 }
 
 void TFEditor::FormCreate()

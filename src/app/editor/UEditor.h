@@ -144,6 +144,10 @@ public:
     void UlozeniSlClick();
     void BstornoClick();
     void BSmazClick();
+    bool ConfirmCardDelete();
+    // The card being asked leaves the database and the queue; the drill of
+    // `testMethod` (1 self-graded, 2 written) asks the next one.
+    void DeleteAskedCard(quint8 testMethod);
     void PouzitVDTClick();
     void Koprovat1Click();
     void Vloit1Click();
@@ -234,6 +238,9 @@ public:
     // The main menu's "Edit flashcard": the selected card of the list, or the
     // card being asked.
     void Editujslovicko1Click();
+    // The main menu's "Delete flashcard": the list's selection, or the card
+    // being edited or asked.
+    void Smazslovicko1Click();
     // --- the test start, screen 6 (editor/TestStart.cpp)
     void IZk1Click();
     void IZk2Click();

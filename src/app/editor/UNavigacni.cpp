@@ -274,8 +274,8 @@ void TFNavigacni::ICOSeznamMouseUp()
     TFEditor* e = FEditor;
     if (!e)
         return;
-    if ((e->Screen == 4 || e->Screen == 5) && Zkouseni)
-        Zkouseni->WriteBackFront();
+    if (e->Screen == 4 || e->Screen == 5)
+        LeaveDrill();
     if (e->Screen == 1)
         return;
     if (e->Screen == 2 || e->Screen == 3) {
@@ -293,8 +293,8 @@ void TFNavigacni::ICOVyberZkMouseUp()
         return;
     if (Reklama)
         Reklama->FlagA = 1; // the pick icon was found: its blink ends
-    if ((e->Screen == 4 || e->Screen == 5) && Zkouseni)
-        Zkouseni->WriteBackFront();
+    if (e->Screen == 4 || e->Screen == 5)
+        LeaveDrill();
     if (e->Screen == 1) {
         e->NastavVzhled(6, 0);
         return;
@@ -390,18 +390,15 @@ void TFNavigacni::ICOKrizekMouseUp()
     }
     case 2:
     case 3:
-        if (e->ReturnMode == 3 || e->ReturnMode == 5)
-            DotazKUlozeni(e->ReturnMode, e->TestMethod == 2 ? 5 : 4);
-        else
-            DotazKUlozeni(1, 1);
+        OpustEditaci();
         return;
     case 4:
     case 5: {
         OverlayScope overlay(true);
-        if (Zkouseni)
-            Zkouseni->WriteBackFront();
+        const int target = e->DailyPracticeRunning ? 1 : 6;
+        LeaveDrill();
         mq::ProcessMessages();
-        e->NastavVzhled(e->DailyPracticeRunning ? 1 : 6, 0);
+        e->NastavVzhled(target, 0);
         return;
     }
     case 6:
@@ -410,6 +407,27 @@ void TFNavigacni::ICOKrizekMouseUp()
     default:
         return;
     }
+}
+
+void TFNavigacni::OpustEditaci()
+{
+    TFEditor* e = FEditor;
+    if (!e || (e->Screen != 2 && e->Screen != 3))
+        return;
+    if (e->ReturnMode == 3 || e->ReturnMode == 5)
+        DotazKUlozeni(e->ReturnMode, e->TestMethod == 2 ? 5 : 4);
+    else
+        DotazKUlozeni(1, 1);
+}
+
+// The drill is left for another screen: the card being asked goes back to the
+// table and a Daily practice ends with it, so that nothing after it (a test of
+// other cards) runs as one.
+void TFNavigacni::LeaveDrill()
+{
+    if (Zkouseni)
+        Zkouseni->WriteBackFront();
+    FEditor->DailyPracticeRunning = 0;
 }
 
 bool TFNavigacni::CardUnsaved() const
@@ -423,7 +441,9 @@ bool TFNavigacni::CardUnsaved() const
     if (!DMan || index < 0 || std::size_t(index) >= DMan->CardTable.size())
         return true;
     const TVocabulary& card = DMan->CardTable[std::size_t(index)];
-    if (TDMan::PilcrowToLineBreaks(card.Question) != question || TDMan::PilcrowToLineBreaks(card.Answer) != answer)
+    // Typed and stored texts compared in the form the card table keeps.
+    if (TDMan::StoredCardText(question) != TDMan::StoredCardText(card.Question)
+        || TDMan::StoredCardText(answer) != TDMan::StoredCardText(card.Answer))
         return true;
     if ((EditorState[0] != 0) != ((card.LearningState & 1) == 0))
         return true;
@@ -435,7 +455,7 @@ bool TFNavigacni::CardUnsaved() const
 bool TFNavigacni::KeepUnsavedCard()
 {
     TFEditor* e = FEditor;
-    if (!CardUnsaved())
+    if (!e || (e->Screen != 2 && e->Screen != 3) || !CardUnsaved())
         return true;
     TDialog_UlozSlovicko dialog(e);
     const int answer = dialog.ShowModal();
@@ -447,8 +467,7 @@ bool TFNavigacni::KeepUnsavedCard()
     // The queue's copy of the card being asked takes the saved texts;
     // grading would otherwise write the old ones back.
     if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
-        Zkouseni->SetFrontTexts(TDMan::LineBreaksToPilcrow(e->CardEdit.MCesky->toPlainText()),
-                                TDMan::LineBreaksToPilcrow(e->CardEdit.MAnglicky->toPlainText()));
+        Zkouseni->SetFrontTexts(e->CardEdit.MCesky->toPlainText(), e->CardEdit.MAnglicky->toPlainText());
     return true;
 }
 
@@ -467,6 +486,9 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
         aktivujDt();
         return 1;
     }
+    // Only going back to the drill keeps a Daily practice that the edit interrupted.
+    if (targetScreen != 4 && targetScreen != 5)
+        e->DailyPracticeRunning = 0;
     e->NastavVzhled(targetScreen, 0);
     // Leaving new cards behind is worth a word, once.
     if (before == 2 && CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0 && e->ShowPictureBoard)

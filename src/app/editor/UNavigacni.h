@@ -36,6 +36,9 @@ public:
     void NavigIcoSpravaMouse(int mode);
     // Save-before-switch guard of the card screens: 1 when the switch happened.
     quint8 DotazKUlozeni(int returnMode, int targetScreen);
+    // Leaves the card editor for where it was entered from (the card list or
+    // the drill), through the save guard.
+    void OpustEditaci();
     void aktivujDt();
 
     void ICOSeznamMouseUp();
@@ -63,8 +66,9 @@ public:
     // The card on the card screens differs from the stored one (or is new) and
     // has text.
     bool CardUnsaved() const;
-    // An unsaved card of the editor screens: the user saves it (Yes) or drops
-    // it (No); false when the user cancels or the save fails.
+    // On the card editor with a typed, unsaved card: asks whether to save it
+    // (TDialog_UlozSlovicko) and does so; false when the user stays (Cancel,
+    // or a card that could not be stored). Elsewhere true at once.
     bool KeepUnsavedCard();
     // Pictures loaded from disk since start (an unchanged icon is not reloaded).
     int PictureLoads() const { return loads_; }
@@ -86,6 +90,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 
 private:
+    void LeaveDrill();
     void LoadIcon(int mode, int state);
     void Overlay(bool show);
 

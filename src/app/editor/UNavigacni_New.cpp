@@ -172,11 +172,8 @@ void TNavigacni_New::SipkaZpetUp()
         paint->LayoutOpenDatabase(2);
         return;
     case 5:
-        if (EditFromTest == 0) {
-            FEditor->NastavVzhled(1, 0);
-        } else {
-            FEditor->NastavVzhled(EditFromTest == 1 ? 4 : 5, 1);
-        }
+        // A typed card is never thrown away without the navigation bar's question.
+        LeaveCardEditor();
         if (BoxVocabulary)
             BoxVocabulary->LayOutMemoBoxes();
         return;

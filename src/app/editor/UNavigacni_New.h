@@ -30,6 +30,8 @@ public:
 
     // The dictionary pop-up (border variant); unset until that form is part of the program.
     std::function<void(int borderVariant)> OpenDictionary;
+    // Leaving the card editor, through the navigation bar's save guard.
+    std::function<void()> LeaveCardEditor;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "app/layout/Upaint.h"
 #include "app/editor/EditorSeams.h"
+#include "app/editor/OpenDatabase.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "store/UDman.h"
@@ -151,6 +152,14 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
     connect(JakoNovouKart, &QPushButton::clicked, this, [this] { JakoNovouKartClick(); });
     connect(Prohodit, &QPushButton::clicked, this, [this] { ProhoditClick(); });
     connect(zavrit, &QPushButton::clicked, this, [this] { zavritClick(); });
+    // Dictionaries that arrive while the pop-up is up answer what was typed.
+    if (DictionaryLoader)
+        connect(DictionaryLoader, &TDictionaryLoader::HandedOver, this, [this] {
+            if (!isVisible())
+                return;
+            ShowDictionaryState();
+            LookUp();
+        });
 }
 
 THledaniPolozek::~THledaniPolozek() = default;
@@ -180,21 +189,18 @@ void THledaniPolozek::FormCreate()
     NastavitJazyk();
 }
 
-TDicLoad* THledaniPolozek::Dictionary() const { return Direction == 1 ? reverse_.get() : forward_.get(); }
+// The pop-up searches the open database's own copy of its dictionaries.
+TDicLoad* THledaniPolozek::Dictionary() const
+{
+    return Direction == 1 ? Dictionaries.Reverse.get() : Dictionaries.Forward.get();
+}
 
 bool THledaniPolozek::HasDictionary() const { return Dictionary() != nullptr; }
 
-void THledaniPolozek::SetDictionaries(std::unique_ptr<TDicLoad> forward, std::unique_ptr<TDicLoad> reverse)
-{
-    forward_ = std::move(forward);
-    reverse_ = std::move(reverse);
-    loadedPair_ = DMan ? DMan->Header.Language1 * 65536 + DMan->Header.Language2 : -1;
-    ShowDictionaryState();
-}
-
 void THledaniPolozek::ShowDictionaryState()
 {
-    const bool available = HasDictionary();
+    // While the pair is still being read the first line says so.
+    const bool available = HasDictionary() || Dictionaries.Loading == 1;
     TSmoothButton* adds[3] = {SmoothButton1, SmoothButton2, SmoothButton3};
     for (int i = 0; i < 3; ++i) {
         otazka[i]->setVisible(available);
@@ -228,35 +234,6 @@ void THledaniPolozek::paintEvent(QPaintEvent*)
             painter.drawImage(language->geometry(), white);
 }
 
-void THledaniPolozek::LoadDictionaries()
-{
-    const int pair = DMan ? DMan->Header.Language1 * 65536 + DMan->Header.Language2 : -1;
-    if (pair == loadedPair_)
-        return;
-    loadedPair_ = pair;
-    forward_.reset();
-    reverse_.reset();
-    struct Shown {
-        THledaniPolozek* form;
-        ~Shown() { form->ShowDictionaryState(); }
-    } shown{this};
-    if (!DMan)
-        return;
-    const std::optional<TDictionaryFiles> files = DictionaryFilesFor(DMan->Header.Language1, DMan->Header.Language2);
-    if (!files)
-        return;
-    // A damaged dictionary is as good as none: the card search still works.
-    try {
-        auto forward = std::make_unique<TDicLoad>();
-        auto reverse = std::make_unique<TDicLoad>();
-        if (forward->LoadFromFile(files->Forward) >= 0)
-            forward_ = std::move(forward);
-        if (reverse->LoadFromFile(files->Reverse) >= 0)
-            reverse_ = std::move(reverse);
-    } catch (const std::exception&) {
-    }
-}
-
 void THledaniPolozek::ShowLine(int line, const QString& headword, const QString& translations)
 {
     FitText(otazka[line], headword);
@@ -266,9 +243,18 @@ void THledaniPolozek::ShowLine(int line, const QString& headword, const QString&
 void THledaniPolozek::Edit1Change()
 {
     Typing = 1;
+    LookUp();
+}
+
+void THledaniPolozek::LookUp()
+{
     TDicLoad* dictionary = Dictionary();
     if (!dictionary) {
-        for (int i = 0; i < 3; ++i)
+        LastPosition = -1;
+        ShowDictionaryState();
+        // Until the dictionaries are read the first line says so.
+        ShowLine(0, Dictionaries.Loading == 1 ? UiTexts::HledaniDictionaryLoading : QString(), QString());
+        for (int i = 1; i < 3; ++i)
             ShowLine(i, QString(), QString());
         return;
     }
@@ -283,6 +269,19 @@ void THledaniPolozek::Edit1Change()
 }
 
 int THledaniPolozek::SearchLanguage() const { return StoreLanguage(Direction == 1 ? 2 : 1); }
+
+bool THledaniPolozek::SameTable() const
+{
+    return DMan && DMan->TableGeneration() == lastSearch_.Generation && DMan->CardTable.size() == lastSearch_.Cards;
+}
+
+bool THledaniPolozek::Narrows(const QString& pattern, bool matchCase, bool fold, bool whole, int language) const
+{
+    // A whole word within a longer text need not be a whole word itself.
+    const TLastCardSearch& last = lastSearch_;
+    return last.Valid && !whole && last.MatchCase == matchCase && last.Fold == fold && last.Language == language
+           && SameTable() && pattern.contains(last.Pattern);
+}
 
 void THledaniPolozek::overitClick()
 {
@@ -300,25 +299,56 @@ void THledaniPolozek::overitClick()
     const bool fold = !CheckBox3->isChecked();
     const bool whole = CheckBox1->isChecked();
     const QString pattern = FoldSearchText(text, matchCase, fold);
-    int index = -1;
+    // While the text grows, the cards the last search passed over without a
+    // find are not looked at again.
+    std::vector<int> earlier;
+    int from = 0;
+    if (Narrows(pattern, matchCase, fold, whole, language)) {
+        earlier = std::move(lastSearch_.Found);
+        from = lastSearch_.Reached;
+    }
+    TLastCardSearch& last = lastSearch_;
+    last = TLastCardSearch{!whole, pattern, matchCase, fold, language, DMan->TableGeneration(), DMan->CardTable.size(), {}, 0};
     int listed = 0;
-    while (listed < kMaxListed) {
-        // The pump below may have closed the database: the table is read afresh.
-        if (!DMan)
-            break;
-        index = FindNextWord(pattern, DMan->CardTable, matchCase, language, index + 1, whole, fold);
-        if (index < 0)
-            break;
+    // Lists a find; false when the search is to stop there.
+    auto list = [&](int index) {
         const TVocabulary& card = DMan->CardTable[std::size_t(index)];
         const bool questionSide = card.QuestionLanguage == language;
         auto* item = new QTreeWidgetItem(QStringList{Shown(questionSide ? card.Question : card.Answer),
                                                      Shown(questionSide ? card.Answer : card.Question)});
         item->setData(0, Qt::UserRole, index);
         ListView2->addTopLevelItem(item);
+        last.Found.push_back(index);
         ++listed;
+        if (listed == kMaxListed)
+            return false;
         if (listed % kPumpEvery == 0) {
             mq::ProcessMessages();
+            // The pump may have closed the database or changed its table.
+            if (!SameTable()) {
+                last.Valid = false;
+                return false;
+            }
             if (Typing)
+                return false;
+        }
+        return true;
+    };
+    bool going = true;
+    for (const int index : earlier) {
+        last.Reached = index + 1;
+        if (HoldsWord(pattern, DMan->CardTable[std::size_t(index)], matchCase, language, whole, fold) && !list(index)) {
+            going = false;
+            break;
+        }
+    }
+    if (going) {
+        last.Reached = from;
+        int index = from - 1;
+        for (;;) {
+            index = FindNextWord(pattern, DMan->CardTable, matchCase, language, index + 1, whole, fold);
+            last.Reached = index < 0 ? int(DMan->CardTable.size()) : index + 1;
+            if (index < 0 || !list(index))
                 break;
         }
     }
@@ -427,6 +457,21 @@ bool THledaniPolozek::eventFilter(QObject* watched, QEvent* event)
     return TForm::eventFilter(watched, event);
 }
 
+// Cards may change while the window is away or not in use: a search then
+// looks at them all again.
+void THledaniPolozek::hideEvent(QHideEvent* event)
+{
+    lastSearch_.Valid = false;
+    TForm::hideEvent(event);
+}
+
+void THledaniPolozek::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        lastSearch_.Valid = false;
+    TForm::changeEvent(event);
+}
+
 void THledaniPolozek::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -440,8 +485,8 @@ void StartHledani()
 {
     if (!HledaniPolozek)
         CreateForm(HledaniPolozek);
-    HledaniPolozek->LoadDictionaries();
     HledaniPolozek->NastavitJazyk();
+    HledaniPolozek->ShowDictionaryState();
     HledaniPolozek->show();
     HledaniPolozek->raise();
     HledaniPolozek->activateWindow();

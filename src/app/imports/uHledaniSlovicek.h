@@ -6,7 +6,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -39,10 +39,8 @@ public:
     void zavritClick();
     void NastavitJazyk();
 
-    // The dictionaries of the open database's pair, read from the Dict folder
-    // when the pair differs from the one loaded (or given, for tests).
-    void LoadDictionaries();
-    void SetDictionaries(std::unique_ptr<TDicLoad> forward, std::unique_ptr<TDicLoad> reverse);
+    // The dictionary look-up of the text in the box, into the three lines.
+    void LookUp();
     bool HasDictionary() const;
 
     std::uint8_t Direction = 0;     // 0: forward dictionary, language 1; 1: reverse, language 2
@@ -70,24 +68,44 @@ public:
     QLabel* NicNenalezeno; // "Nothing found"
     QLabel* NemaSlovnik;   // "No dictionary available", in the lines' place
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
     // The three lines and their add buttons, or the words that no dictionary
     // serves the pair in this direction.
     void ShowDictionaryState();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What the last card search saw: every card before Reached that holds
+    // Pattern is in Found. A search for a text holding Pattern looks only at
+    // those and at the cards from Reached on, while the table is the same one,
+    // unchanged: the window has been up and in use all along (a card can only
+    // be edited elsewhere), and the table's generation and size are the same.
+    struct TLastCardSearch {
+        bool Valid = false;
+        QString Pattern;
+        bool MatchCase = false;
+        bool Fold = false;
+        int Language = -1;
+        std::uint64_t Generation = 0;
+        std::size_t Cards = 0;
+        std::vector<int> Found;
+        int Reached = 0;
+    };
+    bool Narrows(const QString& pattern, bool matchCase, bool fold, bool whole, int language) const;
+    bool SameTable() const;
+
     void QuickAddLine(int line);
     void ShowLine(int line, const QString& headword, const QString& translations);
     int SearchLanguage() const;
     TDicLoad* Dictionary() const;
 
-    std::unique_ptr<TDicLoad> forward_;
-    std::unique_ptr<TDicLoad> reverse_;
-    int loadedPair_ = -1; // language 1 * 65536 + language 2 of the loaded files
     bool searching_ = false;
+    TLastCardSearch lastSearch_;
 };
 
 extern THledaniPolozek* HledaniPolozek;

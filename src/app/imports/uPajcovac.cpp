@@ -198,8 +198,6 @@ void Tpajcovat::FormCreate()
     VJakemPoradi->setCurrentIndex(0);
     JazykOtazky->addItems(LanguageNames);
     JazykOdpovedi->addItems(LanguageNames);
-    JazykOtazky->setCurrentIndex(LanguageIndexOr(DMan ? DMan->Header.Language2 : -1, 0));
-    JazykOdpovedi->setCurrentIndex(LanguageIndexOr(DMan ? DMan->Header.Language1 : -1, 0));
     ZeSchranky->setText(UiTexts::PajcovatFromClipboard);
     ZeSouboru->setText(UiTexts::PajcovatFromFile);
     ZExcelu->setText(UiTexts::PajcovatFromExcel);
@@ -216,13 +214,27 @@ void Tpajcovat::FormCreate()
     SmoothMenu1->SetSelectedItemIndex(0);
     SmoothMenu1->SetRotation(false);
     nactiNastaveni();
-    Captions();
+    NovyImport();
+}
+
+void Tpajcovat::NovyImport()
+{
+    // The form outlives the database it was first opened for: each opening
+    // takes the open database's pair and forgets the last import's pairs.
+    JazykOtazky->setCurrentIndex(LanguageIndexOr(DMan ? DMan->Header.Language2 : -1, 0));
+    JazykOdpovedi->setCurrentIndex(LanguageIndexOr(DMan ? DMan->Header.Language1 : -1, 0));
+    kept_.clear();
+    pending_.clear();
     // The sample stands in a lighter colour until the user starts typing.
     loading_ = true;
     zdroj->setPlainText(QStringLiteral("Monday\tlundi\nTuesday\tmardi"));
     loading_ = false;
     SetTextColour(zdroj, Qt::gray);
     sample_ = true;
+    vlozDoListVIew(pending_);
+    SmoothMenu1->SetSelectedItemIndex(0);
+    SmoothMenu1ItemClick(0);
+    Captions();
 }
 
 void Tpajcovat::Captions()
@@ -390,7 +402,12 @@ void Tpajcovat::ProvestClick()
         mq::MessageBox(UiTexts::NoDatabaseOpen, UiTexts::PajcovatCaption, mq::Buttons::Ok, mq::Icon::Information);
         return;
     }
+    // Cards are filed in a folder of the tree, or no folder would ever list them.
     const TBranchPath path = EditorSeams.CurrentBranchPath();
+    if (!EditorSeams.BranchExists(path)) {
+        mq::MessageBox(UiTexts::NoFolderSelected, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+        return;
+    }
     std::vector<TVocabulary> list = pending_;
     for (TVocabulary& card : list) {
         card.BranchPath = path;
@@ -468,6 +485,8 @@ void OpenWordListImport()
 {
     if (!pajcovat)
         CreateForm(pajcovat);
+    else if (!pajcovat->isVisible())
+        pajcovat->NovyImport();
     pajcovat->show();
     pajcovat->raise();
     pajcovat->activateWindow();

@@ -31,6 +31,8 @@ public:
     void Prevod(std::vector<TVocabulary>& list);
     void vlozDoListVIew(const std::vector<TVocabulary>& list);
     void ulozitNastaveni();
+    // A fresh import for the open database: its languages, the sample, nothing pending.
+    void NovyImport();
     void nactiNastaveni();
 
     void ZeSchrankyClick();

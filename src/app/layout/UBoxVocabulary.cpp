@@ -5,16 +5,22 @@
 #include "store/uloc.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QBitmap>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
-
-#include <limits>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 TBoxVocabulary* BoxVocabulary = nullptr;
 
@@ -97,7 +103,8 @@ Box MemoContainer(int side, int parentWidth, int parentHeight)
 
 MemoFit FitMemo(int containerHeight, int memoHeight)
 {
-    const int available = containerHeight - kHeaderHeight - 5;
+    // A box smaller than its header leaves no room, never a negative height.
+    const int available = std::max(0, containerHeight - kHeaderHeight - 5);
     if (memoHeight <= available)
         return {R((available - memoHeight) / 2.0) + kHeaderHeight, memoHeight, false};
     return {kHeaderHeight, available, true};
@@ -141,6 +148,22 @@ QString SpeakerFile(bool speakable)
 
 namespace {
 
+// The height the memo's text wants at the memo's width: every line, its
+// margins and the frame. Measured on a copy, so that a memo not yet shown
+// (whose own layout waits for its first resize) answers as well.
+int ContentHeight(QWidget* control)
+{
+    auto* edit = qobject_cast<QTextEdit*>(control);
+    if (!edit)
+        return control->height();
+    const int frame = 2 * edit->frameWidth();
+    const bool scrolling = edit->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    const int scrollBar = scrolling ? edit->verticalScrollBar()->sizeHint().width() : 0;
+    const std::unique_ptr<QTextDocument> copy(edit->document()->clone());
+    copy->setTextWidth(std::max(1, edit->width() - frame - scrollBar));
+    return static_cast<int>(std::ceil(copy->size().height())) + frame;
+}
+
 // The speaker pictures are bitmaps without alpha; their white is see-through.
 QPixmap SpeakerPixmap(bool speakable)
 {
@@ -154,7 +177,7 @@ QPixmap SpeakerPixmap(bool speakable)
 
 } // namespace
 
-TBoxVocabulary::TBoxVocabulary(const QString& name) : name_(name)
+TBoxVocabulary::TBoxVocabulary(const QString& name) : name_(name), connections_(std::make_unique<QObject>())
 {
     hooks_.KeyboardCode = [](int) { return UiTexts::BoxNoKeyboard; };
     hooks_.HasVoice = [](int) { return false; };
@@ -215,6 +238,18 @@ void TBoxVocabulary::AddMemoBox(QWidget* control, quint8 side)
     box.Speaker->adjustSize();
     control->setParent(container);
     control->show();
+    // The memo follows its text: a text that grows or shrinks refits the memo.
+    if (auto* edit = qobject_cast<QTextEdit*>(control)) {
+        QObject::connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                         connections_.get(), [this, edit] {
+                             // A fit changes the memo, which may lay its text out again.
+                             if (refitting_)
+                                 return;
+                             refitting_ = true;
+                             FitMemoHeight(edit, -1);
+                             refitting_ = false;
+                         });
+    }
     boxes_.append(box);
 }
 
@@ -348,7 +383,7 @@ void TBoxVocabulary::LayOutMemoBoxes()
         const BoxGeometry::Box c = BoxGeometry::MemoContainer(b.Side, p.width(), p.height());
         b.Container->setGeometry(c.Left, c.Top, c.Width, c.Height);
         b.Control->setGeometry(kMemoLeft, b.Control->y(), c.Width - kMemoLeft - kMemoRight, b.Control->height());
-        FitMemoHeight(b.Control, b.MemoHeight >= 0 ? b.MemoHeight : -1);
+        FitMemoHeight(b.Control, -1);
         DrawFrame(2, b.Container, b.FrameImage);
         PlaceMemoHeader(b);
     }
@@ -359,17 +394,15 @@ void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
     TBoxRecord* b = FindBox(control);
     if (!b || b->Plain)
         return;
-    // A memo that filled its box keeps filling it as the box grows again:
-    // otherwise a smaller window would leave it a strip for good.
-    const bool filling = b->FilledHeight >= 0 && control->height() >= b->FilledHeight;
+    // The wanted height is the one last asked for, else the text's own: never
+    // the height an earlier, smaller box left the memo with.
     if (height == -1)
-        height = filling ? std::numeric_limits<int>::max() : control->height();
+        height = b->MemoHeight >= 0 ? b->MemoHeight : ContentHeight(control);
     else
         b->MemoHeight = height;
     const BoxGeometry::MemoFit fit = BoxGeometry::FitMemo(b->Container->contentsRect().height(), height);
     const int shown = std::max(fit.Height, 0);
     control->setGeometry(control->x(), fit.Top, control->width(), shown);
-    b->FilledHeight = fit.ScrollBar ? shown : -1;
     auto* area = qobject_cast<QAbstractScrollArea*>(control);
     if (!area)
         return;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -18,7 +19,6 @@ struct TBoxRecord {
     QLabel* FrameImage = nullptr;
     quint8 Side = 0;  // memo boxes: 0 question, 1 answer
     qint32 MemoHeight = -1;
-    qint32 FilledHeight = -1; // the height of a memo that fills its box; -1 when it does not
     quint8 Plain = 0;
     qint32 FrameStyle = 0;
     qint32 Left = 0, Right = 0, Top = 0, Bottom = 0;
@@ -122,6 +122,9 @@ private:
     QPointer<QWidget> host_;
     QVector<TBoxRecord> boxes_;
     Hooks hooks_;
+    // The receiver of the memos' text-size notices: they end with this object.
+    std::unique_ptr<QObject> connections_;
+    bool refitting_ = false;
 };
 
 extern TBoxVocabulary* BoxVocabulary;

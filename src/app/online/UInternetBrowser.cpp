@@ -3,6 +3,7 @@
 #include "app/online/OnlineHooks.h"
 #include "app/online/UVlozeneOknoSBrowserem.h"
 #include "app/online/downloadForm.h"
+#include "app/shell/UMain.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "online/Communicate.h"
@@ -13,16 +14,19 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QRegion>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 
 TFInternetBrowser* FInternetBrowser = nullptr;
@@ -32,6 +36,8 @@ namespace {
 constexpr int kMinWidth = 1022;
 constexpr int kMinHeight = 200;
 constexpr int kMaxShortString = 255;
+// No screen is this large; a stored value beyond it is damage, kept from int overflow.
+constexpr std::uint32_t kMaxStoredCoordinate = 1 << 16;
 
 const QString kSearchPath = QStringLiteral("/search");
 const QString kSearchLanguagesPath = QStringLiteral("/search?language1=");
@@ -143,8 +149,7 @@ void TFInternetBrowser::FormCreate()
     LabelId->setText(UiTexts::CatalogueDatabaseId);
     Label1->setText(UiTexts::CatalogueCloseWhenDownloaded);
     if (Reklama && Reklama->CatalogueWidth > 0 && Reklama->CatalogueHeight > 0)
-        setGeometry(static_cast<int>(Reklama->CatalogueLeft), static_cast<int>(Reklama->CatalogueTop),
-                    static_cast<int>(Reklama->CatalogueWidth), static_cast<int>(Reklama->CatalogueHeight));
+        ApplyPlacement();
     FirstLoadWait = std::make_unique<TWaitWindow>();
     TimerCaptionTimer();
     TimerCaption->start();
@@ -329,6 +334,19 @@ void TFInternetBrowser::TimerCaptionTimer()
     }
     if (windowTitle() != caption)
         setWindowTitle(caption);
+}
+
+// The stored placement, fitted to the screen as the main window's is: the
+// state file may come from another screen, or be damaged.
+void TFInternetBrowser::ApplyPlacement()
+{
+    const auto field = [](std::uint32_t v) { return static_cast<int>(std::min<std::uint32_t>(v, kMaxStoredCoordinate)); };
+    const QRect stored(field(Reklama->CatalogueLeft), field(Reklama->CatalogueTop), field(Reklama->CatalogueWidth),
+                       field(Reklama->CatalogueHeight));
+    const QScreen* screen = QGuiApplication::screenAt(stored.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    setGeometry(screen ? FitWindowBounds(stored, screen->availableGeometry(), minimumSize()) : stored);
 }
 
 void TFInternetBrowser::StorePlacement()

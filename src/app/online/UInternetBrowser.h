@@ -66,6 +66,7 @@ protected:
 private:
     void ShowDownloadImage();
     void DrawSwitch();
+    void ApplyPlacement();
     void StorePlacement();
     bool DefaultSearchApplies() const;
     void StartDownload(std::int32_t id);

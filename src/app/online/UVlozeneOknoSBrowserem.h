@@ -26,13 +26,7 @@ public:
     explicit TVlozeneOknoSBrowserem(QWidget* parent = nullptr);
     ~TVlozeneOknoSBrowserem() override;
 
+    // Key strokes reach the page as they are: the site's forms take Enter.
     QWebEngineView* WebBrowser1;
     TCataloguePage* Page;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
-
-// Enter becomes the stroke Ctrl+M, so that a page's own handlers see what
-// they expect of the browser control; true when the event was replaced.
-bool ReplaceEnter(QObject* target, QEvent* event);

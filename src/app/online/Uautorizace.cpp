@@ -3,7 +3,6 @@
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
 #include "online/Communicate.h"
 #include "platform/WebAddress.h"
 #include "store/uloc.h"

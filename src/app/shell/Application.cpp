@@ -6,7 +6,6 @@
 
 #include <QMessageBox>
 
-
 TApplicationObject::TApplicationObject(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplicationObject::notify(QObject* receiver, QEvent* event)

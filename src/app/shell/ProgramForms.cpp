@@ -74,6 +74,9 @@ void CreateProgramForms()
     CreateForm(BalloonKey3);
     CreateForm(BalloonFirstTime);
     WireProgramForms();
+    // The welcome board stands in front of the main window: it comes once the
+    // window is known to the boards.
+    ShowWelcomeBoardIfDue();
     Q_ASSERT_X(UnsetHooks().isEmpty(), "CreateProgramForms", qPrintable(UnsetHooks().join(u' ')));
 }
 

@@ -2,7 +2,11 @@
 
 #include "app/editor/UEditor.h"
 #include "common/EventPump.h"
+#include "common/Exceptions.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/UHardDiskSync.h"
+#include "store/uloc.h"
 
 #include <QTreeWidget>
 
@@ -12,6 +16,13 @@ void TForm4::FormCreate()
 {
     FEditor->DatabaseList.LDatabaze->clear();
     mq::ProcessMessages();
+    // A save or restore that a crash cut off is finished or dropped before the
+    // folder is listed. A folder that cannot be tidied is listed all the same.
+    try {
+        HardDiskSync->TidyDatabaseFolder();
+    } catch (const Exception& e) {
+        mq::MessageBox(e.message(), UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Warning);
+    }
     // The list is kept sorted by caption, letter case aside.
     FEditor->prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
 }

@@ -46,6 +46,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 TFMain* FMain = nullptr;
 
@@ -232,6 +233,12 @@ void TFMain::BuildMenus()
     connect(SynchronizaceBluetooth1, &QAction::triggered, this, [this] { SynchronizaceBluetooth1Click(); });
     connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
     connect(MenuImport, &QAction::triggered, this, [] { OpenWordListImport(); });
+    // Imported cards go into the folder selected beside the card list; without
+    // one they would be filed where no folder lists them.
+    MenuImport->setEnabled(false);
+    connect(Editace1, &QMenu::aboutToShow, this, [this] {
+        MenuImport->setEnabled(FEditor && FEditor->Screen == 1 && Fstrom && Fstrom->SelectedNode() >= 0);
+    });
     connect(Supermemo1, &QAction::triggered, this, [] { FEditor->MenuImportSupermemoXMLClick(); });
     connect(Hledej, &QAction::triggered, this, [this] {
         lower();
@@ -359,12 +366,16 @@ void TFMain::VychoziTextDleProcentBluetooth()
 void TFMain::SynchronizaceBluetooth1Click()
 {
     // The phone's package and the snapshot need room before anything starts.
+    // A folder whose file system the system cannot name (a chroot without its
+    // mount table) has unknown room, not none: the writes will still tell.
     const QStorageInfo drive(mq::WorkDir());
-    if (drive.bytesAvailable() < 20000001) {
+    if (drive.isValid() && drive.bytesAvailable() < 20000001) {
         mq::MessageBox(UiTexts::SyncNoDiskSpace.arg(drive.rootPath()), UiTexts::Info);
         return;
     }
     if (DatabaseOpen == 1) {
+        if (FNavigacni && !FNavigacni->KeepUnsavedCard())
+            return;
         if (mq::MessageBox(UiTexts::SyncCloseDatabaseFirst, UiTexts::Info, mq::Buttons::YesNo, mq::Icon::Question)
             != mq::IdYes) {
             FEditor->NastavVzhled(FEditor->Screen, FEditor->SubMode);
@@ -621,43 +632,69 @@ void TFMain::closeEvent(QCloseEvent* event)
 
 bool TFMain::FormClose()
 {
+    // A typed card is never lost unasked, whichever way the editor is left.
+    if (FEditor->Screen != 7 && FNavigacni && !FNavigacni->KeepUnsavedCard())
+        return false;
     // A test build still running stops at its next look.
     TestSelectionChanged = 1;
     if (Fstrom)
         Fstrom->Timer_Zkouseni->stop();
     mq::ProcessMessages();
-    // Each save is on its own, so that one failure does not stop the others.
-    // Only the database's stops the close, and only when the user says so: a
-    // full disk must not take the session's edits away unseen.
-    if (FEditor->Screen != 7) {
-        try {
-            if (DatabaseOpen == 1)
-                Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-        } catch (const Exception& e) {
-            if (!CloseAfterFailedSave(e.message()))
-                return StayOpen();
-        } catch (const std::exception& e) {
-            if (!CloseAfterFailedSave(QString::fromLocal8Bit(e.what())))
-                return StayOpen();
-        }
-        // Awaiting its form: the catalogue window's placement goes into Reklama
-        // when that window was created in this run.
-        try {
-            FEditor->UlozNastaveni();
-        } catch (const std::exception&) {
-        }
-    }
-    try {
-        mq::SaveLanguageKeyboards();
-    } catch (const std::exception&) {
-    }
-    try {
-        Reklama->Save();
-    } catch (const std::exception&) {
-    }
+    // On the sync review the database and the editor belong to the sync.
+    const bool reviewing = FEditor->Screen == 7;
+    // A sync the phone has not acknowledged is undone, as a dropped connection
+    // undoes it; the database in memory is then the sync's, not the user's.
+    const bool syncing = VCLSynchronizace && VCLSynchronizace->Syncing();
+    if (syncing)
+        VCLSynchronizace->CloseServer();
+    // Only the database's save stops the close, and only when the user says
+    // so: a full disk must not take the session's edits away unseen.
+    bool told = false;
+    if (!reviewing && !syncing && !SaveDatabaseOnExit(told))
+        return StayOpen();
+    SaveRestOnExit(!reviewing, true, told);
     if (Speech)
         Speech->Stop(); // the component itself goes with the program-wide objects
     return true;
+}
+
+bool TFMain::SaveDatabaseOnExit(bool& told)
+{
+    try {
+        if (DatabaseOpen == 1)
+            Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    } catch (const std::exception& e) {
+        told = true;
+        return CloseAfterFailedSave(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+void TFMain::SaveRestOnExit(bool withSettings, bool withStateStore, bool told)
+{
+    QStringList failures;
+    const auto attempt = [&failures](const std::function<void()>& save) {
+        try {
+            save();
+            return true;
+        } catch (const std::exception& e) {
+            if (const QString why = QString::fromUtf8(e.what()); !failures.contains(why))
+                failures << why;
+            return false;
+        }
+    };
+    // Awaiting its form: the catalogue window's placement goes into Reklama
+    // when that window was created in this run.
+    if (withSettings && !attempt([] { FEditor->UlozNastaveni(); }))
+        failures << UiTexts::SettingsNotSavedOnExit;
+    if (withStateStore) {
+        attempt([] { mq::SaveLanguageKeyboards(); });
+        attempt([] { Reklama->Save(); });
+    }
+    // One box on the way out: a user who was just asked about the database
+    // has heard why already.
+    if (!failures.isEmpty() && !told)
+        mq::MessageBox(failures.join(QLatin1Char('\r')), Application.Title, mq::Buttons::Ok, mq::Icon::Warning);
 }
 
 bool TFMain::StayOpen()
@@ -679,9 +716,15 @@ void TFMain::Konec1Click()
     const QString question = DatabaseOpen == 1 ? UiTexts::ExitConfirmWithDatabase : UiTexts::ExitConfirm;
     if (mq::MessageBox(question, Application.Title, mq::Buttons::YesNo, mq::Icon::Question) != mq::IdYes)
         return;
-    if (DatabaseOpen == 1)
-        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-    FEditor->UlozNastaveni();
+    if (FNavigacni && !FNavigacni->KeepUnsavedCard())
+        return;
+    // The same ways out as closing the window: a database that could not be
+    // saved is asked about, settings that could not be are told, and then the
+    // program ends (without the window's keyboards and state store).
+    bool told = false;
+    if (!SaveDatabaseOnExit(told))
+        return;
+    SaveRestOnExit(true, false, told);
     terminating_ = true;
     QCoreApplication::exit(0);
 }
@@ -695,6 +738,8 @@ void TFMain::Uloz1Click()
 
 void TFMain::Zavritdatabazi1Click()
 {
+    if (FNavigacni && !FNavigacni->KeepUnsavedCard())
+        return;
     const int answer = AskHowToCloseDatabase();
     if (answer == 3) {
         if (FNavigacni)

@@ -141,6 +141,13 @@ private:
     bool CloseAfterFailedSave(const QString& error);
     // The window stays after all: the tree's test builds go on.
     bool StayOpen();
+    // Saves the open database on the way out; false when it failed and the
+    // user keeps the program.
+    bool SaveDatabaseOnExit(bool& told);
+    // The saves after the database's on the way out: each on its own, and
+    // what failed is told once, in one box (unless the user was `told` of a
+    // failure already); the program ends all the same.
+    void SaveRestOnExit(bool withSettings, bool withStateStore, bool told);
     bool terminating_ = false;
     QRect normalBounds_; // last bounds seen while not maximised
     QRect previousNormalBounds_; // the ones before them

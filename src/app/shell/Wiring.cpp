@@ -67,6 +67,9 @@ void WireEditorSeams()
             path[0] = 1;
         return path;
     };
+    EditorSeams.BranchExists = [](const TBranchPath& path) {
+        return TDMan::PathLevel(path) >= 0 && Fstrom->Tree.NodeOfPath(path) >= 0;
+    };
     EditorSeams.NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     // The start panel's download link opens the same catalogue as the menu.
     EditorSeams.OpenCatalogue = [] { FMain->MenuStahnoutDatabaze->trigger(); };
@@ -246,6 +249,7 @@ void WireProgramForms()
     // Selecting a folder in the tree fills the card list with its cards.
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
+    Navigacni_New->LeaveCardEditor = [] { FNavigacni->OpustEditaci(); };
     // The forms' lines about the control under the pointer, and the window the
     // dialogs and boards stand over.
     mq::SetHelpBarHandler([](const QString& text) { FMain->HelpBar(text); });
@@ -276,6 +280,7 @@ QStringList UnsetHooks()
     const TPaintControls* paint = FEditor && FEditor->PaintEngine ? &FEditor->PaintEngine->Controls() : nullptr;
     const THookState hooks[] = {
         {"EditorSeams.CurrentBranchPath", bool(s.CurrentBranchPath)},
+        {"EditorSeams.BranchExists", bool(s.BranchExists)},
         {"EditorSeams.NaplnBunky", bool(s.NaplnBunky)},
         {"EditorSeams.SelectBranch", bool(s.SelectBranch)},
         {"EditorSeams.NewCardWithTexts", bool(s.NewCardWithTexts)},
@@ -309,6 +314,7 @@ QStringList UnsetHooks()
         {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
         {"TNavigacni_New.OpenDictionary", Navigacni_New && Navigacni_New->OpenDictionary},
+        {"TNavigacni_New.LeaveCardEditor", Navigacni_New && Navigacni_New->LeaveCardEditor},
         {"TAForm.InputLanguageChanged", AForm && AForm->InputLanguageChanged},
         {"TPaintControls.Screen", paint && paint->Screen},
         {"TPaintControls.DueCount", paint && paint->DueCount},

@@ -1,5 +1,6 @@
 #include "app/sync/USyncDialogs.h"
 
+#include "store/UDman.h"
 #include "store/uloc.h"
 #include "widgets/Graphics.h"
 
@@ -40,7 +41,7 @@ template <class T> T* Make(QWidget* parent, const char* name)
 
 // Card texts keep a line break as a pilcrow; the memos show real line breaks.
 QString ForMemo(const QString& text) { return QString(text).replace(QChar(kPilcrow), QLatin1Char('\n')); }
-QString FromMemo(const QString& text) { return QString(text).replace(QLatin1Char('\n'), QChar(kPilcrow)); }
+QString FromMemo(const QString& text) { return TDMan::LineBreaksToPilcrow(text); }
 
 } // namespace
 
@@ -220,9 +221,24 @@ TFDotazSynchSlov::TFDotazSynchSlov(QWidget* parent) : QDialog(parent)
 
 void TFDotazSynchSlov::ShowVariant(const TVocabulary& card)
 {
+    ShowTexts(card);
+    ShowDailyPractice(card);
+}
+
+// The memos show the card's texts; what they show is remembered, so that texts
+// the user did not edit are given back exactly as the card has them.
+void TFDotazSynchSlov::ShowTexts(const TVocabulary& card)
+{
     Memo1->setPlainText(ForMemo(card.Question));
     Memo2->setPlainText(ForMemo(card.Answer));
-    CheckBox1->setChecked((card.LearningState & 1) == 0);
+    shownQuestion_ = {card.Question, Memo1->toPlainText()};
+    shownAnswer_ = {card.Answer, Memo2->toPlainText()};
+}
+
+// A state from outside may lie above 3; its bit is read as the merge reads the state.
+void TFDotazSynchSlov::ShowDailyPractice(const TVocabulary& card)
+{
+    CheckBox1->setChecked((ClampedState(card.LearningState) & 1) == 0);
 }
 
 void TFDotazSynchSlov::Napln(const TVocabulary& first, const TVocabulary& phone, const QString& location,
@@ -240,15 +256,20 @@ void TFDotazSynchSlov::Napln(const TVocabulary& first, const TVocabulary& phone,
         PC->setChecked(true);
         ShowVariant(pcVariant_);
     } else {
-        Memo1->setPlainText(ForMemo(first.Question));
-        Memo2->setPlainText(ForMemo(first.Answer));
+        // The box starts as the card shown, so a plain OK keeps its daily practice.
+        ShowTexts(first);
+        ShowDailyPractice(first);
     }
 }
 
 void TFDotazSynchSlov::BitBtn1Click()
 {
-    Choice.Question = FromMemo(Memo1->toPlainText());
-    Choice.Answer = FromMemo(Memo2->toPlainText());
+    const auto read = [](const QPlainTextEdit* memo, const std::pair<QString, QString>& shown) {
+        const QString text = memo->toPlainText();
+        return text == shown.second ? shown.first : FromMemo(text);
+    };
+    Choice.Question = read(Memo1, shownQuestion_);
+    Choice.Answer = read(Memo2, shownAnswer_);
     Choice.LearningState = CheckBox1->isChecked() ? 0 : 1;
     Choice.Chosen = !PC->isEnabled()  ? TSyncCardChoice::Side::None
                     : Mobil->isChecked() ? TSyncCardChoice::Side::Phone

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <utility>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -88,9 +90,13 @@ public:
 
 private:
     void ShowVariant(const TVocabulary& card);
+    void ShowTexts(const TVocabulary& card);
+    void ShowDailyPractice(const TVocabulary& card);
     void BitBtn1Click();
 
     TVocabulary pcVariant_, phoneVariant_;
+    // The card's text and the memo's text it became, for each memo.
+    std::pair<QString, QString> shownQuestion_, shownAnswer_;
 };
 
 // The merge's questions asked with the dialogs above, modal over `parent`.

@@ -69,7 +69,8 @@ TVCLSynchronizace::TVCLSynchronizace(QWidget* parent) : TForm(parent), questions
 
 TVCLSynchronizace::~TVCLSynchronizace()
 {
-    // The server goes before the library it runs on.
+    // The server goes before the library it runs on. A sync still running
+    // keeps nothing: the protocol puts the snapshot back as it goes.
     wlsServer->OnDisconnected = nullptr;
     delete wlsServer;
     wlsServer = nullptr;
@@ -136,9 +137,14 @@ TSyncProtocolHooks TVCLSynchronizace::ProtocolHooks()
     h.Aborted = [this] { QTimer::singleShot(0, this, [this] { Abort(); }); };
     h.Failed = [this] {
         ForgetMerge();
-        // Back to waiting for a phone: the server still listens.
         FMain->ProgressBar1->setValue(0);
-        FMain->BluetoothObrazovka(1, 1);
+        // Back to waiting for a phone while the server still listens. A sync
+        // the user ended while a step ran ends here, once the step returns,
+        // with the server closed: no overlay may stay with the menus locked.
+        if (wlsServer->State() != 0)
+            FMain->BluetoothObrazovka(1, 1);
+        else
+            FMain->BluetoothObrazovka(0, 0);
     };
     return h;
 }
@@ -158,6 +164,8 @@ void TVCLSynchronizace::ForgetMerge()
 
 void TVCLSynchronizace::OpenServer()
 {
+    // A radio switched on after start-up may have come without a device notice.
+    wlsAPI->Recheck();
     TwlsBluetoothRadios radios;
     wlsBluetoothDiscovery->EnumRadios(&radios);
     lvRadios->clear();
@@ -251,6 +259,11 @@ void TVCLSynchronizace::Abort()
     FEditor->NastavVzhled(0, 0);
     mq::ProcessMessages();
     FMain->BluetoothObrazovka(0, 0);
+}
+
+bool TVCLSynchronizace::Syncing() const
+{
+    return protocol_ && protocol_->Active();
 }
 
 void TVCLSynchronizace::CloseServer()

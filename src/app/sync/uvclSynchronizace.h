@@ -37,6 +37,8 @@ public:
     // The overlay's close buttons: what a running sync changed is undone, the
     // server closes.
     void CloseServer();
+    // An exchange with a phone runs (from its greeting until it is kept or undone).
+    bool Syncing() const;
 
     TwlsAPI* wlsAPI = nullptr;
     TwlsBluetoothDiscovery* wlsBluetoothDiscovery = nullptr;

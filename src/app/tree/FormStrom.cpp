@@ -5,7 +5,6 @@
 #include "app/tree/TreeDrag.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
-#include "app/dialogs/UInfoBoards.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/URightClick_Sipka.h"
 #include "widgets/HelpBar.h"
@@ -476,7 +475,6 @@ void TFstrom::FormCreate()
     ConnectMenus();
     EnableFolderCommands();
     Timer_Zkouseni->start();
-    ShowWelcomeBoardIfDue();
 }
 
 void TFstrom::Localise()
@@ -648,13 +646,16 @@ bool TFstrom::LeaveUnsavedCard()
 {
     if (!FEditor || (FEditor->Screen != 2 && FEditor->Screen != 3))
         return true;
-    const QString question = TDMan::LineBreaksToPilcrow(FEditor->CardEdit.MCesky->toPlainText());
-    const QString answer = TDMan::LineBreaksToPilcrow(FEditor->CardEdit.MAnglicky->toPlainText());
+    const QString question = FEditor->CardEdit.MCesky->toPlainText();
+    const QString answer = FEditor->CardEdit.MAnglicky->toPlainText();
     bool unchanged = question.isEmpty() && answer.isEmpty();
     const int index = FEditor->EditedCardIndex;
     if (!unchanged && FEditor->Screen == 3 && index >= 0 && static_cast<std::size_t>(index) < DMan->CardTable.size()) {
+        // Typed and stored texts compared in the form the card table keeps.
         const TVocabulary& stored = DMan->CardTable[static_cast<std::size_t>(index)];
-        unchanged = stored.Question == question && stored.Answer == answer;
+        unchanged = TDMan::StoredCardText(stored.Question) == TDMan::StoredCardText(question)
+                    && TDMan::StoredCardText(stored.Answer) == TDMan::StoredCardText(answer)
+                    && (EditorState[0] != 0) == ((stored.LearningState & 1) == 0);
     }
     if (unchanged || Ask(UiTexts::CardNotSavedLeaveQuestion)) {
         FEditor->NastavVzhled(1, 0);

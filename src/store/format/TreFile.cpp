@@ -98,7 +98,7 @@ TTreContent Read(const QByteArray& bytes)
             if (++depth > kMaxBranchLevel)
                 Damaged();
             inFolder[static_cast<std::size_t>(depth)] = 1;
-        } else if (++inFolder[static_cast<std::size_t>(depth)] > kMaxBranchChildren) {
+        } else if (++inFolder[static_cast<std::size_t>(depth)] > kMaxPathPosition) {
             Damaged();
         }
         n.Level = depth;

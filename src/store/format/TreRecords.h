@@ -23,8 +23,16 @@ struct TTreeNode {
 };
 
 constexpr int kMaxBranchLevel = 7;      // eight levels
-constexpr int kMaxBranchChildren = 125; // branches in one folder (top level too)
+constexpr int kMaxBranchChildren = 125; // branches in one folder (top level too) that edits and the merge make
+// A card's path holds a folder's position in one byte per level, so a file may
+// hold up to 255 branches in one folder (a phone's or an older file does).
+constexpr int kMaxPathPosition = 255;
 constexpr int kMaxBranchNameLength = 31;
 constexpr int kTreNameUnits = 32; // the name field of a node entry
 constexpr int kTreHeaderSize = 89;
 constexpr std::int32_t kTreClimbMarker = 0x7FFFFFFF;
+// The largest tree file a database can have: 65,535 folders (never more
+// folders than cards), each entry as long as it can be (seven climb markers,
+// the index, the name, the branch record). A larger file is neither read nor
+// copied.
+constexpr qint64 kMaxTreFileBytes = kTreHeaderSize + qint64(65535) * (7 * 4 + 4 + 2 * kTreNameUnits + 7);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -77,8 +78,8 @@ private:
         while (filled < n) {
             const qint64 got = device_->read(buffer_.data() + filled, static_cast<qint64>(buffer_.size()) - filled);
             if (got < 0)
-                throw EInOutError(QStringLiteral("Cannot read file %1: %2")
-                                      .arg(QDir::toNativeSeparators(path_), device_->errorString()));
+                throw EFileUnusable(QStringLiteral("Cannot read file %1: %2")
+                                        .arg(QDir::toNativeSeparators(path_), device_->errorString()));
             if (got == 0)
                 break;
             filled += got;
@@ -258,14 +259,20 @@ bool ReadTexts(CardFileSource& src, mq::PooledTexts& texts, std::uint16_t questi
            && readText(answerBytes, card != nullptr ? &card->Answer : nullptr);
 }
 
+// A file that is there and still cannot be read is no damaged database: the
+// user is told why.
 [[noreturn]] void CannotRead(const QString& path, const QString& reason)
 {
-    throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    const QString message = QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    if (QFileInfo::exists(path))
+        throw EFileUnusable(message);
+    throw EInOutError(message);
 }
 
 // Replaces the header's fields and the cards with those of the source.
-bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
+bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards, TVcbReadReport& report)
 {
+    report = TVcbReadReport();
     cards.clear();
     h.HighestCardId = 0;
     const HeaderRead header = ReadHeaderFields(src, h);
@@ -274,8 +281,10 @@ bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
     const bool middleRead = header == HeaderRead::TailCut || header == HeaderRead::Complete;
     const bool languagesUnset =
         middleRead && (!format2 || h.Language1 == kLanguageUnset || h.Language2 == kLanguageUnset);
-    if (header != HeaderRead::Complete)
+    if (header != HeaderRead::Complete) {
+        report.Cut = true;
         return languagesUnset;
+    }
 
     // Ids of cards whose texts changed on the phone: a state-4 record names
     // the id, and the cards with that id that follow it carry the mark.
@@ -299,8 +308,10 @@ bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
     while (src.ensure(2)) {
         const std::uint16_t marker = CheckedBlock(src.data()).u16();
         src.consume(2);
-        if (marker != kVcbRecordMarker)
+        if (marker != kVcbRecordMarker) {
+            report.StrayBytes += 2;
             continue;
+        }
         if (cards.size() == kSampleCards || (cards.size() > kSampleCards && cards.size() == cards.capacity()))
             sizeTable();
         TVocabulary& card = cards.emplace_back(blank);
@@ -308,6 +319,7 @@ bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
         std::uint16_t answerBytes = 0;
         if (!ReadFields(src, format2, card, questionBytes, answerBytes)) {
             cards.pop_back();
+            report.Cut = true;
             break;
         }
         card.Index = static_cast<std::int32_t>(cards.size() - 1);
@@ -329,9 +341,14 @@ bool Decode(CardFileSource& src, TVcbHeader& h, tData& cards)
         const bool kept = card.LearningState != 4 && card.LearningState != 5;
         if (!kept)
             cards.pop_back();
-        if (!ReadTexts(src, texts, questionBytes, answerBytes, kept ? &cards.back() : nullptr))
+        if (!ReadTexts(src, texts, questionBytes, answerBytes, kept ? &cards.back() : nullptr)) {
+            report.Cut = true;
             break;
+        }
     }
+    // A last odd byte is no card either.
+    if (!report.Cut)
+        report.StrayBytes += src.available();
     return languagesUnset;
 }
 
@@ -347,20 +364,22 @@ void CutLongText(QString& text)
     }
 }
 
-bool Read(const QString& path, TVcbHeader& header, tData& cards)
+bool Read(const QString& path, TVcbHeader& header, tData& cards, TVcbReadReport* report)
 {
     const QString onDisk = mq::OnDisk(path);
     QFile file(onDisk);
     if (!file.open(QIODevice::ReadOnly))
         CannotRead(onDisk, file.errorString());
     CardFileSource src(file, onDisk);
-    return Decode(src, header, cards);
+    TVcbReadReport ignored;
+    return Decode(src, header, cards, report != nullptr ? *report : ignored);
 }
 
-bool Read(const QByteArray& bytes, TVcbHeader& header, tData& cards)
+bool Read(const QByteArray& bytes, TVcbHeader& header, tData& cards, TVcbReadReport* report)
 {
     CardFileSource src(bytes);
-    return Decode(src, header, cards);
+    TVcbReadReport ignored;
+    return Decode(src, header, cards, report != nullptr ? *report : ignored);
 }
 
 TVcbHeader ReadHeader(const QString& path)

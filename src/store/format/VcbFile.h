@@ -15,10 +15,10 @@ namespace VcbFile {
 // the header's value raised to the highest card id read. Returns true when
 // the file sets no language pair (format 1, or "not set" in format 2).
 // Exception "Database error" for an unknown magic, EInOutError when the file
-// cannot be read.
-bool Read(const QString& path, TVcbHeader& header, tData& cards);
+// cannot be read. With `report`, says whether the file was whole.
+bool Read(const QString& path, TVcbHeader& header, tData& cards, TVcbReadReport* report = nullptr);
 // The same from bytes already in memory (backups, the sync package).
-bool Read(const QByteArray& bytes, TVcbHeader& header, tData& cards);
+bool Read(const QByteArray& bytes, TVcbHeader& header, tData& cards, TVcbReadReport* report = nullptr);
 
 // Reads only the header of a card file. Exception "Database error" for an
 // unknown magic or a header cut short; EInOutError when it cannot be read.

@@ -64,6 +64,14 @@ struct TVcbHeader {
     std::array<std::uint16_t, 365> Forecast{};
 };
 
+// What a card file held besides whole cards: the reader keeps what it could
+// read, and the store tells the user before that is saved over the file.
+struct TVcbReadReport {
+    bool Cut = false;         // the file ended inside the header or a card
+    qint64 StrayBytes = 0;    // bytes between the cards that were no card
+    bool Whole() const { return !Cut && StrayBytes == 0; }
+};
+
 constexpr std::uint16_t kVcbMagicFormat2 = 0xAA02;
 constexpr std::uint16_t kVcbMagicFormat1 = 0xF8FF;
 constexpr std::uint16_t kVcbRecordMarker = 0xF8FF;
@@ -72,3 +80,7 @@ constexpr int kVcbHeaderSize = 894;
 // with one U+0000.
 constexpr int kMaxCardTextUnits = 984;
 constexpr std::uint32_t kStampRange = 2000000000u;
+// The largest card file a database can have: 65,535 cards (its due counts are
+// 16-bit), each with both texts as long as they may be. A larger file is no
+// database of this program and is neither read nor copied.
+constexpr qint64 kMaxVcbFileBytes = kVcbHeaderSize + qint64(65535) * (46 + 2 * 2 * (kMaxCardTextUnits + 1));

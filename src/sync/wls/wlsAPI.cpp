@@ -134,9 +134,17 @@ bool TwlsAPI::IsTransportAvailable(std::uint8_t transport) const
 
 void TwlsAPI::Recheck()
 {
-    std::lock_guard guard(ApiLock());
-    if (gLoaded == this && TheLoaders())
+    bool present = false;
+    {
+        std::lock_guard guard(ApiLock());
+        if (gLoaded != this || !TheLoaders())
+            return;
         TheLoaders()->platform.Recheck();
+        present = TheLoaders()->platform.Present();
+    }
+    // Taken in at once, so that the caller's next query sees it; the notice the
+    // loader posted then finds nothing changed.
+    WndProc(wlsMsg::ApiChanged, wlsApiPlatform + 1, present ? 1 : 0);
 }
 
 void TwlsAPI::RegisterWindow(TwlsMessageWindow* window)

@@ -29,7 +29,8 @@ public:
     bool IsTransportAvailable(std::uint8_t transport) const;
     QString Version() const { return QStringLiteral("6.7.2.0"); }
 
-    // Looks for radios again, as a device-change notice does.
+    // Looks for radios again, as a device-change notice does; what it finds
+    // holds for the queries at once. Call it on the thread of this object.
     void Recheck();
 
     // The windows of open connections, told of unloading and of stack changes.

@@ -58,11 +58,13 @@ void TwlsBluetoothRadio::Assign(const TwlsBluetoothRadio* radio)
 
 std::int32_t TwlsBluetoothRadio::SetDiscoverable(bool on)
 {
+    if (const std::int32_t checked = wlsCheckRadio(this))
+        return checked;
     if (api_ != wlsApiPlatform)
         return wlsResult::NotSupported; // Toshiba and WidComm cannot; BlueSoleil only with its SDK
     TwlsBlueZStack* stack = TwlsAPI::PlatformStack();
     if (!stack)
-        return wlsResult::StackFailed;
+        return wlsResult::NoStack;
     return stack->SetDiscoverable(on);
 }
 

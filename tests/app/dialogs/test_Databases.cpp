@@ -16,6 +16,7 @@
 #include "app/dialogs/UPrejmenuj.h"
 #include "app/layout/Upaint.h"
 #include "app/dialogs/uBackUpDialog.h"
+#include "common/Days.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
@@ -23,6 +24,7 @@
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
+#include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
@@ -43,6 +45,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -123,6 +126,16 @@ protected:
 
     QTreeWidget* List() { return FEditor->DatabaseList.LDatabaze; }
 
+    // The working folder holds only the database V001 as given, spoilt by
+    // `spoil`, and the list shows it.
+    void Fresh(const DatabaseImage& image, const std::function<void(TempWorkDir&)>& spoil)
+    {
+        QDir(dir().file(QStringLiteral("DATA"))).removeRecursively();
+        Put(QStringLiteral("V001"), image);
+        spoil(dir());
+        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+    }
+
     void Select(int row)
     {
         List()->setCurrentItem(List()->topLevelItem(row));
@@ -195,7 +208,9 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     ASSERT_EQ(DatabaseOpen, 1);
     EXPECT_TRUE(DatabasePath.endsWith(QStringLiteral("DATA/VCL/V001")));
     EXPECT_EQ(DatabaseChosenFlag, 1);
-    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Spanish - Memoquill PC")); // on its card list
+    // The new database's card list, named in the window's title.
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Spanish - Memoquill PC"));
     // Saved at once, with its languages and a root folder of its name.
     TVcbHeader header = Header(QStringLiteral("V001"));
     EXPECT_EQ(header.Name, QStringLiteral("Spanish"));
@@ -391,6 +406,201 @@ TEST_F(Databases, DamagedFilesLeaveNothingOpen)
         FEditor->SaveNowClick();
         EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), c.vcb);
     }
+}
+
+// Database -> Save changes on a disk that is full: the save fails and says
+// why, no "Database was saved.", and both files stay as they were.
+TEST_F(Databases, TheStartFinishesACutRestoreBeforeListing)
+{
+    const DatabaseImage before = MakeDatabase(QStringLiteral("Before"), 2);
+    const DatabaseImage restored = MakeDatabase(QStringLiteral("Restored"), 3);
+    Put(QStringLiteral("V001"), before);
+    dir().write(QStringLiteral("DATA/VCL/V001.VCB.new"), restored.vcb);
+    dir().write(QStringLiteral("DATA/VCL/V001.TRE.new"), restored.tre);
+    dir().write(QStringLiteral("DATA/VCL/100000.vcb"), before.vcb);
+    Start();
+    EXPECT_EQ(QDir(dir().file(QStringLiteral("DATA/VCL"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("V001.TRE"), QStringLiteral("V001.VCB")}));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("Restored/V001")});
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.TRE")), restored.tre);
+}
+
+TEST_F(Databases, SavingOnAFullDiskKeepsTheFilesAndSaysSo)
+{
+    dir_.reset();
+    mqtest::SmallDisk disk(2 * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const DatabaseImage image = MakeDatabase(QStringLiteral("Full disk"), 60);
+    disk.work().write(QStringLiteral("DATA/VCL/V001.VCB"), image.vcb);
+    disk.work().write(QStringLiteral("DATA/VCL/V001.TRE"), image.tre);
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    DMan->CardTable[0].Answer = QStringLiteral("changed");
+    disk.Fill();
+    try {
+        FMain->Uloz1Click();
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("No space left on device"))) << e.message().toStdString();
+    }
+    for (const mq::MessageRequest& asked : answers_.asked())
+        EXPECT_NE(asked.text, UiTexts::DatabaseWasSaved);
+    EXPECT_EQ(disk.work().read(QStringLiteral("DATA/VCL/V001.VCB")), image.vcb);
+    EXPECT_EQ(disk.work().read(QStringLiteral("DATA/VCL/V001.TRE")), image.tre);
+    EXPECT_EQ(DatabaseOpen, 1) << "the changes stay open for a save with room";
+    FreeProgramForms();
+    FreeProgramObjects();
+}
+
+// A damaged card file opened once in each of ten periods: the good copy of
+// the period before stays, the one the message tells the user to restore.
+TEST_F(Databases, FailedOpensLeaveTheGoodBackups)
+{
+    constexpr std::int32_t kFirst = 556422;
+    mq::ScopedClock clock((kFirst + 0.5) / 12.0);
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Good"), 3);
+    Put(QStringLiteral("V001"), good);
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    FEditor->ZavriDatabazi(false);
+    dir().write(QStringLiteral("DATA/VCL/V001.VCB"), "not a card file at all");
+    for (int period = 1; period <= kBackupsKept; ++period) {
+        clock.set((kFirst + period + 0.5) / 12.0);
+        Select(0);
+        FEditor->ButOpenClick();
+        ASSERT_EQ(answers_.asked().back().text, UiTexts::DatabaseDamaged);
+    }
+    const QString backups = QStringLiteral("DATA/DatabaseBackUp/V001/");
+    EXPECT_EQ(QDir(dir().file(backups)).entryList(QDir::Files), (QStringList{"556422.tre", "556422.vcb"}));
+    EXPECT_EQ(dir().read(backups + QStringLiteral("556422.vcb")), good.vcb);
+}
+
+// A 2 GB card or tree file is refused before it is read or copied, with a
+// message that says so rather than "damaged".
+TEST_F(Databases, AFileNoDatabaseCanHaveIsRefusedAndSaysSo)
+{
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Huge"), 3);
+    for (const char* file : {"V001.VCB", "V001.TRE"}) {
+        SCOPED_TRACE(file);
+        Put(QStringLiteral("V001"), good);
+        QFile big(dir().file(QStringLiteral("DATA/VCL/") + QString::fromLatin1(file)));
+        ASSERT_TRUE(big.resize(qint64(2) << 30)); // sparse
+        if (!FMain)
+            Start();
+        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        Select(0);
+        FEditor->ButOpenClick();
+        ASSERT_FALSE(answers_.asked().empty());
+        const QString told = answers_.asked().back().text;
+        EXPECT_TRUE(told.contains(QStringLiteral("is 2048 MB, larger than any database this program can hold")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(file))) << told.toStdString();
+        EXPECT_EQ(DatabaseOpen, 0);
+        EXPECT_FALSE(dir().exists(QStringLiteral("DATA/DatabaseBackUp/V001")) &&
+                     !QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// Files that are there but cannot be read are no damage: the message says
+// what is wrong, with the file's name and the system's reason.
+TEST_F(Databases, UnreadableFilesSayWhyInsteadOfDamaged)
+{
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Good"), 3);
+    const struct {
+        const char* what;
+        std::function<void(TempWorkDir&)> spoil;
+        bool needsNoRoot;
+        const char* reason;
+    } cases[] = {
+        {"a folder where the tree file should be",
+         [](TempWorkDir& d) {
+             QFile::remove(d.file(QStringLiteral("DATA/VCL/V001.TRE")));
+             QDir().mkpath(d.file(QStringLiteral("DATA/VCL/V001.TRE")));
+         },
+         false, "V001.TRE: Is a directory"},
+        {"no right to read the card file",
+         [](TempWorkDir& d) { QFile::setPermissions(d.file(QStringLiteral("DATA/VCL/V001.VCB")), {}); }, true,
+         "V001.VCB"},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNoRoot && ::geteuid() == 0)
+            continue; // root reads whatever the permissions say
+        Fresh(good, c.spoil);
+        Select(0);
+        const std::size_t before = answers_.asked().size();
+        FEditor->ButOpenClick();
+        ASSERT_EQ(answers_.asked().size(), before + 1);
+        const QString told = answers_.asked().back().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("This database cannot be opened.\r"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(c.reason))) << told.toStdString();
+        EXPECT_EQ(DatabaseOpen, 0);
+    }
+    // A disk that fails while the files are read.
+    Fresh(good, [](TempWorkDir&) {});
+    Select(0);
+    {
+        const mq::ScopedReadFailure badDisk(0);
+        FEditor->ButOpenClick();
+    }
+    EXPECT_TRUE(answers_.asked().back().text.contains(QStringLiteral("V001.TRE: Input/output error")))
+        << answers_.asked().back().text.toStdString();
+    EXPECT_EQ(DatabaseOpen, 0);
+}
+
+// A backup folder nobody can write to costs the backup, never the database.
+TEST_F(Databases, AReadOnlyBackupFolderStillOpensTheDatabase)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Good"), 3));
+    mqtest::ReadOnlyFolder readOnly(dir().file(QStringLiteral("DATA/DatabaseBackUp")));
+    if (!readOnly.mounted())
+        GTEST_SKIP() << readOnly.whyNot().toStdString();
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(DMan->CardTable.size(), 3u);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    const QString told = answers_.asked().back().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("No backup of this database could be made"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Read-only file system"))) << told.toStdString();
+    FreeProgramForms();
+    FreeProgramObjects();
+}
+
+// A card file cut short opens with what could be read, says so, and is saved
+// over only when the user agrees; its backup keeps it as it was.
+TEST_F(Databases, ACardFileCutShortIsToldAndNotSavedOverUnasked)
+{
+    const DatabaseImage image = MakeDatabase(QStringLiteral("Cut"), 60);
+    const QByteArray cut = image.vcb.left(image.vcb.size() - 5);
+    Put(QStringLiteral("V001"), {cut, image.tre});
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(DMan->CardTable.size(), 60u);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_TRUE(answers_.asked()[0].text.contains(QStringLiteral("it ends inside a card.\r60 cards were read.")))
+        << answers_.asked()[0].text.toStdString();
+    answers_.push(mq::IdNo);
+    EXPECT_THROW(FMain->Uloz1Click(), Exception);
+    ASSERT_EQ(answers_.asked().size(), 2u);
+    EXPECT_EQ(answers_.asked()[1].text, UiTexts::SaveOverCardFileNotWholeAsk);
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), cut);
+    const QStringList copies = QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList({QStringLiteral("*.vcb")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/DatabaseBackUp/V001/") + copies[0]), cut);
+    answers_.push(mq::IdYes);
+    FMain->Uloz1Click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseWasSaved);
+    EXPECT_NE(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), cut);
 }
 
 TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotStopIt)

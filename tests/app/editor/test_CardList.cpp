@@ -15,8 +15,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,60 @@ TEST(CardListTexts, StateIconsAndCells)
     for (int i = 0; i < 8; ++i)
         EXPECT_FALSE(CardList::StateIconImage(i).isNull());
     EXPECT_EQ(CardList::CellText(QStringLiteral("one\u00B6two")), QStringLiteral("one | two"));
+}
+
+// The list paints its cells itself, for speed; what it paints must be what the
+// style paints for an item view: the same texts cut the same way, the same
+// colours for marked and selected rows, the same icons in the same places.
+TEST(CardListTexts, TheListPaintsAsTheStyleDoes)
+{
+    const mq::ScopedClock clock(kToday + 0.5);
+    TDMan store;
+    const struct { const char* question; const char* answer; int state, knowledge, due; } cards[] = {
+        {"short", "kurz", 0, 0, 0},
+        {"a question far too long for its column, so that it is cut short with an ellipsis", "x", 2, 15000, kToday},
+        {"two\u00B6lines", "zwei Zeilen", 3, 29000, kToday - 3},
+        {"marked", "markiert", 2, 5000, kToday + 2},
+        {"selected", "ausgew\u00e4hlt", 1, 0, 0},
+        {"", "", 2, 30000, kToday - 40},
+        // Control characters and letters from the fallback fonts measure
+        // unlike they draw: the cell still ends at its column.
+        {"\u0085a\u0090b\u009Fc\u017E\u0149\u00AD x \u0085\u0086\u0087\u0088\u0089\u008A\u008B\u008C\u008D\u008E d\u0091\u0092\u0093\u0094\u0095\u0096\u0097 e",
+         "\u0101\u0080\u0081\u0082\u0083\u0084 \u0098\u0099\u009A\u009B\u009C\u009D\u009E more", 0, 0, 0},
+    };
+    for (const auto& c : cards) {
+        TVocabulary v;
+        v.BranchPath = {1};
+        v.Question = QString::fromUtf8(c.question);
+        v.Answer = QString::fromUtf8(c.answer);
+        v.LearningState = std::uint8_t(c.state);
+        v.KnowledgeLevel = c.knowledge;
+        v.DueDay = c.due;
+        store.CardTable.push_back(v);
+    }
+    TCardListView view;
+    view.Model()->SetStore([&store] { return static_cast<const TDMan*>(&store); });
+    view.resize(640, 200);
+    const int widths[] = {30, 18, 180, 120, 70, 35, 45};
+    for (int c = 0; c < 7; ++c)
+        view.setColumnWidth(c, widths[c]);
+    view.Model()->Fill({1});
+    view.Model()->SetMark(3, 10);
+    view.SelectRow(4);
+    auto shot = [&view] {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        view.render(&p);
+        return image;
+    };
+    const QImage own = shot();
+    QStyledItemDelegate styled;
+    QAbstractItemDelegate* const mine = view.itemDelegate();
+    view.setItemDelegate(&styled);
+    const QImage style = shot();
+    view.setItemDelegate(mine);
+    EXPECT_TRUE(own == style);
 }
 
 TEST(CardListTexts, FolderStatistics)

@@ -375,6 +375,139 @@ TEST_F(Drill, DailyPracticeOffersTheDueCardsAndEndsWithTheIconOff)
     EXPECT_EQ(FEditor->Screen, 6);
 }
 
+// The memos follow their boxes through any resize of the main window: a
+// window made small and large again shows the texts as before, for this card,
+// the next one and the card editor.
+TEST_F(Drill, ShrinkingAndEnlargingTheWindowKeepsTheTextsShown)
+{
+    const auto resize = [](int w, int h) {
+        FMain->resize(w, h);
+        QApplication::processEvents();
+    };
+    const auto shown = [](QTextEdit* memo) {
+        // The memo is inside its box, below its header, as high as its text.
+        const QRect box = memo->parentWidget()->rect();
+        return memo->isVisible() && memo->height() > 0 && box.contains(memo->geometry());
+    };
+    resize(1000, 700);
+    OpenCards(2, 2, kToday - 1);
+    FNavigacni->IcodtMouseUp();
+    QApplication::processEvents();
+    QTextEdit* question = FEditor->Drill.MZKC;
+    const QString first = question->toPlainText();
+    ASSERT_TRUE(first == QStringLiteral("q0") || first == QStringLiteral("q1")) << first.toStdString();
+    ASSERT_TRUE(shown(question));
+    const QRect before = question->geometry();
+    resize(530, 400);
+    resize(1000, 700);
+    EXPECT_TRUE(shown(question));
+    EXPECT_EQ(question->geometry(), before);
+
+    resize(530, 400);
+    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
+    resize(1000, 700);
+    EXPECT_TRUE(shown(FEditor->Drill.MZKA));
+    EXPECT_EQ(FEditor->Drill.MZKA->toPlainText(), QString(first).replace(QLatin1Char('q'), QLatin1Char('a')));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    QApplication::processEvents();
+    EXPECT_EQ(question->toPlainText(), first == QStringLiteral("q0") ? QStringLiteral("q1") : QStringLiteral("q0"));
+    EXPECT_TRUE(shown(question));
+    EXPECT_EQ(question->geometry(), before);
+
+    // The card editor's memos, a text of three lines among them.
+    FNavigacni->ICOKrizekMouseUp();
+    FEditor->NastavVzhled(2, 0);
+    QApplication::processEvents();
+    QTextEdit* card = FEditor->CardEdit.MCesky;
+    card->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    QApplication::processEvents();
+    ASSERT_TRUE(shown(card));
+    const QRect edited = card->geometry();
+    EXPECT_GT(edited.height(), 3 * card->fontMetrics().lineSpacing());
+    resize(530, 400);
+    resize(1000, 700);
+    EXPECT_TRUE(shown(card));
+    EXPECT_EQ(card->geometry(), edited);
+}
+
+// A Daily practice left for the pick screen is over: a test of new cards
+// started there runs as a test, whatever its options.
+TEST_F(Drill, ATestAfterAnAbandonedDailyPracticeIsATest)
+{
+    TestOptions.Switch = 1;
+    OpenCards(2, 2, kToday - 1);
+    for (int i = 2; i < 4; ++i) {
+        TVocabulary c;
+        c.Question = QStringLiteral("q%1").arg(i);
+        c.Answer = QStringLiteral("a%1").arg(i);
+        c.BranchPath = path_;
+        DMan->AddWord(c);
+    }
+    FEditor->DueTodayCount = DMan->CountDueWords();
+    ASSERT_EQ(FEditor->DueTodayCount, 2);
+    FNavigacni->IcodtMouseUp();
+    ASSERT_EQ(FEditor->DailyPracticeRunning, 1);
+    FNavigacni->ICOVyberZkMouseUp();
+    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
+
+    BuildTest();
+    StartTest();
+    ASSERT_EQ(Step(), std::make_pair(4, 1));
+    EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
+    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("a2")); // the sides switched
+    const auto dailyUses = Reklama->Counter2;
+    for (int i = 0; i < 2; ++i) {
+        FEditor->BtnZobrazOdpovedClick();
+        FEditor->BZnalostClick(1);
+    }
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::EndAllPerused);
+    EXPECT_EQ(Reklama->Counter2, dailyUses); // not counted as a Daily practice
+    EXPECT_EQ(FEditor->DueTodayCount, 2);
+    EXPECT_TRUE(FNavigacni->Allowed(TFNavigacni::kDt));
+}
+
+// Line breaks typed in the card editor are stored as the card file keeps them,
+// and an unchanged card with several lines or an empty side is never "unsaved".
+TEST_F(Drill, TypedLineBreaksAreStoredAsPilcrowsAndAnUnchangedCardIsSaved)
+{
+    OpenCards(2);
+    DMan->CardTable[0].Question = QStringLiteral("line one\u00B6line two");
+    DMan->CardTable[0].Answer = QStringLiteral(" ");
+    BuildTest();
+    StartTest();
+    ASSERT_EQ(Zkouseni->FrontIndex(), 0);
+    FMain->Editujslovicko1->trigger();
+    ASSERT_EQ(Step(), std::make_pair(3, 0));
+    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("line one\nline two"));
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
+    ASSERT_FALSE(FNavigacni->CardUnsaved());
+    QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_TRUE(answers_.asked().empty());
+
+    // Edited: the save guard stores the texts with pilcrows, the table and the
+    // test's own copy alike.
+    FMain->Editujslovicko1->trigger();
+    FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("line one\nline two\nthree"));
+    bool asked = false;
+    WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+        asked = true;
+        QTest::mouseClick(d->Ano, Qt::LeftButton);
+    });
+    QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(Card(0).Question, QStringLiteral("line one\u00B6line two\u00B6three"));
+    EXPECT_EQ(Card(0).Answer, QStringLiteral(" "));
+    ASSERT_NE(Zkouseni->FrontCard(), nullptr);
+    EXPECT_EQ(Zkouseni->FrontCard()->Question, Card(0).Question);
+    FEditor->BtnZobrazOdpovedClick();
+    FEditor->BZnalostClick(1);
+    EXPECT_EQ(Card(0).Question, QStringLiteral("line one\u00B6line two\u00B6three"));
+}
+
 TEST_F(Drill, SwitchedSidesAskTheAnswerButNotInDailyPractice)
 {
     TestOptions.Switch = 1;
@@ -448,6 +581,129 @@ TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
     FEditor->NastavVzhled(2, 0);
     EXPECT_EQ(FNavigacni->DotazKUlozeni(1, 1), 1);
     EXPECT_EQ(FEditor->Screen, 1);
+}
+
+// The back arrow leaves a typed card only through the navigation bar's save
+// guard, whether the card is new or the one being asked, edited from a drill.
+TEST_F(Drill, BackArrowAsksBeforeLeavingATypedCard)
+{
+    const struct {
+        const char* name;
+        bool fromDrill;
+        std::function<void(TDialog_UlozSlovicko*)> act;
+        int screenAfter;
+        bool stored;
+    } cases[] = {
+        {"new card, yes", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 1, true},
+        {"new card, no", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ne, Qt::LeftButton); }, 1, false},
+        {"new card, cancel", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); }, 2,
+         false},
+        {"asked card, yes", true, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 4, true},
+        {"asked card, cancel", true, [](TDialog_UlozSlovicko* d) { d->close(); }, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(2);
+        if (c.fromDrill) {
+            BuildTest();
+            StartTest();
+            FMain->Editujslovicko1->trigger();
+            ASSERT_EQ(FEditor->Screen, 3);
+            FEditor->CardEdit.MCesky->clear();
+        } else {
+            FEditor->NastavVzhled(2, 0);
+        }
+        if (FEditor->PaintEngine->LayoutMode != 5)
+            FEditor->PaintEngine->LayoutCardEdit(c.fromDrill ? 3 : 1, 0);
+        ASSERT_EQ(FEditor->PaintEngine->LayoutMode, 5);
+        FEditor->CardEdit.MCesky->setFocus();
+        QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("souris"));
+        FEditor->CardEdit.MAnglicky->setPlainText(QStringLiteral("mouse"));
+        bool asked = false;
+        WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+            asked = true;
+            c.act(d);
+        });
+        Navigacni_New->SipkaZpetUp();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(FEditor->Screen, c.screenAfter);
+        bool found = false;
+        for (const TVocabulary& card : DMan->CardTable)
+            found = found || card.Question == QStringLiteral("souris");
+        EXPECT_EQ(found, c.stored);
+        if (c.screenAfter == 2 || c.screenAfter == 3) {
+            EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris")); // still on screen
+        }
+        EXPECT_TRUE(answers_.asked().empty());
+    }
+}
+
+// Leaving the editor by closing the database, syncing, closing the window or
+// exiting asks about a typed card too: Yes stores it before the way out goes
+// on, Cancel stays on the card.
+TEST_F(Drill, EveryWayOutOfATypedCardAsks)
+{
+    const struct {
+        const char* name;
+        std::function<void(mq::PreparedAnswers&)> leave;
+        bool databaseSaved; // the way out saves the database (else the card stays in memory)
+    } ways[] = {
+        {"close database", [](mq::PreparedAnswers&) { FMain->Zavritdatabazi1->trigger(); }, true},
+        {"close the window", [](mq::PreparedAnswers&) { FMain->close(); }, true},
+        {"synchronize", [](mq::PreparedAnswers& a) {
+             a.push(mq::IdNo); // not now: "close the database and start the synchronization?"
+             FMain->SynchronizaceBluetooth1->trigger();
+         }, false},
+        {"exit", [](mq::PreparedAnswers& a) {
+             a.push(mq::IdYes); // "Do you really want to exit the application?"
+             FMain->Konec1Click();
+         }, true},
+    };
+    for (const auto& way : ways) {
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (save ? ", yes" : ", cancel"));
+            TearDown();
+            SetUp();
+            QDir().mkpath(dir_.file(QStringLiteral("DATA/VCL")));
+            QFile::remove(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
+            DatabasePath = dir_.file(QStringLiteral("DATA/VCL/V001"));
+            OpenCards(1);
+            EditorSettings.UzavreniDatab = 0;
+            FEditor->NastavVzhled(2, 0);
+            QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("souris"));
+            bool asked = false;
+            WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
+                asked = true;
+                QTest::mouseClick(save ? d->Ano : d->Storno, Qt::LeftButton);
+            });
+            mq::PreparedAnswers answers;
+            way.leave(answers);
+            // An exit told to an application whose loop is not running waits
+            // for its loop: the loop runs and ends, as in the program.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+            EXPECT_TRUE(asked);
+            if (save) {
+                TDMan stored;
+                if (way.databaseSaved)
+                    stored.LoadFromFile(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
+                const TDMan& cards = way.databaseSaved ? stored : *DMan;
+                ASSERT_EQ(cards.CardTable.size(), 2u);
+                EXPECT_EQ(cards.CardTable[1].Question, QStringLiteral("souris"));
+            } else {
+                // Nothing happened: the card is still being typed.
+                EXPECT_LE(answers.asked().size(), 1u); // at most the exit's own question
+                EXPECT_EQ(DatabaseOpen, 1);
+                EXPECT_EQ(FEditor->Screen, 2);
+                EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris"));
+                EXPECT_EQ(DMan->CardTable.size(), 1u);
+                EXPECT_TRUE(FMain->isVisible());
+                EXPECT_FALSE(dir_.exists(QStringLiteral("DATA/VCL/V001.VCB")));
+            }
+        }
+    }
 }
 
 // Every way out of an open database asks the close dialog while the settings
@@ -807,6 +1063,88 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
     // Elsewhere the command is not offered.
     FEditor->NastavVzhled(6, 0);
     EXPECT_FALSE(FMain->Editujslovicko1->isEnabled());
+}
+
+// "Delete flashcard" deletes the card on screen: the one asked, or the one
+// being edited, never the hidden list's selection; the drill goes on with the
+// rest of its queue.
+TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
+{
+    const struct {
+        const char* name;
+        int screen; // 4 self-graded, 5 written, 3 edited from a drill
+        int answer; // to "Do you really want to delete this flashcard?"
+    } cases[] = {
+        {"self-graded", 4, mq::IdYes}, {"written", 5, mq::IdYes}, {"edited from a drill", 3, mq::IdYes},
+        {"self-graded, no", 4, mq::IdNo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenCards(4);
+        TCardListView* list = FEditor->CardList.ListView1;
+        list->SelectOnly({3});
+        list->setCurrentIndex(list->Model()->index(3, 0));
+        BuildTest();
+        StartTest();
+        if (c.screen == 5)
+            FEditor->PrepniTypZkouseniClick();
+        if (c.screen == 3)
+            FMain->Editujslovicko1->trigger();
+        ASSERT_EQ(FEditor->Screen, c.screen);
+        const QString asked = Zkouseni->FrontCard()->Question;
+        const int queued = Zkouseni->QueueLength();
+        const std::size_t questions = answers_.asked().size();
+        answers_.push(c.answer);
+        ASSERT_TRUE(FMain->Smazslovicko1->isEnabled());
+        FMain->Smazslovicko1->trigger();
+        ASSERT_EQ(answers_.asked().size(), questions + 1) << qPrintable(answers_.asked().front().text);
+        EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Do you really want to delete this flashcard?"));
+        QStringList left;
+        for (const TVocabulary& card : DMan->CardTable)
+            left << card.Question;
+        EXPECT_TRUE(left.contains(QStringLiteral("q3"))); // the list's selection stays
+        if (c.answer == mq::IdNo) {
+            EXPECT_EQ(left.size(), 4);
+            EXPECT_EQ(Zkouseni->QueueLength(), queued);
+            continue;
+        }
+        EXPECT_EQ(left.size(), 3);
+        EXPECT_FALSE(left.contains(asked));
+        // Back at the next question of the same drill, its queue still naming
+        // the cards it held.
+        EXPECT_EQ(Step(), std::make_pair(c.screen == 3 ? 4 : c.screen, 1));
+        EXPECT_EQ(Zkouseni->QueueLength(), queued - 1);
+        ASSERT_NE(Zkouseni->FrontCard(), nullptr);
+        EXPECT_NE(Zkouseni->FrontCard()->Question, asked);
+        EXPECT_EQ(Card(Zkouseni->FrontIndex()).Question, Zkouseni->FrontCard()->Question);
+        // The next grade asks the card after it rather than ending the run.
+        if (FEditor->Screen == 4) {
+            QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
+            QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton);
+            EXPECT_EQ(Step(), std::make_pair(4, 1));
+            EXPECT_EQ(Zkouseni->QueueLength(), queued - 2);
+        }
+    }
+    // A card opened from the list with more rows selected: only the card being
+    // edited goes, and the list comes back.
+    TearDown();
+    SetUp();
+    OpenCards(4);
+    FEditor->NaplnBunky(path_);
+    TCardListView* list = FEditor->CardList.ListView1;
+    list->setCurrentIndex(list->Model()->index(1, 0));
+    list->SelectOnly({1, 3});
+    FMain->Editujslovicko1->trigger();
+    ASSERT_EQ(FEditor->Screen, 3);
+    const QString edited = FEditor->CardEdit.MCesky->toPlainText();
+    answers_.push(mq::IdYes);
+    FMain->Smazslovicko1->trigger();
+    ASSERT_EQ(DMan->CardTable.size(), 3u);
+    for (const TVocabulary& card : DMan->CardTable)
+        EXPECT_NE(card.Question, edited);
+    EXPECT_EQ(FEditor->Screen, 1);
 }
 
 // The board is a top-level window of its own.

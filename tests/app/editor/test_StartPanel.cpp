@@ -5,6 +5,7 @@
 #include "app/dialogs/UMessageForms.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 
+#include "app/editor/URightClick_Sipka.h"
 #include "app/layout/Upaint.h"
 #include "common/Days.h"
 #include "store/UDman.h"
@@ -151,6 +152,13 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("due question"));
     QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
     EXPECT_TRUE(BalloonDailyTraining->ALabel1->Caption().startsWith(UiTexts::ThereAre + " "));
+    // The hint goes with the pointer.
+    ASSERT_TRUE(BalloonDailyTraining->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(FEditor->TestStart.StartDT, &leave);
+    for (int tick = 0; tick < 40 && BalloonDailyTraining->isVisible(); ++tick)
+        BalloonDailyTraining->Timer1Timer();
+    EXPECT_FALSE(BalloonDailyTraining->isVisible());
 }
 
 TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptions)
@@ -181,6 +189,21 @@ TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptio
     ASSERT_FALSE(NastaveniZkouseni_NEW->isVisible());
     BalloonStudy->ALabel1Address(QStringLiteral("Akce1"));
     EXPECT_TRUE(NastaveniZkouseni_NEW->isVisible());
+}
+
+// The picture hint stays while an advertisement runs in the poll panel; any
+// other time the open database's board closes it.
+TEST_F(StartPanel, PictureHintStaysOnlyWhileAnAdvertisementRuns)
+{
+    FMain->resize(1000, 700);
+    FRightClick_Sipka->show();
+    FEditor->Anketa->show();
+    ASSERT_TRUE(FEditor->Anketa->isVisible());
+    FEditor->PaintEngine->LayoutOpenDatabase(3);
+    EXPECT_TRUE(FRightClick_Sipka->isVisible());
+    FEditor->Anketa->hide();
+    FEditor->PaintEngine->LayoutOpenDatabase(3);
+    EXPECT_FALSE(FRightClick_Sipka->isVisible());
 }
 
 TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)

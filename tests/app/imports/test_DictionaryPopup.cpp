@@ -1,6 +1,7 @@
 // The dictionary pop-up over a small dictionary and a database of its own.
 #include "RunningProgram.h"
 
+#include "app/editor/OpenDatabase.h"
 #include "app/layout/Upaint.h"
 #include "app/imports/uHledaniSlovicek.h"
 #include "common/EventPump.h"
@@ -27,15 +28,17 @@ protected:
         // The card list of the top folder, as after an open.
         FEditor->NastavVzhled(1, 0);
         Fstrom->SelectNode(0);
+        if (FEditor->PaintEngine)
+            FEditor->PaintEngine->LayoutMode = 2;
+        // The pair's files, read as an open reads them.
+        dir_->write(QStringLiteral("Dict/English-French.dic"),
+                    mqtest::DicFile({}, {}, {{"cat", "CAT"}, {"catalogue", "CATALOGUE"}, {"dog", "DOG"}, {"house", "HOUSE"}}));
+        dir_->write(QStringLiteral("Dict/English-French_rev.dic"), mqtest::DicFile({}, {}, {{"chat", "cat"}}));
+        FEditor->NactiSlovniky();
+        DictionaryLoader->Finish();
         FMain->WMHotKey(FMain->HotKey2); // Ctrl+D
         popup_ = HledaniPolozek;
         ASSERT_NE(popup_, nullptr);
-        auto forward = std::make_unique<TDicLoad>();
-        for (const char* w : {"cat", "catalogue", "dog", "house"})
-            forward->AddWord(w, QString::fromLatin1(w).toUpper());
-        auto reverse = std::make_unique<TDicLoad>();
-        reverse->AddWord("chat", "cat");
-        popup_->SetDictionaries(std::move(forward), std::move(reverse));
     }
 
     void Card(const QString& q, const QString& a, int qLanguage, int aLanguage, const TBranchPath& path)
@@ -112,6 +115,42 @@ TEST_F(DictionaryPopup, CardSearchListsAtMostItsCapAndStopsWhenTheUserTypes)
     EXPECT_FALSE(popup_->NicNenalezeno->isHidden());
 }
 
+// While the text grows a search looks again only at the cards the last one
+// found and at those it never reached; whatever changed since it is seen.
+TEST_F(DictionaryPopup, ASearchForAGrowingTextFindsWhatAFreshSearchFinds)
+{
+    for (int i = 0; i < 50; ++i)
+        Card("cat " + QString::number(i), "chat", kEnglish, kFrench, Path({1}));
+    Card("cathedral", "cath\u00e9drale", kEnglish, kFrench, Path({1}));
+    auto search = [this](const QString& text) {
+        popup_->Edit1->setText(text);
+        popup_->overitClick();
+        QStringList listed;
+        for (int i = 0; i < popup_->ListView2->topLevelItemCount(); ++i)
+            listed << popup_->ListView2->topLevelItem(i)->text(0);
+        return listed;
+    };
+    EXPECT_EQ(search("ca").size(), 39);
+    EXPECT_EQ(search("cat").size(), 39);
+    EXPECT_EQ(search("cath"), QStringList{"cathedral"}); // beyond where the last search stopped
+    EXPECT_EQ(search("cat 4").size(), 11);                // a text that does not grow from the last
+    EXPECT_EQ(search("cat 4"), (QStringList{"cat 4", "cat 40", "cat 41", "cat 42", "cat 43", "cat 44", "cat 45", "cat 46",
+                                            "cat 47", "cat 48", "cat 49"}));
+    // A card added meanwhile, and one changed while the window was away.
+    Card("cat 4 new", "chat", kEnglish, kFrench, Path({1}));
+    EXPECT_EQ(search("cat 4 ").size(), 1);
+    DMan->CardTable[0].Question = "cat 4 changed";
+    popup_->hide();
+    popup_->show();
+    EXPECT_EQ(search("cat 4 "), (QStringList{"cat 4 changed", "cat 4 new"}));
+    // A whole word within a longer text is no whole word of its own.
+    popup_->CheckBox1->setChecked(true);
+    EXPECT_EQ(search("cathedral"), QStringList{"cathedral"});
+    EXPECT_EQ(search("cathedral ").size(), 0);
+    EXPECT_EQ(search("cat").size(), 39);
+    EXPECT_EQ(search("cat 4"), (QStringList{"cat 4 changed", "cat 4", "cat 4 new"}));
+}
+
 TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOtherLanguage)
 {
     Card(QString::fromUtf16(u"maison\u00B6bleue"), "house", kFrench, kEnglish, Path({1, 1}));
@@ -157,11 +196,38 @@ TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOther
     EXPECT_EQ(NewCard(), (std::pair<QString, QString>{"chat", "cat"}));
 }
 
+TEST_F(DictionaryPopup, WhileTheDictionariesLoadItSaysSoAndAnswersWhenTheyArrive)
+{
+    FEditor->NactiSlovniky();
+    ASSERT_EQ(Dictionaries.Loading, 1);
+    popup_->Edit1->setText("dog");
+    EXPECT_EQ(Line(0), UiTexts::HledaniDictionaryLoading + "|");
+    EXPECT_EQ(Line(1), "|");
+    // Handed over on the GUI thread: the typed word is looked up at once.
+    DictionaryLoader->Finish();
+    EXPECT_EQ(Dictionaries.Loading, 0);
+    EXPECT_EQ(Line(0), "dog|DOG");
+    EXPECT_EQ(Line(1), "house|HOUSE");
+
+    // A pair still being read when the database closes never arrives.
+    FEditor->NactiSlovniky();
+    FEditor->ZavriDatabazi(false);
+    ASSERT_EQ(DatabaseOpen, 0);
+    DictionaryLoader->Finish();
+    EXPECT_EQ(Dictionaries.Forward, nullptr);
+    EXPECT_EQ(Dictionaries.Reverse, nullptr);
+    EXPECT_EQ(Dictionaries.Loading, 0);
+    popup_->Edit1->setText("do");
+    EXPECT_EQ(Line(0), "|");
+}
+
 TEST_F(DictionaryPopup, WithoutADictionaryTypingClearsTheLinesAndCardsAreStillFound)
 {
-    EXPECT_FALSE(popup_->NemaSlovnik->isVisible());
-    EXPECT_TRUE(popup_->otazka[0]->isVisible());
-    popup_->SetDictionaries(nullptr, nullptr);
+    // A foreign file is no dictionary.
+    dir_->write(QStringLiteral("Dict/English-French.dic"), "not a dictionary at all, though long enough");
+    FEditor->NactiSlovniky();
+    DictionaryLoader->Finish();
+    EXPECT_EQ(Dictionaries.Loaded, 1); // the reverse one is still there
     // The lines make way for the words that no dictionary serves the pair.
     EXPECT_TRUE(popup_->NemaSlovnik->isVisible());
     EXPECT_EQ(popup_->NemaSlovnik->text(), "No dictionary available");
@@ -187,6 +253,8 @@ TEST_F(DictionaryPopup, OpenedForAPairWithoutDictionaryFilesSaysSo)
 {
     popup_->hide();
     DMan->Header.Language2 = 5; // a pair with no dictionary files here
+    FEditor->NactiSlovniky();
+    DictionaryLoader->Finish();
     FMain->WMHotKey(FMain->HotKey2);
     ASSERT_TRUE(popup_->isVisible());
     EXPECT_TRUE(popup_->NemaSlovnik->isVisible());

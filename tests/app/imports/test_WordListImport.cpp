@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
 #include <QTest>
@@ -27,9 +28,20 @@ protected:
     {
         RunningProgram::SetUp();
         OpenDatabase();
+        FEditor->NastavVzhled(1, 0);
+        Fstrom->SelectNode(0);
+        OpenEditMenu();
         FMain->MenuImport->trigger();
         form_ = pajcovat;
         ASSERT_NE(form_, nullptr);
+    }
+
+    // The Edit menu opened and closed again: it sets its items on opening.
+    static void OpenEditMenu()
+    {
+        FMain->Editace1->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        FMain->Editace1->hide();
     }
 
     void Paste(const QString& text)
@@ -191,6 +203,80 @@ TEST_F(WordListImport, WithoutAnOpenDatabaseNothingIsAdded)
     EXPECT_TRUE(DMan->CardTable.empty());
     EXPECT_TRUE(Asked(UiTexts::NoDatabaseOpen));
     EXPECT_TRUE(form_->isVisible());
+}
+
+// Cards are never filed where no folder lists them: the menu offers the import
+// only beside the card list with a folder selected, and the form refuses to
+// import without one.
+TEST_F(WordListImport, ImportNeedsAFolder)
+{
+    form_->close();
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        bool offered;
+    } cases[] = {
+        {"card list, folder selected", [] {}, true},
+        {"start board", [] { FEditor->NastavVzhled(0, 0); }, false},
+        {"drill pick screen", [] { FEditor->NastavVzhled(6, 0); }, false},
+        {"no folder in the database", [] {
+             Fstrom->Tree.Clear();
+             FEditor->NastavVzhled(1, 0);
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FEditor->NastavVzhled(1, 0);
+        Fstrom->SelectNode(0);
+        c.arrange();
+        OpenEditMenu();
+        EXPECT_EQ(FMain->MenuImport->isEnabled(), c.offered);
+        if (c.offered) {
+            // The card list's own Import button opens the same form.
+            FEditor->SeznamImportClick();
+            EXPECT_TRUE(form_->isVisible());
+            form_->close();
+        }
+    }
+    // A form opened while a folder was selected, whose folder then went away.
+    OpenEditMenu();
+    ASSERT_EQ(Fstrom->Tree.Count(), 0);
+    OpenWordListImport();
+    Paste("q\ta");
+    form_->ProvestClick();
+    EXPECT_TRUE(DMan->CardTable.empty());
+    EXPECT_TRUE(Asked(UiTexts::NoFolderSelected));
+    EXPECT_TRUE(form_->isVisible());
+}
+
+// The form outlives the database it was first opened for: each opening takes
+// the open database's languages and starts with nothing pending.
+TEST_F(WordListImport, EachOpeningStartsAfreshForTheOpenDatabase)
+{
+    form_->CheckBox5->setChecked(true); // keep adding: nothing kept may leak into the next opening
+    Paste("a\t1\nb\t2");
+    form_->SmoothMenu1ItemClick(1);
+    ASSERT_EQ(form_->Pending().size(), 2u);
+    form_->close();
+
+    DMan->Header.Language1 = 5;
+    DMan->Header.Language2 = 7;
+    OpenEditMenu();
+    FMain->MenuImport->trigger();
+    ASSERT_TRUE(form_->isVisible());
+    EXPECT_EQ(form_->JazykOtazky->currentIndex(), 7);
+    EXPECT_EQ(form_->JazykOdpovedi->currentIndex(), 5);
+    EXPECT_TRUE(form_->ListView1->headerItem()->text(0).contains(form_->JazykOtazky->itemText(7).trimmed()));
+    EXPECT_EQ(form_->zdroj->toPlainText(), "Monday\tlundi\nTuesday\tmardi");
+    EXPECT_TRUE(form_->Pending().empty());
+    EXPECT_TRUE(Preview().empty());
+    EXPECT_FALSE(form_->ListView1->isVisible()); // the source page again
+    Paste("c\t3");
+    EXPECT_EQ(Preview(), (Rows{{"c", "3"}}));
+    QTest::mouseClick(form_->Provest, Qt::LeftButton);
+    ASSERT_EQ(DMan->CardTable.size(), 1u);
+    EXPECT_EQ(DMan->CardTable[0].QuestionLanguage, 7);
+    EXPECT_EQ(DMan->CardTable[0].AnswerLanguage, 5);
 }
 
 TEST_F(WordListImport, InstructionBoardsExplainTheTwoPrograms)

@@ -37,7 +37,7 @@ TEST(BoxFitting, MemoIsCentredBelowTheHeaderOrScrolls)
         {200, 99, 63, 99, false},     // 33 + 30
         {200, 165, 30, 165, false},   // just fits
         {200, 166, 30, 165, true},    // taller than the box
-        {20, 1, 30, -15, true},       // a box lower than its header
+        {20, 1, 30, 0, true},         // a box lower than its header leaves no room
     };
     for (const auto& c : cases) {
         const auto fit = BoxGeometry::FitMemo(c.container, c.memo);
@@ -119,8 +119,8 @@ struct BoxHost : ::testing::Test {
 
 TEST_F(BoxHost, MemoBoxesSplitTheHostAndCarryTheirHeader)
 {
-    answer->resize(100, 50);
     boxes.LayOutMemoBoxes();
+    boxes.FitMemoHeight(answer, 50);
     const TBoxRecord* q = boxes.Find(question);
     const TBoxRecord* a = boxes.Find(answer);
     ASSERT_TRUE(q && a);
@@ -155,6 +155,27 @@ TEST_F(BoxHost, MemoBoxesSplitTheHostAndCarryTheirHeader)
     boxes.LayOutMemoBoxes();
     EXPECT_EQ(answer->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(answer->height(), 181);
+}
+
+// Without an asked height a memo is as high as its text, whatever box held it
+// before: a host made too small for it and large again shows it as it was.
+TEST_F(BoxHost, AMemoFollowsItsTextThroughAnyResize)
+{
+    question->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    boxes.LayOutMemoBoxes();
+    const QRect fitted = question->geometry();
+    EXPECT_GT(fitted.height(), 3 * question->fontMetrics().lineSpacing());
+    EXPECT_EQ(fitted.top(), BoxGeometry::FitMemo(216, fitted.height()).Top); // centred
+    for (const int height : {60, 20, 451}) {
+        host.resize(820, height);
+        boxes.LayOutMemoBoxes();
+        EXPECT_GE(question->height(), 0) << height;
+    }
+    EXPECT_EQ(question->geometry(), fitted);
+    // More text makes the memo grow at once, centred again.
+    question->setPlainText(QStringLiteral("one\ntwo\nthree\nfour"));
+    EXPECT_GT(question->height(), fitted.height());
+    EXPECT_LT(question->y(), fitted.y());
 }
 
 TEST_F(BoxHost, UnknownControlsAndInactiveBoxesAreLeftAlone)

@@ -1,6 +1,6 @@
 #include "../online/OnlineTestSupport.h"
-#include "ShownWindows.h"
 #include "UrlCatcher.h"
+#include "ShownWindows.h"
 #include "app/dialogs/UMessageForms.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"

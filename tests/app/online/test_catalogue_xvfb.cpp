@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -138,8 +139,17 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     };
     mq::PreparedAnswers boxes;
 
+    // A placement stored on a larger screen (or damaged) is fitted to this one.
+    f.state.CatalogueLeft = 3000;
+    f.state.CatalogueTop = 2500;
+    f.state.CatalogueWidth = 0xFFFFFFF0u;
+    f.state.CatalogueHeight = 5000;
     auto* window = new TFInternetBrowser();
     window->FormCreate();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->geometry()))
+        << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width() << "x"
+        << window->geometry().height();
     window->setGeometry(0, 0, 1100, 640);
     window->show();
     QWebEngineView* view = window->Browser->WebBrowser1;
@@ -169,6 +179,25 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     EXPECT_EQ(site.DownloadPageRequests(), 0);
     EXPECT_EQ(view->url(), setPage);
     EXPECT_TRUE(window->Adresa->text().contains(QStringLiteral("/downloaddb/%1-").arg(id)));
+
+    // Enter in the site's search box sends its form, as in any browser.
+    loaded = false;
+    view->load(QUrl(site.Address() + QStringLiteral("/search")));
+    ASSERT_TRUE(WaitFor([&] { return loaded && view->url().path() == QStringLiteral("/search"); }));
+    window->activateWindow();
+    view->setFocus();
+    bool focused = false;
+    ASSERT_TRUE(WaitFor([&] {
+        view->page()->runJavaScript(QStringLiteral("var q = document.querySelector('input[name=query]'); q.focus(); "
+                                                   "document.activeElement === q"),
+                                    [&focused](const QVariant& v) { focused = v.toBool(); });
+        return focused;
+    }));
+    QWidget* keys = view->focusProxy() ? view->focusProxy() : view;
+    QTest::keyClicks(keys, QStringLiteral("cats"));
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return view->url().query().contains(QStringLiteral("query=cats")); }))
+        << view->url().toString().toStdString();
 
     delete window;
     ServerMessageProc = nullptr;

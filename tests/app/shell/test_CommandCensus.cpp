@@ -69,6 +69,7 @@ const std::map<std::pair<int, QString>, const char*> kRightlyIdle = {
     {{2, "menu:Koprovat1"}, "copies the box's selection, and a new card's empty box has none"},
     {{3, "menu:Koprovat1"}, "copies the box's selection, and a card opened for editing has none"},
     {{2, "menu:Oznaitve1"}, "selects the text of the box, and a new card's box is empty"},
+    {{2, "menu:PridejSlovicko1"}, "the new card's screen is already up, its boxes empty and the question box focused"},
     {{4, "menu:Denniprocviceni1"}, "the Daily practice already runs: it starts again on the same first card"},
 };
 
@@ -401,6 +402,7 @@ protected:
         FMain->resize(1000, 700);
         FMain->show();
         QApplication::processEvents();
+        // The welcome board of every start is put away first, as a user does.
         DismissWelcomeBoard();
         // Another program left text on the clipboard.
         QApplication::clipboard()->setText(QStringLiteral("from the clipboard"));

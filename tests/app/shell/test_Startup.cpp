@@ -25,6 +25,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -377,23 +379,58 @@ TEST_F(Startup, StateStoreCountsTheStartsFromRunToRun)
     EXPECT_EQ(Reklama->Counter1, 3u);
 }
 
-TEST_F(Startup, AFailedSaveStillClosesTheWindowButStopsExit)
+// Settings that cannot be written (a full disk, or a folder in the way) are
+// told once, and either way out still ends the program.
+TEST_F(Startup, UnwritableSettingsAreToldOnceAndEitherWayOutEnds)
 {
-    Start();
-    {
-        const mq::ScopedWriteFailure diskFull(0);
-        FMain->close();
-        EXPECT_FALSE(FMain->isVisible());
-        EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
-        EXPECT_FALSE(dir().exists(QStringLiteral("Font.ini")));
-
-        // Exit reports the failure and the program stays, so nothing is lost unseen.
-        FMain->show();
-        mq::PreparedAnswers answers({mq::IdYes});
-        EXPECT_THROW(FMain->Konec1Click(), EInOutError);
+    const struct {
+        const char* name;
+        bool exit; // the menu's Exit, else closing the window
+        bool diskFull; // else a folder stands where settings.dat goes
+    } cases[] = {
+        {"close, disk full", false, true},
+        {"exit, disk full", true, true},
+        {"close, a folder in the way", false, false},
+        {"exit, a folder in the way", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        if (!c.diskFull) {
+            ASSERT_TRUE(QDir().mkpath(dir().file(QStringLiteral("settings.dat"))));
+        }
+        Start();
+        mq::PreparedAnswers answers;
+        {
+            std::unique_ptr<mq::ScopedWriteFailure> full;
+            if (c.diskFull)
+                full = std::make_unique<mq::ScopedWriteFailure>(0);
+            if (c.exit) {
+                answers.push(mq::IdYes);
+                EXPECT_NO_THROW(FMain->Konec1Click());
+                // The exit waits for the application's loop: it runs and ends.
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                QCoreApplication::exec();
+            } else {
+                FMain->close();
+                EXPECT_FALSE(FMain->isVisible());
+            }
+        }
+        const std::size_t told = c.exit ? 2u : 1u; // Exit asks first
+        ASSERT_EQ(answers.asked().size(), told);
+        const mq::MessageRequest& box = answers.asked().back();
+        EXPECT_EQ(box.buttons, mq::Buttons::Ok);
+        EXPECT_TRUE(box.text.contains(QStringLiteral("The settings could not be saved"))) << box.text.toStdString();
+        EXPECT_FALSE(QFileInfo(dir().file(QStringLiteral("settings.dat"))).isFile());
+        if (c.exit) {
+            // The program is ending: the window goes without a second word or
+            // its own round of saves.
+            FMain->close();
+            EXPECT_FALSE(FMain->isVisible());
+            EXPECT_EQ(answers.asked().size(), told);
+            EXPECT_FALSE(dir().exists(QStringLiteral("reklama.ini")));
+        }
     }
-    FMain->close(); // the window's own round of saves still runs
-    EXPECT_TRUE(dir().exists(QStringLiteral("settings.dat")));
 }
 
 TEST_F(Startup, AFailedDatabaseSaveAsksBeforeTheWindowCloses)

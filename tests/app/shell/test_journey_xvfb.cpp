@@ -210,7 +210,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     Settle();
     EXPECT_EQ(FNew, nullptr);
     ASSERT_EQ(DatabaseOpen, 1);
-    // A new database opens on its card list, its one folder waiting in rename.
+    // The card list of the new database.
     ASSERT_EQ(FEditor->Screen, 1);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 4);
     // The root folder waits in rename for a name of the user's own; Escape

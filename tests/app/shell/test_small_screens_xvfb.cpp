@@ -141,7 +141,11 @@ private:
 // captions apart from each other.
 void ExpectBoxReadable(QWidget* memo, const QString& where)
 {
-    ExpectReadable({QStringLiteral("memo"), memo, 40}, where);
+    // At least one whole line of its text: a memo stands as tall as its text
+    // within its box.
+    auto* edit = qobject_cast<QTextEdit*>(memo);
+    const int line = QFontMetrics(edit->document()->defaultFont()).height() + 2 * edit->frameWidth();
+    ExpectReadable({QStringLiteral("memo"), memo, line}, where);
     for (const TBoxRecord& box : BoxVocabulary->Boxes()) {
         if (box.Control != memo)
             continue;

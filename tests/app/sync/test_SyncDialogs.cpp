@@ -1,5 +1,6 @@
 // The sync merge's four questions, driven through their real widgets.
 #include "app/sync/USyncDialogs.h"
+#include "store/UReklama.h"
 #include "store/uloc.h"
 
 #include <QApplication>
@@ -153,6 +154,88 @@ TEST(SyncDialogs, CardDialogOkGivesTheEditedTextsTheSideAndTheDailyPracticeBit)
     WhenShown<TFDotazSynchSlov>([](TFDotazSynchSlov& shown) { shown.close(); });
     EXPECT_FALSE(questions.CardContent(Card(QStringLiteral("a"), QStringLiteral("b"), 0),
                                        Card(QStringLiteral("c"), QStringLiteral("d"), 2), QString(), true, false, choice));
+}
+
+// A side picked without editing keeps its texts exactly, line breaks of any
+// kind included; edited texts are stored with pilcrows.
+TEST(SyncDialogs, APickedSideKeepsItsTextsExactly)
+{
+    const TVocabulary pc = Card(QStringLiteral("pc\u00B6q"), QStringLiteral("pc\ra"), 0);
+    const TVocabulary phone = Card(QStringLiteral("two\nlines"), QStringLiteral("x\r\ny"), 0);
+    struct Case {
+        const char* name;
+        std::function<void(TFDotazSynchSlov&)> act;
+        QString question, answer;
+    };
+    const Case cases[] = {
+        {"phone", [](TFDotazSynchSlov& d) { d.Mobil->click(); }, phone.Question, phone.Answer},
+        {"pc", [](TFDotazSynchSlov& d) { d.Mobil->click(); d.PC->click(); }, pc.Question, pc.Answer},
+        {"phone, answer edited",
+         [](TFDotazSynchSlov& d) {
+             d.Mobil->click();
+             d.Memo2->setPlainText(QStringLiteral("new\nanswer"));
+         },
+         phone.Question, QStringLiteral("new\u00B6answer")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSyncDialogs questions;
+        WhenShown<TFDotazSynchSlov>([&c](TFDotazSynchSlov& shown) {
+            c.act(shown);
+            shown.BitBtn1->click();
+        });
+        TSyncCardChoice choice;
+        ASSERT_TRUE(questions.CardContent(pc, phone, QString(), true, false, choice));
+        EXPECT_EQ(choice.Question, c.question);
+        EXPECT_EQ(choice.Answer, c.answer);
+    }
+}
+
+// A conflict of the learning state alone, answered with a plain OK, keeps the
+// daily practice of the card the dialog shows.
+TEST(SyncDialogs, APlainOkOnAStateConflictKeepsTheShownCardsDailyPractice)
+{
+    struct Case {
+        std::uint8_t pc, phone, merged;
+    };
+    const Case cases[] = {{0, 1, 0}, {0, 3, 2}, {2, 1, 2}, {1, 0, 1}, {3, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.pc) << "/" << int(c.phone));
+        TDMan store;
+        TFolderTree tree;
+        TReklama reklama;
+        TSyncDialogs questions;
+        TLogicSync sync(store, tree, reklama, questions);
+        TVocabulary pc = Card(QStringLiteral("q"), QStringLiteral("a"), c.pc);
+        TVocabulary phone = Card(QStringLiteral("q"), QStringLiteral("a"), c.phone);
+        pc.StateChanged = phone.StateChanged = 1;
+        bool asked = false;
+        WhenShown<TFDotazSynchSlov>([&asked](TFDotazSynchSlov& shown) {
+            asked = true;
+            shown.BitBtn1->click();
+        });
+        TVocabulary merged;
+        sync.MergeCard(pc, phone, merged);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(merged.LearningState, c.merged);
+    }
+}
+
+// A learning state above 3 from another program counts as 3: out of the daily practice.
+TEST(SyncDialogs, CardDialogReadsAStateAboveThreeAsThree)
+{
+    const TVocabulary odd = Card(QStringLiteral("q"), QStringLiteral("a"), 4);
+    const TVocabulary plain = Card(QStringLiteral("p"), QStringLiteral("b"), 0);
+    TFDotazSynchSlov texts;
+    texts.Napln(odd, plain, QString(), true, true);
+    EXPECT_FALSE(texts.CheckBox1->isChecked());
+    texts.Mobil->click();
+    EXPECT_TRUE(texts.CheckBox1->isChecked());
+    texts.PC->click();
+    EXPECT_FALSE(texts.CheckBox1->isChecked());
+    TFDotazSynchSlov stateOnly;
+    stateOnly.Napln(odd, plain, QString(), false, true);
+    EXPECT_FALSE(stateOnly.CheckBox1->isChecked());
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni.h"
 #include "PhoneSim.h"
+#include "SyncTestSupport.h"
 #include "WlsTestSupport.h"
 
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
+#include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
 #include "app/sync/uvclSynchronizace.h"
 #include "common/Messages.h"
@@ -20,6 +22,10 @@
 #include "widgets/ShapeButton.h"
 
 #include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +34,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include <QFile>
@@ -59,6 +66,40 @@ protected:
         }
         TwlsBlueZLoader::SetStackFactory(TwlsBlueZLoader::DefaultStackFactory());
     }
+    // The databases of DATA/VCL and their bytes.
+    std::map<QString, QByteArray> PcFiles() const
+    {
+        std::map<QString, QByteArray> out;
+        const QDir vcl(dir.file(QStringLiteral("DATA/VCL")));
+        for (const QString& name : vcl.entryList(QDir::Files))
+            out[name] = dir.read(QStringLiteral("DATA/VCL/") + name);
+        return out;
+    }
+    void Databases(const QString& folder, const GenDb& db)
+    {
+        dir.write(folder + QStringLiteral("/V001.VCB"), db.Vcb());
+        dir.write(folder + QStringLiteral("/V001.TRE"), db.Tre());
+    }
+    // The sync started from the menu, the server listening.
+    void Listen()
+    {
+        FMain->SynchronizaceBluetooth1->trigger();
+        ASSERT_TRUE(wlstest::PumpUntil([] { return VCLSynchronizace->wlsServer->State() == 2; }));
+    }
+    // A phone on its own thread, started now; `done` is set when it ends.
+    std::thread StartPhone(const phonesim::Options& o, phonesim::Result& result, std::atomic<bool>& done)
+    {
+        const QString path = state->listenPath;
+        return std::thread([&result, &done, o, path] {
+            const int fd = phonesim::ConnectLocal(path);
+            if (fd >= 0) {
+                result = phonesim::Run(fd, o);
+                ::close(fd);
+            }
+            done = true;
+        });
+    }
+
     phonesim::Result Phone(phonesim::Options o)
     {
         phonesim::Result result;
@@ -94,6 +135,18 @@ TEST_F(SyncForm, WithoutARadioTheCommandSaysSoAndHidesTheOverlay)
     EXPECT_EQ(VCLSynchronizace->wlsServer->State(), 0);
 }
 
+// A radio switched on after start-up, with no device notice, is there when the
+// server opens.
+TEST_F(SyncForm, ARadioSwitchedOnAfterStartUpIsFoundWhenTheServerOpens)
+{
+    Start(false);
+    state->radio = true;
+    FMain->SynchronizaceBluetooth1->trigger();
+    EXPECT_TRUE(answers.asked().empty());
+    ASSERT_TRUE(wlstest::PumpUntil([] { return VCLSynchronizace->wlsServer->State() == 2; }));
+    EXPECT_EQ(VCLSynchronizace->lvRadios->topLevelItemCount(), 1);
+}
+
 TEST_F(SyncForm, APhoneSyncsThroughTheFormAndTheCloseButtonEndsIt)
 {
     Start(true);
@@ -123,6 +176,126 @@ TEST_F(SyncForm, APhoneSyncsThroughTheFormAndTheCloseButtonEndsIt)
     FMain->zavrit->click();
     EXPECT_EQ(VCLSynchronizace->wlsServer->State(), 0);
     EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+}
+
+GenDb Known(const QString& question = QStringLiteral("q1"))
+{
+    GenDb db;
+    db.Folders.push_back({0, QStringLiteral("A"), 1, 0, 0});
+    db.AddCard(1, 1, question, QStringLiteral("a1"));
+    db.LastSyncCardId = 1;
+    db.TreeMaxId = db.TreeLastSync = 1;
+    return db;
+}
+
+// Closing the main window while a phone syncs keeps nothing the phone has not
+// acknowledged: the databases are as they were, as after a dropped connection,
+// and the phone is told at once.
+TEST_F(SyncForm, ClosingTheWindowMidSyncKeepsNothing)
+{
+    const struct {
+        const char* name;
+        bool review; // the merge waits for the user; else the phone falls silent after the merge
+        bool endProgram; // the forms go without the window's close (the sync form's own end)
+    } cases[] = {{"on the review screen", true, false},
+                 {"the phone silent after the merge", false, false},
+                 {"the program ends under a silent phone", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GenDb pc = Known(), phone = Known();
+        if (c.review) {
+            phone.DeleteFolder(1);
+            pc.AddCard(1, 2, QStringLiteral("orphan"), QStringLiteral("x"));
+        } else {
+            phone.Card(1)->Card.Question = QStringLiteral("from phone");
+            phone.Card(1)->Card.TextsChanged = 1;
+        }
+        QDir(dir.file(QStringLiteral("DATA"))).removeRecursively();
+        QFile::remove(dir.file(QStringLiteral("settings.dat")));
+        Databases(QStringLiteral("DATA/VCL"), pc);
+        Databases(QStringLiteral("phone"), phone);
+        const auto before = PcFiles();
+        Start(true);
+        Listen();
+        phonesim::Options o;
+        o.SendFolder = dir.file(QStringLiteral("phone"));
+        o.TimeoutMs = 10000;
+        if (!c.review)
+            o.StallBeforeStep = phonesim::SendMergeAck;
+        phonesim::Result r;
+        std::atomic<bool> done{false};
+        std::thread phoneThread = StartPhone(o, r, done);
+        const TSyncProtocol* protocol = VCLSynchronizace->Protocol();
+        // (No assertion may leave before the phone's thread is joined.)
+        EXPECT_TRUE(wlstest::PumpUntil([&] {
+            return c.review ? protocol->WaitsForReview() : protocol->ReceiveState == 7;
+        }));
+        if (c.review) {
+            EXPECT_EQ(FEditor->Screen, 7);
+        } else {
+            EXPECT_NE(PcFiles(), before); // the merge is on disk, not yet acknowledged
+        }
+
+        const std::size_t asked = answers.asked().size();
+        if (c.endProgram) {
+            TearDown();
+        } else {
+            FMain->close();
+            EXPECT_FALSE(FMain->isVisible());
+            EXPECT_FALSE(VCLSynchronizace->Syncing());
+        }
+        EXPECT_TRUE(wlstest::PumpUntil([&] { return done.load(); }, 5000)); // not the phone's time-out
+        phoneThread.join();
+        EXPECT_TRUE(r.PcHungUp || r.Error.contains(QStringLiteral("hung up"))) << qPrintable(r.Error);
+        EXPECT_FALSE(r.Completed);
+        EXPECT_EQ(PcFiles(), before);
+        EXPECT_EQ(answers.asked().size(), asked); // the user ended it: nothing to tell
+        if (!c.endProgram) {
+            // The review screen's database and settings are the sync's: not saved.
+            EXPECT_EQ(dir.exists(QStringLiteral("settings.dat")), !c.review);
+        }
+        TearDown();
+    }
+}
+
+// The overlay's close button pressed while the PC's package goes out ends the
+// sync once the send loop returns, without leaving the overlay up or the menus
+// locked.
+TEST_F(SyncForm, ClosingTheOverlayDuringTheSendLeavesTheWindowUsable)
+{
+    GenDb pc = Known();
+    for (int id = 2; id < 3000; ++id)
+        pc.AddCard(1, id, QString(120, QLatin1Char('q')) + QString::number(id), QString(120, QLatin1Char('a')));
+    Databases(QStringLiteral("DATA/VCL"), pc);
+    const auto before = PcFiles();
+    Start(true);
+    Listen();
+    bool pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const TSyncProtocol* protocol = VCLSynchronizace->Protocol();
+        // Mid-package: the send loop pumps between its chunks.
+        if (pressed || !protocol || protocol->SendState != 3 || FMain->ProgressBar1->value() >= 90)
+            return;
+        pressed = true;
+        QTest::mouseClick(FMain->ICOKrizek, Qt::LeftButton);
+    });
+    watch.start(1);
+    phonesim::Options o;
+    o.Command = 3;
+    o.ReadPauseMs = 20; // a slow link keeps the loop sending
+    o.TimeoutMs = 3000;
+    const phonesim::Result r = Phone(o);
+    watch.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(r.Completed);
+    EXPECT_FALSE(VCLSynchronizace->Syncing());
+    EXPECT_EQ(VCLSynchronizace->wlsServer->State(), 0);
+    EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+    for (QMenu* menu : {FMain->Databaze1, FMain->Synchronizace, FMain->Konfigurace1})
+        EXPECT_TRUE(menu->menuAction()->isEnabled()) << qPrintable(menu->objectName());
+    EXPECT_EQ(PcFiles(), before);
+    EXPECT_TRUE(answers.asked().empty());
 }
 
 // While the merge waits for the user to sort the cards, the bar shows the

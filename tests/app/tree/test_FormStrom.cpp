@@ -282,6 +282,39 @@ TEST_F(TreeForm, UnsavedCardAsksBeforeTheTreeTakesTheClick)
     EXPECT_EQ(answers_.asked()[0].text, UiTexts::CardNotSavedLeaveQuestion);
 }
 
+// An existing card opened and left as it was goes without a question, also
+// with several lines and an empty side.
+TEST_F(TreeForm, AnUnchangedCardIsLeftWithoutAQuestion)
+{
+    Open();
+    Click(Viewport(), Middle(4));
+    DMan->CardTable[0].Question = QStringLiteral("line one\u00B6line two");
+    DMan->CardTable[0].Answer = QStringLiteral(" ");
+    FEditor->EditedCardIndex = 0;
+    FEditor->NastavVzhled(3, 0);
+    ASSERT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("line one\nline two"));
+    Click(Viewport(), Middle(5));
+    EXPECT_TRUE(answers_.asked().empty());
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(Fstrom->SelectedNode(), 5);
+}
+
+// Only the Daily-practice switch changed: still a change worth a question.
+TEST_F(TreeForm, AFlippedDailyPracticeSwitchIsAnUnsavedChange)
+{
+    Open();
+    Click(Viewport(), Middle(4));
+    FEditor->EditedCardIndex = 0;
+    FEditor->NastavVzhled(3, 0);
+    FEditor->PouzitVDTClick();
+    answers_.push(mq::IdNo);
+    Click(Viewport(), Middle(5));
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::CardNotSavedLeaveQuestion);
+    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(Fstrom->SelectedNode(), 4);
+}
+
 TEST_F(TreeForm, DeleteAsksAndTakesTheCardsAlong)
 {
     Open();
