@@ -6,6 +6,7 @@
 #include "store/UReklama.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
+#include "widgets/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,20 +150,32 @@ void ShowCongratulationBoard(int kind)
                      mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::SharingPicture), kind);
 }
 
+namespace {
+
+void ShowWelcomeBoardOverMainWindow(TStartTabule* board, int tries)
+{
+    // At start the main window is neither registered nor on screen yet: the
+    // board comes once it is, so that it stands in front of it.
+    QTimer::singleShot(0, board, [board, tries] {
+        QWidget* main = mq::MainWindow();
+        if (!main && tries > 0)
+            ShowWelcomeBoardOverMainWindow(board, tries - 1);
+        else if (!main || main->isVisible())
+            board->ShowBoard();
+        else
+            main->installEventFilter(board);
+    });
+}
+
+} // namespace
+
 void ShowWelcomeBoardIfDue()
 {
     if (!Reklama || Reklama->WelcomeBoard != 1)
         return;
     auto* board = new TStartTabule();
     board->setAttribute(Qt::WA_DeleteOnClose);
-    QWidget* window = mq::MainWindow();
-    if (!window || window->isVisible()) {
-        board->ShowBoard();
-        return;
-    }
-    // At start the main window is not on screen yet: the board comes once it
-    // is, so that it stands in front of it.
-    window->installEventFilter(board);
+    ShowWelcomeBoardOverMainWindow(board, 100);
 }
 
 void FreeOpenBoards()

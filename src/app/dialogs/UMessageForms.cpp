@@ -18,12 +18,10 @@ TLogzprava::TLogzprava() : TDialogForm({150, 80, 245, true, false, false})
     QPalette red = Chybove_Hlaseni->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Chybove_Hlaseni->setPalette(red);
-    // Only the link is rich text: the server's words are shown as written.
+    // Only the link is rich text, light on the dark box: the server's words
+    // are shown as written.
     zprava->setTextFormat(Qt::RichText);
     zprava->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    QPalette white = zprava->palette();
-    white.setColor(QPalette::Link, QColor(0xFF, 0xE0, 0x80));
-    zprava->setPalette(white);
     connect(zprava, &QLabel::linkActivated, this, [](const QString& address) { mq::OpenWebAddress(address); });
     BZnalost1 = MakeDialogButton(UiTexts::BtnOk, this, "BZnalost1");
     BZnalost1->resize(90, 28);
@@ -39,7 +37,7 @@ void TLogzprava::SetTexts(const QString& error, const QString& message, const QS
     if (!link_.isEmpty()) {
         if (!html.isEmpty())
             html += QStringLiteral("<br>");
-        html += QStringLiteral("<a href=\"%1\">%2</a>").arg(link_.toHtmlEscaped(), link_.toHtmlEscaped());
+        html += QStringLiteral("<a href=\"%1\" style=\"color:#FFE080\">%2</a>").arg(link_.toHtmlEscaped(), link_.toHtmlEscaped());
     }
     zprava->setText(html);
     ZpravaStart();

@@ -319,11 +319,26 @@ void TFEditor::FocusIfVisible(QWidget* control)
 
 void TFEditor::ShowDrillBar(std::initializer_list<QWidget*> shown)
 {
-    // With the skin the navigation bar leaves the drill; the X is the plain form's.
-    const bool leave = !SkinInUse();
-    for (QWidget* button : DrillBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        button->setVisible(std::find(shown.begin(), shown.end(), button) != shown.end()
-                           || (button == Drill.UkonciZk && leave));
+    // With the skin the learning bar holds the drill's buttons and the
+    // navigation bar's close icon ends the test: this bar keeps only what is
+    // left to say, in the work form's lower right corner, clear of the boxes'
+    // captions.
+    const bool skin = SkinInUse();
+    bool any = false;
+    for (QWidget* button : DrillBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool listed = std::find(shown.begin(), shown.end(), button) != shown.end();
+        const bool visible = listed || (button == Drill.UkonciZk && !skin);
+        button->setVisible(visible);
+        any = any || visible;
+    }
+    if (!skin)
+        return;
+    DrillBar->setVisible(any);
+    if (any) {
+        DrillBar->adjustSize();
+        DrillBar->move(width() - DrillBar->width() - 4, height() - DrillBar->height() - 4);
+        DrillBar->raise();
+    }
 }
 
 void TFEditor::DrillLayout(bool answerShown, bool written)
@@ -346,6 +361,8 @@ void TFEditor::DrillLayout(bool answerShown, bool written)
     // The boxes of the other method were hidden when it was left.
     for (QWidget* box : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA})
         box->setVisible(box == question || (box == answer && (answerShown || written)));
+    if (SkinInUse())
+        return; // the bar shows with what it holds (ShowDrillBar)
     DrillBar->show();
     DrillBar->raise();
 }

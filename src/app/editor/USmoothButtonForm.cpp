@@ -88,8 +88,9 @@ void TSmoothButtonForm::Actualize(int mode, quint8 focus)
         return;
     const int w = Width(W, 3, 30);
     TSmoothButton* const grades[3] = {d.BZnalost1, d.BZnalost2, d.BZnalost3};
+    // The rounded width may not carry the last button past the bar's end.
     for (int i = 0; i < 3; ++i)
-        place(grades[i], i * (w + 30), w);
+        place(grades[i], i * (w + 30), i == 2 ? std::min(w, W - 2 * (w + 30)) : w);
     hideAllBut({d.BZnalost1, d.BZnalost2, d.BZnalost3});
     if (focus >= 1 && focus <= 3)
         HighlightButton(grades[focus - 1], GradeColour(focus));

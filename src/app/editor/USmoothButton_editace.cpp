@@ -3,6 +3,10 @@
 #include "app/editor/BarButtons.h"
 #include "app/editor/UEditor.h"
 #include "app/layout/Upaint.h"
+#include "widgets/SmoothButton.h"
+
+#include <QFontMetrics>
+#include <QVariant>
 
 
 TFSmoothButton_editace* FSmoothButton_editace = nullptr;
@@ -59,7 +63,10 @@ void TFSmoothButton_editace::Actualize(int mode)
     default: break;
     }
     const int count = static_cast<int>(shown.size());
-    const int w = count > 0 ? Width(W, count, 20) : 0;
+    // A narrow bar draws its buttons closer, and a caption that still does not
+    // fit is set smaller, never cut.
+    const int gap = count > 1 && Width(W, count, 20) < 90 ? 6 : 20;
+    const int w = count > 0 ? Width(W, count, gap) : 0;
     for (TSmoothButton* button : b) {
         const auto at = std::find(shown.begin(), shown.end(), button);
         if (at == shown.end()) {
@@ -68,11 +75,28 @@ void TFSmoothButton_editace::Actualize(int mode)
             continue;
         }
         const int i = static_cast<int>(at - shown.begin());
-        button->setGeometry(i * (w + 20), 0, w, height());
+        const int left = i * (w + gap);
+        button->setGeometry(left, 0, i == count - 1 ? std::min(w, W - left) : w, height());
+        FitCaption(button);
         button->show();
     }
     if (mode != 3)
         AutomaticFocusColor();
+}
+
+void TFSmoothButton_editace::FitCaption(TSmoothButton* button)
+{
+    QVariant base = button->property("baseCaptionSize");
+    if (!base.isValid()) {
+        base = button->Appearance().Font().Size;
+        button->setProperty("baseCaptionSize", base);
+    }
+    mq::TFont font = button->Appearance().Font();
+    font.Size = base.toInt();
+    while (font.Size > 6 && QFontMetrics(font.toQFont()).horizontalAdvance(button->Caption()) > button->width() - 8)
+        --font.Size;
+    if (!(font == button->Appearance().Font()))
+        button->Appearance().SetFont(font);
 }
 
 void TFSmoothButton_editace::AutomaticFocusColor()

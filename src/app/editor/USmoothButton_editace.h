@@ -23,6 +23,7 @@ protected:
 
 private:
     void Buttons(TSmoothButton* (&out)[9]) const;
+    static void FitCaption(TSmoothButton* button);
 };
 
 extern TFSmoothButton_editace* FSmoothButton_editace;

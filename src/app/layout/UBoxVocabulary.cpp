@@ -27,6 +27,7 @@ TBoxVocabulary* BoxVocabulary = nullptr;
 namespace {
 
 constexpr int kHeaderHeight = 30;
+constexpr int kShortParent = 300; // below it the boxes stand closer
 constexpr int kMemoLeft = 46;
 constexpr int kMemoRight = 15;
 constexpr int kSideCaptionWidth = 87;
@@ -90,11 +91,13 @@ namespace BoxGeometry {
 
 Box MemoContainer(int side, int parentWidth, int parentHeight)
 {
+    // A short parent keeps the gap between the two boxes small, for the text.
+    const int gap = parentHeight < kShortParent ? 6 : 20;
     Box b;
     b.Left = 0;
     b.Width = parentWidth;
-    b.Height = R((parentHeight - 20) / 2.0);
-    b.Top = side == 0 ? 0 : R((parentHeight + 20) / 2.0);
+    b.Height = R((parentHeight - gap) / 2.0);
+    b.Top = side == 0 ? 0 : R((parentHeight + gap) / 2.0);
     return b;
 }
 
@@ -338,15 +341,31 @@ void TBoxVocabulary::LayOutPlainBoxes()
 void TBoxVocabulary::PlaceMemoHeader(TBoxRecord& b)
 {
     const int width = b.Container->width();
+    // The language at the left, the side in the middle, the keyboard at the
+    // right; a narrow box gives up the keyboard first, then the word
+    // "Language:", so that no text covers another.
+    const int left = width >= 420 ? 100 : 40;
     b.LanguageCaption->adjustSize();
-    b.LanguageCaption->move(100, 4);
     b.LanguageName->adjustSize();
-    b.LanguageName->move(100 + b.LanguageCaption->width(), 4);
     b.KeyboardCode->adjustSize();
-    b.KeyboardCode->move(width - b.KeyboardCode->width() - 20, 4);
     b.KeyboardCaption->adjustSize();
+    const int sideWidth = std::max(kSideCaptionWidth, b.SideCaption->fontMetrics().horizontalAdvance(b.SideCaption->text()) + 4);
+    const auto place = [&](bool withCaption) {
+        b.LanguageCaption->setVisible(withCaption);
+        b.LanguageCaption->move(left, 4);
+        b.LanguageName->move(withCaption ? left + b.LanguageCaption->width() : left, 4);
+        const int languageEnd = b.LanguageName->geometry().right() + 8;
+        return std::max((width - sideWidth) / 2, languageEnd);
+    };
+    int side = place(true);
+    if (side + sideWidth > width - 4)
+        side = place(false);
+    b.SideCaption->setGeometry(side, 4, sideWidth, kSideCaptionHeight);
+    b.KeyboardCode->move(width - b.KeyboardCode->width() - 20, 4);
     b.KeyboardCaption->move(b.KeyboardCode->x() - b.KeyboardCaption->width(), 4);
-    b.SideCaption->setGeometry((width - kSideCaptionWidth) / 2, 4, kSideCaptionWidth, kSideCaptionHeight);
+    const bool keyboard = b.KeyboardCaption->x() >= side + sideWidth + 8;
+    b.KeyboardCaption->setVisible(keyboard);
+    b.KeyboardCode->setVisible(keyboard);
     b.Speaker->move(15, b.Container->height() / 2 - 4);
     for (QLabel* l : {b.LanguageCaption, b.LanguageName, b.KeyboardCaption, b.KeyboardCode, b.SideCaption, b.Speaker})
         l->raise();
@@ -382,7 +401,8 @@ void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
     else
         b->MemoHeight = height;
     const BoxGeometry::MemoFit fit = BoxGeometry::FitMemo(b->Container->contentsRect().height(), height);
-    control->setGeometry(control->x(), fit.Top, control->width(), fit.Height);
+    const int shown = std::max(fit.Height, 0);
+    control->setGeometry(control->x(), fit.Top, control->width(), shown);
     auto* area = qobject_cast<QAbstractScrollArea*>(control);
     if (!area)
         return;

@@ -26,6 +26,7 @@
 
 const PaintMetrics kLargeMetrics = {82, 72, 80, 80, 20, 66, 100, 100, 200};
 const PaintMetrics kSmallMetrics = {62, 42, 50, 50, 20, 66, 100, 100, 200};
+const PaintMetrics kCompactMetrics = {48, 8, 12, 12, 8, 66, 100, 100, 200};
 
 namespace {
 
@@ -289,29 +290,45 @@ QVector<QRect> OpenDatabaseSlides(QSize client, const PaintMetrics& m, int expan
     return slides;
 }
 
-QRect StartBoardWorkForm(QSize slide)
+QRect StartBoardWorkForm(QSize slide, bool compact)
 {
+    if (compact)
+        return QRect(10, 32, slide.width() - 20, slide.height() - 32 - 8);
     return QRect(20, 45, slide.width() - 20 - 25, slide.height() - 20 - 45);
 }
 
-QVector<QRect> StartBoardButtons(QSize slide, int buttonWidth)
+QVector<QRect> StartBoardButtons(QSize slide, int buttonWidth, bool compact)
 {
-    const int gap = 10;
-    const int height = R((slide.height() - 3 * gap - 45 - 20) / 4.0);
+    const int gap = compact ? 6 : 10;
+    const int top = compact ? 32 : 45;
+    const int bottom = compact ? 8 : 20;
+    const int left = compact ? 12 : 25;
+    const int height = R((slide.height() - 3 * gap - top - bottom) / 4.0);
     QVector<QRect> buttons;
     for (int i = 0; i < 4; ++i)
-        buttons.append(QRect(25, 45 + i * (height + gap), buttonWidth, height));
+        buttons.append(QRect(left, top + i * (height + gap), buttonWidth, height));
     return buttons;
 }
 
-QRect LearningWorkForm(QSize slide)
+QRect LearningWorkForm(QSize slide, bool compact)
 {
+    if (compact)
+        return QRect(10, 32, slide.width() - 20, slide.height() - 32 - 44 - 12);
     return QRect(40, 45, slide.width() - 40 - 40, slide.height() - 100 - 45);
 }
 
-QRect LearningBar(QSize slide, int barHeight)
+QRect LearningBar(QSize slide, int barHeight, bool compact)
 {
+    if (compact)
+        return QRect(10, slide.height() - 8 - barHeight, slide.width() - 20, barHeight);
     return QRect(40, slide.height() - 20 - barHeight, slide.width() - 40 - 40, barHeight);
+}
+
+QRect CardListPanel(QSize slide, bool compact)
+{
+    if (compact)
+        return QRect(8, 32, slide.width() - 16, slide.height() - 32 - 8);
+    return QRect(25, 50, slide.width() - 25 - 25, slide.height() - 50 - 25);
 }
 
 QString DayText(int days)
@@ -639,9 +656,11 @@ void TPaint::SetupSlides()
     background_->lower();
 }
 
-void TPaint::SetMetrics(bool large)
+void TPaint::SetMetrics(bool large, QSize window)
 {
-    const PaintMetrics* wanted = large ? &kLargeMetrics : &kSmallMetrics;
+    const bool small = window.isValid()
+        && (window.width() < kCompactBelowWidth || window.height() < kCompactBelowHeight);
+    const PaintMetrics* wanted = large ? &kLargeMetrics : small ? &kCompactMetrics : &kSmallMetrics;
     if (wanted == metrics_)
         return;
     metrics_ = wanted;
@@ -769,10 +788,10 @@ void TPaint::LayoutStartBoard()
         return;
     PlaceSlide(0, 0, PaintGeometry::FullSlide(controls_.Central->size(), *metrics_, false));
     const QSize s = slide->size();
-    PlaceIn(controls_.WorkForm, slide, PaintGeometry::StartBoardWorkForm(s));
+    PlaceIn(controls_.WorkForm, slide, PaintGeometry::StartBoardWorkForm(s, Compact()));
     ShowIf(controls_.WorkForm, true);
     Boxes({list.LDatabaze});
-    const QVector<QRect> buttons = PaintGeometry::StartBoardButtons(s, 150);
+    const QVector<QRect> buttons = PaintGeometry::StartBoardButtons(s, Compact() ? 130 : 150, Compact());
     QWidget* const order[] = {list.ButOpen, list.ButNew, list.ButReNam, list.ButDel};
     for (int i = 0; i < 4; ++i) {
         PlaceIn(order[i], slide, buttons[i]);
@@ -957,9 +976,9 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
         return;
     PlaceSlide(2, 0, PaintGeometry::FullSlide(controls_.Central->size(), *metrics_, parked_ != 0));
     const QSize s = slide->size();
-    PlaceIn(controls_.WorkForm, slide, PaintGeometry::LearningWorkForm(s));
+    PlaceIn(controls_.WorkForm, slide, PaintGeometry::LearningWorkForm(s, Compact()));
     ShowIf(controls_.WorkForm, true);
-    PlaceIn(controls_.LearningBar, slide, PaintGeometry::LearningBar(s, kBarHeight));
+    PlaceIn(controls_.LearningBar, slide, PaintGeometry::LearningBar(s, kBarHeight, Compact()));
     if (QWidget* z = controls_.ZbyvaSlovicek)
         PlaceIn(z, slide, QRect(s.width() - z->width() - 42, 13, z->width(), z->height()));
     if (written)
@@ -987,7 +1006,7 @@ void TPaint::SizeCardListSlide()
     QWidget* slide = sets_[1].Slides[2].Form;
     PlaceSlide(1, 2, PaintGeometry::FullSlide(controls_.Central->size(), *metrics_, parked_ != 0));
     const QSize s = slide->size();
-    const QRect panel(25, 50, s.width() - 25 - 25, s.height() - 50 - 25);
+    const QRect panel = PaintGeometry::CardListPanel(s, Compact());
     if (QWidget* p = controls_.SidePanel) {
         PlaceIn(p, slide, panel);
         p->show();
@@ -1016,11 +1035,21 @@ void TPaint::SizeCardListSlide()
         controls_.NastaveniSloupcuListView();
 }
 
+void TPaint::ReserveBarRoom(int height)
+{
+    // The work form keeps its size (its registered controls are placed from
+    // its edges); only the part the boxes share gets shorter.
+    if (controls_.WorkForm)
+        controls_.WorkForm->setContentsMargins(0, 0, 0, height);
+}
+
 void TPaint::LayoutCardList(bool syncReview)
 {
     LayoutMode = 4;
     syncReview_ = syncReview;
     SetupSlides();
+    // The list's own box keeps clear of the edit bar.
+    ReserveBarRoom(0);
     if (controls_.LZ_SpravaDatabaze)
         controls_.LZ_SpravaDatabaze->setText(UiTexts::PaintManageDatabase);
     ShowIf(controls_.CardEditForm, false);
@@ -1056,12 +1085,18 @@ void TPaint::SizeCardEdit()
         return;
     QWidget* slide = sets_[1].Slides[2].Form;
     const QSize s = slide->size();
+    // Room under the card for the edit bar: tight in a compact window.
+    const int barRoom = Compact() ? kBarHeight + 8 : 70;
+    // Without a card-edit form the work form holds the memos: the edit bar at
+    // the panel's foot must not stand over the answer.
+    if (!controls_.CardEditForm)
+        ReserveBarRoom(barRoom);
     if (controls_.CardEditForm && controls_.WorkForm && controls_.WorkForm->parentWidget() == slide)
-        controls_.WorkForm->setGeometry(0, 0, s.width() - 1, s.height() - 70 - 1);
+        controls_.WorkForm->setGeometry(0, 0, s.width() - 1, s.height() - barRoom - 1);
     QWidget* panel = cardEditVisibility_ == 0 ? controls_.SidePanel2 : controls_.WorkPanel2;
     if (panel && controls_.CardEditForm) {
         const QSize p = panel->size();
-        PlaceIn(controls_.CardEditForm, panel, QRect(0, 1, p.width() - 1, p.height() - 70 - 1));
+        PlaceIn(controls_.CardEditForm, panel, QRect(0, 1, p.width() - 1, p.height() - barRoom - 1));
         controls_.CardEditForm->show();
     }
     if (BoxVocabulary) {

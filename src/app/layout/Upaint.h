@@ -101,6 +101,11 @@ struct PaintMetrics {
 };
 extern const PaintMetrics kLargeMetrics;
 extern const PaintMetrics kSmallMetrics;
+// A small window (below 700 x 600, down to the least 530 x 400) keeps its
+// room for what the slides show: thin margins, short gaps.
+extern const PaintMetrics kCompactMetrics;
+constexpr int kCompactBelowWidth = 700;
+constexpr int kCompactBelowHeight = 600;
 
 // The geometry of the skin, worked out without any widget so that it can be
 // checked on its own; the engine below only applies what these return.
@@ -150,12 +155,14 @@ QRect FullSlide(QSize client, const PaintMetrics& m, bool parked);
 QVector<QRect> OpenDatabaseSlides(QSize client, const PaintMetrics& m, int expanded, bool parked);
 
 // Start board inside the database-list slide of `slide` size.
-QRect StartBoardWorkForm(QSize slide);
-QVector<QRect> StartBoardButtons(QSize slide, int buttonWidth);
+QRect StartBoardWorkForm(QSize slide, bool compact = false);
+QVector<QRect> StartBoardButtons(QSize slide, int buttonWidth, bool compact = false);
 
 // Learning slide: the work form and the bottom bar of height `barHeight`.
-QRect LearningWorkForm(QSize slide);
-QRect LearningBar(QSize slide, int barHeight);
+QRect LearningWorkForm(QSize slide, bool compact = false);
+QRect LearningBar(QSize slide, int barHeight, bool compact = false);
+// The card-list panel inside the management slide.
+QRect CardListPanel(QSize slide, bool compact = false);
 
 // The texts on the grade buttons: interval of the next repetition, with the
 // leading words when the main window is wide enough.
@@ -270,7 +277,9 @@ public:
     // Slides and layout modes
     TPaintControls& Controls() { return controls_; }
     void SetupSlides();
-    void SetMetrics(bool large);
+    // Large while maximised; compact in a small window; small otherwise.
+    void SetMetrics(bool large, QSize window = QSize());
+    bool Compact() const { return metrics_ == &kCompactMetrics; }
     const PaintMetrics& Metrics() const { return *metrics_; }
     void SetParked(bool parked);
     bool Parked() const { return parked_ != 0; }
@@ -308,6 +317,8 @@ private:
     void SizeCardEdit();
     void ClosePictureHint();
     void Boxes(const QVector<QWidget*>& controls);
+    // Keeps `height` pixels at the foot of the work form free of boxes.
+    void ReserveBarRoom(int height);
 
     quint8 layoutApplied_ = 0;
     QPointer<QWidget> host_;

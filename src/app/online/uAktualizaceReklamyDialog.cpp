@@ -1,5 +1,6 @@
 #include "app/online/uAktualizaceReklamyDialog.h"
 
+#include "app/dialogs/DialogLook.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
@@ -58,6 +59,7 @@ void ShowAdUpdateDialog()
     auto* dialog = new TAktualizaceReklamy();
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
+    CentreOnMainWindow(dialog);
     dialog->show();
     dialog->raise();
 }

@@ -514,7 +514,7 @@ void TFMain::FormResize()
     // The maximised and normal states select the layout engine's large or
     // small metrics; the central host lays out again as it resizes.
     if (FEditor && FEditor->PaintEngine)
-        FEditor->PaintEngine->SetMetrics(isMaximized());
+        FEditor->PaintEngine->SetMetrics(isMaximized(), size());
     if (Navigacni_New && Navigacni_New->Ready)
         Navigacni_New->Zarovnani(isMaximized() ? 1 : 0);
     PrekryvaciPanel->setGeometry(centralWidget()->rect());

@@ -212,6 +212,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     ASSERT_EQ(DatabaseOpen, 1);
     // The card list of the new database.
     ASSERT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 4);
     // The root folder waits in rename for a name of the user's own; Escape
     // keeps the database's.
     EXPECT_TRUE(Fstrom->Tree_View1->Renaming());

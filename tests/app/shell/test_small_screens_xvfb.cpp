@@ -1,0 +1,332 @@
+// Every screen of the program at the smallest window it allows (530 x 400) and
+// at the first start's size (790 x 540), on a real X server: the pictures go
+// to MQ_SCREENS_DIR (docs/screens), and what a user reads on each screen is
+// checked to stand whole inside the window, apart from its neighbours.
+#include "ShownWindows.h"
+#include "app/dialogs/UNew.h"
+#include "app/editor/Screens.h"
+#include "app/editor/UEditor.h"
+#include "app/editor/UMenuZk.h"
+#include "app/editor/CardListModel.h"
+#include "app/editor/UNavigacni.h"
+#include "app/tree/FolderTreeModel.h"
+#include "app/layout/UBoxVocabulary.h"
+#include "app/layout/Upaint.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UMain.h"
+#include "app/tree/FormStrom.h"
+#include "common/Messages.h"
+#include "platform/HotKeys.h"
+#include "store/UDman.h"
+#include "store/UZkouseni.h"
+#include "support/TestSupport.h"
+#include "support/Xvfb.h"
+#include "widgets/ShapeButton.h"
+#include "widgets/SmoothButton.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QThread>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kChildVariable = "MQ_SMALL_SCREENS_CHILD";
+
+QString AssetsDir() { return QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets")); }
+
+void Settle(int ms = 250)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+void CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            CopyTree(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
+// The window's client area in global coordinates.
+QRect ClientArea() { return QRect(FMain->mapToGlobal(QPoint(0, 0)), FMain->size()); }
+
+QRect Global(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// What a user must be able to read on a screen.
+struct Readable {
+    QString name;
+    const QWidget* widget;
+    int minHeight = 0;
+};
+
+// A control is readable when it is shown, whole inside the window (and inside
+// every parent that clips it), as tall as it needs, and its caption fits.
+void ExpectReadable(const Readable& r, const QString& where)
+{
+    SCOPED_TRACE((where + QStringLiteral(": ") + r.name).toStdString());
+    ASSERT_NE(r.widget, nullptr);
+    ASSERT_TRUE(r.widget->isVisible());
+    const QRect g = Global(r.widget);
+    EXPECT_TRUE(ClientArea().contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    for (const QWidget* p = r.widget->parentWidget(); p && p != FMain; p = p->parentWidget())
+        EXPECT_TRUE(Global(p).contains(g)) << "clipped by " << p->objectName().toStdString() << " " << Global(p).x() << ","
+                                           << Global(p).y() << " " << Global(p).width() << "x" << Global(p).height()
+                                           << " holding " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    EXPECT_GE(g.height(), r.minHeight);
+    QString caption;
+    QFont font = r.widget->font();
+    if (auto* b = qobject_cast<const QAbstractButton*>(r.widget)) {
+        caption = b->text();
+    } else if (auto* s = dynamic_cast<const TSmoothButton*>(r.widget)) {
+        caption = s->Caption();
+        font = const_cast<TSmoothButton*>(s)->Appearance().Font().toQFont();
+    } else if (auto* l = qobject_cast<const QLabel*>(r.widget); l && !l->wordWrap()) {
+        caption = l->text();
+    }
+    if (!caption.isEmpty() && !caption.contains(QLatin1Char('<'))) {
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(caption.split(QLatin1Char('\n')).first()), g.width())
+            << caption.toStdString();
+    }
+}
+
+// Two things of a screen that must not cover each other.
+void ExpectApart(const QWidget* a, const QWidget* b, const QString& where)
+{
+    if (!a->isVisible() || !b->isVisible())
+        return;
+    EXPECT_FALSE(Global(a).intersects(Global(b)))
+        << where.toStdString() << ": " << a->objectName().toStdString() << " over " << b->objectName().toStdString() << " "
+        << Global(a).y() << "+" << Global(a).height() << " / " << Global(b).y() << "+" << Global(b).height();
+}
+
+class Shooter {
+public:
+    explicit Shooter(QString out) : out_(std::move(out)) {}
+    void Shoot(const QString& name)
+    {
+        Settle();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        EXPECT_TRUE(shot.copy(FMain->frameGeometry()).save(out_ + QLatin1Char('/') + prefix_ + name + QStringLiteral(".png")));
+    }
+    void SetPrefix(const QString& prefix) { prefix_ = prefix; }
+    QString Where(const QString& name) const { return prefix_ + name; }
+
+private:
+    QString out_;
+    QString prefix_;
+};
+
+// The question and answer boxes of the card and drill screens, with their
+// captions apart from each other.
+void ExpectBoxReadable(QWidget* memo, const QString& where)
+{
+    // At least one whole line of its text: a memo stands as tall as its text
+    // within its box.
+    auto* edit = qobject_cast<QTextEdit*>(memo);
+    const int line = QFontMetrics(edit->document()->defaultFont()).height() + 2 * edit->frameWidth();
+    ExpectReadable({QStringLiteral("memo"), memo, line}, where);
+    for (const TBoxRecord& box : BoxVocabulary->Boxes()) {
+        if (box.Control != memo)
+            continue;
+        const QWidget* captions[] = {box.LanguageCaption, box.LanguageName, box.SideCaption, box.KeyboardCaption,
+                                     box.KeyboardCode};
+        for (const QWidget* a : captions)
+            for (const QWidget* b : captions)
+                if (a && b && a < b)
+                    ExpectApart(a, b, where);
+    }
+}
+
+TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
+{
+    const QString out = qEnvironmentVariable(kChildVariable);
+    if (out.isEmpty())
+        GTEST_SKIP() << "runs inside the Xvfb small-screens test";
+    mq::SetHotKeyDisplay(QString());
+    mqtest::TempWorkDir dir;
+    CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
+    mq::PreparedAnswers answers;
+    CreateProgramObjects();
+    CreateProgramForms();
+    FMain->show();
+    DismissWelcomeBoard();
+    Settle();
+
+    // A database of two languages with a few cards in its one folder.
+    QTest::mouseClick(FEditor->DatabaseList.ButNew, Qt::LeftButton);
+    Settle();
+    ASSERT_NE(FNew, nullptr);
+    FNew->Edit1->setText(QStringLiteral("German"));
+    FNew->ComboBox2->setCurrentIndex(FEditor->VyberVCombu(QStringLiteral("English"), FNew->ComboBox2));
+    FNew->ComboBox1->setCurrentIndex(FEditor->VyberVCombu(QStringLiteral("German"), FNew->ComboBox1));
+    QTest::mouseClick(FNew->OK, Qt::LeftButton);
+    Settle();
+    if (QWidget* rename = QApplication::focusWidget(); rename && Fstrom->Tree_View1->Renaming())
+        QTest::keyClick(rename, Qt::Key_Escape);
+    ASSERT_EQ(DatabaseOpen, 1);
+    for (int i = 0; i < 12; ++i) {
+        TVocabulary card;
+        card.Question = QStringLiteral("der Hund %1").arg(i);
+        card.Answer = QStringLiteral("the dog %1").arg(i);
+        card.BranchPath = Fstrom->Tree.PathOf(0);
+        card.QuestionLanguage = 1;
+        card.AnswerLanguage = 0;
+        DMan->AddWord(card);
+    }
+    Shooter shots(out);
+    const struct {
+        QSize size;
+        const char* prefix;
+    } passes[] = {{QSize(790, 540), "790x540-"}, {FMain->minimumSize(), "530x400-"}};
+    for (const auto& pass : passes) {
+        FMain->showNormal();
+        FMain->resize(pass.size);
+        Settle();
+        shots.SetPrefix(QLatin1String(pass.prefix));
+        ASSERT_EQ(FMain->size(), pass.size);
+
+        // 1: the card list of the folder.
+        FEditor->NastavVzhled(1, 0);
+        Fstrom->SelectNode(0);
+        Fstrom->RefreshCardList();
+        shots.Shoot(QStringLiteral("1-card-list"));
+        {
+            const QString w = shots.Where(QStringLiteral("1-card-list"));
+            auto* list = FEditor->CardList.ListView1;
+            ExpectReadable({QStringLiteral("list"), list, 0}, w);
+            EXPECT_GE(list->viewport()->height(), 3 * list->rowHeight(0)) << w.toStdString();
+            ExpectReadable({QStringLiteral("tree"), Fstrom->Tree_View1, 60}, w);
+            const TCardListScreen& l = FEditor->CardList;
+            for (QWidget* b : {static_cast<QWidget*>(l.SeznamEdituj), static_cast<QWidget*>(l.SeznamSmaz),
+                               static_cast<QWidget*>(l.SeznamInfo), static_cast<QWidget*>(l.SeznamImport)}) {
+                ExpectReadable({b->objectName(), b, 20}, w);
+                ExpectApart(b, list, w);
+            }
+        }
+
+        // 2: a new card.
+        FEditor->NastavVzhled(2, 0);
+        FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("die Katze"));
+        FEditor->CardEdit.MAnglicky->setPlainText(QStringLiteral("the cat"));
+        shots.Shoot(QStringLiteral("2-new-card"));
+        {
+            const QString w = shots.Where(QStringLiteral("2-new-card"));
+            ExpectBoxReadable(FEditor->CardEdit.MCesky, w);
+            ExpectBoxReadable(FEditor->CardEdit.MAnglicky, w);
+            ExpectApart(FEditor->CardEdit.MAnglicky, FEditor->CardEdit.Vlozit, w);
+        }
+        FEditor->CardEdit.MCesky->clear();
+        FEditor->CardEdit.MAnglicky->clear();
+
+        // 3: a card opened for editing.
+        FEditor->NastavVzhled(1, 0);
+        Fstrom->RefreshCardList();
+        FEditor->CardList.ListView1->setCurrentIndex(FEditor->CardList.ListView1->model()->index(0, 0));
+        FEditor->KliknutiNaEditujSlovicko();
+        Settle();
+        shots.Shoot(QStringLiteral("3-edit-card"));
+        {
+            const QString w = shots.Where(QStringLiteral("3-edit-card"));
+            EXPECT_EQ(FEditor->Screen, 3) << w.toStdString();
+            ExpectBoxReadable(FEditor->CardEdit.MCesky, w);
+            ExpectBoxReadable(FEditor->CardEdit.MAnglicky, w);
+        }
+        FEditor->NastavVzhled(1, 0);
+
+        // 6: the folders picked for a test; 4 and 5: the drills.
+        FEditor->NastavVzhled(6, 0);
+        if (Fstrom->PickModel->PickedNodes().empty())
+            Fstrom->PickMouseUp(0, Qt::NoModifier);
+        Fstrom->Timer_ZkouseniTimer();
+        FEditor->IZk1Click();
+        FEditor->FrMenuZk->C1->setCurrentIndex(0);
+        shots.Shoot(QStringLiteral("6-pick"));
+        ExpectReadable({QStringLiteral("study"), FEditor->TestStart.StartUceni, 40}, shots.Where(QStringLiteral("6-pick")));
+        FEditor->TestStart.Zkousej->click();
+        Settle();
+        ASSERT_EQ(FEditor->Screen, 4);
+        shots.Shoot(QStringLiteral("4-drill-question"));
+        ExpectBoxReadable(FEditor->Drill.MZKC, shots.Where(QStringLiteral("4-drill-question")));
+        ExpectReadable({QStringLiteral("show"), FEditor->Drill.BtnZobrazOdpoved, 20},
+                       shots.Where(QStringLiteral("4-drill-question")));
+        FEditor->BtnZobrazOdpovedClick();
+        shots.Shoot(QStringLiteral("4-drill-answer"));
+        {
+            const QString w = shots.Where(QStringLiteral("4-drill-answer"));
+            ExpectBoxReadable(FEditor->Drill.MZKC, w);
+            ExpectBoxReadable(FEditor->Drill.MZKA, w);
+            // The status bar's panels say their whole words.
+            for (QLabel* panel : FEditor->StatusPanels)
+                if (panel->isVisible() && !panel->text().trimmed().isEmpty())
+                    ExpectReadable({panel->text(), panel, 0}, w);
+            for (QWidget* grade : {static_cast<QWidget*>(FEditor->Drill.BZnalost1),
+                                   static_cast<QWidget*>(FEditor->Drill.BZnalost2),
+                                   static_cast<QWidget*>(FEditor->Drill.BZnalost3)})
+                ExpectReadable({QStringLiteral("grade"), grade, 20}, w);
+        }
+        FEditor->PrepniTypZkouseniClick();
+        shots.Shoot(QStringLiteral("5-written-question"));
+        {
+            const QString w = shots.Where(QStringLiteral("5-written-question"));
+            ExpectBoxReadable(FEditor->Drill.MPisZKC, w);
+            ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
+        }
+        FEditor->UkonciZkClick();
+        FEditor->NastavVzhled(1, 0);
+    }
+    // 0: the start board's database list, after closing the database.
+    FEditor->ZavriDatabazi(true);
+    for (const auto& pass : passes) {
+        FMain->resize(pass.size);
+        Settle();
+        shots.SetPrefix(QLatin1String(pass.prefix));
+        FEditor->NastavVzhled(0, 0);
+        shots.Shoot(QStringLiteral("0-database-list"));
+        const QString w = shots.Where(QStringLiteral("0-database-list"));
+        ExpectReadable({QStringLiteral("list"), FEditor->DatabaseList.LDatabaze, 40}, w);
+        for (QWidget* b : {static_cast<QWidget*>(FEditor->DatabaseList.ButOpen), static_cast<QWidget*>(FEditor->DatabaseList.ButNew),
+                           static_cast<QWidget*>(FEditor->DatabaseList.ButReNam), static_cast<QWidget*>(FEditor->DatabaseList.ButDel)})
+            ExpectReadable({b->objectName(), b, 20}, w);
+    }
+    FreeProgramForms();
+    FreeProgramObjects();
+}
+
+TEST(XvfbSmallScreens, EveryScreenIsReadableAtBothSizes)
+{
+    mqtest::XvfbServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb missing";
+    const mqtest::ScreensFolder screens;
+    QProcessEnvironment env;
+    env.insert(QString::fromLatin1(kChildVariable), screens.path());
+    const auto run = server.runQt(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("--gtest_filter=XvfbSmallScreensChild.*")}, env,
+                                  QStringLiteral(":detect_leaks=0"), 120000);
+    ASSERT_TRUE(run.finished) << run.log.constData();
+    EXPECT_EQ(run.exitCode, 0) << run.log.constData();
+    EXPECT_TRUE(run.log.contains("[  PASSED  ] 1 test")) << run.log.constData();
+}
+
+} // namespace
