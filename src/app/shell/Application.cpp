@@ -67,3 +67,9 @@ void InstallQtMessageBoxes()
 {
     mq::SetMessageHandler(ShowQtMessageBox);
 }
+
+void PrepareBrowserEngine(bool runningAsAdministrator)
+{
+    if (runningAsAdministrator && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}

@@ -4,10 +4,13 @@
 #include "app/shell/UMain.h"
 #include "common/Random.h"
 
+#include <unistd.h>
+
 int main(int argc, char** argv)
 {
     // The catalogue's browser shares its drawing contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareBrowserEngine(geteuid() == 0);
     TApplicationObject app(argc, argv);
     Application.Title = QStringLiteral("Memoquill");
     InstallQtMessageBoxes();

@@ -1,5 +1,6 @@
 #include "ShownWindows.h"
 #include "app/online/AccountStore.h"
+#include "app/shell/Application.h"
 #include "app/editor/CardListModel.h"
 #include "app/tree/FormStrom.h"
 #include "app/shell/ProgramForms.h"
@@ -724,6 +725,35 @@ TEST_F(Startup, GlobalKeysAreGrabbedOnlyWhenSwitchedOn)
         Stop();
     }
     mq::SetHotKeyDisplay(QString());
+}
+
+// The browser engine ends the whole program when the administrator starts it
+// with its sandbox on: for that user alone the sandbox goes, and a choice the
+// user made in the environment stands.
+TEST(BrowserEngine, RunsForTheAdministratorWithoutItsSandbox)
+{
+    const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    const struct {
+        bool administrator;
+        const char* preset; // null: unset
+        const char* expected; // null: unset
+    } cases[] = {{true, nullptr, "1"}, {false, nullptr, nullptr}, {true, "0", "0"}};
+    for (const auto& c : cases) {
+        if (c.preset)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", c.preset);
+        else
+            qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        PrepareBrowserEngine(c.administrator);
+        EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), c.expected != nullptr);
+        if (c.expected) {
+            EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray(c.expected));
+        }
+    }
+    if (wasSet)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
+    else
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
 } // namespace
