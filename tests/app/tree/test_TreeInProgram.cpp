@@ -1,8 +1,11 @@
 // The folder tree beside the card list in the whole program, driven with the
-// mouse as a user does: what the tree selects is what the list lists.
+// mouse as a user does: what the tree selects is what the list lists, and the
+// picture that points at the right button goes once the user works elsewhere.
 #include "RunningProgram.h"
 
 #include "app/editor/CardListModel.h"
+#include "app/editor/URightClick_Sipka.h"
+#include "store/UReklama.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -103,6 +106,32 @@ TEST_F(TreeInProgram, TheListShowsTheFolderTheTreeSelects)
     QApplication::processEvents();
     EXPECT_EQ(CurrentBranchPath, Path({3}));
     EXPECT_TRUE(Listed().isEmpty());
+}
+
+TEST_F(TreeInProgram, ThePictureHintGoesWhenTheUserWorksElsewhere)
+{
+    InstallPicture(QStringLiteral("images/border/napovedniSipka_en.bmp"));
+    ASSERT_EQ(Reklama->Value1, 0);
+    LeftClick(0);
+    ASSERT_TRUE(FRightClick_Sipka->isVisible());
+    // Another press in the tree shows it again, beside the pointer.
+    LeftClick(other_);
+    EXPECT_TRUE(FRightClick_Sipka->isVisible());
+    EXPECT_EQ(FRightClick_Sipka->pos(), Viewport()->mapToGlobal(Middle(other_)) - QPoint(65, 72));
+
+    // The card list's pop-up, opened with the mouse.
+    QWidget* list = FEditor->CardList.ListView1->viewport();
+    QTest::mouseClick(list, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
+    QApplication::processEvents();
+    EXPECT_FALSE(FRightClick_Sipka->isVisible());
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
+
+    // A key typed anywhere else.
+    LeftClick(0);
+    ASSERT_TRUE(FRightClick_Sipka->isVisible());
+    QTest::keyClick(FEditor->CardList.ListView1, Qt::Key_Down);
+    EXPECT_FALSE(FRightClick_Sipka->isVisible());
 }
 
 } // namespace
