@@ -3,6 +3,7 @@
 #include "app/editor/UEditor.h"
 #include "app/layout/Upaint.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 
@@ -33,6 +34,15 @@ void TFRightClick_Sipka::ShowHint()
     Image1->resize(picture.size());
     resize(picture.size());
     show();
+    // It points at the tree the user is in: once the user works anywhere
+    // else it would only cover what is there.
+    qApp->installEventFilter(this);
+}
+
+void TFRightClick_Sipka::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    TForm::hideEvent(event);
 }
 
 bool TFRightClick_Sipka::eventFilter(QObject* watched, QEvent* event)
@@ -40,6 +50,18 @@ bool TFRightClick_Sipka::eventFilter(QObject* watched, QEvent* event)
     if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
         hide();
         return true;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        // A press in the tree shows it again beside the pointer.
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget != this && !isAncestorOf(widget))
+            hide();
+        break;
+    default:
+        break;
     }
     return TForm::eventFilter(watched, event);
 }

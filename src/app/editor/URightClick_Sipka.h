@@ -5,7 +5,7 @@
 class QLabel;
 
 // The picture hint that points at the folder tree's right-click menu; a click
-// on it hides it.
+// on it hides it, and so does any press or key the user gives elsewhere.
 class TFRightClick_Sipka : public TForm {
 public:
     using TForm::TForm;
@@ -18,6 +18,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 extern TFRightClick_Sipka* FRightClick_Sipka;

@@ -95,6 +95,18 @@ void DockClient(QWidget* child, QWidget* parent)
     child->show();
 }
 
+// A panel sized while its slide is hidden gets its resize event only when the
+// slide shows, after the boxes inside it were laid out for its old size: its
+// layout places its parts for the new size at once.
+static void LayOutPanelNow(QWidget* panel)
+{
+    QLayout* layout = panel ? panel->layout() : nullptr;
+    if (!layout)
+        return;
+    layout->invalidate();
+    layout->activate();
+}
+
 void PlaceIn(QWidget* child, QWidget* parent, const QRect& rect)
 {
     if (!child || !parent)
@@ -914,6 +926,7 @@ void TPaint::ExpandSlide(int k, int argument)
         if (controls_.StudyPanel1 && controls_.StudyPanel2
             && s2.width() - controls_.StudyPanel1->width() - controls_.StudyPanel2->width() < 150)
             controls_.StudyPanel1->resize(120, controls_.StudyPanel1->height());
+        LayOutPanelNow(p);
     }
     const bool studyOpen = k == 2;
     ShowIf(controls_.StudyPanel, studyOpen);

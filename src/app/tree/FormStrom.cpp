@@ -627,6 +627,13 @@ void TFstrom::SelectNode(int node)
 
 void TFstrom::RefreshCardList() { NaplnBunky(CurrentBranchPath); }
 
+void TFstrom::ListSelectedFolder()
+{
+    if (EditorScreen() == 2 || EditorScreen() == 3 || Tree.Count() == 0)
+        return;
+    RefreshCardList();
+}
+
 void TFstrom::Tree_View1Change(int node)
 {
     if (node < 0 || node >= Tree.Count())
@@ -693,7 +700,7 @@ void TFstrom::Tree_View1MouseUp(int x, int y)
         SelectNode(node);
     }
     Tree_View1->setFocus();
-    RefreshCardList();
+    ListSelectedFolder();
 }
 
 void TFstrom::Tree_View1KeyUp() { RefreshCardList(); }
@@ -704,6 +711,9 @@ void TFstrom::Tree_View1ContextPopup(int x, int y, const QPoint& global)
         Reklama->Value1 = 1;
     if (FRightClick_Sipka)
         FRightClick_Sipka->hide();
+    // The menu opens as the right button goes down and takes its release, so
+    // no mouse-up lists the folder the press selected: the list follows here.
+    ListSelectedFolder();
     const int node = Tree_View1->NodeAt(x, y);
     if (node < 0) {
         PopupMenu2->popup(global);
@@ -727,13 +737,22 @@ void TFstrom::StartEdit(int node)
     Tree_View1->edit(at);
 }
 
+void TFstrom::SelectNewBranch(int node)
+{
+    // The new folder is the selected one: the list shows it (empty), so that
+    // a card made next is listed where it goes.
+    SelectNode(node);
+    ListSelectedFolder();
+    StartEdit(node);
+}
+
 void TFstrom::KliknutiNaPridejRoot()
 {
     if (!Editable())
         return;
     const int node = Tree.NewRootBranch();
     if (node >= 0)
-        StartEdit(node);
+        SelectNewBranch(node);
 }
 
 void TFstrom::KliknutiNaPridejSubDirectory()
@@ -749,14 +768,14 @@ void TFstrom::KliknutiNaPridejSubDirectory()
     if (node < 0)
         return;
     Tree_View1->expand(TreeModel->IndexOfNode(parent));
-    StartEdit(node);
+    SelectNewBranch(node);
 }
 
 int TFstrom::KliknutiNaPridejRootName(const QString& name)
 {
     const int node = Tree.NewRootBranch(name);
     if (node >= 0)
-        StartEdit(node);
+        SelectNewBranch(node);
     return node;
 }
 

@@ -149,6 +149,9 @@ public:
     int SelectedNode() const;
     void SelectNode(int node);
     void RefreshCardList();
+    // The card list refilled for the selected folder, as a mouse-up in the
+    // tree does; not while a card is being made or edited.
+    void ListSelectedFolder();
 
     // --- clicks and keys of the branch tree
     // False when the user stays with an unsaved card (the remembered node is
@@ -240,6 +243,7 @@ private:
     bool AfterPumpStillValid(std::uint64_t generation) const;
     void DeleteNode(int node);
     void StartEdit(int node);
+    void SelectNewBranch(int node);
     void SaveViewState();
     void RestoreViewState();
     bool Editable() const;

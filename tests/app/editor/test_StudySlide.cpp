@@ -4,6 +4,7 @@
 #include "RunningProgram.h"
 
 #include "app/editor/UNastaveniZkouseni_NEW.h"
+#include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
@@ -193,6 +194,36 @@ TEST_F(StudySlide, LearningCommandsDrillTheSelectedFolder)
     FEditor->NahodneClick();
     EXPECT_EQ(FEditor->Screen, 4);
     EXPECT_EQ(Zkouseni->QueueLength(), 3);
+}
+
+TEST_F(StudySlide, TheSlideIsLaidOutForTheSizeItIsShownAt)
+{
+    // The window is made small on the study slide, the card list is looked
+    // at and the window grown again there: back on the study slide the pick
+    // tree stands in its panel, as tall as the slide gives it.
+    FMain->resize(790, 540);
+    QApplication::processEvents();
+    FMain->Uceninovych1->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(FEditor->Screen, 6);
+    FMain->resize(530, 400);
+    QApplication::processEvents();
+    QTest::mouseClick(FNavigacni->ICOSeznam, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(FEditor->Screen, 1);
+    FMain->resize(790, 540);
+    QApplication::processEvents();
+    QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(FEditor->Screen, 6);
+    EXPECT_TRUE(Inside(Fstrom->TreeView1, FEditor->StudyPanel1));
+    EXPECT_TRUE(FEditor->StudyPanel1->isVisible());
+    EXPECT_TRUE(Fstrom->TreeView1->isVisible());
+    EXPECT_GT(Fstrom->TreeView1->height(), 20);
+    EXPECT_GT(FEditor->StudyPanel1->width(), 20);
+    WaitForBuild();
+    PickWithMouse(0);
+    EXPECT_EQ(Zkouseni->QueueLength(), 2);
 }
 
 } // namespace
