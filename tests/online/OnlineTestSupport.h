@@ -65,6 +65,13 @@ struct TestDatabase : DatabaseOps<TestDatabase> {
     TDMan Store;
 };
 
+// The database of the running program, seen the same way: its folder tree and
+// its cards.
+struct ProgramDatabase : DatabaseOps<ProgramDatabase> {
+    TFolderTree& Tree;
+    TDMan& Store;
+};
+
 // "Animals" with "Mammals" (with "Cats") and "Birds"; returns the "Animals" node.
 template <class Db>
 int MakeAnimals(Db& db)

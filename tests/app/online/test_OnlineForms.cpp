@@ -46,12 +46,6 @@ struct ServerWords {
     QString error, message, second, first;
 };
 
-// The open database of the running program: its folder tree and its cards.
-struct ProgramDatabase : DatabaseOps<ProgramDatabase> {
-    TFolderTree& Tree;
-    TDMan& Store;
-};
-
 // The whole program around the forms: a database open on the card-list
 // screen, the program's server client talking to the test server, and the
 // user's answers to the server's words recorded and given.
