@@ -16,47 +16,65 @@
 
 namespace mqtest {
 
-// A database of its own: folders and cards.
-struct TestDatabase {
-    TFolderTree Tree;
-    TDMan Store;
-
+// Folders and cards of a database: `Self` has the members Tree and Store.
+template <class Self>
+struct DatabaseOps {
     int Folder(int parent, const QString& name)
     {
-        return parent < 0 ? Tree.NewRootBranch(name) : Tree.NewSubBranch(parent, name);
+        TFolderTree& tree = self().Tree;
+        return parent < 0 ? tree.NewRootBranch(name) : tree.NewSubBranch(parent, name);
     }
     void Card(int folder, const QString& question, const QString& answer, std::uint16_t l1 = 3, std::uint16_t l2 = 9)
     {
         TVocabulary c;
         c.Question = question;
         c.Answer = answer;
-        c.BranchPath = Tree.PathOf(folder);
+        c.BranchPath = self().Tree.PathOf(folder);
         c.QuestionLanguage = l1;
         c.AnswerLanguage = l2;
-        Store.AddWord(c);
+        self().Store.AddWord(c);
     }
     // Folder names with their levels, and the cards' texts, languages and
     // folder names: what must be equal after a download, and unchanged after a
     // failed one.
     QStringList Snapshot() const
     {
+        const TFolderTree& tree = static_cast<const Self&>(*this).Tree;
+        const TDMan& store = static_cast<const Self&>(*this).Store;
         QStringList lines;
-        for (const TTreeNode& n : Tree.Nodes())
+        for (const TTreeNode& n : tree.Nodes())
             lines << QStringLiteral("%1%2").arg(QString(n.Level, QLatin1Char(' ')), n.Name);
-        for (const TVocabulary& c : Store.CardTable) {
-            const int node = Tree.NodeOfPath(c.BranchPath);
+        for (const TVocabulary& c : store.CardTable) {
+            const int node = tree.NodeOfPath(c.BranchPath);
             lines << QStringLiteral("%1 = %2 [%3/%4] in %5")
                          .arg(c.Question, c.Answer)
                          .arg(c.QuestionLanguage)
                          .arg(c.AnswerLanguage)
-                         .arg(node < 0 ? QStringLiteral("?") : Tree.Node(node).Name);
+                         .arg(node < 0 ? QStringLiteral("?") : tree.Node(node).Name);
         }
         return lines;
     }
+
+private:
+    Self& self() { return static_cast<Self&>(*this); }
+};
+
+// A database of its own: folders and cards.
+struct TestDatabase : DatabaseOps<TestDatabase> {
+    TFolderTree Tree;
+    TDMan Store;
+};
+
+// The database of the running program, seen the same way: its folder tree and
+// its cards.
+struct ProgramDatabase : DatabaseOps<ProgramDatabase> {
+    TFolderTree& Tree;
+    TDMan& Store;
 };
 
 // "Animals" with "Mammals" (with "Cats") and "Birds"; returns the "Animals" node.
-inline int MakeAnimals(TestDatabase& db)
+template <class Db>
+int MakeAnimals(Db& db)
 {
     db.Folder(-1, QStringLiteral("Other"));
     const int animals = db.Folder(-1, QStringLiteral("Animals"));

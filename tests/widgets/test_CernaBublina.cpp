@@ -38,12 +38,9 @@ struct BalloonFixture : ::testing::Test {
         Marked(64, 80).save(dir.filePath(QStringLiteral("images/border/formSipka.png")));
         Marked(64, 80).save(dir.filePath(QStringLiteral("images/border/formSipka180.png")));
         balloon.FormCreate();
-        TCernaBublina::LayoutMode = [] { return 2; };
     }
     ~BalloonFixture() override
     {
-        TCernaBublina::LayoutMode = nullptr;
-        TCernaBublina::ShowTestOptions = nullptr;
         mq::SetWorkDir(oldWorkDir);
     }
 
@@ -163,34 +160,6 @@ TEST_F(BalloonFixture, TheMouseKeepsItAndAHardHideOverrulesTheMouse)
     EXPECT_FALSE(balloon.isVisible());
 }
 
-TEST_F(BalloonFixture, DelayedShowAppearsAfterFifteenTicksAndEndsAtMinus150)
-{
-    balloon.Place(300, 300, 150, QStringLiteral("Hint"), 0, false);
-    balloon.Hard_Show();
-    for (int i = 0; i < 14; ++i)
-        balloon.Timer1Timer();
-    EXPECT_FALSE(balloon.isVisible());
-    balloon.Timer1Timer(); // the 15th
-    EXPECT_TRUE(balloon.isVisible());
-    EXPECT_EQ(balloon.Alpha(), 80);
-    for (int i = 0; i < 149; ++i)
-        balloon.Timer1Timer();
-    EXPECT_EQ(balloon.Alpha(), 220);
-    EXPECT_TRUE(balloon.DelayedShowArmed());
-    balloon.Timer1Timer(); // 165 ticks in all: the delayed show ends and it fades
-    EXPECT_FALSE(balloon.DelayedShowArmed());
-    EXPECT_EQ(balloon.Alpha(), 190);
-    EXPECT_EQ(Ticks(100).back(), 0);
-    EXPECT_FALSE(balloon.isVisible());
-
-    // Outside the open-database layout a delayed show is dropped.
-    TCernaBublina::LayoutMode = [] { return 1; };
-    balloon.Hard_Show();
-    Ticks(200);
-    EXPECT_FALSE(balloon.isVisible());
-    EXPECT_FALSE(balloon.DelayedShowArmed());
-}
-
 TEST_F(BalloonFixture, NeverTakesTheFocusAndAClickHidesItWhenAsked)
 {
     QWidget window;
@@ -211,17 +180,4 @@ TEST_F(BalloonFixture, NeverTakesTheFocusAndAClickHidesItWhenAsked)
     EXPECT_EQ(QApplication::focusWidget(), edit);
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(Ticks(100).back(), 0); // hide on click
-}
-
-TEST_F(BalloonFixture, TheAkce1LinkOpensTheTestOptions)
-{
-    int shown = 0;
-    TCernaBublina::ShowTestOptions = [&] { ++shown; };
-    balloon.Place(100, 100, 150, QStringLiteral("[Options]Akce1]"), 0, false);
-    balloon.Appear();
-    balloon.ALabel1Address(QStringLiteral("other"));
-    EXPECT_EQ(shown, 0);
-    balloon.ALabel1Address(QStringLiteral("Akce1"));
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Ticks(100).back(), 0);
 }

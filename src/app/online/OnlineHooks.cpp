@@ -39,10 +39,8 @@ void ShowConnectionFailed()
 TWaitWindow::TWaitWindow() : window_(std::make_unique<TWaiting>())
 {
     window_->FormCreate();
-    if (OnlineHooks.MainWindow) {
-        if (QWidget* main = OnlineHooks.MainWindow())
-            window_->move(main->geometry().center() - window_->rect().center());
-    }
+    if (QWidget* main = OnlineHooks.MainWindow())
+        window_->move(main->geometry().center() - window_->rect().center());
     Waiting = window_.get();
     window_->show();
     mq::ProcessMessages();

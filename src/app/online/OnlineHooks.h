@@ -2,8 +2,9 @@
 
 // What the online forms (share, download, login, sign-up) need of the program
 // around them, and the wait window and server messages they show. The main
-// window installs the hooks when it wires its commands; tests install a
-// database of their own.
+// program's wiring unit sets every hook right after the forms are made, and the
+// forms call them without a check: an unset hook is a wiring fault that the
+// start-up check names.
 
 #include <QString>
 

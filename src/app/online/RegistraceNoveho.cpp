@@ -99,10 +99,8 @@ TFRegNoveho::~TFRegNoveho()
 
 void TFRegNoveho::FormCreate()
 {
-    if (OnlineHooks.MainWindow) {
-        if (QWidget* main = OnlineHooks.MainWindow())
-            main->lower();
-    }
+    if (QWidget* main = OnlineHooks.MainWindow())
+        main->lower();
     setWindowTitle(UiTexts::SignUpCaption);
     Info->setCaption(UiTexts::SignUpIntro);
     // The links are whole captions: a click anywhere on them acts.

@@ -18,8 +18,6 @@ constexpr int kButtonHeight = 32;
 
 void MainWindowForward()
 {
-    if (!OnlineHooks.MainWindow)
-        return;
     if (QWidget* main = OnlineHooks.MainWindow()) {
         main->raise();
         main->activateWindow();
@@ -74,10 +72,8 @@ TSledovaciZprava::TSledovaciZprava(QWidget* parent) : QDialog(parent)
     });
     Chybove_Hlaseni->OnAddress = [this](const QString& adr) { Chybove_HlaseniAddress(adr); };
     zprava->OnAddress = [this](const QString& adr) { zpravaAddress(adr); };
-    if (OnlineHooks.MainWindow) {
-        if (QWidget* main = OnlineHooks.MainWindow())
-            main->lower();
-    }
+    if (QWidget* main = OnlineHooks.MainWindow())
+        main->lower();
 }
 
 void TSledovaciZprava::ZpravaText(const QString& error, const QString& message, const QString& second,
@@ -119,10 +115,8 @@ void TSledovaciZprava::ZpravaText(const QString& error, const QString& message, 
         BZnalost2->move(left + kButtonWidth + kGap, buttonsTop);
     }
     setFixedSize(width, height);
-    if (OnlineHooks.MainWindow) {
-        if (QWidget* main = OnlineHooks.MainWindow())
-            move(main->geometry().center() - rect().center());
-    }
+    if (QWidget* main = OnlineHooks.MainWindow())
+        move(main->geometry().center() - rect().center());
 }
 
 void TSledovaciZprava::Chybove_HlaseniAddress(const QString& adr)
@@ -142,8 +136,7 @@ void TSledovaciZprava::zpravaAddress(const QString& adr)
     }
     if (!IsWebAddress(adr))
         return;
-    if (OnlineHooks.OpenCatalogue)
-        OnlineHooks.OpenCatalogue(adr);
+    OnlineHooks.OpenCatalogue(adr);
 }
 
 void TSledovaciZprava::keyPressEvent(QKeyEvent* event)

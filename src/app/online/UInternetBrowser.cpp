@@ -178,8 +178,8 @@ void TFInternetBrowser::FormCreate()
 
 bool TFInternetBrowser::DefaultSearchApplies() const
 {
-    TDMan* store = OnlineHooks.Store ? OnlineHooks.Store() : nullptr;
-    const int screen = OnlineHooks.Screen ? OnlineHooks.Screen() : 0;
+    TDMan* store = OnlineHooks.Store();
+    const int screen = OnlineHooks.Screen();
     return store && screen >= 1 && screen <= 6 && store->Header.Language1 != kLanguageUnset &&
            store->Header.Language2 != kLanguageUnset;
 }
@@ -314,12 +314,12 @@ void TFInternetBrowser::DrawSwitch()
 
 void TFInternetBrowser::TimerCaptionTimer()
 {
-    const int screen = OnlineHooks.Screen ? OnlineHooks.Screen() : 0;
+    const int screen = OnlineHooks.Screen();
     QString caption;
-    if (screen == 0 || screen == 7 || !(OnlineHooks.Tree && OnlineHooks.Tree())) {
+    if (screen == 0 || screen == 7 || !OnlineHooks.Tree()) {
         caption = UiTexts::CatalogueNoDatabase;
     } else {
-        const int node = screen == 1 && OnlineHooks.SelectedFolder ? OnlineHooks.SelectedFolder() : -1;
+        const int node = screen == 1 ? OnlineHooks.SelectedFolder() : -1;
         TFolderTree* tree = OnlineHooks.Tree();
         if (node >= 0 && node < tree->Count()) {
             QString name = tree->Node(node).Name;

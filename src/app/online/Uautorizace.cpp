@@ -20,8 +20,6 @@ namespace {
 
 void MainWindowForward()
 {
-    if (!OnlineHooks.MainWindow)
-        return;
     if (QWidget* main = OnlineHooks.MainWindow()) {
         main->raise();
         main->activateWindow();
@@ -74,10 +72,8 @@ TAutorizace::~TAutorizace()
 
 void TAutorizace::FormCreate()
 {
-    if (OnlineHooks.MainWindow) {
-        if (QWidget* main = OnlineHooks.MainWindow())
-            main->lower();
-    }
+    if (QWidget* main = OnlineHooks.MainWindow())
+        main->lower();
     Email->setText(AccountEmail);
     Pass->setText(AccountPassword);
     LEmail->setText(UiTexts::LoginEmail);

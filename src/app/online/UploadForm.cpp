@@ -29,8 +29,6 @@ void Info(const QString& text)
 
 void MainWindowForward()
 {
-    if (!OnlineHooks.MainWindow)
-        return;
     if (QWidget* main = OnlineHooks.MainWindow()) {
         main->show();
         main->raise();
@@ -137,9 +135,9 @@ void TUpload::FormCreate()
 
 bool TUpload::start()
 {
-    TFolderTree* tree = OnlineHooks.Tree ? OnlineHooks.Tree() : nullptr;
-    TDMan* store = OnlineHooks.Store ? OnlineHooks.Store() : nullptr;
-    const int node = OnlineHooks.SelectedFolder ? OnlineHooks.SelectedFolder() : -1;
+    TFolderTree* tree = OnlineHooks.Tree();
+    TDMan* store = OnlineHooks.Store();
+    const int node = OnlineHooks.SelectedFolder();
     if (!tree || !store || node < 0 || node >= tree->Count()) {
         close();
         return false;
@@ -159,10 +157,8 @@ bool TUpload::start()
     Jazyk2->setCurrentIndex(store->Header.Language2 < LanguageNames.size() ? store->Header.Language2 : -1);
     GenerujPriklad();
     Nazev->setText(tree->Node(node).Name);
-    if (OnlineHooks.MainWindow) {
-        if (QWidget* main = OnlineHooks.MainWindow())
-            main->lower();
-    }
+    if (QWidget* main = OnlineHooks.MainWindow())
+        main->lower();
     show();
     return true;
 }

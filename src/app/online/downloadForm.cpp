@@ -16,21 +16,15 @@ void Info(const QString& text)
     mq::MessageBox(text, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information);
 }
 
-void Call(const std::function<void()>& hook)
-{
-    if (hook)
-        hook();
-}
-
 } // namespace
 
 bool TDownloadObject::CanDownload()
 {
-    if (OnlineHooks.MainWindowEnabled && !OnlineHooks.MainWindowEnabled()) {
+    if (!OnlineHooks.MainWindowEnabled()) {
         ShowServerMessage(QString(), UiTexts::DownloadFinishOther, QString(), UiTexts::ButtonOk);
         return false;
     }
-    const int screen = OnlineHooks.Screen ? OnlineHooks.Screen() : 0;
+    const int screen = OnlineHooks.Screen();
     if (screen == 1)
         return true;
     if (screen == 0 || screen >= 7) {
@@ -39,18 +33,18 @@ bool TDownloadObject::CanDownload()
     }
     if (ShowServerMessage(QString(), UiTexts::DownloadSwitchScreen, UiTexts::ButtonNo, UiTexts::ButtonYes) != 1)
         return false;
-    Call(OnlineHooks.ShowCardList);
+    OnlineHooks.ShowCardList();
     return true;
 }
 
 void TDownloadObject::Download(std::int32_t id)
 {
     if (!CanDownload()) {
-        Call(OnlineHooks.CatalogueForward);
+        OnlineHooks.CatalogueForward();
         return;
     }
-    TFolderTree* tree = OnlineHooks.Tree ? OnlineHooks.Tree() : nullptr;
-    TDMan* store = OnlineHooks.Store ? OnlineHooks.Store() : nullptr;
+    TFolderTree* tree = OnlineHooks.Tree();
+    TDMan* store = OnlineHooks.Store();
     if (!tree || !store)
         return;
     Stop = 0;
@@ -63,7 +57,7 @@ void TDownloadObject::Download(std::int32_t id)
         client.Handshake(AccountEmail, AccountPassword, rkDownload, notice, status, 0);
         if (status != 0) {
             if (notice.Present == 1) {
-                Call(OnlineHooks.CatalogueForward);
+                OnlineHooks.CatalogueForward();
                 wait.Close();
                 ShowServerMessage(QString(), notice.zprava, QString(), UiTexts::ButtonOk);
             }
@@ -74,12 +68,12 @@ void TDownloadObject::Download(std::int32_t id)
         client.GetDatabaseInfo(id, Database, Depth, notFound);
         if (notFound) {
             wait.Close();
-            Call(OnlineHooks.CatalogueForward);
+            OnlineHooks.CatalogueForward();
             Info(UiTexts::DownloadNoSuchId);
             client.Disconnect();
             return;
         }
-        const int selected = OnlineHooks.SelectedFolder ? OnlineHooks.SelectedFolder() : -1;
+        const int selected = OnlineHooks.SelectedFolder();
         const bool intoRoot = selected < 0 || NewRoot == 1;
         const int level = intoRoot ? 0 : tree->Node(selected).Level;
         // Checked for "- Downloaded -" too, so that a refused set leaves no new empty folder.
@@ -105,13 +99,13 @@ void TDownloadObject::Download(std::int32_t id)
             wait.Close();
             Info(merged == TMergeResult::TooDeep ? UiTexts::DownloadTooDeep : UiTexts::DownloadTooManySubfolders);
         }
-        if (target >= 0 && OnlineHooks.SelectFolder)
+        if (target >= 0)
             OnlineHooks.SelectFolder(target);
-        Call(OnlineHooks.Refresh);
+        OnlineHooks.Refresh();
         Folders.clear();
         Cards.clear();
         wait.Close();
-        Call(OnlineHooks.CatalogueForward);
+        OnlineHooks.CatalogueForward();
 
         if (Stop == 0) {
             std::uint8_t still = 0;
@@ -119,7 +113,7 @@ void TDownloadObject::Download(std::int32_t id)
             status = 0;
             client.ReadTransferStatus(status, still, first, second);
             if (Reklama && Reklama->Value3 != 0)
-                Call(OnlineHooks.CloseCatalogue);
+                OnlineHooks.CloseCatalogue();
             if (status == 2) {
                 const bool follow =
                     ShowServerMessage(first, second, UiTexts::ButtonDontFollow, UiTexts::ButtonFollow) == 1;

@@ -12,7 +12,7 @@
 
 namespace {
 
-QWidget* MainWindow() { return OnlineHooks.MainWindow ? OnlineHooks.MainWindow() : nullptr; }
+QWidget* MainWindow() { return OnlineHooks.MainWindow(); }
 
 } // namespace
 

@@ -1,12 +1,17 @@
 // The languages of the card sides in the work form: the boxes, the language
 // and speaker menus, the keyboard following the field typed in, and speech.
 #include "ShownWindows.h"
+#include "TestServer.h"
+#include "UrlCatcher.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/layout/UBoxVocabulary.h"
+#include "app/online/UWaiting.h"
 #include "app/editor/UEditor.h"
+#include "app/shell/UAForm.h"
 #include "app/shell/UMain.h"
 #include "common/Messages.h"
+#include "online/Communicate.h"
 #include "platform/HotKeys.h"
 #include "platform/KeyboardLayouts.h"
 #include "platform/LanguageKeyboards.h"
@@ -25,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
@@ -285,12 +291,12 @@ TEST_F(EditorLanguages, SpeakerMenuTogglesSpeakingAutomaticallyAndOffersAMissing
 
     // Russian without its voice: switching it on offers the download.
     Speech->Engines().clear();
-    int asked = 0;
-    FEditor->RequestVoiceLink = [&](int language) {
-        ++asked;
-        EXPECT_EQ(language, kRussian);
-        return QStringLiteral("not-a-web-address");
-    };
+    // The server names the voice package's page; the user's browser opens it.
+    QTemporaryDir serverDir;
+    testserver::TTestServer server(serverDir.path());
+    const std::uint16_t port = server.Start();
+    dir_->write(QStringLiteral("server.ini"), QStringLiteral("[Server]\r\nHost=127.0.0.1\r\nPort=%1\r\n").arg(port).toUtf8());
+    UrlCatcher browser;
     answers_.push(mq::IdYes);
     emit FEditor->PopUpReproOdpoved->aboutToShow();
     FEditor->VyslovitVzdy2->trigger();
@@ -302,12 +308,22 @@ TEST_F(EditorLanguages, SpeakerMenuTogglesSpeakingAutomaticallyAndOffersAMissing
     EXPECT_EQ(answers_.asked()[0].caption, QStringLiteral("Info"));
     EXPECT_EQ(answers_.asked()[1].text, QStringLiteral("After installing an audio package, please restart this "
                                                        "\rMemoquill application to activate an audio for this language."));
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(browser.opened, QStringList{QStringLiteral("https://voices.memoquill.example/%1").arg(kRussian)});
+    EXPECT_EQ(Waiting, nullptr);
 
-    // Cancel asks the server nothing.
+    // Cancel asks the server nothing and opens no page.
     answers_.push(mq::IdNo);
     FEditor->InstalovatHlas(kRussian);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(browser.opened.size(), 1);
+
+    // With the server gone the user is told, and no page opens.
+    server.Stop();
+    answers_.push(mq::IdYes);
+    FEditor->InstalovatHlas(kRussian);
+    ASSERT_FALSE(answers_.asked().empty());
+    EXPECT_EQ(answers_.asked().back().text, ConnectionFailedText());
+    EXPECT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(Waiting, nullptr);
 }
 
 TEST_F(EditorLanguages, SpeakerClickSpeaksTheSideOrLooksForItsVoiceAgain)
@@ -404,6 +420,30 @@ protected:
     static inline mqtest::XvfbServer* server_ = nullptr;
     xcb_connection_t* conn_ = nullptr;
 };
+
+// The container form hears of a layout change from the window system and
+// hands it to the card editor, which remembers the layout for the focused
+// card side's language.
+TEST_F(XvfbEditorKeyboard, ALayoutChangeToldToTheContainerFormIsRememberedForTheFocusedSide)
+{
+    Start();
+    OpenCards();
+    FMain->activateWindow();
+    FEditor->Screen = 3;
+    FEditor->NaplnJazyky(true, 0);
+    QTextEdit* answer = FEditor->CardEdit.MAnglicky;
+    Focus(answer); // English: no layout remembered yet
+    // The program's own lock is not reported by the keyboard's notifier.
+    mq::ActivateKeyboardLayout(std::uint32_t(kRussianLayout), 0);
+    QApplication::processEvents(QEventLoop::AllEvents, 300);
+    ASSERT_EQ(Group(), 2);
+    ASSERT_LT(mq::GetLanguageKeyboard(kEnglish), 0);
+
+    QEvent change(QEvent::KeyboardLayoutChange);
+    QApplication::sendEvent(AForm, &change);
+    EXPECT_EQ(mq::GetLanguageKeyboard(kEnglish), kRussianLayout);
+    EXPECT_EQ(BoxVocabulary->hooks().KeyboardCode(kEnglish), QStringLiteral("[RU]"));
+}
 
 TEST_F(XvfbEditorKeyboard, FocusSwitchesTheLayoutAndAHandSwitchIsRemembered)
 {

@@ -187,8 +187,18 @@ TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptio
     QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
     EXPECT_EQ(BalloonStudy->ALabel1->Caption(), UiTexts::NoNewCardsInFolders);
     ASSERT_FALSE(NastaveniZkouseni_NEW->isVisible());
+    BalloonStudy->ALabel1Address(QStringLiteral("other")); // another link opens nothing
+    EXPECT_FALSE(NastaveniZkouseni_NEW->isVisible());
     BalloonStudy->ALabel1Address(QStringLiteral("Akce1"));
     EXPECT_TRUE(NastaveniZkouseni_NEW->isVisible());
+    // The balloon fades out once its link is followed.
+    std::vector<int> fade;
+    for (int i = 0; i < 100 && BalloonStudy->Timer1->isActive(); ++i) {
+        BalloonStudy->Timer1Timer();
+        fade.push_back(BalloonStudy->Alpha());
+    }
+    ASSERT_FALSE(fade.empty());
+    EXPECT_EQ(fade.back(), 0);
 }
 
 // The picture hint stays while an advertisement runs in the poll panel; any

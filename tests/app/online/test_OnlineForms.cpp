@@ -1,5 +1,8 @@
 #include "../online/OnlineTestSupport.h"
+#include "ShownWindows.h"
 #include "app/online/AccountStore.h"
+#include "app/online/UInternetBrowser.h"
+#include "app/tree/FormStrom.h"
 #include "app/online/OnlineHooks.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
@@ -13,6 +16,8 @@
 #include "app/online/downloadForm.h"
 #include "common/Messages.h"
 #include "online/SharedSets.h"
+#include "store/UDman.h"
+#include "store/UReklama.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 
@@ -22,8 +27,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -38,29 +46,30 @@ struct ServerWords {
     QString error, message, second, first;
 };
 
-// The program around the forms: a test database on the card-list screen, the
-// server client, and the server's words recorded and answered.
+// The whole program around the forms: a database open on the card-list
+// screen, the program's server client talking to the test server, and the
+// user's answers to the server's words recorded and given.
 class OnlineForms : public ::testing::Test, public ServerFixture {
 protected:
     void SetUp() override
     {
+        mq::SetHotKeyDisplay(QString());
         server->AddAccount(QStringLiteral("Ann"), kEmail, kPassword);
-        Communication = &client;
+        CreateProgramObjects();
+        CreateProgramForms();
+        FMain->show();
+        QApplication::processEvents();
+        DismissWelcomeBoard();
+        Communication->ReadTimeoutMs = client.ReadTimeoutMs;
+        Communication->ExchangeDeadlineMs = client.ExchangeDeadlineMs;
         AccountEmail = kEmail;
         AccountPassword = kPassword;
-        Reklama = &state;
-        state.Value3 = 1;
-        db.Store.Header.Language1 = 3;
-        db.Store.Header.Language2 = 9;
-        OnlineHooks = {};
-        OnlineHooks.Tree = [this] { return &db.Tree; };
-        OnlineHooks.Store = [this] { return &db.Store; };
-        OnlineHooks.SelectedFolder = [this] { return selected; };
-        OnlineHooks.SelectFolder = [this](int node) { selected = node; };
-        OnlineHooks.Screen = [this] { return screen; };
-        OnlineHooks.MainWindowEnabled = [this] { return mainEnabled; };
-        OnlineHooks.ShowCardList = [this] { screen = 1; };
-        OnlineHooks.CloseCatalogue = [this] { ++catalogueClosed; };
+        Reklama->Value3 = 1;
+        DatabaseOpen = 1;
+        DMan->Header.Language1 = 3;
+        DMan->Header.Language2 = 9;
+        FEditor->NastavVzhled(1, 0);
+        db = std::make_unique<ProgramDatabase>(ProgramDatabase{{}, Fstrom->Tree, *DMan});
         ServerMessageProc = [this](const QString& e, const QString& m, const QString& s, const QString& f) {
             said.push_back({e, m, s, f});
             // Waits for an answer only while the wait window is gone.
@@ -70,13 +79,29 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
         ServerMessageProc = nullptr;
-        OnlineHooks = {};
-        Communication = nullptr;
-        Reklama = nullptr;
+        delete FInternetBrowser;
+        delete Upload;
+        delete Autorizace;
+        delete FRegNoveho;
+        db.reset();
+        FreeProgramForms();
+        FreeProgramObjects();
+        // Windows the forms left behind, each once even where one owns another.
+        std::vector<QPointer<QWidget>> left;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            left.emplace_back(w);
+        for (const QPointer<QWidget>& w : left)
+            delete w.data();
         ResetEditorGlobals();
+    }
+
+    // The folder selected in the program's tree.
+    static int Selected() { return Fstrom->SelectedNode(); }
+    static void Select(int node)
+    {
+        Fstrom->SelectNode(node);
+        QApplication::processEvents();
     }
 
     // A set of the "Animals" folder shared on the server (id 1000).
@@ -99,11 +124,7 @@ protected:
         server->AddSet(set);
     }
 
-    TestDatabase db;
-    int selected = -1;
-    int screen = 1;
-    bool mainEnabled = true;
-    int catalogueClosed = 0;
+    std::unique_ptr<ProgramDatabase> db;
     std::vector<ServerWords> said;
     std::vector<int> answers;
 };
@@ -113,35 +134,36 @@ protected:
 TEST_F(OnlineForms, DownloadFillsTheSelectedFolderAndOffersToFollow)
 {
     ShareAnimals();
-    selected = db.Folder(-1, QStringLiteral("Mine"));
+    Select(db->Folder(-1, QStringLiteral("Mine")));
     TDownloadObject download;
     download.Download(1000);
-    const QStringList got = db.Snapshot();
+    const QStringList got = db->Snapshot();
     EXPECT_EQ(got.mid(0, 5), (QStringList{QStringLiteral("Mine"), QStringLiteral(" Animals"),
                                           QStringLiteral("  Mammals"), QStringLiteral("   Cats"),
                                           QStringLiteral("  Birds")}));
-    EXPECT_EQ(db.Store.CardTable.size(), 5u);
+    EXPECT_EQ(db->Store.CardTable.size(), 5u);
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[0].message, QStringLiteral("Author: Ann"));
     EXPECT_EQ(said[0].first, QStringLiteral("Follow"));
     EXPECT_EQ(said[0].second, QStringLiteral("Don't follow"));
     EXPECT_EQ(said[1].message, QStringLiteral("You now follow the author of flashcards 1000."));
-    EXPECT_EQ(catalogueClosed, 1);
+    // The catalogue window's closing after the download is seen with the real
+    // browser (test_catalogue_xvfb).
     EXPECT_EQ(Waiting, nullptr);
-    EXPECT_FALSE(client.Connected());
+    EXPECT_FALSE(Communication->Connected());
 }
 
 TEST_F(OnlineForms, DownloadWithNothingSelectedGoesIntoTheDownloadedFolder)
 {
     ShareAnimals();
-    db.Folder(-1, QStringLiteral("Mine"));
+    db->Folder(-1, QStringLiteral("Mine"));
     TDownloadObject download;
     answers = {2}; // don't follow
     download.Download(1000);
     download.Download(1000);
-    EXPECT_EQ(db.Tree.ChildCount(-1), 2);
-    EXPECT_EQ(db.Tree.Node(selected).Name, QStringLiteral("- Downloaded -"));
-    EXPECT_EQ(db.Tree.ChildCount(selected), 2);
+    EXPECT_EQ(db->Tree.ChildCount(-1), 2);
+    EXPECT_EQ(db->Tree.Node(Selected()).Name, QStringLiteral("- Downloaded -"));
+    EXPECT_EQ(db->Tree.ChildCount(Selected()), 2);
 }
 
 TEST_F(OnlineForms, FollowWithoutAnAccountOpensTheSignUpFormInFollowMode)
@@ -149,7 +171,7 @@ TEST_F(OnlineForms, FollowWithoutAnAccountOpensTheSignUpFormInFollowMode)
     ShareAnimals();
     AccountEmail.clear();
     AccountPassword.clear();
-    selected = db.Folder(-1, QStringLiteral("Mine"));
+    Select(db->Folder(-1, QStringLiteral("Mine")));
     TDownloadObject download;
     download.Download(1000);
     ASSERT_NE(FRegNoveho, nullptr);
@@ -162,17 +184,17 @@ TEST_F(OnlineForms, FollowWithoutAnAccountOpensTheSignUpFormInFollowMode)
 TEST_F(OnlineForms, DownloadTooDeepOrUnknownChangesNothing)
 {
     ShareAnimals(); // depth 3
-    int node = db.Folder(-1, QStringLiteral("L0"));
+    int node = db->Folder(-1, QStringLiteral("L0"));
     for (int i = 1; i <= 5; ++i)
-        node = db.Folder(node, QStringLiteral("L%1").arg(i));
-    selected = node; // level 5: 5 + 3 = 8
-    const QStringList before = db.Snapshot();
+        node = db->Folder(node, QStringLiteral("L%1").arg(i));
+    Select(node); // level 5: 5 + 3 = 8
+    const QStringList before = db->Snapshot();
     mq::PreparedAnswers boxes;
     TDownloadObject download;
     download.Download(1000);
     EXPECT_EQ(download.Stop, 1);
     download.Download(4242);
-    EXPECT_EQ(db.Snapshot(), before);
+    EXPECT_EQ(db->Snapshot(), before);
     ASSERT_EQ(boxes.asked().size(), 2u);
     EXPECT_EQ(boxes.asked()[0].text, UiTexts::DownloadTooDeep);
     EXPECT_EQ(boxes.asked()[1].text, QStringLiteral("Flashcards with this ID do not exist"));
@@ -182,15 +204,15 @@ TEST_F(OnlineForms, DownloadTooDeepOrUnknownChangesNothing)
 TEST_F(OnlineForms, ServerFaultShowsTheFirewallBoxAndChangesNothing)
 {
     ShareAnimals();
-    selected = db.Folder(-1, QStringLiteral("Mine"));
-    const QStringList before = db.Snapshot();
+    Select(db->Folder(-1, QStringLiteral("Mine")));
+    const QStringList before = db->Snapshot();
     for (const char* step : {"greeting", "set", "status"}) {
         SCOPED_TRACE(step);
         server->SetFault({testserver::TFaultKind::Close, QString::fromLatin1(step)});
         mq::PreparedAnswers boxes;
         TDownloadObject download;
         download.Download(1000);
-        EXPECT_EQ(db.Snapshot(), before);
+        EXPECT_EQ(db->Snapshot(), before);
         ASSERT_EQ(boxes.asked().size(), 1u);
         EXPECT_EQ(boxes.asked()[0].text,
                   QStringLiteral("Cannot connect to Memoquill server.\rCommunication on port 5432 is probably "
@@ -203,17 +225,17 @@ TEST_F(OnlineForms, ServerFaultShowsTheFirewallBoxAndChangesNothing)
 TEST_F(OnlineForms, CanDownloadOnlyFromTheCardList)
 {
     TDownloadObject download;
-    mainEnabled = false;
+    FMain->setEnabled(false); // a modal board is open
     EXPECT_FALSE(download.CanDownload());
-    mainEnabled = true;
-    screen = 0;
+    FMain->setEnabled(true);
+    FEditor->NastavVzhled(0, 0);
     EXPECT_FALSE(download.CanDownload());
-    screen = 3;
+    FEditor->NastavVzhled(3, 0);
     answers = {2};
     EXPECT_FALSE(download.CanDownload());
-    EXPECT_EQ(screen, 3);
+    EXPECT_EQ(FEditor->Screen, 3);
     EXPECT_TRUE(download.CanDownload()); // Yes: the card list comes first
-    EXPECT_EQ(screen, 1);
+    EXPECT_EQ(FEditor->Screen, 1);
     ASSERT_EQ(said.size(), 4u);
     EXPECT_EQ(said[0].message, UiTexts::DownloadFinishOther);
     EXPECT_EQ(said[1].message, UiTexts::DownloadNoDatabase);
@@ -224,7 +246,7 @@ TEST_F(OnlineForms, CanDownloadOnlyFromTheCardList)
 
 TEST_F(OnlineForms, ShareSendsTheFolderAndShowsTheServersAnswer)
 {
-    selected = MakeAnimals(db);
+    Select(MakeAnimals(*db));
     auto* form = new TUpload();
     form->FormCreate();
     ASSERT_TRUE(form->start());
@@ -247,15 +269,15 @@ TEST_F(OnlineForms, ShareSendsTheFolderAndShowsTheServersAnswer)
 
 TEST_F(OnlineForms, ShareRefusesAnEmptyOrTooDeepFolder)
 {
-    const int empty = db.Folder(-1, QStringLiteral("Empty"));
-    int deep = db.Folder(-1, QStringLiteral("Deep"));
+    const int empty = db->Folder(-1, QStringLiteral("Empty"));
+    int deep = db->Folder(-1, QStringLiteral("Deep"));
     const int top = deep;
     for (int i = 1; i < 5; ++i)
-        deep = db.Folder(deep, QStringLiteral("D%1").arg(i));
-    db.Card(deep, QStringLiteral("q"), QStringLiteral("a"));
+        deep = db->Folder(deep, QStringLiteral("D%1").arg(i));
+    db->Card(deep, QStringLiteral("q"), QStringLiteral("a"));
     mq::PreparedAnswers boxes;
     for (int node : {empty, top}) {
-        selected = node;
+        Select(node);
         auto* form = new TUpload();
         form->FormCreate();
         EXPECT_FALSE(form->start());
@@ -269,7 +291,7 @@ TEST_F(OnlineForms, ShareRefusesAnEmptyOrTooDeepFolder)
 TEST_F(OnlineForms, ShareFaultRestoresTheFormAndStoresNothing)
 {
     server->SetFault({testserver::TFaultKind::Stall, QStringLiteral("share-ack")});
-    selected = MakeAnimals(db);
+    Select(MakeAnimals(*db));
     auto* form = new TUpload();
     form->FormCreate();
     ASSERT_TRUE(form->start());

@@ -8,6 +8,10 @@
 #include "app/online/SledovatZPRAVA.h"
 #include "app/editor/UEditor.h"
 #include "app/online/UWaiting.h"
+#include "app/online/UInternetBrowser.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "platform/HotKeys.h"
 #include "app/online/Uautorizace.h"
 #include "app/online/uAktualizaceReklamyDialog.h"
 #include "common/Messages.h"
@@ -17,11 +21,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace mqtest;
 
@@ -51,7 +58,27 @@ QString TextOfWidth(int pixels)
     return text;
 }
 
-TEST(MessageWindow, WidthFollowsTheMessageBetween250And600)
+// The message window in the running program: it stands over the main window
+// and its links reach the program's catalogue.
+class MessageWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mq::SetHotKeyDisplay(QString());
+        work_ = std::make_unique<TempWorkDir>();
+        CreateProgramObjects();
+        CreateProgramForms();
+    }
+    void TearDown() override
+    {
+        FreeProgramForms();
+        FreeProgramObjects();
+        work_.reset();
+    }
+    std::unique_ptr<TempWorkDir> work_;
+};
+
+TEST_F(MessageWindow, WidthFollowsTheMessageBetween250And600)
 {
     struct Case {
         int width;
@@ -75,7 +102,7 @@ TEST(MessageWindow, WidthFollowsTheMessageBetween250And600)
     }
 }
 
-TEST(MessageWindow, ErrorLineAboveTheMessageAndTwoButtonsCentred)
+TEST_F(MessageWindow, ErrorLineAboveTheMessageAndTwoButtonsCentred)
 {
     TSledovaciZprava w;
     w.ZpravaText(QStringLiteral("Something failed"), QStringLiteral("Author: Ann"), QStringLiteral("Don't follow"),
@@ -100,7 +127,7 @@ TEST(MessageWindow, ErrorLineAboveTheMessageAndTwoButtonsCentred)
     EXPECT_EQ(shortError.zprava->y(), 10);
 }
 
-TEST(MessageWindow, ButtonsAnswerOneOrTwoAndClosingAnswersTwo)
+TEST_F(MessageWindow, ButtonsAnswerOneOrTwoAndClosingAnswersTwo)
 {
     ServerMessageProc = nullptr;
     for (const char* press : {"BZnalost1", "BZnalost2", "escape"}) {
@@ -120,12 +147,9 @@ TEST(MessageWindow, ButtonsAnswerOneOrTwoAndClosingAnswersTwo)
     }
 }
 
-TEST(MessageWindow, ErrorLinksGoToTheBrowserMessageLinksToTheCatalogue)
+TEST_F(MessageWindow, ErrorLinksGoToTheBrowserAndMessageLinksOnlyToWebPages)
 {
     UrlCatcher browser;
-    QStringList catalogue;
-    OnlineHooks = {};
-    OnlineHooks.OpenCatalogue = [&](const QString& adr) { catalogue << adr; };
     TSledovaciZprava w;
     w.ZpravaText(QStringLiteral("See [help]https://www.memoquill.com/help]"),
                  QStringLiteral("[Set]http://127.0.0.1/flashcards-vocabulary/5-x]"), QString(), QStringLiteral("Ok"));
@@ -133,17 +157,17 @@ TEST(MessageWindow, ErrorLinksGoToTheBrowserMessageLinksToTheCatalogue)
     w.Chybove_Hlaseni->OnAddress(QStringLiteral("file:///etc/passwd"));
     w.Chybove_Hlaseni->OnAddress(QString());
     EXPECT_EQ(browser.opened, QStringList{QStringLiteral("https://www.memoquill.com/help")});
-    w.zprava->OnAddress(QStringLiteral("http://127.0.0.1/flashcards-vocabulary/5-x"));
+    // A script address opens nothing: no catalogue window is made for it. A
+    // web address opens the catalogue there: seen with the real browser under
+    // Xvfb (test_catalogue_xvfb).
     w.zprava->OnAddress(QStringLiteral("javascript:alert(1)"));
-    EXPECT_EQ(catalogue, QStringList{QStringLiteral("http://127.0.0.1/flashcards-vocabulary/5-x")});
+    w.zprava->OnAddress(QStringLiteral("file:///etc/passwd"));
+    EXPECT_EQ(FInternetBrowser, nullptr);
     EXPECT_EQ(browser.opened.size(), 1);
-    OnlineHooks = {};
 }
 
-TEST(MessageWindow, EmptyMessageLinkClosesItAndTheLoginFormAndOpensSignUp)
+TEST_F(MessageWindow, EmptyMessageLinkClosesItAndTheLoginFormAndOpensSignUp)
 {
-    TempWorkDir work;
-    OnlineHooks = {};
     auto* login = new TAutorizace();
     login->FormCreate();
     login->show();
@@ -162,15 +186,19 @@ TEST(MessageWindow, EmptyMessageLinkClosesItAndTheLoginFormAndOpensSignUp)
 
 // ---------------------------------------------------------------- the explicit update
 
+// The running program's advertisement update against the test server.
 class AdUpdate : public ::testing::Test, public ServerFixture {
 protected:
     void SetUp() override
     {
-        Communication = &client;
-        Reklama = &state;
+        mq::SetHotKeyDisplay(QString());
+        CreateProgramObjects();
+        CreateProgramForms();
+        Communication->ReadTimeoutMs = client.ReadTimeoutMs;
+        Communication->ExchangeDeadlineMs = client.ExchangeDeadlineMs;
         AccountEmail = kEmail;
         AccountPassword = kPassword;
-        OnlineHooks = {};
+        Reklama->Ads.clear(); // none yet: what comes is the update's
         ServerMessageProc = [this](const QString& e, const QString& m, const QString&, const QString& f) {
             EXPECT_EQ(Waiting, nullptr);
             said << e + QLatin1Char('|') + m + QLatin1Char('|') + f;
@@ -184,14 +212,19 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
         ServerMessageProc = nullptr;
-        Communication = nullptr;
-        Reklama = nullptr;
+        delete Autorizace;
+        delete FRegNoveho;
+        FreeProgramForms();
+        FreeProgramObjects();
+        // Windows the forms left behind, each once even where one owns another.
+        std::vector<QPointer<QWidget>> left;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            left.emplace_back(w);
+        for (const QPointer<QWidget>& w : left)
+            delete w.data();
         AccountEmail.clear();
         AccountPassword.clear();
-        OnlineHooks = {};
     }
     QStringList said;
 };
@@ -200,11 +233,11 @@ TEST_F(AdUpdate, BringsTheItemsAndShowsNothingWhenTheServerSaysNothing)
 {
     mq::PreparedAnswers boxes;
     RunAdvertisementUpdate();
-    ASSERT_EQ(state.Ads.size(), 1u);
-    EXPECT_EQ(state.Ads[0].Texts[0], QStringLiteral("New advert"));
+    ASSERT_EQ(Reklama->Ads.size(), 1u);
+    EXPECT_EQ(Reklama->Ads[0].Texts[0], QStringLiteral("New advert"));
     EXPECT_TRUE(said.isEmpty());
     EXPECT_TRUE(boxes.asked().empty());
-    EXPECT_FALSE(client.Connected());
+    EXPECT_FALSE(Communication->Connected());
     EXPECT_EQ(server->LastHandshake().Kind, rkAdvertUpdate);
 }
 
@@ -218,22 +251,22 @@ TEST_F(AdUpdate, RefusalShowsTheServersWordsNotTheFirewallBox)
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->zprava->text(), QStringLiteral("Try again tomorrow."));
     EXPECT_TRUE(boxes.asked().empty());
-    EXPECT_TRUE(state.Ads.empty());
+    EXPECT_TRUE(Reklama->Ads.empty());
 }
 
 TEST_F(AdUpdate, CutExchangeShowsTheFirewallBoxAndKeepsTheItems)
 {
-    state.Ads = {rReklamaVSouboru{}};
-    state.Ads[0].Id = 7;
+    Reklama->Ads = {rReklamaVSouboru{}};
+    Reklama->Ads[0].Id = 7;
     server->SetFault({testserver::TFaultKind::Close, QStringLiteral("polls")});
     mq::PreparedAnswers boxes;
     RunAdvertisementUpdate();
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_EQ(boxes.asked()[0].text, UiTexts::CannotConnectToServer);
-    ASSERT_EQ(state.Ads.size(), 1u);
-    EXPECT_EQ(state.Ads[0].Id, 7);
+    ASSERT_EQ(Reklama->Ads.size(), 1u);
+    EXPECT_EQ(Reklama->Ads[0].Id, 7);
     EXPECT_EQ(Waiting, nullptr);
-    EXPECT_FALSE(client.Connected());
+    EXPECT_FALSE(Communication->Connected());
 }
 
 TEST_F(AdUpdate, DialogLeadsToLoginWithoutAnAccountElseToTheUpdate)
@@ -257,7 +290,7 @@ TEST_F(AdUpdate, DialogLeadsToLoginWithoutAnAccountElseToTheUpdate)
     dialog.show();
     dialog.Update->click();
     EXPECT_EQ(server->LastHandshake().Kind, rkAdvertUpdate);
-    EXPECT_EQ(state.Ads.size(), 1u);
+    EXPECT_EQ(Reklama->Ads.size(), 1u);
 }
 
 } // namespace

@@ -5,17 +5,28 @@
 // it. MQ_SCREENS_DIR keeps the screenshot in a folder of one's choice.
 #include "../online/OnlineTestSupport.h"
 #include "CatalogueSite.h"
+#include "ShownWindows.h"
+#include "app/editor/UEditor.h"
 #include "app/online/OnlineHooks.h"
+#include "app/online/SledovatZPRAVA.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UMain.h"
+#include "app/tree/FormStrom.h"
+#include "platform/HotKeys.h"
+#include "store/UReklama.h"
 #include "app/online/UInternetBrowser.h"
 #include "app/online/UVlozeneOknoSBrowserem.h"
 #include "common/Messages.h"
 #include "support/Xvfb.h"
+#include "widgets/ALabel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -115,23 +126,24 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
         if (source.Tree.NodeOfPath(c.BranchPath) == animals)
             set.Cards.push_back({c.Question, c.Answer, 0, c.QuestionLanguage, c.AnswerLanguage});
     const std::int32_t id = f.server->AddSet(set);
-    TestDatabase db;
+    // The whole program on the card list, with a database open and its folder
+    // "Mine" selected: the download goes there.
+    mq::SetHotKeyDisplay(QString());
+    CreateProgramObjects();
+    CreateProgramForms();
+    FMain->show();
+    QApplication::processEvents();
+    DismissWelcomeBoard();
+    Communication->ReadTimeoutMs = 5000;
+    DatabaseOpen = 1;
+    DMan->Header.Language1 = 3;
+    DMan->Header.Language2 = 9;
+    ProgramDatabase db{{}, Fstrom->Tree, *DMan};
     const int mine = db.Folder(-1, QStringLiteral("Mine"));
-    db.Store.Header.Language1 = 3;
-    db.Store.Header.Language2 = 9;
-
-    Communication = &f.client;
-    Reklama = &f.state;
-    f.state.Value3 = 0;
-    f.client.ReadTimeoutMs = 5000;
-    OnlineHooks = {};
-    OnlineHooks.Tree = [&] { return &db.Tree; };
-    OnlineHooks.Store = [&] { return &db.Store; };
-    OnlineHooks.SelectedFolder = [&] { return mine; };
-    OnlineHooks.SelectFolder = [](int) {};
-    OnlineHooks.Screen = [] { return 1; };
-    OnlineHooks.MainWindowEnabled = [] { return true; };
-    OnlineHooks.ShowCardList = [] {};
+    FEditor->NastavVzhled(1, 0);
+    Fstrom->SelectNode(mine);
+    ASSERT_EQ(Fstrom->SelectedNode(), mine);
+    Reklama->Value3 = 0;
     QStringList said;
     ServerMessageProc = [&](const QString&, const QString& m, const QString&, const QString&) {
         said << m;
@@ -140,11 +152,11 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     mq::PreparedAnswers boxes;
 
     // A placement stored on a larger screen (or damaged) is fitted to this one.
-    f.state.CatalogueLeft = 3000;
-    f.state.CatalogueTop = 2500;
-    f.state.CatalogueWidth = 0xFFFFFFF0u;
-    f.state.CatalogueHeight = 5000;
-    auto* window = new TFInternetBrowser();
+    Reklama->CatalogueLeft = 3000;
+    Reklama->CatalogueTop = 2500;
+    Reklama->CatalogueWidth = 0xFFFFFFF0u;
+    Reklama->CatalogueHeight = 5000;
+    QPointer<TFInternetBrowser> window = new TFInternetBrowser();
     window->FormCreate();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(available.contains(window->geometry()))
@@ -199,11 +211,26 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     EXPECT_TRUE(WaitFor([&] { return view->url().query().contains(QStringLiteral("query=cats")); }))
         << view->url().toString().toStdString();
 
-    delete window;
+    // A link in the server's words opens its page in this catalogue window.
+    loaded = false;
+    TSledovaciZprava message;
+    message.ZpravaText(QString(), QStringLiteral("[Set]%1]").arg(setPage.toString()), QString(), QStringLiteral("Ok"));
+    message.zprava->OnAddress(setPage.toString());
+    ASSERT_TRUE(WaitFor([&] { return loaded && view->url() == setPage; })) << view->url().toString().toStdString();
+    EXPECT_EQ(FInternetBrowser, window.data());
+    EXPECT_EQ(window->EditId->toPlainText(), QString::number(id));
+
+    // When the state store says so, the catalogue closes after a download.
+    Reklama->Value3 = 1;
+    const int downloadsBefore = Fstrom->Tree.ChildCount(mine);
+    view->page()->runJavaScript(QStringLiteral("document.getElementById('download').click()"));
+    ASSERT_TRUE(WaitFor([&] { return Fstrom->Tree.ChildCount(mine) > downloadsBefore; }));
+    EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); }));
+
+    delete window.data();
     ServerMessageProc = nullptr;
-    OnlineHooks = {};
-    Communication = nullptr;
-    Reklama = nullptr;
+    FreeProgramForms();
+    FreeProgramObjects();
 }
 
 TEST(XvfbCatalogue, BrowserFollowsTheTestSitesLinks)

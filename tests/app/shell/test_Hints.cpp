@@ -4,12 +4,16 @@
 
 #include "app/dialogs/UNastaveni.h"
 #include "app/editor/Screens.h"
+#include "app/layout/Upaint.h"
 #include "store/uloc.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QHelpEvent>
+#include <QTimer>
+
+#include <vector>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -78,6 +82,54 @@ TEST_F(Hints, ABalloonGoesWithTheScreenItPointsInto)
     for (int i = 0; i < 20; ++i)
         BalloonDailyTraining->Timer1Timer();
     EXPECT_FALSE(BalloonDailyTraining->isVisible());
+}
+
+// The first-time balloon's delayed show asks the work form's layout engine:
+// it appears after fifteen ticks in the open-database layout, and outside it
+// the show is dropped.
+TEST_F(Hints, ADelayedBalloonShowsOnlyInTheOpenDatabaseLayout)
+{
+    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
+    for (const QString& name : QDir(skin).entryList(QDir::Files))
+        InstallPicture(QStringLiteral("images/border/") + name);
+    TCernaBublina* balloon = BalloonFirstTime;
+    ASSERT_NE(balloon, nullptr);
+    // The fade timer's ticks by hand; the alpha after each.
+    const auto ticks = [balloon](int count) {
+        std::vector<int> alphas;
+        for (int i = 0; i < count && balloon->Timer1->isActive(); ++i) {
+            balloon->Timer1Timer();
+            alphas.push_back(balloon->Alpha());
+        }
+        return alphas;
+    };
+
+    FEditor->PaintEngine->LayoutMode = 2;
+    balloon->Place(300, 300, 150, QStringLiteral("Hint"), 0, false);
+    balloon->Hard_Show();
+    for (int i = 0; i < 14; ++i)
+        balloon->Timer1Timer();
+    EXPECT_FALSE(balloon->isVisible());
+    balloon->Timer1Timer(); // the 15th
+    EXPECT_TRUE(balloon->isVisible());
+    EXPECT_EQ(balloon->Alpha(), 80);
+    for (int i = 0; i < 149; ++i)
+        balloon->Timer1Timer();
+    EXPECT_EQ(balloon->Alpha(), 220);
+    EXPECT_TRUE(balloon->DelayedShowArmed());
+    balloon->Timer1Timer(); // 165 ticks in all: the delayed show ends and it fades
+    EXPECT_FALSE(balloon->DelayedShowArmed());
+    EXPECT_EQ(balloon->Alpha(), 190);
+    const std::vector<int> fade = ticks(100);
+    ASSERT_FALSE(fade.empty());
+    EXPECT_EQ(fade.back(), 0);
+    EXPECT_FALSE(balloon->isVisible());
+
+    FEditor->PaintEngine->LayoutMode = 1;
+    balloon->Hard_Show();
+    ticks(200);
+    EXPECT_FALSE(balloon->isVisible());
+    EXPECT_FALSE(balloon->DelayedShowArmed());
 }
 
 } // namespace

@@ -212,12 +212,8 @@ TEST_F(HostForms, PictureHintAndBoxContainer)
     EXPECT_TRUE(FRightClick_Sipka->isVisible());
     QTest::mouseClick(FRightClick_Sipka->Image1, Qt::LeftButton);
     EXPECT_FALSE(FRightClick_Sipka->isVisible());
-
-    int changes = 0;
-    AForm->InputLanguageChanged = [&] { ++changes; };
-    QEvent change(QEvent::KeyboardLayoutChange);
-    QApplication::sendEvent(AForm, &change);
-    EXPECT_EQ(changes, 1);
+    // The container form's notice of a keyboard-layout change is tested under
+    // Xvfb with the card editor (test_Languages): only there is a layout named.
 }
 
 } // namespace

@@ -583,8 +583,8 @@ TEST_F(TreeForm, AClickDuringABuildGivesExactlyOneMoreBuild)
 {
     Open();
     Fstrom->SetPickMode(true);
-    int builds = 0;
-    Zkouseni->CountTestStart = [&] { ++builds; };
+    // Every test build is counted in the state store the program reports.
+    const auto startsBefore = Reklama->Counter9;
     bool clicked = false;
     mq::SetProcessMessagesHook([&] {
         if (clicked)
@@ -599,7 +599,7 @@ TEST_F(TreeForm, AClickDuringABuildGivesExactlyOneMoreBuild)
     Fstrom->PickMouseUp(4, Qt::NoModifier);
     for (int tick = 0; tick < 4; ++tick)
         Fstrom->Timer_ZkouseniTimer();
-    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(Reklama->Counter9 - startsBefore, 2u);
     EXPECT_EQ(DatabaseOpen, 1);
     EXPECT_EQ(FEditor->TestStart.ListView3->topLevelItemCount(), 4); // B's and C's cards
     EXPECT_TRUE(answers_.asked().empty());
