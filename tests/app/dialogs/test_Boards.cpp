@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -77,6 +78,9 @@ TEST_F(Welcome, GreetsEveryStartUntilItsBoxIsUnticked)
     board->BOk->click();
     EXPECT_TRUE(FMain->isEnabled());
     EXPECT_EQ(Reklama->WelcomeBoard, 1);
+    // Back on the start board, where nothing is open to edit or study.
+    for (QMenu* menu : {FMain->Editace1, FMain->ProcvicovaniZnalosti1})
+        EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
     Stop();
 
     Start();
