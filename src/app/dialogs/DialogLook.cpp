@@ -3,10 +3,15 @@
 #include "app/dialogs/FormButtons.h"
 #include "widgets/MainWindow.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,8 +90,18 @@ void CentreOnDesktop(QWidget* form)
 
 void EnableMainWindow(bool enabled)
 {
-    if (QWidget* window = mq::MainWindow())
-        window->setEnabled(enabled);
+    QWidget* window = mq::MainWindow();
+    if (!window || window->isEnabled() == enabled)
+        return;
+    // A menu passes its own enabled state on to its entry in the menu bar, so
+    // enabling the window again would enable the Edit and study menus on the
+    // start board too: each menu keeps the state its screen gave it.
+    std::vector<std::pair<QAction*, bool>> entries;
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        entries.emplace_back(menu->menuAction(), menu->menuAction()->isEnabled());
+    window->setEnabled(enabled);
+    for (const auto& [entry, wasEnabled] : entries)
+        entry->setEnabled(wasEnabled);
 }
 
 void BringMainWindowForward()
@@ -94,7 +109,7 @@ void BringMainWindowForward()
     QWidget* window = mq::MainWindow();
     if (!window)
         return;
-    window->setEnabled(true);
+    EnableMainWindow(true);
     window->raise();
     window->activateWindow();
     // Only the window comes forward: the work form stands in the start board's

@@ -247,7 +247,10 @@ void TFEditor::prohledaniDatabazi(const QString& folder)
 
 void TFEditor::ButOpenClick()
 {
-    ClearTreeViews();
+    // An open database keeps its tree until it has been saved from it: the
+    // open below closes it first, and only then empties the tree.
+    if (DatabaseOpen != 1)
+        ClearTreeViews();
     QTreeWidgetItem* row = SelectedRow(DatabaseList.LDatabaze);
     if (!row)
         return;
@@ -263,6 +266,9 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
     // Another open database is saved before it gives way.
     if (DatabaseOpen == 1)
         ZavriDatabazi(true);
+    // Opened from the list as from the open dialog: the database is chosen,
+    // and "Manage the database" leads to its cards from now on.
+    DatabaseChosenFlag = 1;
     try {
         Overlay overlay;
         mq::ProcessMessages();

@@ -288,7 +288,14 @@ void TFEditor::langCH()
 
 void TFEditor::MemoEnter(QWidget* memo)
 {
-    mq::HelpBar(memo == CardEdit.MCesky ? UiTexts::HelpQuestionMemo : UiTexts::HelpAnswerMemo);
+    // The Tab key's help belongs to the card editor's two fields; the typed
+    // answer of a test keeps the help of the step it is part of.
+    if (memo == CardEdit.MCesky)
+        mq::HelpBar(UiTexts::HelpQuestionMemo);
+    else if (memo == CardEdit.MAnglicky)
+        mq::HelpBar(UiTexts::HelpAnswerMemo);
+    else
+        mq::HelpBar(Loc->HelpText);
     const int language = MemoLanguage(memo);
     mq::ActivateLanguageKeyboard(std::int16_t(language));
     SpeakAutomatically(memo);

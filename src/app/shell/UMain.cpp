@@ -670,7 +670,7 @@ bool TFMain::SaveDatabaseOnExit(bool& told)
     return true;
 }
 
-void TFMain::SaveRestOnExit(bool withSettings, bool withStateStore, bool told)
+void TFMain::SaveRestOnExit(bool withSettings, bool withKeyboards, bool told)
 {
     QStringList failures;
     const auto attempt = [&failures](const std::function<void()>& save) {
@@ -687,10 +687,9 @@ void TFMain::SaveRestOnExit(bool withSettings, bool withStateStore, bool told)
     // when that window was created in this run.
     if (withSettings && !attempt([] { FEditor->UlozNastaveni(); }))
         failures << UiTexts::SettingsNotSavedOnExit;
-    if (withStateStore) {
+    if (withKeyboards)
         attempt([] { mq::SaveLanguageKeyboards(); });
-        attempt([] { Reklama->Save(); });
-    }
+    attempt([] { Reklama->Save(); });
     // One box on the way out: a user who was just asked about the database
     // has heard why already.
     if (!failures.isEmpty() && !told)
@@ -720,7 +719,8 @@ void TFMain::Konec1Click()
         return;
     // The same ways out as closing the window: a database that could not be
     // saved is asked about, settings that could not be are told, and then the
-    // program ends (without the window's keyboards and state store).
+    // program ends (without the window's keyboards, but with the state store:
+    // a box the user unticked stays unticked whichever way the program ends).
     bool told = false;
     if (!SaveDatabaseOnExit(told))
         return;

@@ -146,8 +146,10 @@ private:
     bool SaveDatabaseOnExit(bool& told);
     // The saves after the database's on the way out: each on its own, and
     // what failed is told once, in one box (unless the user was `told` of a
-    // failure already); the program ends all the same.
-    void SaveRestOnExit(bool withSettings, bool withStateStore, bool told);
+    // failure already); the program ends all the same. The state store is
+    // always written: it holds choices the user made, such as the welcome
+    // board's box.
+    void SaveRestOnExit(bool withSettings, bool withKeyboards, bool told);
     bool terminating_ = false;
     QRect normalBounds_; // last bounds seen while not maximised
     QRect previousNormalBounds_; // the ones before them

@@ -606,6 +606,9 @@ void TFstrom::ClearTree()
     PickModel->SetAllPicks(0);
     CurrentBranchPath = {};
     RememberedNode = -1;
+    // An emptied tree is no database any more: nothing may later save it over
+    // the files of the one that was open (a reload opens it again).
+    DatabaseOpen = 0;
 }
 
 // --- selection

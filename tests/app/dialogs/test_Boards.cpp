@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -77,6 +78,9 @@ TEST_F(Welcome, GreetsEveryStartUntilItsBoxIsUnticked)
     board->BOk->click();
     EXPECT_TRUE(FMain->isEnabled());
     EXPECT_EQ(Reklama->WelcomeBoard, 1);
+    // Back on the start board, where nothing is open to edit or study.
+    for (QMenu* menu : {FMain->Editace1, FMain->ProcvicovaniZnalosti1})
+        EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
     Stop();
 
     Start();
@@ -93,6 +97,34 @@ TEST_F(Welcome, GreetsEveryStartUntilItsBoxIsUnticked)
     EXPECT_EQ(ShownWindow<TStartTabule>(), nullptr);
     EXPECT_TRUE(FMain->isEnabled());
     EXPECT_TRUE(answers_.asked().empty());
+}
+
+// The unticked box holds whichever way the user leaves: closing the window
+// or the Database menu's Exit.
+TEST_F(Welcome, AnUntickedBoxHoldsAfterEitherWayOut)
+{
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "exit" : "close");
+        QFile::remove(dir_->file(QStringLiteral("reklama.ini")));
+        Start();
+        auto* board = ShownWindow<TStartTabule>();
+        ASSERT_NE(board, nullptr);
+        QTest::mouseClick(board->CheckBox1, Qt::LeftButton);
+        ASSERT_FALSE(board->CheckBox1->isChecked());
+        QTest::mouseClick(board->BOk, Qt::LeftButton);
+        if (exit) {
+            answers_.push(mq::IdYes);
+            FMain->Konec1Click();
+            FreeProgramForms();
+            FreeProgramObjects();
+        } else {
+            Stop();
+        }
+        Start();
+        EXPECT_EQ(ShownWindow<TStartTabule>(), nullptr);
+        EXPECT_EQ(Reklama->WelcomeBoard, 0);
+        Stop();
+    }
 }
 
 // The program shut while the board is still up frees it with the rest.

@@ -39,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -423,6 +424,46 @@ TEST_F(Databases, TheStartFinishesACutRestoreBeforeListing)
               (QStringList{QStringLiteral("V001.TRE"), QStringLiteral("V001.VCB")}));
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("Restored/V001")});
     EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.TRE")), restored.tre);
+}
+
+// "Manage the database" after an open from the list leads to the cards, and a
+// database opened again over itself is saved from its own tree first.
+TEST_F(Databases, ManageTheDatabaseAndAReopenKeepTheFoldersOnDisk)
+{
+    Put(QStringLiteral("V001"),
+        MakeDatabase(QStringLiteral("Words"), 3, 0, 1, {QStringLiteral("Words"), QStringLiteral("Phrases")}));
+    Start();
+    Select(0);
+    FEditor->DatabaseList.ButOpen->Click();
+    Settle();
+    ASSERT_EQ(DatabaseOpen, 1);
+    ASSERT_EQ(Fstrom->Tree.Count(), 2);
+    const QByteArray tre = dir().read(QStringLiteral("DATA/VCL/V001.TRE"));
+    const std::size_t askedAtOpen = answers_.asked().size();
+
+    FMain->Zobrazseznamdatabaze1->trigger();
+    Settle();
+    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(DatabaseOpen, 1);
+    EXPECT_TRUE(FMain->Editace1->isEnabled());
+    EXPECT_EQ(answers_.asked().size(), askedAtOpen);
+
+    // The same database picked again on the start board.
+    DMan->CardTable[0].Answer = QStringLiteral("changed");
+    FEditor->NastavVzhled(0, 0);
+    Settle();
+    Select(0);
+    FEditor->DatabaseList.ButOpen->Click();
+    Settle();
+    ASSERT_EQ(DatabaseOpen, 1);
+    for (const mq::MessageRequest& asked : answers_.asked())
+        EXPECT_NE(asked.text, UiTexts::NoFolderInDatabase);
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.TRE")), tre);
+    ASSERT_EQ(Fstrom->Tree.Count(), 2);
+    ASSERT_EQ(DMan->CardTable.size(), 3u);
+    EXPECT_EQ(DMan->CardTable[0].Answer, QStringLiteral("changed"));
+    for (const TVocabulary& card : DMan->CardTable)
+        EXPECT_EQ(card.BranchPath[0], 1) << card.Question.toStdString();
 }
 
 TEST_F(Databases, SavingOnAFullDiskKeepsTheFilesAndSaysSo)

@@ -230,6 +230,20 @@ TEST_F(Drill, LeavingTypedAnswersShowsTheAnswerUnderItsOwnQuestion)
     EXPECT_EQ(d.MZKA->toPlainText(), QStringLiteral("a1"));
 }
 
+// "Type answers" leads straight to the typed answer: the help line asks for
+// it, not for the card editor's Tab key.
+TEST_F(Drill, TypeAnswersAsksForTheAnswerInTheHelpLine)
+{
+    OpenCards(2);
+    BuildTest();
+    StartTest();
+    TDrillScreen& d = FEditor->Drill;
+    QTest::mouseClick(d.PrepniTypZkouseni, Qt::LeftButton);
+    ASSERT_EQ(Step(), std::make_pair(5, 1));
+    ASSERT_TRUE(d.MPisZKA->hasFocus());
+    EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::HelpWriteTheAnswer + " ");
+}
+
 TEST_F(Drill, WrittenStepsRightWrongAndEmpty)
 {
     OpenCards(3);

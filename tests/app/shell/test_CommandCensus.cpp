@@ -67,6 +67,8 @@ const std::map<std::pair<int, QString>, const char*> kRightlyIdle = {
     {{-1, "button:search"}, "the navigation bar's fourth place is blank (no picture, no command); the magnifier is "
                              "the third icon, which opens the dictionary"},
     {{1, "button:ICOSeznam"}, "the card-list icon on the card list itself"},
+    {{1, "menu:Zobrazseznamdatabaze1"}, "Manage the database on the card list itself"},
+    {{7, "menu:Zobrazseznamdatabaze1"}, "a merged database's card list is the sync review itself"},
     {{6, "button:ICOVyberZk"}, "the pick-folders icon on the pick screen itself"},
     {{0, "button:SipkaZpet"}, "the back arrow has nowhere to go from the start board (drawn disabled)"},
     {{2, "menu:Menujazyk2"}, "a new card's question is already in the database's language 2"},

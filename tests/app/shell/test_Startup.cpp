@@ -329,9 +329,9 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
         {"close on the sync review", CloseWindow, 7, 1, false, false, true, nullptr},
         {"work form closes", CloseWorkForm, 0, 1, true, true, false, nullptr},
         {"work form on the sync review", CloseWorkForm, 7, 1, false, false, false, nullptr},
-        {"exit with a database", ExitYes, 0, 1, true, true, false,
+        {"exit with a database", ExitYes, 0, 1, true, true, true,
          "Do you really want to exit the application? \rThe database will be saved automatically."},
-        {"exit without one", ExitYes, 0, 0, false, true, false, "Do you really want to exit the application?"},
+        {"exit without one", ExitYes, 0, 0, false, true, true, "Do you really want to exit the application?"},
         {"exit refused", ExitNo, 0, 1, false, false, false,
          "Do you really want to exit the application? \rThe database will be saved automatically."},
     };
@@ -362,6 +362,7 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
         if (c.path == ExitYes) {
             // The program ends without the window's own round of saves.
             QFile::remove(dir().file(QStringLiteral("settings.dat")));
+            QFile::remove(dir().file(QStringLiteral("reklama.ini")));
             FMain->close();
             EXPECT_FALSE(dir().exists(QStringLiteral("settings.dat")));
             EXPECT_FALSE(dir().exists(QStringLiteral("reklama.ini")));
@@ -426,6 +427,7 @@ TEST_F(Startup, UnwritableSettingsAreToldOnceAndEitherWayOutEnds)
         if (c.exit) {
             // The program is ending: the window goes without a second word or
             // its own round of saves.
+            QFile::remove(dir().file(QStringLiteral("reklama.ini")));
             FMain->close();
             EXPECT_FALSE(FMain->isVisible());
             EXPECT_EQ(answers.asked().size(), told);
