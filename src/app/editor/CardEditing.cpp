@@ -3,7 +3,7 @@
 #include "app/editor/CardListModel.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/layout/Upaint.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -94,7 +94,7 @@ protected:
         const bool on = EditorState[0] != 0;
         const bool entered = event->type() == QEvent::Enter;
         ShowDailySwitch(static_cast<TShapeButton*>(watched), on, entered);
-        FMain->HelpBar(entered ? DailyPracticeHelp(on) : Loc->HelpText);
+        MainWindowParts.HelpBar(entered ? DailyPracticeHelp(on) : Loc->HelpText);
         return false;
     }
 };
@@ -317,7 +317,7 @@ void TFEditor::PouzitVDTClick()
     TestStart.PouzitVDT->setChecked(on);
     // Still under the pointer: the hot picture of the new state.
     ShowDailySwitch(TestStart.PouzitVDT, on, TestStart.PouzitVDT->underMouse());
-    FMain->HelpBar(DailyPracticeHelp(on));
+    MainWindowParts.HelpBar(DailyPracticeHelp(on));
 }
 
 void TFEditor::Koprovat1Click()
@@ -346,15 +346,18 @@ void TFEditor::CardScreens(int screen)
     const bool wasEditing = EditorWasOpen != 0;
     EditorWasOpen = listScreen ? 0 : 1;
     if (listScreen) {
-        if (FMain) {
+        if (MainWindowParts.Window) {
             const QString name = DMan ? DMan->Header.Name : QString();
-            FMain->setWindowTitle(screen == 7 ? QStringLiteral("!! Memoquill SYNCHRONIZE - PLEASE EDIT THIS DATABASE NOW !!")
-                                              : name + QStringLiteral(" - ") + Application.Title);
-            for (QAction* item : {FMain->Uloz1, FMain->Navratkulozene1, FMain->Info1, FMain->Zavritdatabazi1,
-                                  FMain->Importy->menuAction(), FMain->Editace1->menuAction(),
-                                  FMain->ProcvicovaniZnalosti1->menuAction(), FMain->Hledej, FMain->Pridejvetev1,
-                                  FMain->Pridejhlavnivetev1, FMain->PrejmenujVetev1, FMain->OdstranVetev1,
-                                  FMain->PridejSlovicko1, FMain->Smazslovicko1})
+            MainWindowParts.Window->setWindowTitle(
+                screen == 7 ? QStringLiteral("!! Memoquill SYNCHRONIZE - PLEASE EDIT THIS DATABASE NOW !!")
+                            : name + QStringLiteral(" - ") + Application.Title);
+            for (QAction* item :
+                 {MainWindowParts.Uloz1, MainWindowParts.Navratkulozene1, MainWindowParts.Info1,
+                  MainWindowParts.Zavritdatabazi1, MainWindowParts.Importy->menuAction(),
+                  MainWindowParts.Editace1->menuAction(), MainWindowParts.ProcvicovaniZnalosti1->menuAction(),
+                  MainWindowParts.Hledej, MainWindowParts.Pridejvetev1, MainWindowParts.Pridejhlavnivetev1,
+                  MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1, MainWindowParts.PridejSlovicko1,
+                  MainWindowParts.Smazslovicko1})
                 item->setEnabled(true);
         }
         StatusBar1->hide();
@@ -374,9 +377,9 @@ void TFEditor::CardScreens(int screen)
     }
     if (!wasEditing)
         CardSavedInEditor = 0;
-    if (FMain) {
-        for (QAction* item : {FMain->Pridejvetev1, FMain->Pridejhlavnivetev1, FMain->PrejmenujVetev1,
-                              FMain->OdstranVetev1, FMain->Hledej})
+    if (MainWindowParts.Window) {
+        for (QAction* item : {MainWindowParts.Pridejvetev1, MainWindowParts.Pridejhlavnivetev1,
+                              MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1, MainWindowParts.Hledej})
             item->setEnabled(false);
     }
     CardList.ListView1->hide();

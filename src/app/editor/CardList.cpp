@@ -4,7 +4,7 @@
 #include "app/tree/FormStrom.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/layout/Upaint.h"
 #include "widgets/HelpBar.h"
 #include "common/Messages.h"
@@ -61,7 +61,7 @@ public:
     THelpOnHover(QObject* parent, QString text) : QObject(parent), text_(std::move(text)) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (!FMain)
+        if (!MainWindowParts.Window)
             return false;
         if (event->type() == QEvent::Enter)
             mq::HelpBar(text_);
@@ -102,16 +102,16 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
     // 4
     int below = 0, fresh = 0, daily = 0, average = 0;
     VyhodnoceniVetve(32200, below, fresh, daily, average);
-    if (FMain) {
+    if (MainWindowParts.Window) {
         const QString texts[4] = {UiTexts::StatusCards + QString::number(below), UiTexts::StatusNew + QString::number(fresh),
                                   UiTexts::StatusInDailyPractice + QString::number(daily),
                                   UiTexts::StatusAverageKnowledge + QString::number(average / 300) + QLatin1Char('%')};
         const int widths[4] = {80, 90, 95, 95};
         for (int i = 0; i < 4; ++i) {
-            FMain->StatusPanels[i]->setFixedWidth(widths[i]);
-            FMain->StatusPanels[i]->setText(texts[i]);
+            MainWindowParts.StatusPanels[i]->setFixedWidth(widths[i]);
+            MainWindowParts.StatusPanels[i]->setText(texts[i]);
         }
-        FMain->StatusPanels[3]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        MainWindowParts.StatusPanels[3]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     PlaceEmptyBranchHint();
     // 5. The folder's name heads the list.
@@ -430,9 +430,9 @@ void TFEditor::ConnectCardList()
     connect(s.Oznaitvce1, &QAction::triggered, this, [this] { Oznaitvce1Click(); });
     connect(s.Prohoditotzkaodpov1, &QAction::triggered, this, [this] { OtocVybrane(); });
     connect(s.Vytvorkopii, &QAction::triggered, this, [this] { KopirujVybraneDoStejneSlozky(); });
-    if (FMain) {
-        connect(FMain->Editujslovicko1, &QAction::triggered, this, [this] { Editujslovicko1Click(); });
-        connect(FMain->Smazslovicko1, &QAction::triggered, this, [this] { Smazslovicko1Click(); });
-        connect(FMain->PridejSlovicko1, &QAction::triggered, this, [this] { MenuPridejSlovicko(); });
+    if (MainWindowParts.Window) {
+        connect(MainWindowParts.Editujslovicko1, &QAction::triggered, this, [this] { Editujslovicko1Click(); });
+        connect(MainWindowParts.Smazslovicko1, &QAction::triggered, this, [this] { Smazslovicko1Click(); });
+        connect(MainWindowParts.PridejSlovicko1, &QAction::triggered, this, [this] { MenuPridejSlovicko(); });
     }
 }

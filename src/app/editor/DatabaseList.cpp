@@ -6,7 +6,7 @@
 #include "app/dialogs/FOpen.h"
 #include "app/tree/FormStrom.h"
 #include "app/editor/OpenDatabase.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/sync/uvclSynchronizace.h"
 #include "app/dialogs/UNew.h"
 #include "app/dialogs/UPrejmenuj.h"
@@ -93,11 +93,11 @@ public:
     Overlay& operator=(const Overlay&) = delete;
     static void Show(bool on)
     {
-        if (!FMain)
+        if (!MainWindowParts.Window)
             return;
-        FMain->PrekryvaciPanel->setVisible(on);
+        MainWindowParts.PrekryvaciPanel->setVisible(on);
         if (on)
-            FMain->PrekryvaciPanel->raise();
+            MainWindowParts.PrekryvaciPanel->raise();
     }
 };
 
@@ -325,8 +325,8 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
 
 void TFEditor::UkazOtevrenouDatabazi()
 {
-    FMain->aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
-    for (QAction* command : {FMain->Uloz1, FMain->Zavritdatabazi1, FMain->Navratkulozene1})
+    MainWindowParts.aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
+    for (QAction* command : {MainWindowParts.Uloz1, MainWindowParts.Zavritdatabazi1, MainWindowParts.Navratkulozene1})
         command->setEnabled(true);
     // The open database's board, its study slide open: there the first-time
     // balloon shows the user where to start. Without the skin, the card list.
@@ -338,7 +338,7 @@ void TFEditor::UkazOtevrenouDatabazi()
     } else {
         NastavVzhled(1, 0);
     }
-    FMain->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + CurrentDatabaseName);
+    MainWindowParts.Window->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + CurrentDatabaseName);
 }
 
 void TFEditor::SelectFirstFilledFolder()
@@ -583,9 +583,9 @@ void TFEditor::PotvrdSynchClick()
         VCLSynchronizace->MainComunicationRead();
 }
 
-void TFEditor::MenuSynchrBluetoothClick() { FMain->SynchronizaceBluetooth1->trigger(); }
+void TFEditor::MenuSynchrBluetoothClick() { MainWindowParts.SynchronizaceBluetooth1->trigger(); }
 
-void TFEditor::BluetoothSynchLinkClick() { FMain->SynchronizaceBluetooth1->trigger(); }
+void TFEditor::BluetoothSynchLinkClick() { MainWindowParts.SynchronizaceBluetooth1->trigger(); }
 
 void TFEditor::ShowNewDialog(int mode)
 {

@@ -5,7 +5,7 @@
 
 #include "widgets/ApplicationInfo.h"
 #include "app/layout/UBoxVocabulary.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/layout/Upaint.h"
 #include "widgets/HelpBar.h"
 #include "common/Days.h"
@@ -304,7 +304,7 @@ void TFEditor::SpeakQuestion()
 
 void TFEditor::SpeakAnswer()
 {
-    if (FMain->PrekryvaciPanel->isVisible())
+    if (MainWindowParts.PrekryvaciPanel->isVisible())
         return;
     SpeakSide(SideLanguage(2), SideText(2));
 }
@@ -313,7 +313,7 @@ void TFEditor::SpeakAnswer()
 
 void TFEditor::FocusIfVisible(QWidget* control)
 {
-    if (control->isVisible() && FMain->isVisible())
+    if (control->isVisible() && MainWindowParts.Window->isVisible())
         control->setFocus();
 }
 
@@ -390,8 +390,8 @@ bool TFEditor::ShowFront(bool written)
     TFrontSummary summary;
     Zkouseni->FrontSummary(summary);
     DrillStatus(written ? 5 : 4, SubMode, summary);
-    FMain->setWindowTitle(DMan->Header.Name + QStringLiteral(" - ") + Application.Title + UiTexts::Remaining
-                          + QString::number(Zkouseni->QueueLength()));
+    MainWindowParts.Window->setWindowTitle(DMan->Header.Name + QStringLiteral(" - ") + Application.Title
+                                           + UiTexts::Remaining + QString::number(Zkouseni->QueueLength()));
     EditedCardIndex = Zkouseni->FrontIndex();
     CentreText = 1;
     (written ? Drill.MPisZKC : Drill.MZKC)->setPlainText(SideText(1));

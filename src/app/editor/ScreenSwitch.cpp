@@ -6,7 +6,7 @@
 #include "widgets/ApplicationInfo.h"
 #include "app/editor/CardListModel.h"
 #include "app/tree/FormStrom.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
@@ -64,11 +64,11 @@ void TFEditor::NastavVzhled(int screen, int subMode)
     AdvertisementRun = adShown;
     HidePollPanel();
     if (adShown) {
-        FMain->ReklamniLink->setCaption(AdvertisementLine());
-        FMain->ReklamniLinkUmisteni();
+        MainWindowParts.ReklamniLink->setCaption(AdvertisementLine());
+        MainWindowParts.ReklamniLinkUmisteni();
     }
-    FMain->ReklamniLink->setVisible(adShown);
-    FMain->HelpLabel->setVisible(!adShown);
+    MainWindowParts.ReklamniLink->setVisible(adShown);
+    MainWindowParts.HelpLabel->setVisible(!adShown);
     // The list's Daily-practice icon is on when a card is due.
     if ((screen == 1 || screen == 7) && DatabaseOpen == 1 && DMan)
         DueTodayCount = DMan->CountDueWords();
@@ -98,7 +98,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
     switch (screen) {
     case 0: {
         DailyPracticeRunning = 0;
-        FMain->setWindowTitle(UiTexts::Welcome + QStringLiteral(" - ") + Application.Title);
+        MainWindowParts.Window->setWindowTitle(UiTexts::Welcome + QStringLiteral(" - ") + Application.Title);
         prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
         Loc->HelpText =
             DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
@@ -114,18 +114,18 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         TestMethod = 0;
         EditFromTest = 0;
         ReturnMode = 1;
-        FMain->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
+        MainWindowParts.Window->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
         Loc->HelpText = screen == 7 ? UiTexts::HelpRearrangeSynced : QString();
         mq::HelpBar(Loc->HelpText);
         if (screen == 7)
-            FMain->ReklamniLink->hide();
+            MainWindowParts.ReklamniLink->hide();
         // The card list lays itself out and fills itself for the folder.
         CardScreens(screen);
-        FMain->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
+        MainWindowParts.Window->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
         break;
     case 2:
     case 3:
-        FMain->setWindowTitle(DatabaseTitle());
+        MainWindowParts.Window->setWindowTitle(DatabaseTitle());
         if (screen == 3 && EditFromTest != 0) {
             Loc->HelpText = UiTexts::HelpEditAndContinue;
             mq::HelpBar(Loc->HelpText);
@@ -144,7 +144,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         break;
     case 6:
         EditFromTest = 0;
-        FMain->setWindowTitle(DatabaseTitle());
+        MainWindowParts.Window->setWindowTitle(DatabaseTitle());
         if (FrMenuZk)
             FrMenuZk->SetPickCaptions();
         PickLayoutPending = 0;
@@ -200,31 +200,34 @@ void TFEditor::SwitchSponsor(int screen, bool adShown)
         break;
     }
     if (show && Reklama && !Reklama->Text1.isEmpty())
-        FMain->LabelFriend->setText(Reklama->Text1);
-    FMain->LabelFriend->setVisible(show);
+        MainWindowParts.LabelFriend->setText(Reklama->Text1);
+    MainWindowParts.LabelFriend->setVisible(show);
 }
 
 void TFEditor::SwitchMenus(int screen)
 {
     const bool open = screen != 0;
-    for (QAction* item :
-         {FMain->Uloz1, FMain->Navratkulozene1, FMain->Info1, FMain->Zavritdatabazi1, FMain->Importy->menuAction(),
-          FMain->Editace1->menuAction(), FMain->ProcvicovaniZnalosti1->menuAction(), FMain->Hledej})
+    for (QAction* item : {MainWindowParts.Uloz1, MainWindowParts.Navratkulozene1, MainWindowParts.Info1,
+                          MainWindowParts.Zavritdatabazi1, MainWindowParts.Importy->menuAction(),
+                          MainWindowParts.Editace1->menuAction(), MainWindowParts.ProcvicovaniZnalosti1->menuAction(),
+                          MainWindowParts.Hledej})
         item->setEnabled(open);
     const bool listed = screen == 1 || screen == 7;
-    for (QAction* item : {FMain->Pridejvetev1, FMain->Pridejhlavnivetev1, FMain->PrejmenujVetev1, FMain->OdstranVetev1})
+    for (QAction* item : {MainWindowParts.Pridejvetev1, MainWindowParts.Pridejhlavnivetev1,
+                          MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1})
         item->setEnabled(listed);
-    FMain->PridejSlovicko1->setEnabled(listed || screen == 2 || screen == 3);
-    FMain->Smazslovicko1->setEnabled(listed || screen == 3 || screen == 4 || screen == 5);
-    FMain->Editujslovicko1->setEnabled(screen == 1 || screen == 4 || screen == 5);
+    MainWindowParts.PridejSlovicko1->setEnabled(listed || screen == 2 || screen == 3);
+    MainWindowParts.Smazslovicko1->setEnabled(listed || screen == 3 || screen == 4 || screen == 5);
+    MainWindowParts.Editujslovicko1->setEnabled(screen == 1 || screen == 4 || screen == 5);
     if (screen == 2)
-        FMain->Hledej->setEnabled(false);
-    FMain->Zobrazseznamdatabaze1->setEnabled(open);
+        MainWindowParts.Hledej->setEnabled(false);
+    MainWindowParts.Zobrazseznamdatabaze1->setEnabled(open);
     // Properties belong to an open database.
-    FMain->vlastnostiDatabaze->setEnabled(open);
+    MainWindowParts.vlastnostiDatabaze->setEnabled(open);
     // The study commands and the Daily training need an open database.
-    for (QAction* item : {FMain->Denniprocviceni1, FMain->Uceninovych1, FMain->Procvicovaniklasicke1,
-                          FMain->Procvicenidleznalosti1, FMain->DleVetve->menuAction()})
+    for (QAction* item :
+         {MainWindowParts.Denniprocviceni1, MainWindowParts.Uceninovych1, MainWindowParts.Procvicovaniklasicke1,
+          MainWindowParts.Procvicenidleznalosti1, MainWindowParts.DleVetve->menuAction()})
         item->setEnabled(open && screen != 7);
 }
 

@@ -3,7 +3,7 @@
 #include "app/editor/UEditor.h"
 
 #include "app/tree/FormStrom.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
@@ -35,8 +35,8 @@ struct StartGuard {
     {
         if (FNavigacni)
             FNavigacni->show();
-        if (FMain)
-            FMain->PrekryvaciPanel->hide();
+        if (MainWindowParts.Window)
+            MainWindowParts.PrekryvaciPanel->hide();
     }
 };
 
@@ -114,10 +114,10 @@ void TFEditor::SetUpTestStart()
     FrMenuZk = new TFrMenuZk(TestStart.FrMenuZk1);
     DockClient(FrMenuZk, TestStart.FrMenuZk1);
     connect(TestStart.Zkousej, &QPushButton::clicked, this, [this] { ZkousejClick(); });
-    connect(FMain->Uceninovych1, &QAction::triggered, this, [this] { StudyCommand(1); });
-    connect(FMain->Procvicovaniklasicke1, &QAction::triggered, this, [this] { StudyCommand(2); });
-    connect(FMain->Procvicenidleznalosti1, &QAction::triggered, this, [this] { StudyCommand(3); });
-    connect(FMain->Denniprocviceni1, &QAction::triggered, this, [] {
+    connect(MainWindowParts.Uceninovych1, &QAction::triggered, this, [this] { StudyCommand(1); });
+    connect(MainWindowParts.Procvicovaniklasicke1, &QAction::triggered, this, [this] { StudyCommand(2); });
+    connect(MainWindowParts.Procvicenidleznalosti1, &QAction::triggered, this, [this] { StudyCommand(3); });
+    connect(MainWindowParts.Denniprocviceni1, &QAction::triggered, this, [] {
         if (FNavigacni)
             FNavigacni->IcodtMouseUp();
     });
@@ -277,10 +277,10 @@ void TFEditor::ZkousejClick()
     if (!Reklama || !Zkouseni)
         return;
     Reklama->ByteC = 1; // the first test was started: the first-use blink ends
-    TitleBeforeTest = FMain->windowTitle();
+    TitleBeforeTest = MainWindowParts.Window->windowTitle();
     StartGuard guard;
-    FMain->PrekryvaciPanel->show();
-    FMain->PrekryvaciPanel->raise();
+    MainWindowParts.PrekryvaciPanel->show();
+    MainWindowParts.PrekryvaciPanel->raise();
     mq::ProcessMessages();
     // With advertisements on, a test needs an item in stock: the update comes first.
     if (Reklama->AdsEnabled == 1 && !Reklama->HasPendingAd()) {

@@ -7,7 +7,7 @@
 #include "app/editor/OpenDatabase.h"
 #include "app/editor/CardListModel.h"
 #include "app/layout/UBoxVocabulary.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/layout/Upaint.h"
 #include "widgets/HelpBar.h"
 #include "common/EventPump.h"
@@ -181,13 +181,13 @@ void TFEditor::FormCreate()
     // The community account; without one there is nothing to download.
     LoadAccount(AccountEmail, AccountPassword);
     if (AccountEmail.isEmpty())
-        FMain->aktualizovatreklamu1->setEnabled(false);
+        MainWindowParts.aktualizovatreklamu1->setEnabled(false);
     // The interface texts.
     Localise();
     Label4->setText(QStringLiteral("     ") + UiTexts::DownloadMore + QStringLiteral("     "));
     // The friend line keeps its own caption while the state store has no text for it.
     if (!Reklama->Text1.isEmpty())
-        FMain->LabelFriend->setText(Reklama->Text1);
+        MainWindowParts.LabelFriend->setText(Reklama->Text1);
     // One more program start.
     ++Reklama->Counter1;
     // The server client (Communication) is made with the program's other objects.
@@ -397,10 +397,10 @@ void TFEditor::RegisterWithPaintEngine()
     TPaintControls& parts = PaintEngine->Controls();
     parts.WorkForm = this;
     parts.DownloadLabel = Label4;
-    parts.CardListMenu = FMain->Zobrazseznamdatabaze1;
+    parts.CardListMenu = MainWindowParts.Zobrazseznamdatabaze1;
     parts.Screen = [this] { return Screen; };
     parts.DueCount = [] { return DMan ? DMan->CountDueWords() : 0; };
-    parts.MainWindowWidth = [] { return FMain ? FMain->width() : 0; };
+    parts.MainWindowWidth = [] { return MainWindowParts.Window ? MainWindowParts.Window->width() : 0; };
     parts.NastavVzhled = [this](int screen, int subMode) { NastavVzhled(screen, subMode); };
     parts.NastaveniSloupcuListView = [this] { NastaveniSloupcuListView(); };
 }
@@ -428,8 +428,8 @@ void TFEditor::NactiNastaveni()
     EditorFonts = TEditorFonts{};
     ReadFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
     ReadSettingsFile(mq::ResolvePath(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
-    FMain->ApplyPlacement(EditorSettings.WindowLeft, EditorSettings.WindowTop, EditorSettings.WindowWidth,
-                          EditorSettings.WindowHeight, EditorSettings.Maximized == 1);
+    MainWindowParts.ApplyPlacement(EditorSettings.WindowLeft, EditorSettings.WindowTop, EditorSettings.WindowWidth,
+                                   EditorSettings.WindowHeight, EditorSettings.Maximized == 1);
     EditorSettings.EditColor = mq::clWhite;
     EditorSettings.TestColor = mq::clWhite;
     EditorSettings.WrongColor = mq::clWhite;
@@ -439,7 +439,7 @@ void TFEditor::VychoziStavConfForm()
 {
     ApplySettingsDefaults(EditorSettings, TestOptions);
     EditorFonts = DefaultEditorFonts();
-    FMain->ApplyPlacement(5, 30, 790, 540, false);
+    MainWindowParts.ApplyPlacement(5, 30, 790, 540, false);
 }
 
 void TFEditor::VisualNastaveni()
@@ -453,13 +453,13 @@ void TFEditor::VisualNastaveni()
                           static_cast<QWidget*>(Fstrom->Tree_View1), static_cast<QWidget*>(Fstrom->TreeView1)})
         ApplyLook(list, EditorFonts[0], mq::clWhite);
     CardList.ListView1->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));
-    FMain->StatusBar1->setVisible(EditorSettings.ZStatusB != 0);
+    MainWindowParts.StatusBar1->setVisible(EditorSettings.ZStatusB != 0);
     Application.ShowHint = EditorSettings.PlovouciNap != 0;
 }
 
 void TFEditor::UlozNastaveni()
 {
-    FMain->RecordPlacement(EditorSettings);
+    MainWindowParts.RecordPlacement(EditorSettings);
     WriteSettingsFile(mq::ResolvePath(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
     WriteFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
 }

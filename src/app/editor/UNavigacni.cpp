@@ -4,7 +4,7 @@
 #include "app/tree/FormStrom.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/dialogs/UMessageForms.h"
 #include "app/layout/Upaint.h"
 #include "widgets/HelpBar.h"
@@ -35,15 +35,15 @@ constexpr int kIconSize = 34;
 struct OverlayScope {
     explicit OverlayScope(bool show)
     {
-        if (show && FMain) {
-            FMain->PrekryvaciPanel->show();
-            FMain->PrekryvaciPanel->raise();
+        if (show && MainWindowParts.Window) {
+            MainWindowParts.PrekryvaciPanel->show();
+            MainWindowParts.PrekryvaciPanel->raise();
         }
     }
     ~OverlayScope()
     {
-        if (FMain)
-            FMain->PrekryvaciPanel->hide();
+        if (MainWindowParts.Window)
+            MainWindowParts.PrekryvaciPanel->hide();
     }
 };
 
@@ -73,14 +73,14 @@ TFNavigacni::TFNavigacni(QWidget* parent)
 void TFNavigacni::FormCreate()
 {
     // Docked into the main window's bar; Qt's logical pixels do the scaling.
-    if (FMain && FMain->PanelNavigacni) {
-        setParent(FMain->PanelNavigacni);
-        if (!FMain->PanelNavigacni->layout()) {
-            auto* box = new QHBoxLayout(FMain->PanelNavigacni);
+    if (MainWindowParts.Window && MainWindowParts.PanelNavigacni) {
+        setParent(MainWindowParts.PanelNavigacni);
+        if (!MainWindowParts.PanelNavigacni->layout()) {
+            auto* box = new QHBoxLayout(MainWindowParts.PanelNavigacni);
             box->setContentsMargins(0, 0, 0, 0);
         }
-        FMain->PanelNavigacni->layout()->addWidget(this);
-        FMain->PanelNavigacni->setMinimumHeight(48);
+        MainWindowParts.PanelNavigacni->layout()->addWidget(this);
+        MainWindowParts.PanelNavigacni->setMinimumHeight(48);
         show();
     }
     SkryjIkony();
@@ -93,8 +93,8 @@ void TFNavigacni::FormCreate()
 
 void TFNavigacni::resize()
 {
-    if (FMain)
-        QWidget::resize(FMain->centralWidget()->width(), std::max(height(), 48));
+    if (MainWindowParts.Window)
+        QWidget::resize(MainWindowParts.Window->centralWidget()->width(), std::max(height(), 48));
     for (QLabel* icon : icons_)
         icon->move(icon->x(), 7);
     ICOSeznam->move(26, 7);
@@ -199,7 +199,7 @@ void TFNavigacni::NavigIcoSpravaMouse(int mode)
 
 void TFNavigacni::enterEvent(QEnterEvent* event)
 {
-    if (FMain && Loc)
+    if (MainWindowParts.Window && Loc)
         mq::HelpBar(Loc->HelpText);
     TForm::enterEvent(event);
 }
@@ -219,7 +219,7 @@ bool TFNavigacni::eventFilter(QObject* watched, QEvent* event)
             : mode == kVyberZk               ? UiTexts::NavHelpStudy
             : mode == kDt                    ? UiTexts::NavHelpDaily
                                              : QString();
-        if (FMain && !help.isEmpty())
+        if (MainWindowParts.Window && !help.isEmpty())
             mq::HelpBar(help);
         return false;
     }
@@ -259,11 +259,11 @@ bool TFNavigacni::eventFilter(QObject* watched, QEvent* event)
 
 void TFNavigacni::Overlay(bool show)
 {
-    if (!FMain)
+    if (!MainWindowParts.Window)
         return;
-    FMain->PrekryvaciPanel->setVisible(show);
+    MainWindowParts.PrekryvaciPanel->setVisible(show);
     if (show)
-        FMain->PrekryvaciPanel->raise();
+        MainWindowParts.PrekryvaciPanel->raise();
     mq::ProcessMessages();
 }
 
@@ -334,7 +334,7 @@ void TFNavigacni::aktivujDt()
     if (!e || !Zkouseni)
         return;
     if (e->TestMethod == 0)
-        e->TitleBeforeTest = FMain->windowTitle();
+        e->TitleBeforeTest = MainWindowParts.Window->windowTitle();
     OverlayScope overlay(true);
     mq::ProcessMessages();
     Zkouseni->StartDailyPractice(kModeDailyPractice, EditorSettings.CZopakujZa, 1, EditorSettings.CZopakujKolikrat, 0);

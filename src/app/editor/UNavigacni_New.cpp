@@ -2,10 +2,9 @@
 
 #include "app/tree/FormStrom.h"
 #include "app/layout/UBoxVocabulary.h"
-#include "app/shell/UCentralni.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/layout/Upaint.h"
 #include "common/EventPump.h"
 #include "store/UDman.h"
@@ -34,7 +33,8 @@ constexpr int kMouse = 3;
 void TNavigacni_New::FormCreate()
 {
     setObjectName(QStringLiteral("Navigacni_New"));
-    QWidget* host = FCentralni ? static_cast<QWidget*>(FCentralni) : static_cast<QWidget*>(this);
+    QWidget* central = MainWindowParts.CentralForm ? MainWindowParts.CentralForm() : nullptr;
+    QWidget* host = central ? central : static_cast<QWidget*>(this);
     const char* names[4] = {"SipkaZpet", "Nastaveni_K", "Bluetooth", "search"};
     QLabel** icons[4] = {&SipkaZpet, &Nastaveni_K, &Bluetooth, &search};
     for (int i = 0; i < 4; ++i) {
@@ -54,7 +54,7 @@ void TNavigacni_New::FormCreate()
             paint->Controls().NavIcons[i] = *icons[i];
     }
     Ready = true;
-    Zarovnani(FMain && FMain->isMaximized() ? 1 : 0);
+    Zarovnani(MainWindowParts.Window && MainWindowParts.Window->isMaximized() ? 1 : 0);
 }
 
 void TNavigacni_New::Zarovnani(quint8 maximised)
@@ -114,12 +114,12 @@ bool TNavigacni_New::eventFilter(QObject* watched, QEvent* event)
             Repaint(kMouse, icon);
         if (icon == 1 && !dead)
             SipkaZpetUp();
-        if (icon == 2 && FMain)
-            FMain->PopupMenu1->popup(Nastaveni_K->mapToGlobal(QPoint(0, Nastaveni_K->height())));
+        if (icon == 2 && MainWindowParts.Window)
+            MainWindowParts.PopupMenu1->popup(Nastaveni_K->mapToGlobal(QPoint(0, Nastaveni_K->height())));
         if (icon == 3) {
             if (LayoutMode() == 1) {
-                if (FMain)
-                    FMain->SynchronizaceBluetooth1->trigger();
+                if (MainWindowParts.Window)
+                    MainWindowParts.SynchronizaceBluetooth1->trigger();
             } else {
                 StartHledani();
             }
@@ -159,8 +159,8 @@ void TNavigacni_New::SipkaZpetUp()
         if (Fstrom)
             Fstrom->Tree.Clear();
         DatabaseOpen = 0;
-        if (FMain)
-            FMain->PrekryvaciPanel->hide();
+        if (MainWindowParts.Window)
+            MainWindowParts.PrekryvaciPanel->hide();
         return;
     }
     case 3:

@@ -3,7 +3,6 @@
 #include "app/online/OnlineHooks.h"
 #include "app/online/UVlozeneOknoSBrowserem.h"
 #include "app/online/downloadForm.h"
-#include "app/shell/UMain.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "online/Communicate.h"
@@ -11,6 +10,7 @@
 #include "store/UFolderTree.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
+#include "widgets/WindowBounds.h"
 
 #include <QCloseEvent>
 #include <QFrame>

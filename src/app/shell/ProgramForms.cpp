@@ -43,6 +43,7 @@ template <class T> void Free(T*& form)
 void CreateProgramForms()
 {
     CreateForm(FMain);
+    WireMainWindow();
     CreateForm(ParentForScaleBy);
     CreateForm(FPomocneKomponenty);
     CreateForm(FormEdit);
@@ -113,5 +114,6 @@ void FreeProgramForms()
     Free(FPomocneKomponenty);
     Free(ParentForScaleBy);
     Free(FMain);
+    UnwireMainWindow();
     ResetEditorGlobals();
 }

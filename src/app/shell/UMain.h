@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/editor/EditorSettings.h"
+#include "widgets/WindowBounds.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -156,10 +157,3 @@ private:
 };
 
 extern TFMain* FMain;
-
-
-// Where a window of the stored bounds (outer position, size) may stand on a
-// screen's available area: no larger than the area, no smaller than the
-// minimum, and with enough of it showing to be taken hold of.
-QRect FitWindowBounds(const QRect& stored, const QRect& available, const QSize& minimum);
-

@@ -1,6 +1,7 @@
 #include "app/shell/Wiring.h"
 
 #include "app/editor/EditorSeams.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
@@ -8,6 +9,7 @@
 #include "app/editor/USmoothButtonForm.h"
 #include "app/editor/USmoothButton_editace.h"
 #include "app/shell/UAForm.h"
+#include "app/shell/UCentralni.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/imports/uPajcovac.h"
 #include "app/imports/uHledaniSlovicek.h"
@@ -244,6 +246,64 @@ void WireBars()
     AForm->InputLanguageChanged = [] { FEditor->langCH(); };
 }
 
+// The main window's parts the forms use: set as soon as the main window
+// exists, since the forms take hold of its menu items while they are made.
+void WireMainWindow()
+{
+    TMainWindowParts& p = MainWindowParts;
+    p.Window = FMain;
+    p.CentralForm = []() -> QWidget* { return FCentralni; };
+    for (int i = 0; i < 4; ++i)
+        p.StatusPanels[i] = FMain->StatusPanels[i];
+    p.StatusBar1 = FMain->StatusBar1;
+    p.PanelNavigacni = FMain->PanelNavigacni;
+    p.LabelFriend = FMain->LabelFriend;
+    p.ReklamniLink = FMain->ReklamniLink;
+    p.HelpLabel = FMain->HelpLabel;
+    p.PrekryvaciPanel = FMain->PrekryvaciPanel;
+    p.BluetoothOperace = FMain->BluetoothOperace;
+    p.ProgressBar1 = FMain->ProgressBar1;
+    p.zavrit = FMain->zavrit;
+    p.diagnostika = FMain->diagnostika;
+    p.SimulacePrubehu = FMain->SimulacePrubehu;
+    p.Uloz1 = FMain->Uloz1;
+    p.Navratkulozene1 = FMain->Navratkulozene1;
+    p.Info1 = FMain->Info1;
+    p.Importy = FMain->Importy;
+    p.Zavritdatabazi1 = FMain->Zavritdatabazi1;
+    p.Editace1 = FMain->Editace1;
+    p.Zobrazseznamdatabaze1 = FMain->Zobrazseznamdatabaze1;
+    p.Pridejhlavnivetev1 = FMain->Pridejhlavnivetev1;
+    p.Pridejvetev1 = FMain->Pridejvetev1;
+    p.PrejmenujVetev1 = FMain->PrejmenujVetev1;
+    p.OdstranVetev1 = FMain->OdstranVetev1;
+    p.Editujslovicko1 = FMain->Editujslovicko1;
+    p.Smazslovicko1 = FMain->Smazslovicko1;
+    p.PridejSlovicko1 = FMain->PridejSlovicko1;
+    p.ProcvicovaniZnalosti1 = FMain->ProcvicovaniZnalosti1;
+    p.Denniprocviceni1 = FMain->Denniprocviceni1;
+    p.DleVetve = FMain->DleVetve;
+    p.Uceninovych1 = FMain->Uceninovych1;
+    p.Procvicovaniklasicke1 = FMain->Procvicovaniklasicke1;
+    p.Procvicenidleznalosti1 = FMain->Procvicenidleznalosti1;
+    p.SynchronizaceBluetooth1 = FMain->SynchronizaceBluetooth1;
+    p.aktualizovatreklamu1 = FMain->aktualizovatreklamu1;
+    p.PopupMenu1 = FMain->PopupMenu1;
+    p.vlastnostiDatabaze = FMain->vlastnostiDatabaze;
+    p.Hledej = FMain->Hledej;
+    p.HelpBar = [](const QString& text) { FMain->HelpBar(text); };
+    p.ReklamniLinkUmisteni = [] { FMain->ReklamniLinkUmisteni(); };
+    p.ApplyPlacement = [](int left, int top, int width, int height, bool maximized) {
+        FMain->ApplyPlacement(left, top, width, height, maximized);
+    };
+    p.RecordPlacement = [](TEditorSettings& settings) { FMain->RecordPlacement(settings); };
+    p.BluetoothObrazovka = [](quint8 show, quint8 busy) { FMain->BluetoothObrazovka(show, busy); };
+    p.VychoziTextDleProcentBluetooth = [] { FMain->VychoziTextDleProcentBluetooth(); };
+    p.ZahlaviManualniSynchronizace = [](quint8 show) { FMain->ZahlaviManualniSynchronizace(show); };
+}
+
+void UnwireMainWindow() { MainWindowParts = TMainWindowParts{}; }
+
 void WireProgramForms()
 {
     // Selecting a folder in the tree fills the card list with its cards.
@@ -277,6 +337,7 @@ QStringList UnsetHooks()
 {
     const TEditorSeams& s = EditorSeams;
     const TOnlineHooks& o = OnlineHooks;
+    const TMainWindowParts& m = MainWindowParts;
     const TPaintControls* paint = FEditor && FEditor->PaintEngine ? &FEditor->PaintEngine->Controls() : nullptr;
     const THookState hooks[] = {
         {"EditorSeams.CurrentBranchPath", bool(s.CurrentBranchPath)},
@@ -328,6 +389,53 @@ QStringList UnsetHooks()
         {"TCernaBublina.ShowTestOptions", bool(TCernaBublina::ShowTestOptions)},
         {"mq::HelpBar", mq::HelpBarHandlerSet()},
         {"mq::MainWindow", mq::MainWindow() != nullptr},
+        {"MainWindowParts.Window", m.Window != nullptr},
+        {"MainWindowParts.StatusPanels",
+         m.StatusPanels[0] && m.StatusPanels[1] && m.StatusPanels[2] && m.StatusPanels[3]},
+        {"MainWindowParts.StatusBar1", m.StatusBar1 != nullptr},
+        {"MainWindowParts.PanelNavigacni", m.PanelNavigacni != nullptr},
+        {"MainWindowParts.LabelFriend", m.LabelFriend != nullptr},
+        {"MainWindowParts.ReklamniLink", m.ReklamniLink != nullptr},
+        {"MainWindowParts.HelpLabel", m.HelpLabel != nullptr},
+        {"MainWindowParts.PrekryvaciPanel", m.PrekryvaciPanel != nullptr},
+        {"MainWindowParts.BluetoothOperace", m.BluetoothOperace != nullptr},
+        {"MainWindowParts.ProgressBar1", m.ProgressBar1 != nullptr},
+        {"MainWindowParts.zavrit", m.zavrit != nullptr},
+        {"MainWindowParts.diagnostika", m.diagnostika != nullptr},
+        {"MainWindowParts.SimulacePrubehu", m.SimulacePrubehu != nullptr},
+        {"MainWindowParts.Uloz1", m.Uloz1 != nullptr},
+        {"MainWindowParts.Navratkulozene1", m.Navratkulozene1 != nullptr},
+        {"MainWindowParts.Info1", m.Info1 != nullptr},
+        {"MainWindowParts.Importy", m.Importy != nullptr},
+        {"MainWindowParts.Zavritdatabazi1", m.Zavritdatabazi1 != nullptr},
+        {"MainWindowParts.Editace1", m.Editace1 != nullptr},
+        {"MainWindowParts.Zobrazseznamdatabaze1", m.Zobrazseznamdatabaze1 != nullptr},
+        {"MainWindowParts.Pridejhlavnivetev1", m.Pridejhlavnivetev1 != nullptr},
+        {"MainWindowParts.Pridejvetev1", m.Pridejvetev1 != nullptr},
+        {"MainWindowParts.PrejmenujVetev1", m.PrejmenujVetev1 != nullptr},
+        {"MainWindowParts.OdstranVetev1", m.OdstranVetev1 != nullptr},
+        {"MainWindowParts.Editujslovicko1", m.Editujslovicko1 != nullptr},
+        {"MainWindowParts.Smazslovicko1", m.Smazslovicko1 != nullptr},
+        {"MainWindowParts.PridejSlovicko1", m.PridejSlovicko1 != nullptr},
+        {"MainWindowParts.ProcvicovaniZnalosti1", m.ProcvicovaniZnalosti1 != nullptr},
+        {"MainWindowParts.Denniprocviceni1", m.Denniprocviceni1 != nullptr},
+        {"MainWindowParts.DleVetve", m.DleVetve != nullptr},
+        {"MainWindowParts.Uceninovych1", m.Uceninovych1 != nullptr},
+        {"MainWindowParts.Procvicovaniklasicke1", m.Procvicovaniklasicke1 != nullptr},
+        {"MainWindowParts.Procvicenidleznalosti1", m.Procvicenidleznalosti1 != nullptr},
+        {"MainWindowParts.SynchronizaceBluetooth1", m.SynchronizaceBluetooth1 != nullptr},
+        {"MainWindowParts.aktualizovatreklamu1", m.aktualizovatreklamu1 != nullptr},
+        {"MainWindowParts.PopupMenu1", m.PopupMenu1 != nullptr},
+        {"MainWindowParts.vlastnostiDatabaze", m.vlastnostiDatabaze != nullptr},
+        {"MainWindowParts.Hledej", m.Hledej != nullptr},
+        {"MainWindowParts.CentralForm", bool(m.CentralForm)},
+        {"MainWindowParts.HelpBar", bool(m.HelpBar)},
+        {"MainWindowParts.ReklamniLinkUmisteni", bool(m.ReklamniLinkUmisteni)},
+        {"MainWindowParts.ApplyPlacement", bool(m.ApplyPlacement)},
+        {"MainWindowParts.RecordPlacement", bool(m.RecordPlacement)},
+        {"MainWindowParts.BluetoothObrazovka", bool(m.BluetoothObrazovka)},
+        {"MainWindowParts.VychoziTextDleProcentBluetooth", bool(m.VychoziTextDleProcentBluetooth)},
+        {"MainWindowParts.ZahlaviManualniSynchronizace", bool(m.ZahlaviManualniSynchronizace)},
     };
     QStringList unset;
     for (const THookState& hook : hooks)

@@ -2,6 +2,11 @@
 
 #include <QStringList>
 
+// Hands the forms the main window's parts they use (its menu items, overlay,
+// labels): right after the main window is made, before the other forms.
+void WireMainWindow();
+// Forgets them again, once the main window is freed.
+void UnwireMainWindow();
 // The one place where the forms are joined: every hook a form offers is set
 // here to the real method of the form that answers it, right after the forms
 // exist (CreateProgramForms).

@@ -2,7 +2,7 @@
 
 #include "app/tree/FormStrom.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
@@ -54,7 +54,7 @@ TVCLSynchronizace::TVCLSynchronizace(QWidget* parent) : TForm(parent), questions
         if (error != 0) {
             mq::MessageBox(UiTexts::SyncCannotListen.arg(error), UiTexts::Info, mq::Buttons::Ok, mq::Icon::Warning);
             FEditor->NastavVzhled(0, 0);
-            FMain->BluetoothObrazovka(0, 0);
+            MainWindowParts.BluetoothObrazovka(0, 0);
         }
     };
     lvRadios = new QTreeWidget(this);
@@ -94,7 +94,7 @@ TSyncEditorHooks TVCLSynchronizace::EditorHooks()
         FEditor->SyncReview.PotvrdSynch->show();
         FEditor->SyncReview.PotvrdSynch->setEnabled(true);
     };
-    hooks.Progress = [](int percent) { FMain->ProgressBar1->setValue(percent); };
+    hooks.Progress = [](int percent) { MainWindowParts.ProgressBar1->setValue(percent); };
     return hooks;
 }
 
@@ -107,29 +107,29 @@ TSyncProtocolHooks TVCLSynchronizace::ProtocolHooks()
             == 0;
     };
     h.DropPeer = [this] { wlsServer->DisconnectClient(); };
-    h.Operation = [](const QString& text) { FMain->BluetoothOperace->setText(text); };
-    h.Progress = [](int percent) { FMain->ProgressBar1->setValue(percent); };
-    h.Diagnostic = [](const QString& text) { FMain->diagnostika->setText(text); };
+    h.Operation = [](const QString& text) { MainWindowParts.BluetoothOperace->setText(text); };
+    h.Progress = [](int percent) { MainWindowParts.ProgressBar1->setValue(percent); };
+    h.Diagnostic = [](const QString& text) { MainWindowParts.diagnostika->setText(text); };
     h.Greeting = [] {
-        FMain->zavrit->hide();
-        FMain->VychoziTextDleProcentBluetooth();
+        MainWindowParts.zavrit->hide();
+        MainWindowParts.VychoziTextDleProcentBluetooth();
     };
-    h.Overlay = [](bool show, bool busy) { FMain->BluetoothObrazovka(show ? 1 : 0, busy ? 1 : 0); };
-    h.ManualHeader = [](bool show) { FMain->ZahlaviManualniSynchronizace(show ? 1 : 0); };
+    h.Overlay = [](bool show, bool busy) { MainWindowParts.BluetoothObrazovka(show ? 1 : 0, busy ? 1 : 0); };
+    h.ManualHeader = [](bool show) { MainWindowParts.ZahlaviManualniSynchronizace(show ? 1 : 0); };
     h.ProgressSimulation = [](bool on) {
         if (on)
-            FMain->SimulacePrubehu->start();
+            MainWindowParts.SimulacePrubehu->start();
         else
-            FMain->SimulacePrubehu->stop();
+            MainWindowParts.SimulacePrubehu->stop();
     };
     h.Completed = [] {
-        FMain->zavrit->show();
-        FMain->zavrit->setFocus();
+        MainWindowParts.zavrit->show();
+        MainWindowParts.zavrit->setFocus();
     };
     h.Finished = [] {
-        FMain->show();
-        FMain->raise();
-        FMain->activateWindow();
+        MainWindowParts.Window->show();
+        MainWindowParts.Window->raise();
+        MainWindowParts.Window->activateWindow();
         FEditor->NastavVzhled(0, 0);
     };
     // Closing the server is left to the event loop: the refusal runs inside
@@ -137,14 +137,14 @@ TSyncProtocolHooks TVCLSynchronizace::ProtocolHooks()
     h.Aborted = [this] { QTimer::singleShot(0, this, [this] { Abort(); }); };
     h.Failed = [this] {
         ForgetMerge();
-        FMain->ProgressBar1->setValue(0);
+        MainWindowParts.ProgressBar1->setValue(0);
         // Back to waiting for a phone while the server still listens. A sync
         // the user ended while a step ran ends here, once the step returns,
         // with the server closed: no overlay may stay with the menus locked.
         if (wlsServer->State() != 0)
-            FMain->BluetoothObrazovka(1, 1);
+            MainWindowParts.BluetoothObrazovka(1, 1);
         else
-            FMain->BluetoothObrazovka(0, 0);
+            MainWindowParts.BluetoothObrazovka(0, 0);
     };
     return h;
 }
@@ -158,7 +158,7 @@ void TVCLSynchronizace::ForgetMerge()
         Fstrom->Tree.Clear();
         DatabaseOpen = 0;
     }
-    FMain->ZahlaviManualniSynchronizace(0);
+    MainWindowParts.ZahlaviManualniSynchronizace(0);
     FEditor->NastavVzhled(0, 0);
 }
 
@@ -172,7 +172,7 @@ void TVCLSynchronizace::OpenServer()
     if (radios.Count() == 0) {
         mq::MessageBox(UiTexts::SyncNoBluetoothDevice, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information);
         FEditor->NastavVzhled(0, 0);
-        FMain->BluetoothObrazovka(0, 0);
+        MainWindowParts.BluetoothObrazovka(0, 0);
         return;
     }
     for (int i = 0; i < radios.Count(); ++i) {
@@ -197,7 +197,7 @@ void TVCLSynchronizace::OpenServer()
     if (const std::int32_t result = wlsServer->Listen()) {
         mq::MessageBox(UiTexts::SyncCannotListen.arg(result), UiTexts::Info, mq::Buttons::Ok, mq::Icon::Warning);
         FEditor->NastavVzhled(0, 0);
-        FMain->BluetoothObrazovka(0, 0);
+        MainWindowParts.BluetoothObrazovka(0, 0);
     }
 }
 
@@ -253,12 +253,12 @@ void TVCLSynchronizace::MainComunicationWrite()
 
 void TVCLSynchronizace::Abort()
 {
-    FMain->show();
+    MainWindowParts.Window->show();
     wlsServer->Close();
-    FMain->ZahlaviManualniSynchronizace(0);
+    MainWindowParts.ZahlaviManualniSynchronizace(0);
     FEditor->NastavVzhled(0, 0);
     mq::ProcessMessages();
-    FMain->BluetoothObrazovka(0, 0);
+    MainWindowParts.BluetoothObrazovka(0, 0);
 }
 
 bool TVCLSynchronizace::Syncing() const

@@ -4,7 +4,7 @@
 #include "app/editor/CardListModel.h"
 #include "app/tree/TreeDrag.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/layout/Upaint.h"
 #include "app/editor/URightClick_Sipka.h"
 #include "widgets/HelpBar.h"
@@ -254,14 +254,14 @@ void TBranchTreeView::paintEvent(QPaintEvent* event)
 void TBranchTreeView::enterEvent(QEnterEvent* event)
 {
     QTreeView::enterEvent(event);
-    if (FMain)
+    if (MainWindowParts.Window)
         mq::HelpBar(UiTexts::TreeHint);
 }
 
 void TBranchTreeView::leaveEvent(QEvent* event)
 {
     QTreeView::leaveEvent(event);
-    if (FMain)
+    if (MainWindowParts.Window)
         mq::HelpBar(QString());
 }
 
@@ -313,14 +313,14 @@ void TPickTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 void TPickTreeView::enterEvent(QEnterEvent* event)
 {
     QTreeView::enterEvent(event);
-    if (FMain)
+    if (MainWindowParts.Window)
         mq::HelpBar(UiTexts::PickTreeHint);
 }
 
 void TPickTreeView::leaveEvent(QEvent* event)
 {
     QTreeView::leaveEvent(event);
-    if (FMain)
+    if (MainWindowParts.Window)
         mq::HelpBar(QString());
 }
 
@@ -352,9 +352,9 @@ public:
     HintFilter(QObject* parent, QString text) : QObject(parent), text_(std::move(text)) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (FMain && event->type() == QEvent::Enter)
+        if (MainWindowParts.Window && event->type() == QEvent::Enter)
             mq::HelpBar(text_);
-        else if (FMain && event->type() == QEvent::Leave)
+        else if (MainWindowParts.Window && event->type() == QEvent::Leave)
             mq::HelpBar(QString());
         return QObject::eventFilter(watched, event);
     }
@@ -495,25 +495,26 @@ void TFstrom::Localise()
 
 void TFstrom::ConnectMenus()
 {
-    if (!FMain)
+    if (!MainWindowParts.Window)
         return;
-    connect(FMain->Pridejhlavnivetev1, &QAction::triggered, this, [this] { KliknutiNaPridejRoot(); });
-    connect(FMain->Pridejvetev1, &QAction::triggered, this, [this] { KliknutiNaPridejSubDirectory(); });
-    connect(FMain->PrejmenujVetev1, &QAction::triggered, this, [this] {
+    connect(MainWindowParts.Pridejhlavnivetev1, &QAction::triggered, this, [this] { KliknutiNaPridejRoot(); });
+    connect(MainWindowParts.Pridejvetev1, &QAction::triggered, this, [this] { KliknutiNaPridejSubDirectory(); });
+    connect(MainWindowParts.PrejmenujVetev1, &QAction::triggered, this, [this] {
         // A caption being edited in the card list keeps its own edit.
         const QWidget* focus = QApplication::focusWidget();
         if (FEditor && focus && focus != FEditor->CardList.ListView1 && FEditor->CardList.ListView1->isAncestorOf(focus))
             return;
         StartRename();
     });
-    connect(FMain->OdstranVetev1, &QAction::triggered, this, [this] { klikNaSmaz(); });
+    connect(MainWindowParts.OdstranVetev1, &QAction::triggered, this, [this] { klikNaSmaz(); });
 }
 
 void TFstrom::EnableFolderCommands()
 {
     const bool on = DatabaseOpen == 1 && !readOnly_ && !pickMode_;
-    if (FMain) {
-        for (QAction* a : {FMain->Pridejhlavnivetev1, FMain->Pridejvetev1, FMain->PrejmenujVetev1, FMain->OdstranVetev1})
+    if (MainWindowParts.Window) {
+        for (QAction* a : {MainWindowParts.Pridejhlavnivetev1, MainWindowParts.Pridejvetev1,
+                           MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1})
             a->setEnabled(on);
     }
     for (QAction* a : {PidejRootDirectory1, AddSubDirectory, Prejmenujvetev, Smaz1, ImportTextExport1, Vytvodalhlavnvtev1,

@@ -18,3 +18,16 @@ TEST_F(Wiring, FreeingTheFormsForgetsTheHooks)
     CreateProgramForms(); // TearDown frees them again
     EXPECT_EQ(UnsetHooks(), QStringList());
 }
+
+// The forms hold the main window's parts only while it exists: once it is
+// freed they are forgotten, so no form can reach a freed menu item.
+TEST_F(Wiring, FreeingTheMainWindowForgetsItsParts)
+{
+    FreeProgramForms();
+    const QStringList unset = UnsetHooks();
+    for (const char* part : {"MainWindowParts.Window", "MainWindowParts.PrekryvaciPanel", "MainWindowParts.Uloz1",
+                             "MainWindowParts.BluetoothObrazovka"})
+        EXPECT_TRUE(unset.contains(QString::fromLatin1(part))) << part;
+    CreateProgramForms(); // TearDown frees them again
+    EXPECT_EQ(UnsetHooks(), QStringList());
+}

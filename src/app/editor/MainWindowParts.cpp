@@ -1,0 +1,3 @@
+#include "app/editor/MainWindowParts.h"
+
+TMainWindowParts MainWindowParts;
