@@ -911,10 +911,20 @@ void TPaint::ExpandSlide(int k, int argument)
         if (w)
             w->move(s2.width() - w->width() - 4, 44);
     if (QWidget* p = controls_.StudyPanel) {
-        p->setGeometry(25, 50, s2.width() - 25 - 125, s2.height() - 50 - 25);
+        // A compact window gives the folders and the test types all the
+        // slide's height under its caption.
+        if (Compact())
+            p->setGeometry(12, 30, s2.width() - 12 - 125, s2.height() - 30 - 6);
+        else
+            p->setGeometry(25, 50, s2.width() - 25 - 125, s2.height() - 50 - 25);
         if (controls_.StudyPanel1 && controls_.StudyPanel2
             && s2.width() - controls_.StudyPanel1->width() - controls_.StudyPanel2->width() < 150)
             controls_.StudyPanel1->resize(120, controls_.StudyPanel1->height());
+        // Its panels take their new sizes now, so that the boxes below fit them.
+        if (QLayout* row = p->layout()) {
+            row->invalidate();
+            row->activate();
+        }
     }
     const bool studyOpen = k == 2;
     ShowIf(controls_.StudyPanel, studyOpen);
@@ -946,11 +956,16 @@ void TPaint::ExpandSlide(int k, int argument)
     }
     QLabel* const yellow[] = {screens_.TestStart.StartUprava, screens_.TestStart.StartInternet};
     const int fromRight[] = {77, 227};
+    // A compact slide keeps the two buttons side by side at its right, clear
+    // of its caption.
+    int right = s3.width() - 12;
     for (int i = 0; i < 2; ++i) {
         if (!yellow[i])
             continue;
         const QSize b = yellow[i]->size();
-        yellow[i]->setGeometry(s3.width() - b.width() - fromRight[i], 0, b.width(), b.height());
+        const int left = Compact() ? right - b.width() : s3.width() - b.width() - fromRight[i];
+        right = left - 8;
+        yellow[i]->setGeometry(left, 0, b.width(), b.height());
         yellow[i]->setVisible(!manageOpen);
     }
     if (BoxVocabulary) {

@@ -259,6 +259,21 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             }
         }
 
+        // 7: the synchronised cards to review, with the button that confirms them.
+        FEditor->NastavVzhled(7, 0);
+        Settle();
+        shots.Shoot(QStringLiteral("7-sync-review"));
+        {
+            const QString w = shots.Where(QStringLiteral("7-sync-review"));
+            EXPECT_EQ(FEditor->Screen, 7) << w.toStdString();
+            auto* list = FEditor->CardList.ListView1;
+            ExpectReadable({QStringLiteral("list"), list, 0}, w);
+            EXPECT_GE(list->viewport()->height(), 3 * list->rowHeight(0)) << w.toStdString();
+            ExpectReadable({QStringLiteral("confirm"), FEditor->SyncReview.PotvrdSynch, 20}, w);
+            ExpectApart(FEditor->SyncReview.PotvrdSynch, list, w);
+        }
+        FEditor->NastavVzhled(1, 0);
+
         // 2: a new card.
         FEditor->NastavVzhled(2, 0);
         FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("die Katze"));
@@ -302,7 +317,19 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         FEditor->IZk1Click();
         FEditor->FrMenuZk->C1->setCurrentIndex(0);
         shots.Shoot(QStringLiteral("6-pick"));
-        ExpectReadable({QStringLiteral("study"), FEditor->TestStart.StartUceni, 40}, shots.Where(QStringLiteral("6-pick")));
+        {
+            // The folders to pick from, the test types and Start, whole; the
+            // management slide's caption clear of its buttons.
+            const QString w = shots.Where(QStringLiteral("6-pick"));
+            ExpectReadable({QStringLiteral("study"), FEditor->TestStart.StartUceni, 40}, w);
+            ExpectReadable({QStringLiteral("pick tree"), Fstrom->TreeView1, 3 * QFontMetrics(Fstrom->TreeView1->font()).height()}, w);
+            for (QWidget* type : FEditor->TestStart.panelTypuZkouseni->findChildren<QWidget*>())
+                if (type->isVisible())
+                    ExpectReadable({type->objectName(), type, 0}, w);
+            const TPaintControls& parts = FEditor->PaintEngine->Controls();
+            for (QWidget* b : {static_cast<QWidget*>(FEditor->TestStart.StartUprava), static_cast<QWidget*>(FEditor->TestStart.StartInternet)})
+                ExpectApart(parts.LZ_SpravaDatabaze, b, w);
+        }
         FEditor->TestStart.Zkousej->click();
         Settle();
         ASSERT_EQ(FEditor->Screen, 4);
