@@ -346,6 +346,10 @@ void TFEditor::DrillLayout(bool answerShown, bool written)
     QTextEdit* question = written ? Drill.MPisZKC : Drill.MZKC;
     QTextEdit* answer = written ? static_cast<QTextEdit*>(Drill.MPisZKA) : Drill.MZKA;
     if (SkinInUse()) {
+        // The card's figures at the form's foot, where the card editor may
+        // have moved them.
+        const int line = StatusBar1->sizeHint().height();
+        StatusBar1->setGeometry(0, height() - line, width(), line);
         PaintEngine->LayoutLearning(answerShown, written);
         // What the learning bar does not hold (continue, back) stands at the
         // work form's bottom right, never over the question.

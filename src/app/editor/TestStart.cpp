@@ -17,6 +17,7 @@
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -260,7 +261,20 @@ void TFEditor::TypyZkouseni(int type)
             p.drawImage((w - tile.width()) / 2, 4, tile);
         }
         p.setPen(Qt::black);
-        p.drawText(QRect(2, picture.height() - 34, w - 4, 32), Qt::AlignCenter | Qt::TextWordWrap, captions[i]);
+        // The caption under the picture, whole: a short tile sets it smaller
+        // until its lines fit below the picture.
+        const int pictureBottom = tile.isNull() ? 4 : 4 + tile.height();
+        const int room = std::max(picture.height() - pictureBottom, 32);
+        QFont font = p.font();
+        const auto height = [&](const QFont& f) {
+            return QFontMetrics(f).boundingRect(QRect(0, 0, w - 4, 1000), Qt::AlignCenter | Qt::TextWordWrap, captions[i]).height();
+        };
+        while (font.pointSizeF() > 6 && height(font) > std::min(room, 32 + 16))
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        p.setFont(font);
+        const int textHeight = std::min(height(font), room);
+        p.drawText(QRect(2, picture.height() - textHeight - 2, w - 4, textHeight), Qt::AlignCenter | Qt::TextWordWrap,
+                   captions[i]);
         p.end();
         IZk[i]->setPixmap(picture);
         IZk[i]->setProperty("chosen", i + 1 == type);

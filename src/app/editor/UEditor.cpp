@@ -335,7 +335,10 @@ void TFEditor::resizeEvent(QResizeEvent* event)
 void TFEditor::FormResize()
 {
     const int h = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - h, width(), h);
+    // In the skinned card editor the engine puts the card's figures above
+    // the edit bar, which owns the form's foot.
+    if (!(SkinInUse() && (Screen == 2 || Screen == 3)))
+        StatusBar1->setGeometry(0, height() - h, width(), h);
     if (Screen == 0 && !SkinInUse())
         PlaceStartBoard();
 }
@@ -396,6 +399,7 @@ void TFEditor::RegisterWithPaintEngine()
 
     TPaintControls& parts = PaintEngine->Controls();
     parts.WorkForm = this;
+    parts.EditStatusBar = StatusBar1;
     parts.DownloadLabel = Label4;
     parts.CardListMenu = MainWindowParts.Zobrazseznamdatabaze1;
     parts.Screen = [this] { return Screen; };

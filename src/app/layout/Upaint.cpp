@@ -883,6 +883,7 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
     PlaceIn(start.StartDT, s1, start.StartDT->geometry());
     if (controls_.SidePanel1 && controls_.Tree_View1)
         DockClient(controls_.Tree_View1, controls_.SidePanel1);
+    ShowIf(controls_.SidePanel1, true);
     for (QWidget* w : {controls_.SidePanel, static_cast<QWidget*>(start.StartUprava), static_cast<QWidget*>(start.StartInternet)})
         if (w)
             PlaceIn(w, s3, w->geometry());
@@ -922,7 +923,12 @@ void TPaint::ExpandSlide(int k, int argument)
         if (w)
             w->move(s2.width() - w->width() - 4, 44);
     if (QWidget* p = controls_.StudyPanel) {
-        p->setGeometry(25, 50, s2.width() - 25 - 125, s2.height() - 50 - 25);
+        // A compact window gives the folders and the test types all the
+        // slide's height under its caption.
+        if (Compact())
+            p->setGeometry(12, 30, s2.width() - 12 - 125, s2.height() - 30 - 6);
+        else
+            p->setGeometry(25, 50, s2.width() - 25 - 125, s2.height() - 50 - 25);
         if (controls_.StudyPanel1 && controls_.StudyPanel2
             && s2.width() - controls_.StudyPanel1->width() - controls_.StudyPanel2->width() < 150)
             controls_.StudyPanel1->resize(120, controls_.StudyPanel1->height());
@@ -958,11 +964,16 @@ void TPaint::ExpandSlide(int k, int argument)
     }
     QLabel* const yellow[] = {screens_.TestStart.StartUprava, screens_.TestStart.StartInternet};
     const int fromRight[] = {77, 227};
+    // A compact slide keeps the two buttons side by side at its right, clear
+    // of its caption.
+    int right = s3.width() - 12;
     for (int i = 0; i < 2; ++i) {
         if (!yellow[i])
             continue;
         const QSize b = yellow[i]->size();
-        yellow[i]->setGeometry(s3.width() - b.width() - fromRight[i], 0, b.width(), b.height());
+        const int left = Compact() ? right - b.width() : s3.width() - b.width() - fromRight[i];
+        right = left - 8;
+        yellow[i]->setGeometry(left, 0, b.width(), b.height());
         yellow[i]->setVisible(!manageOpen);
     }
     if (BoxVocabulary) {
@@ -977,6 +988,9 @@ void TPaint::ExpandSlide(int k, int argument)
 void TPaint::LayoutLearning(bool answerShown, bool written)
 {
     LayoutMode = 3;
+    // The boxes keep clear of the card's figures at the form's foot (the
+    // card editor's bar room is not the drill's).
+    ReserveBarRoom(controls_.EditStatusBar ? controls_.EditStatusBar->sizeHint().height() : 0);
     answerShown_ = answerShown;
     written_ = written;
     SetupSlides();
@@ -1005,6 +1019,9 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
         else
             controls_.LearningBarActualize(written ? 3 : 1, 1);
     }
+    // The grade captions follow the width the bar gave their buttons.
+    if (answerShown)
+        DrawButtonCaptions();
     slide->show();
 }
 
@@ -1071,6 +1088,7 @@ void TPaint::LayoutCardList(bool syncReview)
         DockClient(controls_.WorkForm, controls_.SidePanel2);
     if (controls_.SidePanel1 && controls_.Tree_View1)
         DockClient(controls_.Tree_View1, controls_.SidePanel1);
+    ShowIf(controls_.SidePanel1, true);
     if (QSplitter* sp = controls_.Splitter1) {
         sp->setHandleWidth(25);
         if (controls_.SidePanel1 && controls_.SidePanel1->width() < 70) {
@@ -1104,6 +1122,19 @@ void TPaint::SizeCardEdit()
     // the panel's foot must not stand over the answer.
     if (!controls_.CardEditForm)
         ReserveBarRoom(barRoom);
+    // The edited card's figures stand between the answer box and the bar
+    // where that leaves them a line; a compact window has no line to spare.
+    if (QWidget* status = controls_.EditStatusBar; status && controls_.WorkForm && !controls_.CardEditForm) {
+        const int line = status->sizeHint().height();
+        const int room = barRoom - kBarHeight - 2;
+        const int screen = controls_.Screen ? controls_.Screen() : 0;
+        const bool fits = line <= room;
+        if (fits) {
+            status->setGeometry(0, controls_.WorkForm->height() - barRoom, controls_.WorkForm->width(), line);
+            status->raise();
+        }
+        status->setVisible(screen == 3 && fits);
+    }
     if (controls_.CardEditForm && controls_.WorkForm && controls_.WorkForm->parentWidget() == slide)
         controls_.WorkForm->setGeometry(0, 0, s.width() - 1, s.height() - barRoom - 1);
     QWidget* panel = cardEditVisibility_ == 0 ? controls_.SidePanel2 : controls_.WorkPanel2;
@@ -1111,6 +1142,16 @@ void TPaint::SizeCardEdit()
         const QSize p = panel->size();
         PlaceIn(controls_.CardEditForm, panel, QRect(0, 1, p.width() - 1, p.height() - barRoom - 1));
         controls_.CardEditForm->show();
+    }
+    // The Daily-practice switch leads the edit bar's row, clear of the answer
+    // box and its captions: the bar's buttons share what is left of the row.
+    QWidget* barHost = controls_.EditBar ? controls_.EditBar->parentWidget() : nullptr;
+    if (QWidget* daily = screens_.TestStart.PouzitVDT; daily && barHost) {
+        const QRect bar = controls_.EditBar->geometry();
+        const QSize d(48, 24); // the switch picture's size
+        const int room = d.width() + (Compact() ? 6 : 12);
+        PlaceIn(daily, barHost, QRect(QPoint(bar.x(), bar.y() + (bar.height() - d.height()) / 2), d));
+        controls_.EditBar->setGeometry(bar.x() + room, bar.y(), std::max(bar.width() - room, 0), bar.height());
     }
     if (BoxVocabulary) {
         BoxVocabulary->LayOutPlainBoxes();
@@ -1137,20 +1178,15 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     ShowIf(controls_.WorkPanel2, true);
     if (controls_.SidePanel1 && controls_.Tree_View1)
         DockClient(controls_.Tree_View1, controls_.SidePanel1);
-    if (editKind == 3) {
-        if (QSplitter* sp = controls_.Splitter1) {
-            sp->setHandleWidth(1);
-            QList<int> sizes = sp->sizes();
-            if (sizes.size() == 2)
-                sp->setSizes({1, std::max(sizes[0] + sizes[1] - 1, 0)});
-        }
-    }
+    // From a drill the card has the whole width: the tree panel goes (its
+    // least width would otherwise leave an empty panel), and comes back with
+    // its width on the other screens.
+    ShowIf(controls_.SidePanel1, editKind != 3);
+    if (QSplitter* sp = controls_.Splitter1)
+        sp->setHandleWidth(editKind == 3 ? 1 : 25);
     SizeCardListSlide();
     SizeCardEdit();
     Boxes({editKind == 3 ? nullptr : controls_.Tree_View1, screens_.CardEdit.MCesky, screens_.CardEdit.MAnglicky});
-    // The Daily-practice switch stands on the answer box's frame: above it, so
-    // that it takes its clicks.
-    screens_.TestStart.PouzitVDT->raise();
     ShowIf(controls_.EditBar, true);
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(editKind == 1 ? 1 : 2);
@@ -1282,7 +1318,14 @@ void TPaint::DrawButtonCaptions()
         mq::TColor fill = 0xAAAAAA;
         if (focused && screen != 4)
             fill = b == 3 ? 0x4C4CEE : 0x4AB34A;
-        const QString caption = PaintGeometry::GradeCaption(b, b <= 2 ? intervals_[b - 1] : 0, width);
+        QString caption = PaintGeometry::GradeCaption(b, b <= 2 ? intervals_[b - 1] : 0, width);
+        // The picture stands centred on its button: a button narrower than
+        // the long caption says the interval alone, never a cut sentence.
+        const QFontMetrics fits(font);
+        const int room = std::min(kGlyphWidth, grades[b - 1]->width()) - 6;
+        if (fits.horizontalAdvance(caption) > room)
+            caption = PaintGeometry::GradeCaption(b, b <= 2 ? intervals_[b - 1] : 0, 0);
+        gradeCaptions_[b - 1] = caption;
         QImage glyph(kGlyphWidth, kGlyphHeight, QImage::Format_ARGB32_Premultiplied);
         glyph.fill(mq::ColorToQColor(fill));
         QPainter p(&glyph);

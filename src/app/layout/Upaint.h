@@ -217,6 +217,7 @@ struct TPaintControls {
     QWidget* ZbyvaSlovicek = nullptr;
     QWidget* LearningBar = nullptr;
     QWidget* EditBar = nullptr;
+    QWidget* EditStatusBar = nullptr;    // the work form's status bar: the edited card's figures
     QWidget* WorkPanel2 = nullptr;       // the work form's Panel2 (card-edit host)
     // main window and navigation
     QAction* CardListMenu = nullptr;
@@ -306,6 +307,7 @@ public:
     void SetGradeIntervals(int interval1, int interval2);
     void DrawButtonCaptions();
     QImage GradeGlyph(int button) const { return glyphs_[button - 1]; }
+    QString GradeCaptionShown(int button) const { return gradeCaptions_[button - 1]; }
 
 private:
     void ApplyItem(const tVlastnostiKomponent& item);
@@ -343,6 +345,7 @@ private:
     const TEditorScreens& screens_;
     int intervals_[2] = {0, 0};
     QImage glyphs_[3];
+    QString gradeCaptions_[3];
 };
 
 // Reads a skin picture under the working folder; a null image when it is missing

@@ -139,6 +139,8 @@ private:
 
 // The question and answer boxes of the card and drill screens, with their
 // captions apart from each other.
+const QWidget* BoxOf(QWidget* memo);
+
 void ExpectBoxReadable(QWidget* memo, const QString& where)
 {
     // At least one whole line of its text: a memo stands as tall as its text
@@ -155,6 +157,38 @@ void ExpectBoxReadable(QWidget* memo, const QString& where)
             for (const QWidget* b : captions)
                 if (a && b && a < b)
                     ExpectApart(a, b, where);
+    }
+}
+
+const QWidget* BoxOf(QWidget* memo)
+{
+    for (const TBoxRecord& box : BoxVocabulary->Boxes())
+        if (box.Control == memo)
+            return box.Container;
+    return memo;
+}
+
+// The card editor: both boxes, and the Daily-practice switch and the bar's
+// buttons standing clear of them and of each other.
+void ExpectCardEditorReadable(const QString& where)
+{
+    const TCardEditScreen& e = FEditor->CardEdit;
+    ExpectBoxReadable(e.MCesky, where);
+    ExpectBoxReadable(e.MAnglicky, where);
+    QWidget* daily = FEditor->TestStart.PouzitVDT;
+    ExpectReadable({QStringLiteral("daily switch"), daily, 20}, where);
+    const QWidget* boxes[] = {BoxOf(e.MCesky), BoxOf(e.MAnglicky)};
+    ExpectApart(boxes[0], boxes[1], where);
+    for (QWidget* b : {static_cast<QWidget*>(e.Vlozit), static_cast<QWidget*>(e.Bstorno),
+                       static_cast<QWidget*>(e.UlozeniSl), static_cast<QWidget*>(e.BSmaz), daily}) {
+        if (!b->isVisible())
+            continue;
+        if (b != daily) {
+            ExpectReadable({b->objectName(), b, 20}, where);
+            ExpectApart(b, daily, where);
+        }
+        for (const QWidget* box : boxes)
+            ExpectApart(b, box, where);
     }
 }
 
@@ -225,6 +259,21 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             }
         }
 
+        // 7: the synchronised cards to review, with the button that confirms them.
+        FEditor->NastavVzhled(7, 0);
+        Settle();
+        shots.Shoot(QStringLiteral("7-sync-review"));
+        {
+            const QString w = shots.Where(QStringLiteral("7-sync-review"));
+            EXPECT_EQ(FEditor->Screen, 7) << w.toStdString();
+            auto* list = FEditor->CardList.ListView1;
+            ExpectReadable({QStringLiteral("list"), list, 0}, w);
+            EXPECT_GE(list->viewport()->height(), 3 * list->rowHeight(0)) << w.toStdString();
+            ExpectReadable({QStringLiteral("confirm"), FEditor->SyncReview.PotvrdSynch, 20}, w);
+            ExpectApart(FEditor->SyncReview.PotvrdSynch, list, w);
+        }
+        FEditor->NastavVzhled(1, 0);
+
         // 2: a new card.
         FEditor->NastavVzhled(2, 0);
         FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("die Katze"));
@@ -232,9 +281,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         shots.Shoot(QStringLiteral("2-new-card"));
         {
             const QString w = shots.Where(QStringLiteral("2-new-card"));
-            ExpectBoxReadable(FEditor->CardEdit.MCesky, w);
-            ExpectBoxReadable(FEditor->CardEdit.MAnglicky, w);
-            ExpectApart(FEditor->CardEdit.MAnglicky, FEditor->CardEdit.Vlozit, w);
+            ExpectCardEditorReadable(w);
         }
         FEditor->CardEdit.MCesky->clear();
         FEditor->CardEdit.MAnglicky->clear();
@@ -249,8 +296,16 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         {
             const QString w = shots.Where(QStringLiteral("3-edit-card"));
             EXPECT_EQ(FEditor->Screen, 3) << w.toStdString();
-            ExpectBoxReadable(FEditor->CardEdit.MCesky, w);
-            ExpectBoxReadable(FEditor->CardEdit.MAnglicky, w);
+            ExpectCardEditorReadable(w);
+            // At the first start's size an answer of two lines shows both.
+            if (pass.size.height() >= 540) {
+                QTextEdit* answer = FEditor->CardEdit.MAnglicky;
+                answer->setPlainText(QStringLiteral("the dog\nthe hound"));
+                Settle();
+                const int line = QFontMetrics(answer->document()->defaultFont()).lineSpacing();
+                EXPECT_GE(answer->viewport()->height(), 2 * line) << w.toStdString();
+                ExpectCardEditorReadable(w);
+            }
         }
         FEditor->NastavVzhled(1, 0);
 
@@ -262,7 +317,19 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         FEditor->IZk1Click();
         FEditor->FrMenuZk->C1->setCurrentIndex(0);
         shots.Shoot(QStringLiteral("6-pick"));
-        ExpectReadable({QStringLiteral("study"), FEditor->TestStart.StartUceni, 40}, shots.Where(QStringLiteral("6-pick")));
+        {
+            // The folders to pick from, the test types and Start, whole; the
+            // management slide's caption clear of its buttons.
+            const QString w = shots.Where(QStringLiteral("6-pick"));
+            ExpectReadable({QStringLiteral("study"), FEditor->TestStart.StartUceni, 40}, w);
+            ExpectReadable({QStringLiteral("pick tree"), Fstrom->TreeView1, 3 * QFontMetrics(Fstrom->TreeView1->font()).height()}, w);
+            for (QWidget* type : FEditor->TestStart.panelTypuZkouseni->findChildren<QWidget*>())
+                if (type->isVisible())
+                    ExpectReadable({type->objectName(), type, 0}, w);
+            const TPaintControls& parts = FEditor->PaintEngine->Controls();
+            for (QWidget* b : {static_cast<QWidget*>(FEditor->TestStart.StartUprava), static_cast<QWidget*>(FEditor->TestStart.StartInternet)})
+                ExpectApart(parts.LZ_SpravaDatabaze, b, w);
+        }
         FEditor->TestStart.Zkousej->click();
         Settle();
         ASSERT_EQ(FEditor->Screen, 4);
@@ -278,12 +345,47 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             ExpectBoxReadable(FEditor->Drill.MZKA, w);
             // The status bar's panels say their whole words.
             for (QLabel* panel : FEditor->StatusPanels)
-                if (panel->isVisible() && !panel->text().trimmed().isEmpty())
-                    ExpectReadable({panel->text(), panel, 0}, w);
+                if (panel->isVisible() && !panel->text().trimmed().isEmpty()) {
+                    ExpectReadable({panel->text(), panel, panel->fontMetrics().height()}, w);
+                    ExpectApart(panel, BoxOf(FEditor->Drill.MZKA), w);
+                    ExpectApart(panel, FEditor->PaintEngine->Controls().LearningBar, w);
+                }
             for (QWidget* grade : {static_cast<QWidget*>(FEditor->Drill.BZnalost1),
                                    static_cast<QWidget*>(FEditor->Drill.BZnalost2),
                                    static_cast<QWidget*>(FEditor->Drill.BZnalost3)})
                 ExpectReadable({QStringLiteral("grade"), grade, 20}, w);
+        }
+        {
+            // The window made small during the drill: the grade buttons say
+            // their interval whole on their narrower faces.
+            FMain->resize(FMain->minimumSize());
+            Settle();
+            const QString w = shots.Where(QStringLiteral("4-drill-answer, made small"));
+            QFont font = QWidget().font();
+            font.setPointSize(8);
+            TSmoothButton* const grades[] = {FEditor->Drill.BZnalost1, FEditor->Drill.BZnalost2, FEditor->Drill.BZnalost3};
+            for (int b = 1; b <= 3; ++b) {
+                const QString caption = FEditor->PaintEngine->GradeCaptionShown(b);
+                EXPECT_LE(QFontMetrics(font).horizontalAdvance(caption), std::min(grades[b - 1]->width(), 200))
+                    << w.toStdString() << ": " << caption.toStdString();
+            }
+            ExpectBoxReadable(FEditor->Drill.MZKA, w);
+            FMain->resize(pass.size);
+            Settle();
+        }
+        {
+            // Editing the asked card from the drill: the card's boxes take
+            // the width, no empty panel beside them.
+            FMain->Editujslovicko1->trigger();
+            Settle();
+            shots.Shoot(QStringLiteral("3-edit-from-drill"));
+            const QString w = shots.Where(QStringLiteral("3-edit-from-drill"));
+            ASSERT_EQ(FEditor->Screen, 3) << w.toStdString();
+            ExpectCardEditorReadable(w);
+            EXPECT_GE(Global(BoxOf(FEditor->CardEdit.MCesky)).width(), FMain->width() * 4 / 5) << w.toStdString();
+            QTest::mouseClick(FEditor->CardEdit.UlozeniSl, Qt::LeftButton);
+            Settle();
+            ASSERT_EQ(FEditor->Screen, 4) << w.toStdString();
         }
         FEditor->PrepniTypZkouseniClick();
         shots.Shoot(QStringLiteral("5-written-question"));
@@ -291,6 +393,12 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const QString w = shots.Where(QStringLiteral("5-written-question"));
             ExpectBoxReadable(FEditor->Drill.MPisZKC, w);
             ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
+            for (QLabel* panel : FEditor->StatusPanels)
+                if (panel->isVisible() && !panel->text().trimmed().isEmpty()) {
+                    ExpectReadable({panel->text(), panel, panel->fontMetrics().height()}, w);
+                    ExpectApart(panel, BoxOf(FEditor->Drill.MPisZKA), w);
+                    ExpectApart(panel, FEditor->PaintEngine->Controls().LearningBar, w);
+                }
         }
         FEditor->UkonciZkClick();
         FEditor->NastavVzhled(1, 0);
