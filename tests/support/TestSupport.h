@@ -84,4 +84,7 @@ QByteArray Hex(const char* text);
 QByteArray DicFile(const QString& alphabet, const QByteArray& groups,
                    const std::vector<std::pair<QString, QString>>& entries);
 
+// A folder copied with everything in it (the skin pictures into a working folder).
+void CopyTree(const QString& from, const QString& to);
+
 } // namespace mqtest

@@ -3,6 +3,7 @@
 // download link (the download started instead of the page). The browser needs
 // a real X server: the test starts its own Xvfb and runs this program again on
 // it. MQ_SCREENS_DIR keeps the screenshot in a folder of one's choice.
+#include "support/TestSupport.h"
 #include "../online/OnlineTestSupport.h"
 #include "CatalogueSite.h"
 #include "ShownWindows.h"
@@ -41,18 +42,6 @@ constexpr const char* kChildVariable = "MQ_CATALOGUE_CHILD";
 constexpr int kPageWaitMs = 30000;
 
 QString AssetsDir() { return QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets")); }
-
-void CopyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir())
-            CopyTree(entry.filePath(), target);
-        else
-            QFile::copy(entry.filePath(), target);
-    }
-}
 
 // ---------------------------------------------------------------- the id in an address
 
@@ -108,7 +97,7 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     if (out.isEmpty())
         GTEST_SKIP() << "runs inside the Xvfb catalogue test";
     ServerFixture f;
-    CopyTree(AssetsDir() + QStringLiteral("/images"), f.work.file(QStringLiteral("images")));
+    mqtest::CopyTree(AssetsDir() + QStringLiteral("/images"), f.work.file(QStringLiteral("images")));
     testserver::TCatalogueSite site(*f.server);
     site.Start();
     f.work.write(QStringLiteral("server.ini"), QStringLiteral("[Server]\r\nHost=127.0.0.1\r\nPort=%1\r\nSite=%2\r\n")

@@ -95,18 +95,6 @@ void Settle()
 
 QString AssetsDir() { return QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets")); }
 
-void CopyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir())
-            CopyTree(entry.filePath(), target);
-        else
-            QFile::copy(entry.filePath(), target);
-    }
-}
-
 // The database on disk: folders A (with A1 and A2) and B, three cards in each:
 // a new one, one learnt and due today, one learnt and due in a month.
 void WriteDatabase(const QString& base)
@@ -411,7 +399,7 @@ protected:
     void SetUp() override
     {
         mq::SetHotKeyDisplay(QString());
-        CopyTree(AssetsDir() + QStringLiteral("/images"), dir_.file(QStringLiteral("images")));
+        mqtest::CopyTree(AssetsDir() + QStringLiteral("/images"), dir_.file(QStringLiteral("images")));
         QDir().mkpath(dir_.file(QStringLiteral("DATA/VCL")));
         WriteDatabase(dir_.file(QStringLiteral("DATA/VCL/V001")));
     }

@@ -88,18 +88,6 @@ void Settle(int ms)
     }
 }
 
-void CopyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir())
-            CopyTree(entry.filePath(), target);
-        else
-            QFile::copy(entry.filePath(), target);
-    }
-}
-
 
 class Journey {
 public:
@@ -183,7 +171,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     mq::SetHotKeyDisplay(QString());
     mq::SetRandomSource([](int) { return 0; });
     mqtest::TempWorkDir dir;
-    CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
+    mqtest::CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
     mq::PreparedAnswers answers;
     mq::ScopedClock clock(kFirstDay + 0.4);
     Journey j(out);

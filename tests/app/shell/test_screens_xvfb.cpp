@@ -50,18 +50,6 @@ bool Dark(QColor c) { return c.lightness() < 110; }
 bool Edge(QColor c) { return !Light(c) && !Dark(c); }
 
 // Copies the committed skin into the working folder, as scripts/run does.
-void CopyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir())
-            CopyTree(entry.filePath(), target);
-        else
-            QFile::copy(entry.filePath(), target);
-    }
-}
-
 void EnterMode(TPaint& paint, int mode)
 {
     switch (mode) {
@@ -91,7 +79,7 @@ TEST(XvfbScreensChild, ShootEveryMode)
         GTEST_SKIP() << "runs inside the Xvfb screenshot test";
     mq::SetHotKeyDisplay(QString());
     mqtest::TempWorkDir dir;
-    CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
+    mqtest::CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
     mq::PreparedAnswers answers;
     CreateProgramObjects();
     CreateProgramForms();

@@ -56,18 +56,6 @@ void Settle(int ms = 250)
     }
 }
 
-void CopyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir())
-            CopyTree(entry.filePath(), target);
-        else
-            QFile::copy(entry.filePath(), target);
-    }
-}
-
 // The window's client area in global coordinates.
 QRect ClientArea() { return QRect(FMain->mapToGlobal(QPoint(0, 0)), FMain->size()); }
 
@@ -199,7 +187,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         GTEST_SKIP() << "runs inside the Xvfb small-screens test";
     mq::SetHotKeyDisplay(QString());
     mqtest::TempWorkDir dir;
-    CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
+    mqtest::CopyTree(AssetsDir() + QStringLiteral("/images"), dir.file(QStringLiteral("images")));
     mq::PreparedAnswers answers;
     CreateProgramObjects();
     CreateProgramForms();
