@@ -11,6 +11,7 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
 #include "widgets/ShapeButton.h"
 
 #include <QAction>
@@ -94,7 +95,7 @@ protected:
         const bool on = EditorState[0] != 0;
         const bool entered = event->type() == QEvent::Enter;
         ShowDailySwitch(static_cast<TShapeButton*>(watched), on, entered);
-        MainWindowParts.HelpBar(entered ? DailyPracticeHelp(on) : Loc->HelpText);
+        mq::HelpBar(entered ? DailyPracticeHelp(on) : Loc->HelpText);
         return false;
     }
 };
@@ -317,7 +318,7 @@ void TFEditor::PouzitVDTClick()
     TestStart.PouzitVDT->setChecked(on);
     // Still under the pointer: the hot picture of the new state.
     ShowDailySwitch(TestStart.PouzitVDT, on, TestStart.PouzitVDT->underMouse());
-    MainWindowParts.HelpBar(DailyPracticeHelp(on));
+    mq::HelpBar(DailyPracticeHelp(on));
 }
 
 void TFEditor::Koprovat1Click()

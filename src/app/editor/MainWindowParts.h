@@ -69,7 +69,6 @@ struct TMainWindowParts {
     QAction* Hledej = nullptr;
 
     // The main window's own doings.
-    std::function<void(const QString& text)> HelpBar;
     std::function<void()> ReklamniLinkUmisteni;
     std::function<void(int left, int top, int width, int height, bool maximized)> ApplyPlacement;
     std::function<void(TEditorSettings& settings)> RecordPlacement;

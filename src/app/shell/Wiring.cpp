@@ -291,7 +291,6 @@ void WireMainWindow()
     p.PopupMenu1 = FMain->PopupMenu1;
     p.vlastnostiDatabaze = FMain->vlastnostiDatabaze;
     p.Hledej = FMain->Hledej;
-    p.HelpBar = [](const QString& text) { FMain->HelpBar(text); };
     p.ReklamniLinkUmisteni = [] { FMain->ReklamniLinkUmisteni(); };
     p.ApplyPlacement = [](int left, int top, int width, int height, bool maximized) {
         FMain->ApplyPlacement(left, top, width, height, maximized);
@@ -429,7 +428,6 @@ QStringList UnsetHooks()
         {"MainWindowParts.vlastnostiDatabaze", m.vlastnostiDatabaze != nullptr},
         {"MainWindowParts.Hledej", m.Hledej != nullptr},
         {"MainWindowParts.CentralForm", bool(m.CentralForm)},
-        {"MainWindowParts.HelpBar", bool(m.HelpBar)},
         {"MainWindowParts.ReklamniLinkUmisteni", bool(m.ReklamniLinkUmisteni)},
         {"MainWindowParts.ApplyPlacement", bool(m.ApplyPlacement)},
         {"MainWindowParts.RecordPlacement", bool(m.RecordPlacement)},
