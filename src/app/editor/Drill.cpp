@@ -35,6 +35,27 @@ namespace {
 
 constexpr int kStatusWidths[4] = {80, 90, 95, 150};
 
+// A panel of the drill's and editor's status line: it asks for its own width
+// where there is room, and never gets less than its words and a gap, so that
+// a narrow window can't run one figure into the next.
+class TStatusPanel : public QLabel {
+public:
+    TStatusPanel(int width, QWidget* parent) : QLabel(parent), width_(width) {}
+    QSize sizeHint() const override
+    {
+        const QSize own = QLabel::sizeHint();
+        return {std::max(width_, minimumSizeHint().width()), own.height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize own = QLabel::minimumSizeHint();
+        return {text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 14, own.height()};
+    }
+
+private:
+    int width_;
+};
+
 // A side is spoken only when the user asked for its language to be spoken always.
 void SpeakSide(int language, const QString& text)
 {
@@ -240,12 +261,15 @@ void TFEditor::SetUpDrill()
     Drill.Zpet->setText(QStringLiteral("<<"));
     Drill.UkonciZk->setText(QStringLiteral("X"));
     for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar1);
-        StatusPanels[i]->setMinimumWidth(kStatusWidths[i]);
+        StatusPanels[i] = new TStatusPanel(kStatusWidths[i], StatusBar1);
         StatusBar1->addWidget(StatusPanels[i]);
     }
-    for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC})
+    for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC}) {
         box->setReadOnly(true);
+        // The card's lines get the room: in a small window a thick margin
+        // would cost a whole line of a two-line answer.
+        box->document()->setDocumentMargin(1);
+    }
 
     connect(Drill.BtnZobrazOdpoved, &TSmoothButton::clicked, this, [this] { BtnZobrazOdpovedClick(); });
     connect(Drill.BtnPotvrdOdpoved, &TSmoothButton::clicked, this, [this] { BtnPotvrdOdpovedClick(); });
@@ -371,13 +395,21 @@ void TFEditor::DrillLayout(bool answerShown, bool written)
     DrillBar->raise();
 }
 
+void TFEditor::SetStatusPanel(int panel, const QString& text)
+{
+    // An empty panel gives its room to the others.
+    QLabel* label = StatusPanels[panel];
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
 void TFEditor::DrillStatus(int screen, int subMode, const TFrontSummary& s)
 {
     const QString left = screen == 5 && subMode >= 3 ? UiTexts::StatusLeftAnswer : UiTexts::StatusLeftQuestion;
-    StatusPanels[0]->setText(UiTexts::StatusKnowledge + QString::number(s.level / 300) + QLatin1Char('%'));
-    StatusPanels[1]->setText(UiTexts::StatusNextDrill + DueDateText(s.due));
-    StatusPanels[2]->setText(UiTexts::StatusTested + QString::number(s.timesTested) + QLatin1Char('x'));
-    StatusPanels[3]->setText(left + QString::number(s.queueLength) + QStringLiteral("      "));
+    SetStatusPanel(0, UiTexts::StatusKnowledge + QString::number(s.level / 300) + QLatin1Char('%'));
+    SetStatusPanel(1, UiTexts::StatusNextDrill + DueDateText(s.due));
+    SetStatusPanel(2, UiTexts::StatusTested + QString::number(s.timesTested) + QLatin1Char('x'));
+    SetStatusPanel(3, left + QString::number(s.queueLength) + QStringLiteral("      "));
     StatusPanels[3]->setAlignment(screen == 5 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -686,9 +718,12 @@ void TFEditor::PrepinaciTlacImagClick()
     if (Screen != 4 && Screen != 5)
         return;
     const bool toWritten = Screen == 4;
-    if (toWritten && SubMode >= 1)
-        CentreText = 0;
+    if (toWritten && SubMode >= 1 && BoxVocabulary) {
+        BoxVocabulary->CollapseMemo(Drill.MPisZKC);
+        CentreText = 1;
+    }
     prepinaciTClick();
+    CentreText = 0;
     MetodaprepinaciTl(Screen == 5);
     // After the switch, which writes its own help.
     Loc->HelpText = toWritten ? UiTexts::ShowAnswerAfterClickHelp : UiTexts::TypeTheAnswersHelp;

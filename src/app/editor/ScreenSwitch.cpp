@@ -296,14 +296,14 @@ void TFEditor::SwitchNavigation(int screen)
 void TFEditor::EditStatus()
 {
     const int index = EditedCardIndex;
-    for (QLabel* panel : StatusPanels)
-        panel->clear();
+    for (int i = 0; i < 4; ++i)
+        SetStatusPanel(i, {});
     if (!DMan || index < 0 || std::size_t(index) >= DMan->CardTable.size())
         return;
     const TVocabulary& card = DMan->CardTable[std::size_t(index)];
-    StatusPanels[0]->setText(UiTexts::StatusKnowledge + QString::number(card.KnowledgeLevel / 300) + QLatin1Char('%'));
-    StatusPanels[1]->setText(
-        UiTexts::StatusNextEdit
-        + (card.DueDay > 0 ? QLocale().toString(mq::DateOfDay(card.DueDay), QLocale::ShortFormat) : QString()));
-    StatusPanels[2]->setText(UiTexts::StatusTested + QString::number(card.TimesTested));
+    SetStatusPanel(0, UiTexts::StatusKnowledge + QString::number(card.KnowledgeLevel / 300) + QLatin1Char('%'));
+    SetStatusPanel(1, UiTexts::StatusNextEdit
+                          + (card.DueDay > 0 ? QLocale().toString(mq::DateOfDay(card.DueDay), QLocale::ShortFormat)
+                                             : QString()));
+    SetStatusPanel(2, UiTexts::StatusTested + QString::number(card.TimesTested));
 }

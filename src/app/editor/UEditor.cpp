@@ -116,6 +116,15 @@ TFEditor::TFEditor(QWidget* parent) : TForm(parent), TEditorScreens(this)
     Anketa = Make<QTextEdit>(this, "Anketa");
     StatusBar1 = Make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
+    // Its figures stand on white wherever the layout puts the line, also
+    // between the card editor's dark bar and the answer box.
+    StatusBar1->setAutoFillBackground(true);
+    {
+        QPalette palette = StatusBar1->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        StatusBar1->setPalette(palette);
+    }
     const char* pollNames[6] = {"ANKETNI1", "ANKETNI2", "ANKETNI3", "ANKETNI4", "ANKETNI5", "ANKETNI6"};
     for (int i = 0; i < 6; ++i) {
         ANKETNI[i] = Make<TShapeButton>(this, pollNames[i]);

@@ -377,6 +377,7 @@ private:
     void ApplyGradeAndDrop();
     void DrillLayout(bool answerShown, bool written);
     void ShowDrillBar(std::initializer_list<QWidget*> shown);
+    void SetStatusPanel(int panel, const QString& text);
     void DrillStatus(int screen, int subMode, const TFrontSummary& summary);
     void ShowWrongAnswer();
     void SetUpDrill();

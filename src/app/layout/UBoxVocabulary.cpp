@@ -101,10 +101,15 @@ Box MemoContainer(int side, int parentWidth, int parentHeight)
     return b;
 }
 
-MemoFit FitMemo(int containerHeight, int memoHeight)
+int MemoRoom(int containerHeight)
 {
     // A box smaller than its header leaves no room, never a negative height.
-    const int available = std::max(0, containerHeight - kHeaderHeight - 5);
+    return std::max(0, containerHeight - kHeaderHeight - 5);
+}
+
+MemoFit FitMemo(int containerHeight, int memoHeight)
+{
+    const int available = MemoRoom(containerHeight);
     if (memoHeight <= available)
         return {R((available - memoHeight) / 2.0) + kHeaderHeight, memoHeight, false};
     return {kHeaderHeight, available, true};
@@ -389,6 +394,52 @@ void TBoxVocabulary::LayOutMemoBoxes()
     }
 }
 
+void TBoxVocabulary::CollapseMemo(QWidget* control)
+{
+    // Down to one pixel and no height asked: the next fit gives the memo its
+    // own text's height, centred, whatever another screen left it with.
+    TBoxRecord* b = FindBox(control);
+    if (!b || b->Plain)
+        return;
+    b->MemoHeight = -1;
+    control->setGeometry(control->x(), control->y(), control->width(), 1);
+}
+
+void TBoxVocabulary::FitMemoFont(TBoxRecord& box, QTextEdit* edit)
+{
+    // A card shown to be read (never typed into) shows its whole text: in a
+    // small window a long text gets a smaller font, down to a floor that is
+    // still easy to read, before the box has to scroll.
+    constexpr qreal kFloorPoints = 9;
+    constexpr int kFloorPixels = 12;
+    if (!box.FontShrunk || edit->font() != box.ShrunkFont)
+        box.WantedFont = edit->font(); // the settings set a font since
+    // Each try lays the text out again; that must not start a fit of its own
+    // that would take the font of a try for the one wanted.
+    const bool wasRefitting = refitting_;
+    refitting_ = true;
+    QFont font = box.WantedFont;
+    edit->setFont(font);
+    const int room = BoxGeometry::MemoRoom(box.Container->contentsRect().height());
+    while (ContentHeight(edit) > room) {
+        if (font.pointSizeF() > 0) {
+            if (font.pointSizeF() <= kFloorPoints)
+                break;
+            font.setPointSizeF(std::max(kFloorPoints, font.pointSizeF() - 1));
+        } else {
+            if (font.pixelSize() <= kFloorPixels)
+                break;
+            font.setPixelSize(std::max(kFloorPixels, font.pixelSize() - 1));
+        }
+        edit->setFont(font);
+    }
+    // As the memo holds it (resolved against its parent), so that the next fit
+    // knows its own font from one the settings set since.
+    box.ShrunkFont = edit->font();
+    box.FontShrunk = font != box.WantedFont;
+    refitting_ = wasRefitting;
+}
+
 void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
 {
     TBoxRecord* b = FindBox(control);
@@ -396,6 +447,9 @@ void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
         return;
     // The wanted height is the one last asked for, else the text's own: never
     // the height an earlier, smaller box left the memo with.
+    if (height == -1 && b->MemoHeight < 0)
+        if (auto* edit = qobject_cast<QTextEdit*>(control); edit && edit->isReadOnly())
+            FitMemoFont(*b, edit);
     if (height == -1)
         height = b->MemoHeight >= 0 ? b->MemoHeight : ContentHeight(control);
     else

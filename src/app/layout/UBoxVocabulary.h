@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -10,6 +11,7 @@
 
 class QLabel;
 class QMenu;
+class QTextEdit;
 
 // One framed box around a control of the work form.
 struct TBoxRecord {
@@ -30,6 +32,11 @@ struct TBoxRecord {
     QLabel* KeyboardCode = nullptr;
     QLabel* SideCaption = nullptr;
     bool SpeakerEnabled = false;
+    // A read-only memo's font as the settings gave it, and the smaller one it
+    // was last given to show a long text whole.
+    QFont WantedFont;
+    QFont ShrunkFont;
+    bool FontShrunk = false;
 };
 
 // The geometry of the boxes, worked out without widgets.
@@ -51,6 +58,8 @@ struct MemoFit {
 // The memo inside a container whose client area is containerHeight high; a memo
 // that does not fit starts below the header with a scroll bar.
 MemoFit FitMemo(int containerHeight, int memoHeight);
+// The height a memo may take in a container whose client area is containerHeight high.
+int MemoRoom(int containerHeight);
 
 // A plain box: its container in the parent, and the control in the container.
 Box PlainContainer(int parentWidth, int parentHeight, int left, int right, int top, int bottom);
@@ -87,6 +96,8 @@ public:
     void LayOutPlainBoxes();
     void LayOutMemoBoxes();
     void FitMemoHeight(QWidget* control, int height);
+    void CollapseMemo(QWidget* control);
+    void FitMemoFont(TBoxRecord& box, QTextEdit* edit);
     void SetSideLanguage(int language, const QString& languageName, quint8 side);
 
     const QVector<TBoxRecord>& Boxes() const { return boxes_; }

@@ -1116,24 +1116,26 @@ void TPaint::SizeCardEdit()
         return;
     QWidget* slide = sets_[1].Slides[2].Form;
     const QSize s = slide->size();
-    // Room under the card for the edit bar: tight in a compact window.
-    const int barRoom = Compact() ? kBarHeight + 8 : 70;
+    // Room under the card for the edit bar: tight in a compact window. An
+    // edited card's figures get a line of their own above the bar, taken from
+    // the boxes: without them the user can't see how well the card is known.
+    const int screen = controls_.Screen ? controls_.Screen() : 0;
+    QWidget* const status = controls_.EditStatusBar;
+    const bool figures = status && controls_.WorkForm && !controls_.CardEditForm;
+    const int line = figures ? status->sizeHint().height() : 0;
+    const int barBase = Compact() ? kBarHeight + 8 : 70;
+    const int barRoom = figures && screen == 3 ? std::max(barBase, kBarHeight + 2 + line) : barBase;
     // Without a card-edit form the work form holds the memos: the edit bar at
     // the panel's foot must not stand over the answer.
     if (!controls_.CardEditForm)
         ReserveBarRoom(barRoom);
-    // The edited card's figures stand between the answer box and the bar
-    // where that leaves them a line; a compact window has no line to spare.
-    if (QWidget* status = controls_.EditStatusBar; status && controls_.WorkForm && !controls_.CardEditForm) {
-        const int line = status->sizeHint().height();
-        const int room = barRoom - kBarHeight - 2;
-        const int screen = controls_.Screen ? controls_.Screen() : 0;
-        const bool fits = line <= room;
-        if (fits) {
+    // The edited card's figures stand between the answer box and the bar.
+    if (figures) {
+        if (screen == 3) {
             status->setGeometry(0, controls_.WorkForm->height() - barRoom, controls_.WorkForm->width(), line);
             status->raise();
         }
-        status->setVisible(screen == 3 && fits);
+        status->setVisible(screen == 3);
     }
     if (controls_.CardEditForm && controls_.WorkForm && controls_.WorkForm->parentWidget() == slide)
         controls_.WorkForm->setGeometry(0, 0, s.width() - 1, s.height() - barRoom - 1);

@@ -18,6 +18,7 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/editor/UNavigacni_New.h"
+#include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
 #include "common/Days.h"
 #include "common/Messages.h"
@@ -33,6 +34,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -875,6 +877,19 @@ TEST_F(Drill, MethodSwitchOffersTheOtherMethodWithItsHelpAndPicture)
     const int questionHeight = FEditor->Drill.MZKC->height();
     QTest::mouseClick(FEditor->Drill.PrepinaciTlacImag, Qt::LeftButton);
     EXPECT_EQ(Step(), std::make_pair(5, 1));
+    {
+        // The written question box takes its own text's height, centred in
+        // its box, whatever the self-graded screen left it with.
+        QTextEdit* question = FEditor->Drill.MPisZKC;
+        EXPECT_EQ(question->toPlainText(), FEditor->SideText(1));
+        EXPECT_GT(question->height(), QFontMetrics(question->font()).height());
+        EXPECT_EQ(question->verticalScrollBar()->maximum(), 0);
+        for (const TBoxRecord& box : BoxVocabulary->Boxes())
+            if (box.Control == question) {
+                EXPECT_EQ(question->y(),
+                          BoxGeometry::FitMemo(box.Container->contentsRect().height(), question->height()).Top);
+            }
+    }
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::ShowAnswerAfterClickHelp + " ");
     EXPECT_TRUE(showing("prepinaciTPis"));
     hover(true);

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -148,6 +149,17 @@ void ExpectBoxReadable(QWidget* memo, const QString& where)
     }
 }
 
+// A card's text shown whole, every line of it, without scrolling, in a font
+// still easy to read.
+void ExpectWholeText(QTextEdit* memo, int lines, const QString& where)
+{
+    SCOPED_TRACE(where.toStdString());
+    EXPECT_EQ(memo->toPlainText().count(QLatin1Char('\n')) + 1, lines);
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << memo->objectName().toStdString();
+    EXPECT_GE(memo->viewport()->height(), lines * QFontMetrics(memo->document()->defaultFont()).lineSpacing());
+    EXPECT_GE(QFontInfo(memo->document()->defaultFont()).pointSizeF(), 9.0);
+}
+
 const QWidget* BoxOf(QWidget* memo)
 {
     for (const TBoxRecord& box : BoxVocabulary->Boxes())
@@ -210,7 +222,8 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
     for (int i = 0; i < 12; ++i) {
         TVocabulary card;
         card.Question = QStringLiteral("der Hund %1").arg(i);
-        card.Answer = QStringLiteral("the dog %1").arg(i);
+        // The first card asked has an answer of two lines.
+        card.Answer = i == 0 ? QStringLiteral("the dog 0\nthe hound") : QStringLiteral("the dog %1").arg(i);
         card.BranchPath = Fstrom->Tree.PathOf(0);
         card.QuestionLanguage = 1;
         card.AnswerLanguage = 0;
@@ -285,6 +298,20 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const QString w = shots.Where(QStringLiteral("3-edit-card"));
             EXPECT_EQ(FEditor->Screen, 3) << w.toStdString();
             ExpectCardEditorReadable(w);
+            // The edited card's figures: how well it is known, when it is
+            // next drilled, how often it was tested, clear of the card and the bar.
+            for (int i = 0; i < 3; ++i) {
+                QLabel* panel = FEditor->StatusPanels[i];
+                ASSERT_FALSE(panel->text().trimmed().isEmpty()) << w.toStdString() << ": figure " << i;
+                ExpectReadable({panel->text(), panel, panel->fontMetrics().height()}, w);
+                // Its words end short of the next figure's.
+                EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()) + 8, panel->width()) << w.toStdString();
+                if (i > 0)
+                    ExpectApart(FEditor->StatusPanels[i - 1], panel, w);
+                for (const QWidget* other : {BoxOf(FEditor->CardEdit.MAnglicky), static_cast<const QWidget*>(FEditor->CardEdit.UlozeniSl),
+                                             static_cast<const QWidget*>(FEditor->TestStart.PouzitVDT)})
+                    ExpectApart(panel, other, w);
+            }
             // At the first start's size an answer of two lines shows both.
             if (pass.size.height() >= 540) {
                 QTextEdit* answer = FEditor->CardEdit.MAnglicky;
@@ -331,6 +358,11 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const QString w = shots.Where(QStringLiteral("4-drill-answer"));
             ExpectBoxReadable(FEditor->Drill.MZKC, w);
             ExpectBoxReadable(FEditor->Drill.MZKA, w);
+            ExpectWholeText(FEditor->Drill.MZKA, 2, w);
+            ExpectWholeText(FEditor->Drill.MZKC, 1, w);
+            // Only a text that needs it gets a smaller font: the question's one
+            // line keeps the settings' font.
+            EXPECT_EQ(FEditor->Drill.MZKC->font().pointSizeF(), EditorFonts[2].toQFont().pointSizeF()) << w.toStdString();
             // The status bar's panels say their whole words.
             for (QLabel* panel : FEditor->StatusPanels)
                 if (panel->isVisible() && !panel->text().trimmed().isEmpty()) {
@@ -358,6 +390,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
                     << w.toStdString() << ": " << caption.toStdString();
             }
             ExpectBoxReadable(FEditor->Drill.MZKA, w);
+            ExpectWholeText(FEditor->Drill.MZKA, 2, w);
             FMain->resize(pass.size);
             Settle();
         }
