@@ -1,6 +1,7 @@
 #include "app/dialogs/UInfoBoards.h"
 
 #include "app/editor/UEditor.h"
+#include "app/imports/ImportPictures.h"
 #include "widgets/MainWindow.h"
 #include "common/Paths.h"
 #include "store/UReklama.h"
@@ -238,17 +239,15 @@ TImportWord::TImportWord(QWidget* importForm, bool fromSpreadsheet)
     setObjectName(fromSpreadsheet ? QStringLiteral("ImportZExcelu") : QStringLiteral("ImportWord"));
     setWindowTitle(fromSpreadsheet ? UiTexts::ImportFromExcel : UiTexts::ImportFromWord);
     Label1 = MakeDialogLabel(fromSpreadsheet ? UiTexts::ImportExcelStep1 : UiTexts::ImportWordStep1, this, "Label1");
-    Label1->setGeometry(10, 8, width() - 20, 40);
     Label2 = MakeDialogLabel(UiTexts::ImportStep2, this, "Label2");
-    Label2->setGeometry(10, 50, width() - 20, 32);
     Label3 = MakeDialogLabel(UiTexts::ImportStep3, this, "Label3");
-    Label3->setGeometry(10, 84, width() - 20, 48);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(10, 136, width() - 20, height() - 136 - 46);
+    const qreal ratio = devicePixelRatioF();
+    Image1->setPixmap(fromSpreadsheet ? SpreadsheetPicture(ratio) : DocumentPicture(ratio));
     BOk = MakeDialogButton(UiTexts::BtnOk, this, "BOk");
-    BOk->setGeometry((width() - 100) / 2, height() - 38, 100, 28);
     BOk->setDefault(true);
+    LayOut();
     // The import form under the board may show what the board covered.
     QPointer<QWidget> form = importForm;
     connect(BOk, &QPushButton::clicked, this, [this, form] {
@@ -256,6 +255,29 @@ TImportWord::TImportWord(QWidget* importForm, bool fromSpreadsheet)
             form->update();
         done(1);
     });
+}
+
+void TImportWord::LayOut()
+{
+    // Each instruction as tall as its wrapped lines, the picture centred in the
+    // room left above Ok; a large font makes the board taller rather than let
+    // the picture cover a line.
+    const int margin = 10;
+    const int textWidth = width() - 2 * margin;
+    int top = 8;
+    for (QLabel* label : {Label1, Label2, Label3}) {
+        const int lines = label->heightForWidth(textWidth);
+        label->setGeometry(margin, top, textWidth, lines);
+        top += lines + 4;
+    }
+    const QSize picture = Image1->pixmap().deviceIndependentSize().toSize();
+    const int buttonHeight = 28;
+    const int foot = buttonHeight + 2 * margin;
+    const int room = std::max(picture.height() + 2 * 6, height() - foot - top);
+    setFixedSize(width(), top + room + foot);
+    Image1->setGeometry((width() - picture.width()) / 2, top + (room - picture.height()) / 2, picture.width(),
+                        picture.height());
+    BOk->setGeometry((width() - 100) / 2, height() - margin - buttonHeight, 100, buttonHeight);
 }
 
 void ShowImportInstructions(QWidget* importForm, bool fromSpreadsheet)

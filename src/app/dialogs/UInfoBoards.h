@@ -90,16 +90,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Instructions for the clipboard import; OK repaints the import form that
-// opened it and gives result 1.
+// Instructions for the clipboard import: three numbered lines, a picture of
+// what to mark, and OK, which repaints the import form that opened it and gives
+// result 1.
 class TImportWord : public TDialogForm {
 public:
     explicit TImportWord(QWidget* importForm, bool fromSpreadsheet = false);
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
-    QLabel* Image1;
+    QLabel* Image1; // what to mark, drawn for the board
     QPushButton* BOk;
+
+private:
+    void LayOut();
 };
 
 class TImportZExcelu : public TImportWord {

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <set>
+
 namespace {
 
 class WordListImport : public RunningProgram {
@@ -279,15 +281,28 @@ TEST_F(WordListImport, EachOpeningStartsAfreshForTheOpenDatabase)
     EXPECT_EQ(DMan->CardTable[0].AnswerLanguage, 5);
 }
 
+// Distinct colours of a picture: a blank or one-colour picture has one or two.
+int Colours(const QPixmap& picture)
+{
+    const QImage image = picture.toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
 TEST_F(WordListImport, InstructionBoardsExplainTheTwoPrograms)
 {
     struct Case {
         QPushButton* button;
         QString caption;
         QString first;
+        QSize size;
     };
-    for (const Case& c : {Case{form_->ZExcelu, "Import from Excel", UiTexts::ImportExcelStep1},
-                          Case{form_->ZWordu, "Import from Word", UiTexts::ImportWordStep1}}) {
+    QImage previous;
+    for (const Case& c : {Case{form_->ZExcelu, "Import from Excel", UiTexts::ImportExcelStep1, QSize(318, 364)},
+                          Case{form_->ZWordu, "Import from Word", UiTexts::ImportWordStep1, QSize(321, 386)}}) {
         SCOPED_TRACE(c.caption.toStdString());
         QTest::mouseClick(c.button, Qt::LeftButton);
         auto* board = ShownWindow<TImportWord>();
@@ -297,6 +312,35 @@ TEST_F(WordListImport, InstructionBoardsExplainTheTwoPrograms)
         EXPECT_EQ(board->Label3->text(), UiTexts::ImportStep3);
         EXPECT_TRUE(board->isModal());
         EXPECT_EQ(dynamic_cast<TImportZExcelu*>(board) != nullptr, c.button == form_->ZExcelu);
+        EXPECT_EQ(board->size(), c.size);
+
+        // The three instructions whole, one under the other; the picture of
+        // what to mark below them, above Ok, inside the board.
+        const QLabel* lines[] = {board->Label1, board->Label2, board->Label3};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_TRUE(lines[i]->isVisible());
+            EXPECT_GE(lines[i]->height(), lines[i]->heightForWidth(lines[i]->width()));
+            EXPECT_TRUE(board->rect().contains(lines[i]->geometry()));
+            if (i > 0) {
+                EXPECT_GT(lines[i]->y(), lines[i - 1]->geometry().bottom());
+            }
+        }
+        const QPixmap picture = board->Image1->pixmap();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(board->Image1->isVisible());
+        const QSize shown = picture.deviceIndependentSize().toSize();
+        EXPECT_GE(shown.width(), 250);
+        EXPECT_GE(shown.height(), 140);
+        EXPECT_EQ(board->Image1->size(), shown);
+        EXPECT_TRUE(board->rect().contains(board->Image1->geometry()));
+        EXPECT_GT(board->Image1->y(), board->Label3->geometry().bottom());
+        EXPECT_LT(board->Image1->geometry().bottom(), board->BOk->y());
+        EXPECT_TRUE(board->rect().contains(board->BOk->geometry()));
+        EXPECT_GT(Colours(picture), 20);
+        EXPECT_NE(picture.toImage(), previous); // each board its own picture
+        previous = picture.toImage();
+
         int result = 0;
         QObject::connect(board, &QDialog::finished, [&result](int code) { result = code; });
         QTest::mouseClick(board->BOk, Qt::LeftButton);
@@ -305,6 +349,24 @@ TEST_F(WordListImport, InstructionBoardsExplainTheTwoPrograms)
         EXPECT_TRUE(form_->isVisible());
     }
     EXPECT_TRUE(answers_.asked().empty());
+}
+
+TEST_F(WordListImport, ALargeFontMakesTheBoardTallerRatherThanCoverALine)
+{
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPixelSize(22);
+    QApplication::setFont(large);
+    QTest::mouseClick(form_->ZWordu, Qt::LeftButton);
+    QApplication::setFont(normal);
+    auto* board = ShownWindow<TImportWord>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_GT(board->height(), 386);
+    EXPECT_GE(board->Label3->height(), board->Label3->heightForWidth(board->Label3->width()));
+    EXPECT_GT(board->Image1->y(), board->Label3->geometry().bottom());
+    EXPECT_LT(board->Image1->geometry().bottom(), board->BOk->y());
+    EXPECT_TRUE(board->rect().contains(board->BOk->geometry()));
+    QTest::mouseClick(board->BOk, Qt::LeftButton);
 }
 
 } // namespace

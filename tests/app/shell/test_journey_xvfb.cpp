@@ -21,6 +21,7 @@
 #include "app/editor/UNavigacni.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/dialogs/UNew.h"
+#include "app/imports/uPajcovac.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "common/Random.h"
@@ -32,6 +33,7 @@
 #include "store/uloc.h"
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
+#include "widgets/ShapeButton.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,6 +41,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -76,6 +80,27 @@ void ClickAt(QWidget* target, QPoint at = QPoint(-1, -1))
         << (hit ? hit->objectName().toStdString() + " (" + hit->metaObject()->className() + ")" : std::string("nothing"));
     QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
     Settle();
+}
+
+// The share of a picture label's pixels that the screen shows as its picture.
+double ShownShare(const QLabel* image)
+{
+    const QImage want = image->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint at = image->mapToGlobal(QPoint(0, 0));
+    const QImage got =
+        QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), want.width(), want.height()).toImage();
+    if (want.isNull() || got.size() != want.size())
+        return 0;
+    int same = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x) {
+            const QColor a = want.pixelColor(x, y);
+            const QColor b = got.pixelColor(x, y);
+            if (a.alpha() < 255 || (std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8
+                                    && std::abs(a.blue() - b.blue()) < 8))
+                ++same;
+        }
+    return double(same) / (want.width() * want.height());
 }
 
 void Settle(int ms)
@@ -150,6 +175,14 @@ public:
         const QRect area = FMain->frameGeometry().united(window->frameGeometry());
         EXPECT_TRUE(shot.copy(area).save(shots_ + QStringLiteral("/journey-") + QLatin1String(name)
                                          + QStringLiteral(".png")));
+    }
+
+    // A board alone, under a name of its own.
+    void ShootBoard(const char* file, const QWidget* board)
+    {
+        Settle();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        EXPECT_TRUE(shot.copy(board->frameGeometry()).save(shots_ + QLatin1Char('/') + QLatin1String(file)));
     }
 
     // The card file as it is on disk now.
@@ -303,6 +336,33 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
         }
     }
     j.Shoot("4-card-list");
+
+    // The import from the main menu; the user reads both instruction boards,
+    // opened with the form's buttons, and closes the import unused. Each board
+    // shows its picture of what to mark.
+    QMenuBar* bar = FMain->menuBar();
+    ClickAt(bar, bar->actionGeometry(FMain->Editace1->menuAction()).center());
+    ASSERT_TRUE(FMain->Editace1->isVisible());
+    ClickAt(FMain->Editace1, FMain->Editace1->actionGeometry(FMain->MenuImport).center());
+    ASSERT_NE(pajcovat, nullptr);
+    ASSERT_TRUE(pajcovat->isVisible());
+    const struct {
+        TShapeButton* button;
+        const char* file;
+    } boards[] = {{pajcovat->ZExcelu, "import-excel-board.png"}, {pajcovat->ZWordu, "import-word-board.png"}};
+    for (const auto& b : boards) {
+        SCOPED_TRACE(b.file);
+        ClickAt(b.button);
+        auto* instructions = ShownWindow<TImportWord>();
+        ASSERT_NE(instructions, nullptr);
+        EXPECT_GT(ShownShare(instructions->Image1), 0.98);
+        j.ShootBoard(b.file, instructions);
+        ClickAt(instructions->BOk);
+        EXPECT_EQ(ShownWindow<TImportWord>(), nullptr);
+    }
+    pajcovat->close();
+    Settle();
+    EXPECT_EQ(DMan->CardTable.size(), std::size_t(kCards));
 
     // The study slide from the navigation bar: the folder picked in its pick
     // tree with the mouse (with its sub-folder), the type of test chosen, and
