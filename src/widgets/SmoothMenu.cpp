@@ -144,7 +144,22 @@ TSmoothMenu::~TSmoothMenu()
 void TSmoothMenu::Changed()
 {
     Layout();
+    updateGeometry(); // a longer caption asks the layout for more width
     update();
+}
+
+QSize TSmoothMenu::minimumSizeHint() const
+{
+    // The items share the width equally: each must hold the widest caption
+    // with a little room on both sides, or that caption is cut.
+    const int count = items_.Count();
+    double widest = 0;
+    for (int i = 0; i < count; ++i) {
+        const QFontMetricsF metrics(StateFont(i).toQFont());
+        widest = std::max(widest, metrics.horizontalAdvance(items_[i].Caption()));
+    }
+    const double shadow = const_cast<TSmoothMenu*>(this)->ShadowAllowance();
+    return {static_cast<int>(std::ceil(count * (widest + 16) + 1 + shadow)), QWidget::minimumSizeHint().height()};
 }
 
 void TSmoothMenu::SetAnimationType(TSmoothMenuAnimationType type)

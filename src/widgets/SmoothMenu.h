@@ -181,6 +181,7 @@ class TSmoothMenu : public QWidget {
 public:
     explicit TSmoothMenu(QWidget* parent = nullptr);
     ~TSmoothMenu() override;
+    QSize minimumSizeHint() const override;
 
     TSmoothMenuAnimationType AnimationType() const { return animationType_; }
     void SetAnimationType(TSmoothMenuAnimationType type);

@@ -1,6 +1,7 @@
 #include "app/imports/uPajcovac.h"
 
 #include "app/editor/EditorSeams.h"
+#include "app/dialogs/DialogLook.h"
 #include "app/dialogs/FormButtons.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/editor/UEditor.h"
@@ -483,10 +484,16 @@ void Tpajcovat::nactiNastaveni()
 
 void OpenWordListImport()
 {
+    const bool fresh = !pajcovat || !pajcovat->isVisible();
     if (!pajcovat)
         CreateForm(pajcovat);
     else if (!pajcovat->isVisible())
         pajcovat->NovyImport();
+    if (fresh) {
+        // Over the program, at a size that holds its captions whole.
+        pajcovat->resize(pajcovat->size().expandedTo(pajcovat->minimumSizeHint()));
+        CentreOnMainWindow(pajcovat);
+    }
     pajcovat->show();
     pajcovat->raise();
     pajcovat->activateWindow();

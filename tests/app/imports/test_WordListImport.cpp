@@ -79,6 +79,15 @@ TEST_F(WordListImport, OpensWithTheSampleAndThePairsLanguages)
     EXPECT_EQ(form_->VJakemPoradi->itemText(1), "Random order");
     EXPECT_TRUE(form_->ListView1->headerItem()->text(0).startsWith("Question ("));
     EXPECT_EQ(form_->SmoothMenu1->Items().Count(), 2);
+    // Over the program, and its two pages' captions whole on the menu strip.
+    EXPECT_LE((form_->frameGeometry().center() - FMain->frameGeometry().center()).manhattanLength(), 4);
+    for (int i = 0; i < 2; ++i) {
+        const TSmoothMenuItem& page = form_->SmoothMenu1->Items()[i];
+        TSmoothMenuItemAppearance& look = form_->SmoothMenu1->ItemAppearance();
+        for (const mq::TFont& font : {look.Font(), look.SelectedFont(), look.HoverFont()})
+            EXPECT_GE(page.ItemRect.width(), QFontMetricsF(font.toQFont()).horizontalAdvance(page.Caption()))
+                << page.Caption().toStdString();
+    }
 
     // The first key clears the sample; what is typed is converted at once.
     form_->zdroj->setFocus();
