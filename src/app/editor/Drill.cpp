@@ -556,20 +556,41 @@ void TFEditor::DrillWritten(int subMode)
     }
 }
 
+// The look of a font for a part of the typed-answer box. Its size is left to
+// the box while it is the box's own, so that a small window can make the
+// whole text smaller at once.
+static QTextCharFormat TypedAnswerFormat(const mq::TFont& look, const QFont& box)
+{
+    const QFont font = look.toQFont();
+    QFont specified;
+    specified.setFamilies(font.families());
+    specified.setWeight(font.weight());
+    specified.setItalic(font.italic());
+    specified.setUnderline(font.underline());
+    specified.setStrikeOut(font.strikeOut());
+    if (font.pointSizeF() != box.pointSizeF() || font.pixelSize() != box.pixelSize()) {
+        if (font.pointSizeF() > 0)
+            specified.setPointSizeF(font.pointSizeF());
+        else
+            specified.setPixelSize(font.pixelSize());
+    }
+    QTextCharFormat format;
+    format.setFont(specified, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    format.setForeground(mq::ColorToQColor(look.Color));
+    return format;
+}
+
 // The typed text over the right answer: the mistake in the testing-wrong
 // font, the answer in the testing font.
 void TFEditor::ShowWrongAnswer()
 {
     QTextEdit* box = Drill.MPisZKA;
     box->clear();
+    const QFont boxFont = EditorFonts[2].toQFont(); // the testing font the box is given
     QTextCursor cursor(box->document());
-    QTextCharFormat wrong;
-    wrong.setFont(EditorFonts[3].toQFont());
-    wrong.setForeground(mq::ColorToQColor(EditorFonts[3].Color));
+    const QTextCharFormat wrong = TypedAnswerFormat(EditorFonts[3], boxFont);
     cursor.insertText(TypedAnswer, wrong);
-    QTextCharFormat right;
-    right.setFont(EditorFonts[2].toQFont());
-    right.setForeground(mq::ColorToQColor(EditorFonts[2].Color));
+    QTextCharFormat right = TypedAnswerFormat(EditorFonts[2], boxFont);
     right.setFontWeight(QFont::Bold);
     cursor.insertText(QStringLiteral("\n") + SideText(2), right);
 }

@@ -83,7 +83,8 @@ void TFEditor::NastavVzhled(int screen, int subMode)
         w->setVisible(screen == 0);
     if (!drill)
         for (QWidget* w :
-             std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA, DrillBar})
+             std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA, DrillBar,
+                                             Drill.PrepinaciTlacImag})
             w->hide();
     if (screen != 6)
         TestStart.FrMenuZk1->hide();

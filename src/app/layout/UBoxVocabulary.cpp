@@ -89,16 +89,32 @@ private:
 
 namespace BoxGeometry {
 
-Box MemoContainer(int side, int parentWidth, int parentHeight)
+Box MemoContainer(int side, int parentWidth, int parentHeight, int questionHeight)
 {
     // A short parent keeps the gap between the two boxes small, for the text.
     const int gap = parentHeight < kShortParent ? 6 : 20;
     Box b;
     b.Left = 0;
     b.Width = parentWidth;
+    if (questionHeight >= 0) {
+        b.Top = side == 0 ? 0 : questionHeight + gap;
+        b.Height = side == 0 ? questionHeight : std::max(0, parentHeight - questionHeight - gap);
+        return b;
+    }
     b.Height = R((parentHeight - gap) / 2.0);
     b.Top = side == 0 ? 0 : R((parentHeight + gap) / 2.0);
     return b;
+}
+
+int QuestionRoom(int room, int needQuestion, int needAnswer, int floorQuestion, int floorAnswer)
+{
+    room = std::max(room, 0);
+    if (needQuestion + needAnswer <= room)
+        return needQuestion + (room - needQuestion - needAnswer) / 2;
+    const int shared = needQuestion + needAnswer > 0 ? int(qint64(room) * needQuestion / (needQuestion + needAnswer)) : room / 2;
+    const int least = std::min(floorQuestion, room / 2);
+    const int most = room - std::min(floorAnswer, room / 2);
+    return std::clamp(shared, least, std::max(least, most));
 }
 
 int MemoRoom(int containerHeight)
@@ -167,6 +183,37 @@ int ContentHeight(QWidget* control)
     const std::unique_ptr<QTextDocument> copy(edit->document()->clone());
     copy->setTextWidth(std::max(1, edit->width() - frame - scrollBar));
     return static_cast<int>(std::ceil(copy->size().height())) + frame;
+}
+
+// The memo's text laid out at a width and a font, as high as the memo must be
+// to show it whole without a scroll bar.
+int ContentHeightAt(const QTextEdit* edit, const QFont& font, int width)
+{
+    const int frame = 2 * edit->frameWidth();
+    const std::unique_ptr<QTextDocument> copy(edit->document()->clone());
+    copy->setDefaultFont(font);
+    copy->setTextWidth(std::max(1, width - frame));
+    return static_cast<int>(std::ceil(copy->size().height())) + frame;
+}
+
+// The font a read-only memo shows its text in when it has room: the one the
+// settings gave it, not one made smaller for a small window.
+QFont WantedFontOf(const TBoxRecord& box, const QTextEdit* edit)
+{
+    return box.FontShrunk && edit->font() == box.ShrunkFont ? box.WantedFont : edit->font();
+}
+
+// The smallest a card's text is made to fit a small window: still easy to
+// read. A font already smaller stays as it is.
+QFont FloorFont(QFont font)
+{
+    constexpr qreal kFloorPoints = 9;
+    constexpr int kFloorPixels = 12;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::min(font.pointSizeF(), kFloorPoints));
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::min(font.pixelSize(), kFloorPixels));
+    return font;
 }
 
 // The speaker pictures are bitmaps without alpha; their white is see-through.
@@ -251,7 +298,12 @@ void TBoxVocabulary::AddMemoBox(QWidget* control, quint8 side)
                              if (refitting_)
                                  return;
                              refitting_ = true;
-                             FitMemoHeight(edit, -1);
+                             // A card's new text may change how the two boxes share the form.
+                             const TBoxRecord* own = FindBox(edit);
+                             if (own && own->Active && edit->isReadOnly())
+                                 LayOutMemoBoxes();
+                             else
+                                 FitMemoHeight(edit, -1);
                              refitting_ = false;
                          });
     }
@@ -376,8 +428,43 @@ void TBoxVocabulary::PlaceMemoHeader(TBoxRecord& b)
         l->raise();
 }
 
+int TBoxVocabulary::SharedQuestionHeight(QSize parent)
+{
+    // Only a card shown to be read, question and answer both up: the boxes
+    // give their height where the text needs it instead of halving it.
+    TBoxRecord* q = nullptr;
+    TBoxRecord* a = nullptr;
+    for (auto& b : boxes_)
+        if (!b.Plain && b.Active)
+            (b.Side == 0 ? q : a) = &b;
+    if (!q || !a || q->Container->parentWidget() != a->Container->parentWidget())
+        return -1;
+    auto* question = qobject_cast<QTextEdit*>(q->Control);
+    auto* answer = qobject_cast<QTextEdit*>(a->Control);
+    if (!question || !answer || !question->isReadOnly() || !answer->isReadOnly())
+        return -1;
+    const BoxGeometry::Box half = BoxGeometry::MemoContainer(0, parent.width(), parent.height());
+    const int overhead = (q->Container->height() - q->Container->contentsRect().height()) + kHeaderHeight + 5;
+    const int width = parent.width() - kMemoLeft - kMemoRight;
+    const int needQ = ContentHeightAt(question, WantedFontOf(*q, question), width);
+    const int needA = ContentHeightAt(answer, WantedFontOf(*a, answer), width);
+    if (std::max(needQ, needA) + overhead <= half.Height)
+        return -1; // halves hold both
+    const int gap = BoxGeometry::MemoContainer(1, parent.width(), parent.height()).Top - half.Height;
+    const int room = parent.height() - gap - 2 * overhead;
+    const int floorQ = ContentHeightAt(question, FloorFont(WantedFontOf(*q, question)), width);
+    const int floorA = ContentHeightAt(answer, FloorFont(WantedFontOf(*a, answer)), width);
+    return BoxGeometry::QuestionRoom(room, needQ, needA, floorQ, floorA) + overhead;
+}
+
 void TBoxVocabulary::LayOutMemoBoxes()
 {
+    int questionHeight = -1;
+    for (auto& b : boxes_)
+        if (!b.Plain && b.Active && b.Container->parentWidget()) {
+            questionHeight = SharedQuestionHeight(b.Container->parentWidget()->contentsRect().size());
+            break;
+        }
     for (auto& b : boxes_) {
         if (b.Plain)
             continue;
@@ -385,7 +472,8 @@ void TBoxVocabulary::LayOutMemoBoxes()
         if (!parent)
             continue;
         const QSize p = parent->contentsRect().size();
-        const BoxGeometry::Box c = BoxGeometry::MemoContainer(b.Side, p.width(), p.height());
+        const BoxGeometry::Box c =
+            BoxGeometry::MemoContainer(b.Side, p.width(), p.height(), b.Active ? questionHeight : -1);
         b.Container->setGeometry(c.Left, c.Top, c.Width, c.Height);
         b.Control->setGeometry(kMemoLeft, b.Control->y(), c.Width - kMemoLeft - kMemoRight, b.Control->height());
         FitMemoHeight(b.Control, -1);
@@ -410,8 +498,6 @@ void TBoxVocabulary::FitMemoFont(TBoxRecord& box, QTextEdit* edit)
     // A card shown to be read (never typed into) shows its whole text: in a
     // small window a long text gets a smaller font, down to a floor that is
     // still easy to read, before the box has to scroll.
-    constexpr qreal kFloorPoints = 9;
-    constexpr int kFloorPixels = 12;
     if (!box.FontShrunk || edit->font() != box.ShrunkFont)
         box.WantedFont = edit->font(); // the settings set a font since
     // Each try lays the text out again; that must not start a fit of its own
@@ -421,16 +507,12 @@ void TBoxVocabulary::FitMemoFont(TBoxRecord& box, QTextEdit* edit)
     QFont font = box.WantedFont;
     edit->setFont(font);
     const int room = BoxGeometry::MemoRoom(box.Container->contentsRect().height());
-    while (ContentHeight(edit) > room) {
-        if (font.pointSizeF() > 0) {
-            if (font.pointSizeF() <= kFloorPoints)
-                break;
-            font.setPointSizeF(std::max(kFloorPoints, font.pointSizeF() - 1));
-        } else {
-            if (font.pixelSize() <= kFloorPixels)
-                break;
-            font.setPixelSize(std::max(kFloorPixels, font.pixelSize() - 1));
-        }
+    const QFont floor = FloorFont(font);
+    while (ContentHeight(edit) > room && font != floor) {
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(std::max(floor.pointSizeF(), font.pointSizeF() - 1));
+        else
+            font.setPixelSize(std::max(floor.pixelSize(), font.pixelSize() - 1));
         edit->setFont(font);
     }
     // As the memo holds it (resolved against its parent), so that the next fit

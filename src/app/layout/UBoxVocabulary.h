@@ -48,7 +48,13 @@ struct Box {
 };
 
 // The container of a memo box in its parent of parentWidth x parentHeight.
-Box MemoContainer(int side, int parentWidth, int parentHeight);
+// The question box takes questionHeight when it is given (>= 0), the answer
+// box the rest below the gap; else they share the parent equally.
+Box MemoContainer(int side, int parentWidth, int parentHeight, int questionHeight = -1);
+// How much of the room two read-only memos share goes to the question: each
+// keeps its need when both fit, else they share in proportion to their
+// needs, neither below the height of its text in the smallest font.
+int QuestionRoom(int room, int needQuestion, int needAnswer, int floorQuestion, int floorAnswer);
 
 struct MemoFit {
     int Top = 0;
@@ -98,6 +104,7 @@ public:
     void FitMemoHeight(QWidget* control, int height);
     void CollapseMemo(QWidget* control);
     void FitMemoFont(TBoxRecord& box, QTextEdit* edit);
+    int SharedQuestionHeight(QSize parent);
     void SetSideLanguage(int language, const QString& languageName, quint8 side);
 
     const QVector<TBoxRecord>& Boxes() const { return boxes_; }

@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kParkedLeft = -15000;
 constexpr int kBarHeight = 44;  // both button bars
+constexpr int kMethodSwitchSide = 36; // the method switch's pictures
 constexpr int kNotchWidth = 250;
 constexpr int kNotchHeight = 34;
 constexpr int kGlyphWidth = 200;
@@ -1008,6 +1009,15 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
     PlaceIn(controls_.LearningBar, slide, PaintGeometry::LearningBar(s, kBarHeight, Compact()));
     if (QWidget* z = controls_.ZbyvaSlovicek)
         PlaceIn(z, slide, QRect(s.width() - z->width() - 42, 13, z->width(), z->height()));
+    // The method switch stands at the slide's top right, over the boxes,
+    // as large as the band above them allows.
+    if (QLabel* method = screens_.Drill.PrepinaciTlacImag) {
+        const int band = PaintGeometry::LearningWorkForm(s, Compact()).top();
+        const int side = std::clamp(band - 6, 16, kMethodSwitchSide);
+        method->setScaledContents(true);
+        PlaceIn(method, slide, QRect(s.width() - side - 24, (band - side) / 2 + 1, side, side));
+        method->show();
+    }
     if (written)
         Boxes({screens_.Drill.MPisZKC, screens_.Drill.MPisZKA});
     else

@@ -414,8 +414,9 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     }
     EXPECT_EQ(Reklama->GradeLog.size(), 10);
 
-    // Written: right, wrong and empty answers.
-    QTest::mouseClick(d.PrepniTypZkouseni, Qt::LeftButton);
+    // Written: right, wrong and empty answers, reached with the method
+    // switch's picture above the boxes.
+    ClickAt(d.PrepinaciTlacImag);
     ASSERT_EQ(FEditor->Screen, 5);
     const char* kinds[3] = {"right", "wrong", "empty"};
     for (int n = 0; n < 6; ++n) {

@@ -151,6 +151,17 @@ void ExpectBoxReadable(QWidget* memo, const QString& where)
 
 // A card's text shown whole, every line of it, without scrolling, in a font
 // still easy to read.
+// The method switch: its whole picture above the boxes, clear of them and
+// of their captions.
+void ExpectMethodSwitch(QWidget* question, const QString& where)
+{
+    QLabel* method = FEditor->Drill.PrepinaciTlacImag;
+    ExpectReadable({QStringLiteral("method switch"), method, 24}, where);
+    EXPECT_FALSE(method->pixmap().isNull()) << where.toStdString();
+    EXPECT_EQ(QApplication::widgetAt(method->mapToGlobal(method->rect().center())), method) << where.toStdString();
+    ExpectApart(method, BoxOf(question), where);
+}
+
 void ExpectWholeText(QTextEdit* memo, int lines, const QString& where)
 {
     SCOPED_TRACE(where.toStdString());
@@ -350,6 +361,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         ASSERT_EQ(FEditor->Screen, 4);
         shots.Shoot(QStringLiteral("4-drill-question"));
         ExpectBoxReadable(FEditor->Drill.MZKC, shots.Where(QStringLiteral("4-drill-question")));
+        ExpectMethodSwitch(FEditor->Drill.MZKC, shots.Where(QStringLiteral("4-drill-question")));
         ExpectReadable({QStringLiteral("show"), FEditor->Drill.BtnZobrazOdpoved, 20},
                        shots.Where(QStringLiteral("4-drill-question")));
         FEditor->BtnZobrazOdpovedClick();
@@ -360,9 +372,11 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             ExpectBoxReadable(FEditor->Drill.MZKA, w);
             ExpectWholeText(FEditor->Drill.MZKA, 2, w);
             ExpectWholeText(FEditor->Drill.MZKC, 1, w);
-            // Only a text that needs it gets a smaller font: the question's one
-            // line keeps the settings' font.
-            EXPECT_EQ(FEditor->Drill.MZKC->font().pointSizeF(), EditorFonts[2].toQFont().pointSizeF()) << w.toStdString();
+            // Only a window too small for the card makes its text smaller.
+            if (pass.size.height() >= 540) {
+                for (QTextEdit* box : {FEditor->Drill.MZKC, FEditor->Drill.MZKA})
+                    EXPECT_EQ(box->font().pointSizeF(), EditorFonts[2].toQFont().pointSizeF()) << w.toStdString();
+            }
             // The status bar's panels say their whole words.
             for (QLabel* panel : FEditor->StatusPanels)
                 if (panel->isVisible() && !panel->text().trimmed().isEmpty()) {
@@ -414,12 +428,26 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const QString w = shots.Where(QStringLiteral("5-written-question"));
             ExpectBoxReadable(FEditor->Drill.MPisZKC, w);
             ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
+            ExpectMethodSwitch(FEditor->Drill.MPisZKC, w);
             for (QLabel* panel : FEditor->StatusPanels)
                 if (panel->isVisible() && !panel->text().trimmed().isEmpty()) {
                     ExpectReadable({panel->text(), panel, panel->fontMetrics().height()}, w);
                     ExpectApart(panel, BoxOf(FEditor->Drill.MPisZKA), w);
                     ExpectApart(panel, FEditor->PaintEngine->Controls().LearningBar, w);
                 }
+        }
+        {
+            // A wrong typed answer: the mistake over the whole right answer.
+            FEditor->Drill.MPisZKA->selectAll();
+            QTest::keyClicks(FEditor->Drill.MPisZKA, QStringLiteral("the cat"));
+            QTest::mouseClick(FEditor->Drill.BtnPotvrdOdpoved, Qt::LeftButton);
+            Settle();
+            ASSERT_EQ(FEditor->SubMode, 4);
+            shots.Shoot(QStringLiteral("5-written-wrong"));
+            const QString w = shots.Where(QStringLiteral("5-written-wrong"));
+            ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
+            ExpectWholeText(FEditor->Drill.MPisZKA, 3, w);
+            ExpectWholeText(FEditor->Drill.MPisZKC, 1, w);
         }
         FEditor->UkonciZkClick();
         FEditor->NastavVzhled(1, 0);
