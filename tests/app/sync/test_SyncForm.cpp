@@ -8,11 +8,13 @@
 #include "SyncTestSupport.h"
 #include "WlsTestSupport.h"
 
+#include "app/editor/CardListModel.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
 #include "app/sync/uvclSynchronizace.h"
+#include "app/tree/FormStrom.h"
 #include "common/Messages.h"
 #include "store/UFolderTree.h"
 #include "store/uloc.h"
@@ -321,9 +323,8 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
         SCOPED_TRACE(c.name);
         QDir(dir.file(QStringLiteral("DATA"))).removeRecursively();
         QFile::remove(dir.file(QStringLiteral("settings.dat")));
-        QFile picture(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border/bt_release.png"));
-        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
-        dir.write(QStringLiteral("images/border/bt_release.png"), picture.readAll());
+        // The skin as installed: the review screen is laid out on its slides.
+        mqtest::CopyTree(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images"), dir.file(QStringLiteral("images")));
         // The first database merges on its own (progress 40 to 50), the second
         // stops for the user.
         Databases(QStringLiteral("DATA/VCL"), Known());
@@ -351,6 +352,20 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
         EXPECT_EQ(FEditor->Screen, 7);
         EXPECT_TRUE(FEditor->SyncReview.PotvrdSynch->isVisible());
         EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+        {
+            // The screen to sort on: the folders beside the cards, the
+            // confirm button clear of them, all of it inside the window.
+            const auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+            const QRect window = global(FMain->centralWidget());
+            const QRect tree = global(Fstrom->Tree_View1), list = global(FEditor->CardList.ListView1),
+                        confirm = global(FEditor->SyncReview.PotvrdSynch);
+            EXPECT_TRUE(Fstrom->Tree_View1->isVisible());
+            EXPECT_GE(tree.height(), 3 * Fstrom->Tree_View1->fontMetrics().height());
+            EXPECT_LE(tree.right(), list.x());
+            EXPECT_FALSE(confirm.intersects(list));
+            for (const QRect& r : {tree, list, confirm})
+                EXPECT_TRUE(window.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        }
         EXPECT_TRUE(bar->Image1->isVisible());
         // The whole picture, not a corner of it.
         const QSize shown = bar->Image1->pixmap().size();
