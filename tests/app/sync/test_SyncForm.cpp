@@ -4,6 +4,7 @@
 #include "ShownWindows.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni.h"
+#include "app/editor/UNavigacni_New.h"
 #include "PhoneSim.h"
 #include "SyncTestSupport.h"
 #include "WlsTestSupport.h"
@@ -381,6 +382,14 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
         EXPECT_LE(progress.right(), bar->Popis->x());
         EXPECT_TRUE(bar->rect().contains(image));
         EXPECT_TRUE(bar->rect().contains(progress));
+
+        // The sync waits for the confirm button: the back arrow does not lead
+        // away from it, nor bring the bar's icons back under the header.
+        QTest::mouseClick(Navigacni_New->SipkaZpet, Qt::LeftButton);
+        EXPECT_EQ(FEditor->Screen, 7);
+        EXPECT_TRUE(FEditor->SyncReview.PotvrdSynch->isVisible());
+        for (int mode : {TFNavigacni::kSeznam, TFNavigacni::kVyberZk, TFNavigacni::kDt, TFNavigacni::kKrizek})
+            EXPECT_FALSE(bar->Icon(mode)->isVisible()) << mode;
 
         if (c.confirm) {
             QTest::mouseClick(FEditor->SyncReview.PotvrdSynch, Qt::LeftButton);
