@@ -405,6 +405,8 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
             EXPECT_FALSE(r.Completed);
             EXPECT_EQ(FEditor->Screen, 0);
             EXPECT_EQ(PcFiles(), before);
+            ASSERT_FALSE(answers.asked().empty());
+            EXPECT_EQ(answers.asked().back().text, UiTexts::SyncConnectionLost);
             EXPECT_TRUE(bar->ProgressBar2->isHidden()); // gone with the sync, not with the overlay
             EXPECT_TRUE(bar->Image1->isHidden());
             ASSERT_TRUE(FMain->ICOKrizek->isVisible()); // the overlay waits for the next phone
