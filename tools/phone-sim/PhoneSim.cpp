@@ -120,7 +120,33 @@ public:
         return true;
     }
 
-    // Exactly n bytes, or false (end of stream, time-out).
+    enum class Wait { Readable, Quiet, Interrupted, GaveUp };
+
+    // Waits for the PC's next bytes, up to the time-out; a phone that may give
+    // up asks itself every few milliseconds meanwhile.
+    Wait WaitForBytes()
+    {
+        constexpr int kSliceMs = 10;
+        const bool unlimited = o_.TimeoutMs < 0;
+        for (int waited = 0;;) {
+            if (o_.GivesUp && o_.GivesUp())
+                return Wait::GaveUp;
+            int slice = o_.TimeoutMs;
+            if (o_.GivesUp)
+                slice = unlimited ? kSliceMs : std::min(kSliceMs, o_.TimeoutMs - waited);
+            pollfd p{fd_, POLLIN, 0};
+            const int ready = ::poll(&p, 1, slice);
+            if (ready > 0)
+                return Wait::Readable;
+            if (ready < 0)
+                return errno == EINTR ? Wait::Interrupted : Wait::Quiet;
+            waited += slice;
+            if (!unlimited && waited >= o_.TimeoutMs)
+                return Wait::Quiet;
+        }
+    }
+
+    // Exactly n bytes, or false (end of stream, time-out, the phone gave up).
     bool Read(qsizetype n, QByteArray& out)
     {
         out.clear();
@@ -129,11 +155,15 @@ public:
         while (out.size() < n) {
             if (o_.ReadPauseMs > 0 && r_.LastStep == ReadPcPackage)
                 ::usleep(static_cast<useconds_t>(o_.ReadPauseMs) * 1000);
-            pollfd p{fd_, POLLIN, 0};
-            const int ready = ::poll(&p, 1, o_.TimeoutMs);
-            if (ready < 0 && errno == EINTR)
+            const Wait wait = WaitForBytes();
+            if (wait == Wait::Interrupted)
                 continue;
-            if (ready <= 0) {
+            if (wait == Wait::GaveUp) {
+                ::shutdown(fd_, SHUT_RDWR);
+                r_.Error = QStringLiteral("gave up at step %1").arg(r_.LastStep);
+                return false;
+            }
+            if (wait == Wait::Quiet) {
                 r_.Error = QStringLiteral("no answer at step %1").arg(r_.LastStep);
                 return false;
             }

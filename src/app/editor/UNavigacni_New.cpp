@@ -23,6 +23,10 @@ namespace {
 TPaint* Engine() { return FEditor ? FEditor->PaintEngine : nullptr; }
 int LayoutMode() { return Engine() ? Engine()->LayoutMode : 0; }
 
+// The back arrow has nowhere to go from the start board, and must not lead
+// away from the sync's review screen: the phone waits for its confirm button.
+bool BackArrowDead() { return LayoutMode() == 1 || (FEditor && FEditor->Screen == 7); }
+
 // Icon states of the skin's pictures.
 constexpr int kRelease = 1;
 constexpr int kPush = 2;
@@ -75,7 +79,7 @@ void TNavigacni_New::Repaint(int state, int icon)
     if (!paint)
         return;
     const bool startBoard = paint->LayoutMode == 1;
-    paint->PaintNavigationIcons(state, icon, startBoard, startBoard);
+    paint->PaintNavigationIcons(state, icon, BackArrowDead(), startBoard);
 }
 
 int TNavigacni_New::IconOf(QObject* watched) const
@@ -92,8 +96,7 @@ bool TNavigacni_New::eventFilter(QObject* watched, QEvent* event)
     const int icon = IconOf(watched);
     if (icon == 0)
         return TForm::eventFilter(watched, event);
-    // The back arrow has nowhere to go from the start board.
-    const bool dead = icon == 1 && LayoutMode() == 1;
+    const bool dead = icon == 1 && BackArrowDead();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (!dead)

@@ -1115,7 +1115,7 @@ void TPaint::LayoutCardList(bool syncReview)
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(syncReview ? 4 : 3);
     if (syncReview && controls_.NavIcons[0])
-        PaintNavigationIcons(1, 0, false, true);
+        PaintNavigationIcons(1, 0, true, true);
     if (controls_.NastaveniSloupcuListView)
         controls_.NastaveniSloupcuListView();
 }

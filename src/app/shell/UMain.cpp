@@ -414,8 +414,13 @@ void TFMain::ZahlaviManualniSynchronizace(quint8 show)
     // progress take their place left of the caption.
     TFNavigacni* bar = FNavigacni;
     if (show == 1) {
-        bar->Image1->setPixmap(QPixmap(mq::ResolvePath(QStringLiteral("images/border/bt_release.png"))));
+        // The skin's Bluetooth picture is drawn for the larger icons of the
+        // other bar; here it is fitted into the icon square, or its ring is cut.
         bar->Image1->setGeometry(26, 7, 34, 34);
+        const QPixmap picture(mq::ResolvePath(QStringLiteral("images/border/bt_release.png")));
+        bar->Image1->setPixmap(
+            picture.isNull() ? picture
+                             : picture.scaled(bar->Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         bar->ProgressBar2->setGeometry(66, 16, 80, 16);
         bar->ProgressBar2->setTextVisible(false);
         bar->ProgressBar2->setValue(ProgressBar1->value());

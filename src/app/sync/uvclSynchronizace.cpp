@@ -89,6 +89,10 @@ TSyncEditorHooks TVCLSynchronizace::EditorHooks()
     TSyncEditorHooks hooks;
     hooks.StoreMerged = [] { StoreMergedDatabase(*DMan, Fstrom->Tree); };
     hooks.ShowReview = [] {
+        // The overlay goes first: the slides it hides are laid out only while
+        // they are shown, and laid out behind it the review screen would keep
+        // a folder tree of no height and a confirm button over the list.
+        MainWindowParts.BluetoothObrazovka(0, 1);
         FEditor->NastavVzhled(7, 0);
         DatabaseOpen = 1;
         FEditor->SyncReview.PotvrdSynch->show();

@@ -71,6 +71,8 @@ const std::map<std::pair<int, QString>, const char*> kRightlyIdle = {
     {{7, "menu:Zobrazseznamdatabaze1"}, "a merged database's card list is the sync review itself"},
     {{6, "button:ICOVyberZk"}, "the pick-folders icon on the pick screen itself"},
     {{0, "button:SipkaZpet"}, "the back arrow has nowhere to go from the start board (drawn disabled)"},
+    {{7, "button:SipkaZpet"}, "the back arrow does not lead away from the sync review, where the phone waits for the "
+                               "confirm button (drawn disabled)"},
     {{2, "menu:Menujazyk2"}, "a new card's question is already in the database's language 2"},
     {{2, "menu:MenuJazyk1Odp"}, "a new card's answer is already in the database's language 1"},
     {{2, "menu:Koprovat1"}, "copies the box's selection, and a new card's empty box has none"},

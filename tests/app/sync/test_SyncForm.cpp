@@ -4,15 +4,18 @@
 #include "ShownWindows.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni.h"
+#include "app/editor/UNavigacni_New.h"
 #include "PhoneSim.h"
 #include "SyncTestSupport.h"
 #include "WlsTestSupport.h"
 
+#include "app/editor/CardListModel.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
 #include "app/sync/uvclSynchronizace.h"
+#include "app/tree/FormStrom.h"
 #include "common/Messages.h"
 #include "store/UFolderTree.h"
 #include "store/uloc.h"
@@ -36,6 +39,7 @@
 #include <atomic>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include <QFile>
 #include <QLabel>
@@ -75,10 +79,10 @@ protected:
             out[name] = dir.read(QStringLiteral("DATA/VCL/") + name);
         return out;
     }
-    void Databases(const QString& folder, const GenDb& db)
+    void Databases(const QString& folder, const GenDb& db, const QString& base = QStringLiteral("V001"))
     {
-        dir.write(folder + QStringLiteral("/V001.VCB"), db.Vcb());
-        dir.write(folder + QStringLiteral("/V001.TRE"), db.Tre());
+        dir.write(folder + QLatin1Char('/') + base + QStringLiteral(".VCB"), db.Vcb());
+        dir.write(folder + QLatin1Char('/') + base + QStringLiteral(".TRE"), db.Tre());
     }
     // The sync started from the menu, the server listening.
     void Listen()
@@ -188,6 +192,17 @@ GenDb Known(const QString& question = QStringLiteral("q1"))
     return db;
 }
 
+// The two copies of a database that the user must sort by hand: the phone has
+// deleted the folder to which the PC has since added a card, so the merge has
+// nowhere to put the card.
+std::pair<GenDb, GenDb> NeedingSorting()
+{
+    std::pair<GenDb, GenDb> copies{Known(), Known()};
+    copies.first.AddCard(1, 2, QStringLiteral("orphan"), QStringLiteral("x"));
+    copies.second.DeleteFolder(1);
+    return copies;
+}
+
 // Closing the main window while a phone syncs keeps nothing the phone has not
 // acknowledged: the databases are as they were, as after a dropped connection,
 // and the phone is told at once.
@@ -202,11 +217,8 @@ TEST_F(SyncForm, ClosingTheWindowMidSyncKeepsNothing)
                  {"the program ends under a silent phone", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GenDb pc = Known(), phone = Known();
-        if (c.review) {
-            phone.DeleteFolder(1);
-            pc.AddCard(1, 2, QStringLiteral("orphan"), QStringLiteral("x"));
-        } else {
+        auto [pc, phone] = c.review ? NeedingSorting() : std::pair{Known(), Known()};
+        if (!c.review) {
             phone.Card(1)->Card.Question = QStringLiteral("from phone");
             phone.Card(1)->Card.TextsChanged = 1;
         }
@@ -299,31 +311,113 @@ TEST_F(SyncForm, ClosingTheOverlayDuringTheSendLeavesTheWindowUsable)
 }
 
 // While the merge waits for the user to sort the cards, the bar shows the
-// sync's picture and progress; cancelling the sync takes them away.
+// sync's picture and its progress as the merge left it; the header goes when
+// the user confirms the sorting and the sync runs on, or when the sync is
+// given up (the phone hangs up, and the user closes the overlay it leaves).
 TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
 {
-    QFile picture(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border/bt_release.png"));
-    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
-    dir.write(QStringLiteral("images/border/bt_release.png"), picture.readAll());
-    Start(true);
-    FMain->SynchronizaceBluetooth1->trigger();
-    ASSERT_TRUE(wlstest::PumpUntil([] { return VCLSynchronizace->wlsServer->State() == 2; }));
-    FMain->ProgressBar1->setValue(40);
-    FEditor->NastavVzhled(7, 0);
-    FMain->ZahlaviManualniSynchronizace(1);
-    TFNavigacni* bar = FNavigacni;
-    ASSERT_TRUE(bar->ProgressBar2->isVisible());
-    EXPECT_EQ(bar->ProgressBar2->value(), 40);
-    ASSERT_TRUE(bar->Image1->isVisible());
-    EXPECT_FALSE(bar->Image1->pixmap().isNull());
-    // Beside each other, left of the caption, inside the bar.
-    EXPECT_LE(bar->Image1->geometry().right(), bar->ProgressBar2->x());
-    EXPECT_LE(bar->ProgressBar2->geometry().right(), bar->Popis->x());
-    EXPECT_TRUE(bar->rect().contains(bar->ProgressBar2->geometry()));
+    const struct {
+        const char* name;
+        bool confirm; // the user confirms the sorted database; else the phone gives up
+    } cases[] = {{"the user confirms the sorting", true}, {"the phone gives up while the user sorts", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.file(QStringLiteral("DATA"))).removeRecursively();
+        QFile::remove(dir.file(QStringLiteral("settings.dat")));
+        // The skin as installed: the review screen is laid out on its slides.
+        mqtest::CopyTree(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images"), dir.file(QStringLiteral("images")));
+        // The first database merges on its own (progress 40 to 50), the second
+        // stops for the user.
+        Databases(QStringLiteral("DATA/VCL"), Known());
+        Databases(QStringLiteral("phone"), Known());
+        auto [pc, phone] = NeedingSorting();
+        pc.DatabaseId[0] = phone.DatabaseId[0] = 2;
+        Databases(QStringLiteral("DATA/VCL"), pc, QStringLiteral("V002"));
+        Databases(QStringLiteral("phone"), phone, QStringLiteral("V002"));
+        const auto before = PcFiles();
+        Start(true);
+        Listen();
 
-    FMain->zavrit->click(); // the user cancels the sync
-    EXPECT_FALSE(bar->ProgressBar2->isVisible());
-    EXPECT_FALSE(bar->Image1->isVisible());
+        std::atomic<bool> givesUp{false};
+        phonesim::Options o;
+        o.SendFolder = dir.file(QStringLiteral("phone"));
+        o.TimeoutMs = 10000;
+        o.GivesUp = [&givesUp] { return givesUp.load(); };
+        phonesim::Result r;
+        std::atomic<bool> done{false};
+        std::thread phoneThread = StartPhone(o, r, done);
+        // (No assertion may leave before the phone's thread is joined.)
+        const TSyncProtocol* protocol = VCLSynchronizace->Protocol();
+        EXPECT_TRUE(wlstest::PumpUntil([&] { return protocol->WaitsForReview(); }));
+        TFNavigacni* bar = FNavigacni;
+        EXPECT_EQ(FEditor->Screen, 7);
+        EXPECT_TRUE(FEditor->SyncReview.PotvrdSynch->isVisible());
+        EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+        {
+            // The screen to sort on: the folders beside the cards, the
+            // confirm button clear of them, all of it inside the window.
+            const auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+            const QRect window = global(FMain->centralWidget());
+            const QRect tree = global(Fstrom->Tree_View1), list = global(FEditor->CardList.ListView1),
+                        confirm = global(FEditor->SyncReview.PotvrdSynch);
+            EXPECT_TRUE(Fstrom->Tree_View1->isVisible());
+            EXPECT_GE(tree.height(), 3 * Fstrom->Tree_View1->fontMetrics().height());
+            EXPECT_LE(tree.right(), list.x());
+            EXPECT_FALSE(confirm.intersects(list));
+            for (const QRect& r : {tree, list, confirm})
+                EXPECT_TRUE(window.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        }
+        EXPECT_TRUE(bar->Image1->isVisible());
+        // The whole picture, not a corner of it.
+        const QSize shown = bar->Image1->pixmap().size();
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_LE(shown.width(), bar->Image1->contentsRect().width());
+        EXPECT_LE(shown.height(), bar->Image1->contentsRect().height());
+        EXPECT_TRUE(bar->ProgressBar2->isVisible());
+        EXPECT_EQ(bar->ProgressBar2->value(), 50);
+        // Beside each other, left of the caption, inside the bar.
+        const QRect image = bar->Image1->geometry(), progress = bar->ProgressBar2->geometry();
+        EXPECT_LE(image.right(), progress.x());
+        EXPECT_TRUE(image.top() <= progress.center().y() && progress.center().y() <= image.bottom());
+        EXPECT_LE(progress.right(), bar->Popis->x());
+        EXPECT_TRUE(bar->rect().contains(image));
+        EXPECT_TRUE(bar->rect().contains(progress));
+
+        // The sync waits for the confirm button: the back arrow does not lead
+        // away from it, nor bring the bar's icons back under the header.
+        QTest::mouseClick(Navigacni_New->SipkaZpet, Qt::LeftButton);
+        EXPECT_EQ(FEditor->Screen, 7);
+        EXPECT_TRUE(FEditor->SyncReview.PotvrdSynch->isVisible());
+        for (int mode : {TFNavigacni::kSeznam, TFNavigacni::kVyberZk, TFNavigacni::kDt, TFNavigacni::kKrizek})
+            EXPECT_FALSE(bar->Icon(mode)->isVisible()) << mode;
+
+        if (c.confirm) {
+            QTest::mouseClick(FEditor->SyncReview.PotvrdSynch, Qt::LeftButton);
+            EXPECT_TRUE(wlstest::PumpUntil([&] { return done.load(); }, 20000));
+            phoneThread.join();
+            EXPECT_TRUE(r.Completed) << qPrintable(r.Error);
+            EXPECT_EQ(FMain->BluetoothOperace->text(), UiTexts::SyncCompleted);
+            EXPECT_EQ(FEditor->Screen, 0);
+        } else {
+            givesUp = true;
+            EXPECT_TRUE(wlstest::PumpUntil([&] { return done.load() && !VCLSynchronizace->Syncing(); }));
+            phoneThread.join();
+            EXPECT_FALSE(r.Completed);
+            EXPECT_EQ(FEditor->Screen, 0);
+            EXPECT_EQ(PcFiles(), before);
+            ASSERT_FALSE(answers.asked().empty());
+            EXPECT_EQ(answers.asked().back().text, UiTexts::SyncConnectionLost);
+            EXPECT_TRUE(bar->ProgressBar2->isHidden()); // gone with the sync, not with the overlay
+            EXPECT_TRUE(bar->Image1->isHidden());
+            ASSERT_TRUE(FMain->ICOKrizek->isVisible()); // the overlay waits for the next phone
+            QTest::mouseClick(FMain->ICOKrizek, Qt::LeftButton);
+            EXPECT_EQ(VCLSynchronizace->wlsServer->State(), 0);
+            EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+        }
+        EXPECT_FALSE(bar->ProgressBar2->isVisible());
+        EXPECT_FALSE(bar->Image1->isVisible());
+        TearDown();
+    }
 }
 
 TEST_F(SyncForm, AnOpenDatabaseIsClosedOnlyWhenTheUserAgrees)
