@@ -128,6 +128,7 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     mq::TFont light = HelpLabel->Font();
     light.Color = mq::clWhite;
     HelpLabel->setFont(light);
+    helpFont_ = light;
     ReklamniLink->setFont(light);
     QPalette lightText = LabelFriend->palette();
     lightText.setColor(QPalette::WindowText, Qt::white);
@@ -319,7 +320,29 @@ void TFMain::FormCreate()
 
 void TFMain::HelpBar(const QString& text)
 {
-    HelpLabel->setCaption(text + QLatin1Char(' '));
+    helpText_ = text + QLatin1Char(' ');
+    FitHelpLabel();
+}
+
+void TFMain::FitHelpLabel()
+{
+    // One line at the window's foot: in a narrow window a long help gets a
+    // smaller font, and what still doesn't fit ends in an ellipsis, never in
+    // a second line cut in half.
+    constexpr int kSmallest = 7; // points
+    mq::TFont font = helpFont_;
+    HelpLabel->setFont(font);
+    HelpLabel->setCaption(helpText_);
+    const int width = HelpLabel->width();
+    if (width <= 0)
+        return;
+    const int line = HelpLabel->TextHeight(100000);
+    while (HelpLabel->TextHeight(width) > line && font.Size > kSmallest) {
+        --font.Size;
+        HelpLabel->setFont(font);
+    }
+    if (HelpLabel->TextHeight(width) > line && !helpText_.contains(QLatin1Char('<')))
+        HelpLabel->setCaption(QFontMetrics(font.toQFont()).elidedText(helpText_, Qt::ElideRight, width - 4));
 }
 
 void TFMain::BluetoothObrazovka(quint8 show, quint8 busy)
@@ -481,6 +504,7 @@ void TFMain::ResizeFriendOfMemoquill()
     const int width = LabelFriend->width();
     LabelFriend->move(centralWidget()->width() - 50 - width + 22, 2);
     HelpLabel->setGeometry(4, 2, std::max(0, LabelFriend->x() - 8), 18);
+    FitHelpLabel();
 }
 
 void TFMain::PrekryvaciPanelResize()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/editor/EditorSettings.h"
+#include "widgets/Graphics.h"
 #include "widgets/WindowBounds.h"
 
 #include <QMainWindow>
@@ -34,6 +35,7 @@ public:
     void VychoziStavConfReklama();
     void ReklamniLinkUmisteni();
     void ResizeFriendOfMemoquill();
+    void FitHelpLabel();
     void PrekryvaciPanelResize();
     void FormActivate();
     void FormResize();
@@ -136,6 +138,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The help line's text and its font before a narrow window made it smaller.
+    QString helpText_;
+    mq::TFont helpFont_;
     void BuildMenus();
     void BuildOverlay();
     // Shows why the database could not be saved; true when the user closes anyway.

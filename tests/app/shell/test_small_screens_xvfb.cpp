@@ -20,6 +20,9 @@
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
 #include "store/UZkouseni.h"
+#include "store/uloc.h"
+#include "widgets/HelpBar.h"
+#include "widgets/ALabel.h"
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
 #include "widgets/ShapeButton.h"
@@ -451,6 +454,17 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         }
         FEditor->UkonciZkClick();
         FEditor->NastavVzhled(1, 0);
+    }
+    // The help line stays one line, its words whole or ending in an ellipsis.
+    for (const auto& pass : passes) {
+        FMain->resize(pass.size);
+        Settle();
+        mq::HelpBar(UiTexts::NavHelpDaily);
+        TALabel* help = FMain->HelpLabel;
+        const QString w = QLatin1String(pass.prefix) + QStringLiteral("help line");
+        EXPECT_LE(help->TextHeight(help->width()), help->TextHeight(100000)) << w.toStdString();
+        EXPECT_GE(help->Font().Size, 7) << w.toStdString();
+        EXPECT_TRUE(help->Caption().startsWith(UiTexts::NavHelpDaily.left(20))) << w.toStdString();
     }
     // 0: the start board's database list, after closing the database.
     FEditor->ZavriDatabazi(true);
