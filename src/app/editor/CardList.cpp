@@ -168,10 +168,17 @@ void TFEditor::NastaveniSloupcuListView()
     TCardListView* const list = CardList.ListView1;
     list->setColumnWidth(0, 0);
     list->setColumnWidth(1, 18);
-    list->setColumnWidth(4, 70);
-    list->setColumnWidth(5, 35);
-    list->setColumnWidth(6, 45);
-    const int rest = list->viewport()->width() - (0 + 18 + 70 + 35 + 45) - 4;
+    // The figures' columns keep their widths, or are as wide as their
+    // headers where the font needs more: a header is never cut.
+    int figures = 0;
+    const std::pair<int, int> widths[] = {{4, 70}, {5, 35}, {6, 45}};
+    for (const auto& [column, width] : widths) {
+        const QString header = list->model()->headerData(column, Qt::Horizontal).toString();
+        const int w = std::max(width, list->horizontalHeader()->fontMetrics().horizontalAdvance(header) + 12);
+        list->setColumnWidth(column, w);
+        figures += w;
+    }
+    const int rest = list->viewport()->width() - (0 + 18 + figures) - 4;
     const int half = std::max(rest / 2, 80);
     list->setColumnWidth(2, half - 7);
     list->setColumnWidth(3, half - 6);

@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -265,6 +266,12 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             auto* list = FEditor->CardList.ListView1;
             ExpectReadable({QStringLiteral("list"), list, 0}, w);
             EXPECT_GE(list->viewport()->height(), 3 * list->rowHeight(0)) << w.toStdString();
+            // The figures' headers whole.
+            for (int column : {4, 5, 6}) {
+                const QString header = list->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GE(list->columnWidth(column), list->horizontalHeader()->fontMetrics().horizontalAdvance(header))
+                    << w.toStdString() << ": " << header.toStdString();
+            }
             ExpectReadable({QStringLiteral("tree"), Fstrom->Tree_View1, 60}, w);
             const TCardListScreen& l = FEditor->CardList;
             for (QWidget* b : {static_cast<QWidget*>(l.SeznamEdituj), static_cast<QWidget*>(l.SeznamSmaz),
