@@ -11,7 +11,7 @@
 #include "platform/KeyboardLayouts.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
-#include "app/shell/WebLinks.h"
+#include "app/dialogs/WebLinks.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"

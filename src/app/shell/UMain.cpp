@@ -23,7 +23,7 @@
 #include "platform/HotKeys.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
-#include "app/shell/WebLinks.h"
+#include "app/dialogs/WebLinks.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"

@@ -1,4 +1,4 @@
-#include "app/shell/WebLinks.h"
+#include "app/dialogs/WebLinks.h"
 
 #include "common/Messages.h"
 #include "platform/WebAddress.h"
