@@ -5,13 +5,12 @@
 
 namespace mq {
 
-bool OpenWebAddress(const QString& address)
+BrowserHandOver HandToBrowser(const QString& address)
 {
     const QUrl url(address.trimmed());
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
-        return false;
-    QDesktopServices::openUrl(url);
-    return true;
+        return BrowserHandOver::NotWebAddress;
+    return QDesktopServices::openUrl(url) ? BrowserHandOver::Opened : BrowserHandOver::NoBrowser;
 }
 
 } // namespace mq

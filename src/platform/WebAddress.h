@@ -5,9 +5,13 @@
 // The user's web browser, which the program hands its web links to. Only
 // http and https addresses leave the program; anything else is dropped.
 // (Tests stand in for the browser with QDesktopServices::setUrlHandler.)
+// The forms open addresses through mq::OpenWebAddress (app/dialogs/WebLinks.h),
+// which tells the user when no browser could be started.
 namespace mq {
 
-// Opens the address in the user's browser; false when it is not a web address.
-bool OpenWebAddress(const QString& address);
+enum class BrowserHandOver { Opened, NotWebAddress, NoBrowser };
+
+// Hands the address to the user's browser and says how that went.
+BrowserHandOver HandToBrowser(const QString& address);
 
 } // namespace mq

@@ -20,6 +20,13 @@ public:
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
+    // From now on the browser cannot be started: the handler names a method
+    // this object lacks, so QDesktopServices::openUrl reports the failure.
+    void Refuse()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "cannotStart");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "cannotStart");
+    }
     QStringList opened;
 public slots:
     void open(const QUrl& url) { opened << url.toString(); }

@@ -1,6 +1,6 @@
 #include "app/dialogs/UMessageForms.h"
 
-#include "platform/WebAddress.h"
+#include "app/dialogs/WebLinks.h"
 #include "store/uloc.h"
 
 #include <QLabel>

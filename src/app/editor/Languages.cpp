@@ -11,7 +11,7 @@
 #include "platform/KeyboardLayouts.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
-#include "platform/WebAddress.h"
+#include "app/dialogs/WebLinks.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStandardItemModel>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -51,6 +52,35 @@ QString NameOf(int code)
 {
     return ValidLanguage(code) ? LanguageNames.at(code) : UiTexts::NotDefined;
 }
+
+const QString kIndent = QStringLiteral("   ");
+
+// A language list indents each name under its section's caption. Typing into
+// the box searches the names as the user reads them, without the indent, and
+// never lands on a caption.
+class LanguageListModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        if (role != Qt::DisplayRole || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith || !start.isValid())
+            return QStandardItemModel::match(start, role, value, hits, flags);
+        const QString typed = value.toString();
+        const Qt::CaseSensitivity sense = flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const int rows = rowCount(start.parent());
+        const int checked = flags.testFlag(Qt::MatchWrap) ? rows : rows - start.row();
+        QModelIndexList found;
+        for (int i = 0; i < checked && (hits < 0 || found.size() < hits); ++i) {
+            const QModelIndex at = index((start.row() + i) % rows, start.column(), start.parent());
+            const QString text = at.data(Qt::DisplayRole).toString();
+            if (text.startsWith(kIndent) && QStringView(text).mid(kIndent.size()).startsWith(typed, sense))
+                found << at;
+        }
+        return found;
+    }
+};
 
 // Qt's own notice of a layout change (QEvent::KeyboardLayoutChange) is not
 // used: it also follows the program's own switches, and arrives after the focus
@@ -207,16 +237,17 @@ QWidget* TFEditor::FocusedCardMemo() const
 
 void TFEditor::NaplnComboJazyky(QComboBox* combo)
 {
-    static const QString indent = QStringLiteral("   ");
+    if (!dynamic_cast<LanguageListModel*>(combo->model()))
+        combo->setModel(new LanguageListModel(combo));
     combo->clear();
     QStringList mine;
     for (std::uint32_t code : Reklama->NumberList) {
         if (ValidLanguage(int(code)))
-            mine << indent + LanguageNames.at(int(code));
+            mine << kIndent + LanguageNames.at(int(code));
     }
     QStringList all;
     for (const QString& name : LanguageNames)
-        all << indent + name;
+        all << kIndent + name;
     std::sort(all.begin(), all.end());
     combo->addItem(UiTexts::MyLanguagesHeader);
     combo->addItems(mine);

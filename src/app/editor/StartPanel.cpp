@@ -8,7 +8,7 @@
 #include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
-#include "platform/WebAddress.h"
+#include "app/dialogs/WebLinks.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"

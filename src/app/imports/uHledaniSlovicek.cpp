@@ -182,7 +182,6 @@ void THledaniPolozek::FormCreate()
     for (TSmoothButton* add : {SmoothButton1, SmoothButton2, SmoothButton3})
         add->SetCaption(QStringLiteral("+"));
     Edit1->setPlaceholderText(UiTexts::HledaniPlaceholder);
-    ListView2->setHeaderLabels({UiTexts::ColumnQuestion, UiTexts::ColumnAnswer});
     ShowLine(0, QStringLiteral("le voiture"), QStringLiteral("auto"));
     ShowLine(1, QStringLiteral("la francaisse"), QStringLiteral("francouzka"));
     ShowLine(2, QStringLiteral("pour tojours"), QString());
@@ -435,6 +434,10 @@ void THledaniPolozek::NastavitJazyk()
     };
     JazykZ->setText(name(from) + QStringLiteral(":"));
     JazykDo->setText(QStringLiteral("-> ") + name(to));
+    // A found card shows its side in the searched language first, whichever
+    // side of the card that is: the columns are named by language, as the
+    // words "question" and "answer" would be true of half the cards only.
+    ListView2->setHeaderLabels({name(from), name(to)});
 }
 
 bool THledaniPolozek::eventFilter(QObject* watched, QEvent* event)

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,6 +62,8 @@ void SetTextColour(QPlainTextEdit* edit, const QColor& colour)
     p.setColor(QPalette::Text, colour);
     edit->setPalette(p);
 }
+
+bool IsEscape(QEvent* event) { return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape; }
 
 int LanguageIndexOr(int code, int fallback)
 {
@@ -254,7 +257,7 @@ bool Tpajcovat::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if ((watched == zdroj || watched == zdroj->viewport()) && sample_
-        && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress))
+        && (type == QEvent::MouseButtonPress || (type == QEvent::KeyPress && !IsEscape(event))))
         ClearSample();
     if (type == QEvent::Enter) {
         if (watched == zdroj)
@@ -287,6 +290,17 @@ bool Tpajcovat::eventFilter(QObject* watched, QEvent* event)
         Captions();
     }
     return TForm::eventFilter(watched, event);
+}
+
+// Escape closes the form as its title bar's close button does; the next
+// opening starts afresh either way.
+void Tpajcovat::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 void Tpajcovat::ClearSample()

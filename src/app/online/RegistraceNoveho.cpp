@@ -97,6 +97,16 @@ TFRegNoveho::~TFRegNoveho()
         FRegNoveho = nullptr;
 }
 
+// Escape leaves the form as its title bar's close button does: what was typed goes with it.
+void TFRegNoveho::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}
+
 void TFRegNoveho::FormCreate()
 {
     if (QWidget* main = OnlineHooks.MainWindow())

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +46,9 @@ public:
     TALabel* AddLink;
     TALabel* RemoveLink;
     QPushButton* Uploadovat;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void LayOut();

@@ -2,7 +2,7 @@
 
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
-#include "platform/WebAddress.h"
+#include "app/dialogs/WebLinks.h"
 #include "app/online/Uautorizace.h"
 #include "online/Communicate.h"
 #include "store/uloc.h"

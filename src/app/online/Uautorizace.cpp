@@ -4,7 +4,7 @@
 #include "app/online/RegistraceNoveho.h"
 #include "app/editor/UEditor.h"
 #include "online/Communicate.h"
-#include "platform/WebAddress.h"
+#include "app/dialogs/WebLinks.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 

@@ -23,7 +23,7 @@
 #include "platform/HotKeys.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
-#include "platform/WebAddress.h"
+#include "app/dialogs/WebLinks.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -778,9 +778,14 @@ void TFMain::vlastnostiDatabazeClick()
 
 void TFMain::Informaceodennmprocvien1Click()
 {
+    // The board speaks of the open database's cards: with none open it would
+    // tell a user who has studied plenty that nothing was studied yet.
+    if (DatabaseOpen != 1 || !DMan) {
+        mq::MessageBox(UiTexts::NoDatabaseOpen, UiTexts::DTInfoCaption, mq::Buttons::Ok, mq::Icon::Information);
+        return;
+    }
     // The text tells a user without learnt cards to study some first.
-    const bool studied = DatabaseOpen == 1 && DMan
-        && std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(),
+    const bool studied = std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(),
                        [](const TVocabulary& card) { return (card.LearningState & 2) != 0; });
     auto* board = new TFDTInfo();
     board->setAttribute(Qt::WA_DeleteOnClose);

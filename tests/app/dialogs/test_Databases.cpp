@@ -39,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -311,6 +312,43 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     FreeProgramObjects();
     Start();
     EXPECT_EQ(List()->topLevelItemCount(), 0);
+}
+
+// The language boxes are chosen from the keyboard: the typed letters find the
+// language by its name, whatever the case, and never a section's caption.
+TEST_F(Databases, TypingALanguageNameChoosesItInTheDatabaseDialog)
+{
+    constexpr int kEnglish = 0, kSpanish = 1, kFrench = 2;
+    Start();
+    Reklama->NumberList = {kFrench};
+    FEditor->DatabaseList.ButNew->Click();
+    ASSERT_NE(FNew, nullptr);
+    FNew->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FNew));
+    QTest::keyClicks(FNew->Edit1, "Words");
+    QTest::keyClick(FNew->Edit1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), FNew->ComboBox2) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    QTest::keyClicks(FNew->ComboBox2, "English");
+    EXPECT_EQ(Loc->LanguageIndex(FNew->ComboBox2->currentText()), kEnglish);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50); // a new search, not "Englishsp"
+    QTest::keyClicks(FNew->ComboBox1, "sPAN");
+    EXPECT_EQ(Loc->LanguageIndex(FNew->ComboBox1->currentText()), kSpanish);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    // "My languages" holds French: the letters find it there.
+    QTest::keyClicks(FNew->ComboBox1, "fr");
+    EXPECT_EQ(FNew->ComboBox1->currentIndex(), 1);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    for (const char* caption : {"My", "All"}) {
+        QTest::keyClicks(FNew->ComboBox1, caption);
+        EXPECT_GE(Loc->LanguageIndex(FNew->ComboBox1->currentText()), 0) << caption;
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    }
+    QTest::keyClicks(FNew->ComboBox1, "Spanish");
+    FNew->OK->click();
+    Settle();
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(DMan->Header.Language1, kEnglish);
+    EXPECT_EQ(DMan->Header.Language2, kSpanish);
 }
 
 TEST_F(Databases, ACreatedDatabaseIsFoundAgainAfterARestart)

@@ -216,6 +216,24 @@ TEST_F(StartPanel, PictureHintStaysOnlyWhileAnAdvertisementRuns)
     EXPECT_FALSE(FRightClick_Sipka->isVisible());
 }
 
+// A link must never do nothing: when no browser starts, the user gets the
+// address to open by hand, once; when the browser starts, nothing is asked.
+TEST_F(StartPanel, FeedbackLinkTellsTheAddressWhenNoBrowserStarts)
+{
+    const QString address = TFEditor::SiteAddress() + "/feedback";
+    QLabel* link = FEditor->DatabaseList.pisteRediteli;
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(browser_.opened, QStringList{address});
+    EXPECT_TRUE(answers_.asked().empty());
+
+    browser_.Refuse();
+    QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::WebBrowserNotStarted.arg(address));
+    EXPECT_TRUE(answers_.asked()[0].text.contains(address));
+    EXPECT_EQ(browser_.opened, QStringList{address});
+}
+
 TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
 {
     FEditor->pisteRediteliClick();

@@ -196,6 +196,40 @@ TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOther
     EXPECT_EQ(NewCard(), (std::pair<QString, QString>{"chat", "cat"}));
 }
 
+// The found cards' columns hold the searched language's side first, and
+// their captions say so: a card asked in French lists its English answer under
+// "English", in either direction.
+TEST_F(DictionaryPopup, FoundCardsColumnsAreCaptionedWithTheirLanguages)
+{
+    Card("chien", "dog", kFrench, kEnglish, Path({1}));
+    Card("dogma", "dogme", kEnglish, kFrench, Path({1}));
+    const struct {
+        const char* typed;
+        int from, to;
+        QStringList first, second;
+    } cases[] = {
+        {"do", kEnglish, kFrench, {"dog", "dogma"}, {"chien", "dogme"}},
+        {"chi", kFrench, kEnglish, {"chien"}, {"dog"}},
+    };
+    for (const auto& c : cases) {
+        if (popup_->Direction != (c.from == kEnglish ? 0 : 1))
+            popup_->ProhoditClick();
+        QTest::keyClicks(popup_->Edit1, c.typed);
+        QTest::keyClick(popup_->Edit1, Qt::Key_Return);
+        const QTreeWidgetItem* header = popup_->ListView2->headerItem();
+        EXPECT_EQ(header->text(0), LanguageNames[c.from]) << c.typed;
+        EXPECT_EQ(header->text(1), LanguageNames[c.to]) << c.typed;
+        QStringList first, second;
+        for (int i = 0; i < popup_->ListView2->topLevelItemCount(); ++i) {
+            first << popup_->ListView2->topLevelItem(i)->text(0);
+            second << popup_->ListView2->topLevelItem(i)->text(1);
+        }
+        EXPECT_EQ(first, c.first) << c.typed;
+        EXPECT_EQ(second, c.second) << c.typed;
+        popup_->Edit1->clear();
+    }
+}
+
 TEST_F(DictionaryPopup, WhileTheDictionariesLoadItSaysSoAndAnswersWhenTheyArrive)
 {
     FEditor->NactiSlovniky();

@@ -260,6 +260,24 @@ TEST_F(WordListImport, ImportNeedsAFolder)
     EXPECT_TRUE(form_->isVisible());
 }
 
+// Escape closes the form from whatever has the focus, as the title bar's close
+// button does: the next opening starts afresh, as after that button.
+TEST_F(WordListImport, EscapeClosesTheFormAsItsCloseButtonDoes)
+{
+    for (QWidget* focus : std::initializer_list<QWidget*>{form_->zdroj, form_->JazykOtazky, form_->Edit2}) {
+        OpenEditMenu();
+        FMain->MenuImport->trigger();
+        ASSERT_TRUE(form_->isVisible());
+        QTest::keyClicks(form_->zdroj, "typed\t1");
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(form_->isVisible()) << focus->objectName().toStdString();
+    }
+    OpenEditMenu();
+    FMain->MenuImport->trigger();
+    EXPECT_EQ(form_->zdroj->toPlainText(), "Monday\tlundi\nTuesday\tmardi");
+}
+
 // The form outlives the database it was first opened for: each opening takes
 // the open database's languages and starts with nothing pending.
 TEST_F(WordListImport, EachOpeningStartsAfreshForTheOpenDatabase)

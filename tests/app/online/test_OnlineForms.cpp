@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -179,6 +180,25 @@ TEST_F(OnlineForms, FollowWithoutAnAccountOpensTheSignUpFormInFollowMode)
     EXPECT_EQ(FRegNoveho->Target, 1000);
     EXPECT_EQ(FRegNoveho->Uploadovat->text(), QStringLiteral("Sign up and Follow"));
     EXPECT_EQ(said.size(), 1u); // nothing more than the question
+}
+
+// Escape leaves the sign-up form from any of its fields, as its title bar's
+// close button does.
+TEST_F(OnlineForms, EscapeClosesTheSignUpForm)
+{
+    OpenSignUpForm(0, 0);
+    ASSERT_NE(FRegNoveho, nullptr);
+    QPointer<TFRegNoveho> form = FRegNoveho;
+    QTest::keyClicks(form->Jmeno, "Ann");
+    QTest::keyClick(form->Heslo, Qt::Key_Escape);
+    EXPECT_FALSE(form && form->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FRegNoveho, nullptr);
+
+    OpenSignUpForm(0, 0);
+    form = FRegNoveho;
+    QTest::keyClick(form->Rows.at(0).Language, Qt::Key_Escape);
+    EXPECT_FALSE(form && form->isVisible());
 }
 
 TEST_F(OnlineForms, DownloadTooDeepOrUnknownChangesNothing)

@@ -2,10 +2,13 @@
 // wiring unit, driven in the running program.
 #include "RunningProgram.h"
 
+#include "app/dialogs/UInfoBoards.h"
 #include "app/online/AccountStore.h"
 #include "store/uloc.h"
+#include "widgets/ALabel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTest>
 #include <QTextEdit>
 
@@ -41,6 +44,35 @@ TEST_F(MainMenu, DatabasePropertiesAreOfferedOnlyWithADatabaseOpen)
     EXPECT_TRUE(FMain->vlastnostiDatabaze->isEnabled());
     FEditor->NastavVzhled(0, 0);
     EXPECT_FALSE(FMain->vlastnostiDatabaze->isEnabled());
+}
+
+// The Daily training board tells about the open database's cards; with no
+// database open the command says to open one instead of claiming nothing was
+// studied.
+TEST_F(MainMenu, DailyTrainingInformationNeedsAnOpenDatabase)
+{
+    const auto shownBoard = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* board = dynamic_cast<TFDTInfo*>(w); board && board->isVisible())
+                return board;
+        return static_cast<TFDTInfo*>(nullptr);
+    };
+    ASSERT_TRUE(FMain->Informaceodennmprocvien1->isEnabled());
+    FMain->Informaceodennmprocvien1->trigger();
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::NoDatabaseOpen);
+    EXPECT_EQ(answers_.asked()[0].caption, UiTexts::DTInfoCaption);
+    EXPECT_EQ(shownBoard(), nullptr);
+    EXPECT_TRUE(FMain->isEnabled());
+
+    OpenDatabase();
+    FMain->Informaceodennmprocvien1->trigger();
+    EXPECT_EQ(answers_.asked().size(), 1u);
+    TFDTInfo* board = shownBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->ALabel1->Caption(), UiTexts::DTInfoNotStudied);
+    QTest::mouseClick(board->BOk, Qt::LeftButton);
+    EXPECT_EQ(shownBoard(), nullptr);
 }
 
 TEST_F(MainMenu, DeleteFlashcardShowsCtrlDOnlyWhileTheKeyIsNotTheDictionarys)
