@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -76,7 +77,15 @@ void CentreOnMainWindow(QWidget* form)
         return;
     }
     const QRect main = window->frameGeometry();
-    form->move(main.center() - QPoint(form->width() / 2, form->height() / 2));
+    QPoint at = main.center() - QPoint(form->width() / 2, form->height() / 2);
+    // A form wider or taller than a small main window stays on the screen,
+    // its top left corner (title and first controls) always in sight.
+    if (const QScreen* screen = window->screen()) {
+        const QRect desk = screen->availableGeometry();
+        at.setX(std::max(desk.left(), std::min(at.x(), desk.right() + 1 - form->width())));
+        at.setY(std::max(desk.top(), std::min(at.y(), desk.bottom() + 1 - form->height())));
+    }
+    form->move(at);
 }
 
 void CentreOnDesktop(QWidget* form)

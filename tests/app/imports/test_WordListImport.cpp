@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -79,8 +80,19 @@ TEST_F(WordListImport, OpensWithTheSampleAndThePairsLanguages)
     EXPECT_EQ(form_->VJakemPoradi->itemText(1), "Random order");
     EXPECT_TRUE(form_->ListView1->headerItem()->text(0).startsWith("Question ("));
     EXPECT_EQ(form_->SmoothMenu1->Items().Count(), 2);
-    // Over the program, and its two pages' captions whole on the menu strip.
-    EXPECT_LE((form_->frameGeometry().center() - FMain->frameGeometry().center()).manhattanLength(), 4);
+    // Over the program and whole on the screen, and its two pages' captions
+    // whole on the menu strip.
+    const QRect desk = FMain->screen()->availableGeometry();
+    const QRect frame = form_->frameGeometry();
+    if (frame.width() <= desk.width() && frame.height() <= desk.height())
+        EXPECT_TRUE(desk.contains(frame));
+    else
+        EXPECT_TRUE(desk.contains(frame.topLeft())); // its title and first controls in sight
+    const QPoint off = form_->frameGeometry().center() - FMain->frameGeometry().center();
+    const bool roomBeside =
+        form_->width() <= desk.width() - 2 * std::abs(FMain->frameGeometry().center().x() - desk.center().x());
+    EXPECT_TRUE(!roomBeside || std::abs(off.x()) <= 2) << off.x();
+    EXPECT_LE(std::abs(off.y()), 2);
     for (int i = 0; i < 2; ++i) {
         const TSmoothMenuItem& page = form_->SmoothMenu1->Items()[i];
         TSmoothMenuItemAppearance& look = form_->SmoothMenu1->ItemAppearance();
