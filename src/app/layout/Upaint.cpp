@@ -302,6 +302,26 @@ QVector<QRect> OpenDatabaseSlides(QSize client, const PaintMetrics& m, int expan
     return slides;
 }
 
+StudyColumn StudyStartColumn(QSize slide, QSize start, int countHeight, QSize caption)
+{
+    const int w = slide.width();
+    const int h = slide.height();
+    constexpr int kCountWidth = 60; // five digits and room to spare
+    StudyColumn c;
+    c.Start = QRect(QPoint(w - start.width() - 30, h - start.height() - 25), start);
+    c.Count = QRect(w - kCountWidth - 4, 44, kCountWidth, countHeight);
+    c.Caption = QRect(QPoint(w - caption.width() - 4, 84), caption);
+    if (c.Start.top() >= c.Caption.bottom() + 6)
+        return c;
+    // Short: the caption at the bottom, Start right above it nearer the edge,
+    // the count left of Start between it and the panel 125 pixels from the edge.
+    c.Caption.moveTop(h - caption.height() - 6);
+    c.Start.moveTopLeft(QPoint(w - start.width() - 12, std::max(4, c.Caption.top() - 2 - start.height())));
+    const int left = w - 125 + 4;
+    c.Count = QRect(left, c.Start.center().y() - countHeight / 2, std::max(0, c.Start.left() - 6 - left), countHeight);
+    return c;
+}
+
 QRect StartBoardWorkForm(QSize slide, bool compact)
 {
     if (compact)
@@ -917,11 +937,20 @@ void TPaint::ExpandSlide(int k, int argument)
     const QSize green = SizeOf(screens_.TestStart.StartUceni, QSize(66, 66));
 
     // Study slide: the folder panel on the left, the count and the start button on the right.
+    QLabel* count = qobject_cast<QLabel*>(controls_.PocetVybranychSlovicek);
+    const int countHeight = count ? count->fontMetrics().height() + 4 : 20;
+    const QSize caption = SizeOf(controls_.LabelVybranychSlovicek, QSize(120, 17));
+    const PaintGeometry::StudyColumn column = PaintGeometry::StudyStartColumn(s2, green, countHeight, caption);
     if (QWidget* l = controls_.LabelVybranychSlovicek)
-        l->move(s2.width() - l->width() - 4, 84);
-    for (QWidget* w : {controls_.PocetVybranychSlovicek, static_cast<QWidget*>(screens_.TestStart.Label5)})
-        if (w)
-            w->move(s2.width() - w->width() - 4, 44);
+        l->setGeometry(column.Caption);
+    for (QLabel* w : {count, screens_.TestStart.Label5}) {
+        if (!w)
+            continue;
+        // Right-aligned in a box of its own: a longer count grows to the left,
+        // never over Start.
+        w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        w->setGeometry(column.Count);
+    }
     if (QWidget* p = controls_.StudyPanel) {
         // A compact window gives the folders and the test types all the
         // slide's height under its caption.
@@ -938,8 +967,8 @@ void TPaint::ExpandSlide(int k, int argument)
     ShowIf(controls_.StudyPanel, studyOpen);
     ShowIf(controls_.PocetVybranychSlovicek, studyOpen);
     ShowIf(controls_.LabelVybranychSlovicek, studyOpen);
-    const int top = studyOpen ? s2.height() - green.height() - 25 : 0;
-    screens_.TestStart.StartUceni->setGeometry(s2.width() - green.width() - 30, top, green.width(), green.height());
+    screens_.TestStart.StartUceni->setGeometry(studyOpen ? column.Start
+                                                         : QRect(QPoint(s2.width() - green.width() - 30, 0), green));
     screens_.TestStart.StartUceni->show();
     const QSize dt = screens_.TestStart.StartDT->size();
     screens_.TestStart.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());

@@ -154,6 +154,15 @@ QImage ComposeFrame(int style, QSize size, const QImage& frame, const QImage& ba
 QRect FullSlide(QSize client, const PaintMetrics& m, bool parked);
 QVector<QRect> OpenDatabaseSlides(QSize client, const PaintMetrics& m, int expanded, bool parked);
 
+// The study slide's right column: Start, the count of the selected cards and
+// "flashcards selected" under it. A slide too short for the three one above
+// the other puts the count beside Start and the caption under it, so that
+// neither lies over the button.
+struct StudyColumn {
+    QRect Start, Count, Caption;
+};
+StudyColumn StudyStartColumn(QSize slide, QSize start, int countHeight, QSize caption);
+
 // Start board inside the database-list slide of `slide` size.
 QRect StartBoardWorkForm(QSize slide, bool compact = false);
 QVector<QRect> StartBoardButtons(QSize slide, int buttonWidth, bool compact = false);

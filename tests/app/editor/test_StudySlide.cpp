@@ -139,6 +139,41 @@ TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
     EXPECT_EQ(Zkouseni->QueueLength(), 3); // the new cards of both folders
 }
 
+// Nothing of the slides lies over a start button: the widget under any point
+// of its face is the button, and a click in the middle of the study Start
+// starts the test, at the first start's size and the smallest one.
+TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
+{
+    for (const QSize size : {QSize(790, 540), QSize(530, 400)}) {
+        SCOPED_TRACE(size.width());
+        FEditor->NastavVzhled(1, 0);
+        FMain->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(FMain->size(), size);
+        Fstrom->SelectNode(0);
+        FMain->Uceninovych1->trigger();
+        WaitForBuild();
+        ASSERT_EQ(Zkouseni->QueueLength(), 2);
+        const TTestStartScreen& s = FEditor->TestStart;
+        for (QLabel* button : {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            ASSERT_TRUE(button->isVisible());
+            // The round face: its middle and points 20 pixels around it.
+            const QPoint centre(33, 33);
+            for (const QPoint d : {QPoint(0, 0), QPoint(-20, 0), QPoint(20, 0), QPoint(0, -20), QPoint(0, 20)}) {
+                const QPoint at = button->mapToGlobal(centre + d);
+                EXPECT_EQ(QApplication::widgetAt(at), button) << d.x() << "," << d.y();
+                EXPECT_EQ(FMain->childAt(FMain->mapFromGlobal(at)), button) << d.x() << "," << d.y();
+            }
+        }
+        QTest::mouseClick(s.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
+        QApplication::processEvents();
+        EXPECT_EQ(FEditor->Screen, 4);
+        FEditor->UkonciZkClick();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(StudySlide, StartWithNothingPickedStaysOnTheSlide)
 {
     FMain->Uceninovych1->trigger();

@@ -344,8 +344,22 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const TPaintControls& parts = FEditor->PaintEngine->Controls();
             for (QWidget* b : {static_cast<QWidget*>(FEditor->TestStart.StartUprava), static_cast<QWidget*>(FEditor->TestStart.StartInternet)})
                 ExpectApart(parts.LZ_SpravaDatabaze, b, w);
+            // Nothing lies over a start button: the count, its caption and
+            // the panel stand beside Start, and the widget the X server finds
+            // under each button's middle is the button.
+            QWidget* start = FEditor->TestStart.StartUceni;
+            ExpectReadable({QStringLiteral("count"), parts.PocetVybranychSlovicek, 0}, w);
+            ExpectReadable({QStringLiteral("selected"), parts.LabelVybranychSlovicek, 0}, w);
+            for (const QWidget* other : {parts.PocetVybranychSlovicek, static_cast<QWidget*>(parts.LabelVybranychSlovicek),
+                                         parts.StudyPanel})
+                ExpectApart(other, start, w);
+            const TTestStartScreen& s = FEditor->TestStart;
+            for (QLabel* b : {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava})
+                EXPECT_EQ(QApplication::widgetAt(b->mapToGlobal(QPoint(33, 33))), b)
+                    << w.toStdString() << ": " << b->objectName().toStdString();
         }
-        FEditor->TestStart.Zkousej->click();
+        // The user's click in the middle of Start starts the test.
+        QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
         Settle();
         ASSERT_EQ(FEditor->Screen, 4);
         shots.Shoot(QStringLiteral("4-drill-question"));
