@@ -401,6 +401,19 @@ QFont FitCaptionFont(QFont font, const QStringList& lines, int width)
     return font;
 }
 
+QRect OpaqueBounds(const QImage& picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect bounds;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) >= 128)
+                bounds |= QRect(x, y, 1, 1);
+    }
+    return bounds;
+}
+
 QString StartButtonFile(int button, int state)
 {
     const QString colour = button <= 2 ? QStringLiteral("green") : QStringLiteral("yellow");
@@ -1287,7 +1300,14 @@ void TPaint::PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabl
     }
 }
 
-void TPaint::PaintStartButton(int button, int state)
+void TPaint::PaintStartButton(int button, int state) { DrawStartButton(button, state, nullptr); }
+
+void TPaint::PaintStartButtonHighlighted(int button, const StartHighlight& look)
+{
+    DrawStartButton(button, 1, &look);
+}
+
+void TPaint::DrawStartButton(int button, int state, const StartHighlight* highlight)
 {
     const TTestStartScreen& start = screens_.TestStart;
     QLabel* const buttons[] = {start.StartDT, start.StartUceni, start.StartInternet, start.StartUprava};
@@ -1304,6 +1324,18 @@ void TPaint::PaintStartButton(int button, int state)
     const QImage png = LoadSkinPicture(PaintGeometry::StartButtonFile(button, state));
     if (!png.isNull())
         p.drawImage(0, 0, png);
+    if (highlight) {
+        // The blink fills the face inside its outline, so that the whole
+        // button changes and not its caption alone.
+        const QRect face = png.isNull() ? QRect(0, 0, 66, 66) : PaintGeometry::OpaqueBounds(png);
+        QLinearGradient fill(face.topLeft(), face.bottomLeft());
+        fill.setColorAt(0, highlight->Fill);
+        fill.setColorAt(1, highlight->Fill1);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(face).adjusted(2, 2, -2, -2));
+    }
     const bool disabled = state == 4;
     const bool pushed = state == 2;
     const QStringList lines = button <= 2 ? QStringList{UiTexts::PaintStart}
@@ -1314,7 +1346,7 @@ void TPaint::PaintStartButton(int button, int state)
     const QFont font = PaintGeometry::FitCaptionFont(QFont(QStringLiteral("Tahoma"), 11, QFont::Bold), lines,
                                                      target->width() - x - 2);
     p.setFont(font);
-    p.setPen(disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
+    p.setPen(highlight ? highlight->Font : disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
     // The class library draws text from its top edge; QPainter from the baseline.
     const QFontMetrics fm(font);
     for (int i = 0; i < lines.size(); ++i)

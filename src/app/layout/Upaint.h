@@ -185,6 +185,8 @@ QFont FitCaptionFont(QFont font, const QStringList& lines, int width);
 
 // Pictures of the start buttons and navigation icons.
 QString StartButtonFile(int button, int state);
+// The part of a picture drawn at least half opaque: a round button's face.
+QRect OpaqueBounds(const QImage& picture);
 QString NavigationIconFile(int icon, int state, int layoutMode, bool backDisabled, bool fourthBlank);
 
 } // namespace PaintGeometry
@@ -312,6 +314,12 @@ public:
     void DrawFrame(int style, QWidget* form, QLabel* image);
     void PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabled, bool fourthBlank);
     void PaintStartButton(int button, int state);
+    // The first-use blink's look of a start button: its face filled from
+    // `fill` down to `fill1`, its caption in `font`.
+    struct StartHighlight {
+        QColor Fill, Fill1, Font;
+    };
+    void PaintStartButtonHighlighted(int button, const StartHighlight& look);
     void PaintStartButtons();
     void SetGradeIntervals(int interval1, int interval2);
     void DrawButtonCaptions();
@@ -320,6 +328,7 @@ public:
 
 private:
     void ApplyItem(const tVlastnostiKomponent& item);
+    void DrawStartButton(int button, int state, const StartHighlight* highlight);
     QImage BackgroundCut(QWidget* form, QSize size) const;
     QImage BackgroundUnder(QWidget* widget) const;
     void ShowSlideSet(int set, bool show);

@@ -6,6 +6,7 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
+#include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -172,6 +174,54 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
         FEditor->UkonciZkClick();
         QApplication::processEvents();
     }
+}
+
+// A new user's first visit: the round Start the user sees blinks with the
+// navigation bar's timer until a test starts, and stays in its normal look
+// for good after.
+TEST_F(StudySlide, StartBlinksUntilTheFirstTestStarts)
+{
+    for (const char* state : {"release", "mouse", "push", "disabled"})
+        InstallPicture(QStringLiteral("images/border/programdesign_green_%1.png").arg(QLatin1String(state)));
+    ASSERT_EQ(Reklama->ByteC, 0);
+    Fstrom->SelectNode(0);
+    FMain->Uceninovych1->trigger();
+    WaitForBuild();
+    ASSERT_EQ(FEditor->Screen, 6);
+    ASSERT_TRUE(FNavigacni->Timer1->isActive());
+    QLabel* start = FEditor->TestStart.StartUceni;
+    // The pointer rests elsewhere: on Start it would show the hover look.
+    QTest::mouseMove(FMain, QPoint(2, 2));
+    ASSERT_FALSE(start->underMouse());
+    const auto look = [start] { return start->pixmap().toImage(); };
+    FEditor->PaintEngine->PaintStartButton(2, 1);
+    const QImage normal = look();
+    std::vector<QImage> ticks;
+    for (int tick = 0; tick < 4; ++tick) {
+        FNavigacni->Timer1Timer();
+        ticks.push_back(look());
+    }
+    EXPECT_NE(ticks[0], ticks[1]);
+    EXPECT_EQ(ticks[0], ticks[2]);
+    EXPECT_EQ(ticks[1], ticks[3]);
+    EXPECT_TRUE(ticks[0] == normal || ticks[1] == normal);
+    // The highlighted look fills the face with the blink's green.
+    const QImage lit = ticks[0] == normal ? ticks[1] : ticks[0];
+    const QColor middle = lit.pixelColor(33, 20);
+    EXPECT_LT(middle.red(), 80);
+    EXPECT_LT(middle.green(), 160);
+    EXPECT_NE(normal.pixelColor(33, 20), middle);
+
+    QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
+    ASSERT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(Reklama->ByteC, 1);
+    FEditor->UkonciZkClick();
+    ASSERT_EQ(FEditor->Screen, 6);
+    for (int tick = 0; tick < 3; ++tick) {
+        FNavigacni->Timer1Timer();
+        EXPECT_EQ(look(), normal) << tick;
+    }
+    EXPECT_FALSE(FNavigacni->Timer1->isActive());
 }
 
 TEST_F(StudySlide, StartWithNothingPickedStaysOnTheSlide)
