@@ -36,9 +36,6 @@ constexpr int kNotchWidth = 250;
 constexpr int kNotchHeight = 34;
 constexpr int kGlyphWidth = 200;
 constexpr int kGlyphHeight = 15;
-// Where the two-line captions of the yellow start buttons begin, per interface
-// language; English needs no shift.
-constexpr int kStartTextOffset = 0;
 
 int R(double x) { return static_cast<int>(mq::Round(x)); }
 
@@ -384,21 +381,78 @@ QString GradeCaption(int button, int intervalDays, int mainWindowWidth)
     return mainWindowWidth >= 771 ? UiTexts::ToDailyTrainingPrefix + day : day;
 }
 
-QFont FitCaptionFont(QFont font, const QStringList& lines, int width)
+namespace {
+
+// Each line's ink, its baseline at 0 and its start at 0.
+QVector<QRect> LineInk(const QFont& font, const QStringList& lines)
 {
-    const auto widest = [&lines](const QFont& f) {
-        const QFontMetrics fm(f);
-        int most = 0;
-        for (QString line : lines) {
-            while (line.endsWith(QLatin1Char(' ')))
-                line.chop(1);
-            most = std::max(most, fm.horizontalAdvance(line));
+    const QFontMetrics fm(font);
+    QVector<QRect> ink;
+    for (const QString& line : lines)
+        ink << fm.tightBoundingRect(line);
+    return ink;
+}
+
+} // namespace
+
+QVector<QPoint> CaptionInCircle(const QFont& font, const QStringList& lines, const QRect& face)
+{
+    QVector<QPoint> at;
+    if (lines.isEmpty())
+        return at;
+    const QVector<QRect> ink = LineInk(font, lines);
+    // Lines set ink to ink with a little air, as tight as a round face needs.
+    const int gap = std::max(2, QFontMetrics(font).height() / 6);
+    QVector<int> baselines{0};
+    for (int i = 1; i < lines.size(); ++i)
+        baselines << baselines.back() + ink[i - 1].bottom() - ink[i].top() + gap;
+    // The block from the first line's ink top to the last line's ink bottom,
+    // centred on the face; each line's ink centred across it.
+    const QPoint centre = face.center();
+    const int blockTop = ink.front().top();
+    const int blockBottom = baselines.back() + ink.back().bottom();
+    const int first = centre.y() - (blockTop + blockBottom) / 2;
+    for (int i = 0; i < lines.size(); ++i)
+        at << QPoint(centre.x() - ink[i].center().x(), first + baselines[i]);
+    return at;
+}
+
+QFont FitCaptionInCircle(QFont font, const QStringList& lines, const QRect& face)
+{
+    // The outline and a pixel of air stay clear of the ink.
+    const double radius = face.width() / 2.0 - 3;
+    const QPointF centre = QRectF(face).center();
+    const auto fits = [&](const QFont& f) {
+        const QVector<QPoint> at = CaptionInCircle(f, lines, face);
+        const QVector<QRect> ink = LineInk(f, lines);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QRectF r = QRectF(ink[i]).translated(at[i]).adjusted(-0.5, -0.5, 0.5, 0.5);
+            for (const QPointF corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+                const QPointF d = corner - centre;
+                if (d.x() * d.x() + d.y() * d.y() > radius * radius)
+                    return false;
+            }
         }
-        return most;
+        return true;
     };
-    while (font.pointSizeF() > 6 && widest(font) > width)
+    // A narrower cut of the face before a smaller size: the caption stays
+    // as large as can be read. A font already narrowed stays as narrow.
+    const int widest = font.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : font.stretch();
+    for (;;) {
+        for (const int stretch : {int(QFont::Unstretched), int(QFont::SemiCondensed), int(QFont::Condensed)}) {
+            if (stretch > widest)
+                continue;
+            QFont f = font;
+            f.setStretch(stretch);
+            if (fits(f))
+                return f;
+        }
+        if (font.pointSizeF() <= 6) {
+            font.setStretch(QFont::Condensed);
+            return font;
+        }
         font.setPointSizeF(font.pointSizeF() - 0.5);
-    return font;
+    }
 }
 
 QRect OpaqueBounds(const QImage& picture)
@@ -1338,21 +1392,34 @@ void TPaint::DrawStartButton(int button, int state, const StartHighlight* highli
     }
     const bool disabled = state == 4;
     const bool pushed = state == 2;
+    // The caption stands centred in the round face, every line inside it: the
+    // two yellow buttons share one size, so that they read alike.
+    const QRect face = png.isNull() ? QRect(0, 0, 66, 66) : PaintGeometry::OpaqueBounds(png);
+    const QFont wanted(QStringLiteral("Tahoma"), 11, QFont::Bold);
+    QFont font = PaintGeometry::FitCaptionInCircle(wanted, StartCaption(button), face);
+    if (button >= 3)
+        font = PaintGeometry::FitCaptionInCircle(font, StartCaption(button == 3 ? 4 : 3), face);
+    const QStringList lines = StartCaption(button);
+    const QVector<QPoint> at = PaintGeometry::CaptionInCircle(font, lines, face);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(highlight ? highlight->Font : disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(at[i] + (pushed ? QPoint(1, 1) : QPoint()), lines[i]);
+    p.end();
+    target->setPixmap(QPixmap::fromImage(bitmap));
+}
+
+QStringList TPaint::StartCaption(int button)
+{
     const QStringList lines = button <= 2 ? QStringList{UiTexts::PaintStart}
         : button == 3                     ? QStringList{UiTexts::PaintDownload1, UiTexts::PaintDownload2}
                                           : QStringList{UiTexts::PaintMake1, UiTexts::PaintMake2};
-    const int x = button <= 2 ? (pushed ? 3 : 2) : kStartTextOffset + (pushed ? 10 : 9);
-    const int y = button <= 2 ? (pushed ? 24 : 23) : (pushed ? 14 : 13);
-    const QFont font = PaintGeometry::FitCaptionFont(QFont(QStringLiteral("Tahoma"), 11, QFont::Bold), lines,
-                                                     target->width() - x - 2);
-    p.setFont(font);
-    p.setPen(highlight ? highlight->Font : disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
-    // The class library draws text from its top edge; QPainter from the baseline.
-    const QFontMetrics fm(font);
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(x, y + 18 * i + fm.ascent(), lines[i]);
-    p.end();
-    target->setPixmap(QPixmap::fromImage(bitmap));
+    // The texts carry blanks that once centred them by hand.
+    QStringList trimmed;
+    for (const QString& line : lines)
+        trimmed << line.trimmed();
+    return trimmed;
 }
 
 void TPaint::PaintStartButtons()

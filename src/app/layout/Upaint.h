@@ -178,15 +178,17 @@ QRect CardListPanel(QSize slide, bool compact = false);
 QString DayText(int days);
 QString GradeCaption(int button, int intervalDays, int mainWindowWidth);
 
-// The caption font brought down from `font` until every line fits in `width`
-// pixels (trailing blanks aside): the named font may be missing, and the one
-// standing in for it may be wider.
-QFont FitCaptionFont(QFont font, const QStringList& lines, int width);
 
 // Pictures of the start buttons and navigation icons.
 QString StartButtonFile(int button, int state);
 // The part of a picture drawn at least half opaque: a round button's face.
 QRect OpaqueBounds(const QImage& picture);
+// The caption lines of a round button: the font brought down from `font` (to
+// 6 points at least) until every line's ink lies inside the circle `face`,
+// clear of its outline, and where each line's baseline starts so that the
+// lines stand centred on the face.
+QFont FitCaptionInCircle(QFont font, const QStringList& lines, const QRect& face);
+QVector<QPoint> CaptionInCircle(const QFont& font, const QStringList& lines, const QRect& face);
 QString NavigationIconFile(int icon, int state, int layoutMode, bool backDisabled, bool fourthBlank);
 
 } // namespace PaintGeometry
@@ -329,6 +331,8 @@ public:
 private:
     void ApplyItem(const tVlastnostiKomponent& item);
     void DrawStartButton(int button, int state, const StartHighlight* highlight);
+    // A start button's caption lines (1 and 2: "Start").
+    static QStringList StartCaption(int button);
     QImage BackgroundCut(QWidget* form, QSize size) const;
     QImage BackgroundUnder(QWidget* widget) const;
     void ShowSlideSet(int set, bool show);

@@ -26,6 +26,7 @@
 #include "widgets/SmoothButton.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,6 +41,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -107,6 +110,83 @@ void ExpectApart(const QWidget* a, const QWidget* b, const QString& where)
     EXPECT_FALSE(Global(a).intersects(Global(b)))
         << where.toStdString() << ": " << a->objectName().toStdString() << " over " << b->objectName().toStdString() << " "
         << Global(a).y() << "+" << Global(a).height() << " / " << Global(b).y() << "+" << Global(b).height();
+}
+
+// A caption's ink, drawn in black (or the disabled grey): dark, without colour.
+bool IsCaptionInk(const QColor& c)
+{
+    return std::max({c.red(), c.green(), c.blue()}) < 110 && std::abs(c.blue() - c.red()) < 16;
+}
+
+QRect CaptionInk(const QImage& image, const QRect& area)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (IsCaptionInk(image.pixelColor(x, y)))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The ink of a test type's picture: its dark blue pixels.
+QRect IconInk(const QImage& image, const QRect& area)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() - c.red() >= 25 && c.red() < 180)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
+// The round start buttons' captions stand whole inside their faces, centred
+// across them, in a size still read; the test types' captions whole within
+// their tiles, centred, clear of the pictures above them.
+void ExpectStudySlideCaptions(const QString& where)
+{
+    const TTestStartScreen& s = FEditor->TestStart;
+    QLabel* const buttons[] = {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava};
+    for (int b = 1; b <= 4; ++b) {
+        QLabel* button = buttons[b - 1];
+        SCOPED_TRACE((where + QStringLiteral(": ") + button->objectName()).toStdString());
+        if (!button->isVisible())
+            continue;
+        const QImage shown = button->pixmap().toImage();
+        const QRect face = PaintGeometry::OpaqueBounds(LoadSkinPicture(PaintGeometry::StartButtonFile(b, 1)));
+        ASSERT_FALSE(face.isEmpty());
+        const QRect ink = CaptionInk(shown, shown.rect());
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.height(), 7);
+        EXPECT_LE(std::abs(ink.center().x() - face.center().x()), 2) << ink.left() << ".." << ink.right();
+        const double radius = face.width() / 2.0 - 1;
+        const QPointF centre = QRectF(face).center();
+        int outside = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                if (IsCaptionInk(shown.pixelColor(x, y)) && std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > radius)
+                    ++outside;
+        EXPECT_EQ(outside, 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        QLabel* tile = FEditor->IZk[i];
+        SCOPED_TRACE((where + QStringLiteral(": ") + tile->objectName()).toStdString());
+        const QImage shown = tile->pixmap().toImage();
+        // Within the chosen tile's frame, the picture clear of its round corners.
+        const QRect inner = shown.rect().adjusted(3, 3, -3, -3);
+        const QRect caption = CaptionInk(shown, inner);
+        const QRect icon = IconInk(shown, inner.adjusted(8, 0, -8, 0));
+        ASSERT_FALSE(caption.isEmpty());
+        ASSERT_FALSE(icon.isEmpty());
+        EXPECT_LT(icon.bottom(), caption.top()) << "icon " << icon.top() << ".." << icon.bottom() << ", caption "
+                                                << caption.top() << ".." << caption.bottom();
+        EXPECT_GE(caption.left(), 2);
+        EXPECT_LE(caption.right(), shown.width() - 3);
+        EXPECT_LE(std::abs(caption.center().x() - shown.rect().center().x()), 2)
+            << caption.left() << ".." << caption.right() << " in " << shown.width();
+        EXPECT_GE(caption.height(), 6);
+    }
 }
 
 class Shooter {
@@ -357,6 +437,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             for (QLabel* b : {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava})
                 EXPECT_EQ(QApplication::widgetAt(b->mapToGlobal(QPoint(33, 33))), b)
                     << w.toStdString() << ": " << b->objectName().toStdString();
+            ExpectStudySlideCaptions(w);
         }
         // The user's click in the middle of Start starts the test.
         QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
