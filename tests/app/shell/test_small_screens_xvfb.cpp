@@ -8,6 +8,7 @@
 #include "app/editor/UEditor.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/CardListModel.h"
+#include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/tree/FolderTreeModel.h"
 #include "app/layout/UBoxVocabulary.h"
@@ -19,6 +20,7 @@
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
+#include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -309,6 +312,9 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         card.AnswerLanguage = 0;
         DMan->AddWord(card);
     }
+    // A user who has studied before: the first-use blink, which has its own
+    // test, leaves the study Start in one look between the pictures.
+    Reklama->ByteC = 1;
     Shooter shots(out);
     const struct {
         QSize size;
@@ -438,6 +444,35 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
                 EXPECT_EQ(QApplication::widgetAt(b->mapToGlobal(QPoint(33, 33))), b)
                     << w.toStdString() << ": " << b->objectName().toStdString();
             ExpectStudySlideCaptions(w);
+        }
+        {
+            // The pointer on Start brings up the study options: shaped as
+            // their outline, so that its corners show the slide beneath, and
+            // clear of the other start buttons; they go when it leaves.
+            const QString w = shots.Where(QStringLiteral("6-pick-options"));
+            QWidget* start = FEditor->TestStart.StartUceni;
+            const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            QCursor::setPos(start->mapToGlobal(QPoint(33, 33)));
+            Settle(400);
+            TNastaveniZkouseni_NEW* options = NastaveniZkouseni_NEW;
+            ASSERT_TRUE(options->isVisible()) << w.toStdString();
+            shots.Shoot(QStringLiteral("6-pick-options"));
+            const QImage after = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            const QRect g = options->geometry();
+            for (const QPoint corner : {g.topLeft() + QPoint(1, 1), g.topRight() + QPoint(-1, 1),
+                                        g.bottomLeft() + QPoint(1, -1), g.bottomRight() + QPoint(-1, -1)}) {
+                const QColor was = before.pixelColor(corner);
+                const QColor is = after.pixelColor(corner);
+                EXPECT_LE(std::abs(was.red() - is.red()) + std::abs(was.green() - is.green()) + std::abs(was.blue() - is.blue()), 12)
+                    << w.toStdString() << ": corner " << corner.x() << "," << corner.y() << " was " << was.name().toStdString()
+                    << ", is " << is.name().toStdString();
+            }
+            const TTestStartScreen& s = FEditor->TestStart;
+            for (const QWidget* other : {s.StartDT, s.StartInternet, s.StartUprava})
+                EXPECT_FALSE(g.intersects(Global(other))) << w.toStdString() << ": over " << other->objectName().toStdString();
+            QCursor::setPos(FEditor->PaintEngine->Controls().LZ_Uceni->mapToGlobal(QPoint(2, 2)));
+            Settle(600);
+            EXPECT_FALSE(options->isVisible()) << w.toStdString();
         }
         // The user's click in the middle of Start starts the test.
         QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
