@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -143,10 +144,10 @@ TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
 
 // Nothing of the slides lies over a start button: the widget under any point
 // of its face is the button, and a click in the middle of the study Start
-// starts the test, at the first start's size and the smallest one.
+// starts the test, from a large window down to the smallest one.
 TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
 {
-    for (const QSize size : {QSize(790, 540), QSize(530, 400)}) {
+    for (const QSize size : {QSize(1000, 700), QSize(790, 540), QSize(640, 480), QSize(530, 400)}) {
         SCOPED_TRACE(size.width());
         FEditor->NastavVzhled(1, 0);
         FMain->resize(size);
@@ -164,7 +165,10 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
             const QPoint centre(33, 33);
             for (const QPoint d : {QPoint(0, 0), QPoint(-20, 0), QPoint(20, 0), QPoint(0, -20), QPoint(0, 20)}) {
                 const QPoint at = button->mapToGlobal(centre + d);
-                EXPECT_EQ(QApplication::widgetAt(at), button) << d.x() << "," << d.y();
+                // The platform finds a window only on its screen.
+                if (QGuiApplication::primaryScreen()->geometry().contains(at)) {
+                    EXPECT_EQ(QApplication::widgetAt(at), button) << d.x() << "," << d.y();
+                }
                 EXPECT_EQ(FMain->childAt(FMain->mapFromGlobal(at)), button) << d.x() << "," << d.y();
             }
         }
