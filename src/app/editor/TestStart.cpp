@@ -254,27 +254,36 @@ void TFEditor::TypyZkouseni(int type)
         } else {
             p.fillRect(picture.rect(), mq::ColorToQColor(0xF4ECEC));
         }
+        p.setPen(Qt::black);
+        // The caption at the bottom, whole: a short or narrow tile sets it
+        // smaller until its lines take at most two fifths of the tile and
+        // every word fits across it.
+        const int textWidth = std::max(1, w - 4);
+        QFont font = p.font();
+        const auto extent = [&](const QFont& f) {
+            return QFontMetrics(f).boundingRect(QRect(0, 0, textWidth, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
+                                                captions[i]);
+        };
+        const int captionRoom = std::min(48, std::max(20, picture.height() * 2 / 5));
+        while (font.pointSizeF() > 6 && (extent(font).height() > captionRoom || extent(font).width() > textWidth))
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        p.setFont(font);
+        const int textHeight = extent(font).height();
+        const QRect caption(2, picture.height() - textHeight - 4, textWidth, textHeight);
+        p.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, captions[i]);
+        // The picture above it, made smaller where the tile is short, so
+        // that it never covers the caption.
         if (!tile.isNull()) {
             tile = tile.convertToFormat(QImage::Format_ARGB32);
             QImage mask = tile.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor);
             tile.setAlphaChannel(mask);
-            p.drawImage((w - tile.width()) / 2, 4, tile);
+            const QSize room(textWidth, caption.top() - 4 - 3);
+            if (room.width() > 0 && room.height() > 0) {
+                if (tile.width() > room.width() || tile.height() > room.height())
+                    tile = tile.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                p.drawImage((w - tile.width()) / 2, 4, tile);
+            }
         }
-        p.setPen(Qt::black);
-        // The caption under the picture, whole: a short tile sets it smaller
-        // until its lines fit below the picture.
-        const int pictureBottom = tile.isNull() ? 4 : 4 + tile.height();
-        const int room = std::max(picture.height() - pictureBottom, 32);
-        QFont font = p.font();
-        const auto height = [&](const QFont& f) {
-            return QFontMetrics(f).boundingRect(QRect(0, 0, w - 4, 1000), Qt::AlignCenter | Qt::TextWordWrap, captions[i]).height();
-        };
-        while (font.pointSizeF() > 6 && height(font) > std::min(room, 32 + 16))
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        p.setFont(font);
-        const int textHeight = std::min(height(font), room);
-        p.drawText(QRect(2, picture.height() - textHeight - 2, w - 4, textHeight), Qt::AlignCenter | Qt::TextWordWrap,
-                   captions[i]);
         p.end();
         IZk[i]->setPixmap(picture);
         IZk[i]->setProperty("chosen", i + 1 == type);

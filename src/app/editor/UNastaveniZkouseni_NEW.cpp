@@ -5,11 +5,14 @@
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 
+#include <QBitmap>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -184,26 +187,79 @@ void TNastaveniZkouseni_NEW::leaveEvent(QEvent* event)
     TForm::leaveEvent(event);
 }
 
+void TNastaveniZkouseni_NEW::SetArrow(bool right)
+{
+    arrowRight_ = right;
+    // The arrow's rows (or columns) stay clear of the check boxes.
+    layout()->setContentsMargins(11, 8, right ? 11 + kArrowDepth : 11, right ? 8 : 8 + kArrowDepth);
+    adjustSize();
+}
+
 void TNastaveniZkouseni_NEW::DrawBackground()
 {
-    const QImage frame = LoadSkinPicture(QStringLiteral("images/border/formSipka.png"));
+    QImage frame = LoadSkinPicture(QStringLiteral("images/border/formSipka.png"));
     if (frame.isNull())
         return;
-    // The part between the two repeated columns, with the arrow, keeps its shape.
-    const int h = int(std::nearbyint((width() - frame.width()) / 2.0));
-    const QImage first = StretchBitmap(frame, 15, height() - frame.height(), h, 20);
-    const QImage both = StretchBitmap(first, first.width() - 12, 0, h, 20);
+    frame = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage both;
+    if (!arrowRight_) {
+        // The part between the two repeated columns, with the arrow, keeps its shape.
+        const int h = int(std::nearbyint((width() - frame.width()) / 2.0));
+        const QImage first = StretchBitmap(frame, 15, height() - frame.height(), h, 20);
+        both = StretchBitmap(first, first.width() - 12, 0, h, 20);
+    } else {
+        // Turned a quarter so that the arrow points right, the same way:
+        // the rows around the arrow repeat, the body's width grows.
+        frame = frame.transformed(QTransform().rotate(-90));
+        const int v = int(std::nearbyint((height() - frame.height()) / 2.0));
+        const QImage first = StretchBitmap(frame, 15, v, width() - frame.width(), 15);
+        both = StretchBitmap(first, -1, v, 0, first.height() - 12);
+    }
     Background->setGeometry(rect());
     Background->setPixmap(QPixmap::fromImage(both));
     Background->lower();
+    // The pop-up is the outline's shape: nothing of the window shows beside
+    // the arrow or round the corners.
+    setMask(QBitmap::fromImage(both.createAlphaMask(Qt::MonoOnly | Qt::ThresholdDither)));
+}
+
+bool TNastaveniZkouseni_NEW::KeepsClear(const QRect& place, QWidget* anchor) const
+{
+    if (const QScreen* screen = anchor->screen(); screen && !screen->availableGeometry().contains(place))
+        return false;
+    if (!FEditor)
+        return true;
+    // The other start buttons stay free to be reached while the pop-up shows.
+    const TTestStartScreen& start = FEditor->TestStart;
+    for (const QWidget* other : {static_cast<QWidget*>(start.StartDT), static_cast<QWidget*>(start.StartInternet),
+                                 static_cast<QWidget*>(start.StartUprava), static_cast<QWidget*>(start.StartUceni)}) {
+        if (other == anchor || !other->isVisible())
+            continue;
+        if (QRect(other->mapToGlobal(QPoint(0, 0)), other->size()).intersects(place))
+            return false;
+    }
+    return true;
 }
 
 void TNastaveniZkouseni_NEW::ShowAbove(QWidget* anchor)
 {
-    adjustSize();
-    DrawBackground();
+    SetArrow(false);
     const QPoint top = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
-    move(top.x() - width() / 2, top.y() - height() + 5);
+    QRect place(QPoint(top.x() - width() / 2, top.y() - height() + 5), size());
+    if (!KeepsClear(place, anchor)) {
+        // A short window has another start button right above: the pop-up
+        // stands left of the button instead, its arrow pointing at it.
+        SetArrow(true);
+        const QPoint left = anchor->mapToGlobal(QPoint(0, anchor->height() / 2));
+        const QRect beside(QPoint(left.x() - width() + 5, left.y() - height() / 2), size());
+        if (KeepsClear(beside, anchor)) {
+            place = beside;
+        } else {
+            SetArrow(false);
+        }
+    }
+    DrawBackground();
+    move(place.topLeft());
     show();
 }
 

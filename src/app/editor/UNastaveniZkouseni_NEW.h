@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QImage;
+class QRect;
 class QLabel;
 class QTimer;
 
@@ -38,8 +39,11 @@ public:
     void Timer1Timer();
     // The start button's hover flag (set by the work form).
     void SetStartHovered(bool hovered) { startHovered_ = hovered; }
-    // Shows the pop-up above `anchor`, centred on it, overlapping it by 5 pixels.
+    // Shows the pop-up above `anchor`, centred on it, overlapping it by 5
+    // pixels; where that would cover another start button or leave the
+    // screen, left of it, its arrow pointing right at it.
     void ShowAbove(QWidget* anchor);
+    bool ArrowRight() const { return arrowRight_; }
     int Alpha() const { return alpha_; }
 
     QLabel* Image1;
@@ -58,8 +62,13 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // The outline with its arrow, stretched to the form.
+    // The outline with its arrow, stretched to the form, and the form's shape.
     void DrawBackground();
+    // The arrow at the bottom or on the right, and the margins that go with it.
+    void SetArrow(bool right);
+    bool KeepsClear(const QRect& place, QWidget* anchor) const;
+    static constexpr int kArrowDepth = 9;
+    bool arrowRight_ = false;
     int alpha_ = 50;
     bool startHovered_ = false;
     bool selfHovered_ = false;

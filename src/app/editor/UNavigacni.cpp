@@ -528,4 +528,15 @@ void TFNavigacni::StartButtonLook(bool highlighted)
     start->setButtonColor(highlighted ? kBlinkColor : kStartColor);
     start->setButtonColor1(highlighted ? kBlinkColor1 : kStartColor1);
     start->setFontColor(highlighted ? kBlinkFontColor : kStartFontColor);
+    // The study slide's round Start is the one the user sees and presses:
+    // it blinks in the same colours, unless the pointer rests on it.
+    QLabel* shown = FEditor->TestStart.StartUceni;
+    TPaint* paint = FEditor->PaintEngine;
+    if (!paint || shown->underMouse())
+        return;
+    if (highlighted)
+        paint->PaintStartButtonHighlighted(2, {mq::ColorToQColor(kBlinkColor), mq::ColorToQColor(kBlinkColor1),
+                                               mq::ColorToQColor(kBlinkFontColor)});
+    else
+        paint->PaintStartButton(2, 1);
 }

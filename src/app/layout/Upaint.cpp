@@ -37,9 +37,6 @@ constexpr int kNotchWidth = 250;
 constexpr int kNotchHeight = 34;
 constexpr int kGlyphWidth = 200;
 constexpr int kGlyphHeight = 15;
-// Where the two-line captions of the yellow start buttons begin, per interface
-// language; English needs no shift.
-constexpr int kStartTextOffset = 0;
 
 int R(double x) { return static_cast<int>(mq::Round(x)); }
 
@@ -303,6 +300,26 @@ QVector<QRect> OpenDatabaseSlides(QSize client, const PaintMetrics& m, int expan
     return slides;
 }
 
+StudyColumn StudyStartColumn(QSize slide, QSize start, int countHeight, QSize caption)
+{
+    const int w = slide.width();
+    const int h = slide.height();
+    constexpr int kCountWidth = 60; // five digits and room to spare
+    StudyColumn c;
+    c.Start = QRect(QPoint(w - start.width() - 30, h - start.height() - 25), start);
+    c.Count = QRect(w - kCountWidth - 4, 44, kCountWidth, countHeight);
+    c.Caption = QRect(QPoint(w - caption.width() - 4, 84), caption);
+    if (c.Start.top() >= c.Caption.bottom() + 6)
+        return c;
+    // Short: the caption at the bottom, Start right above it nearer the edge,
+    // the count left of Start between it and the panel 125 pixels from the edge.
+    c.Caption.moveTop(h - caption.height() - 6);
+    c.Start.moveTopLeft(QPoint(w - start.width() - 12, std::max(4, c.Caption.top() - 2 - start.height())));
+    const int left = w - 125 + 4;
+    c.Count = QRect(left, c.Start.center().y() - countHeight / 2, std::max(0, c.Start.left() - 6 - left), countHeight);
+    return c;
+}
+
 QRect StartBoardWorkForm(QSize slide, bool compact)
 {
     if (compact)
@@ -365,21 +382,91 @@ QString GradeCaption(int button, int intervalDays, int mainWindowWidth)
     return mainWindowWidth >= 771 ? UiTexts::ToDailyTrainingPrefix + day : day;
 }
 
-QFont FitCaptionFont(QFont font, const QStringList& lines, int width)
+namespace {
+
+// Each line's ink, its baseline at 0 and its start at 0.
+QVector<QRect> LineInk(const QFont& font, const QStringList& lines)
 {
-    const auto widest = [&lines](const QFont& f) {
-        const QFontMetrics fm(f);
-        int most = 0;
-        for (QString line : lines) {
-            while (line.endsWith(QLatin1Char(' ')))
-                line.chop(1);
-            most = std::max(most, fm.horizontalAdvance(line));
+    const QFontMetrics fm(font);
+    QVector<QRect> ink;
+    for (const QString& line : lines)
+        ink << fm.tightBoundingRect(line);
+    return ink;
+}
+
+} // namespace
+
+QVector<QPoint> CaptionInCircle(const QFont& font, const QStringList& lines, const QRect& face)
+{
+    QVector<QPoint> at;
+    if (lines.isEmpty())
+        return at;
+    const QVector<QRect> ink = LineInk(font, lines);
+    // Lines set ink to ink with a little air, as tight as a round face needs.
+    const int gap = std::max(2, QFontMetrics(font).height() / 6);
+    QVector<int> baselines{0};
+    for (int i = 1; i < lines.size(); ++i)
+        baselines << baselines.back() + ink[i - 1].bottom() - ink[i].top() + gap;
+    // The block from the first line's ink top to the last line's ink bottom,
+    // centred on the face; each line's ink centred across it.
+    const QPoint centre = face.center();
+    const int blockTop = ink.front().top();
+    const int blockBottom = baselines.back() + ink.back().bottom();
+    const int first = centre.y() - (blockTop + blockBottom) / 2;
+    for (int i = 0; i < lines.size(); ++i)
+        at << QPoint(centre.x() - ink[i].center().x(), first + baselines[i]);
+    return at;
+}
+
+QFont FitCaptionInCircle(QFont font, const QStringList& lines, const QRect& face)
+{
+    // The outline and a pixel of air stay clear of the ink.
+    const double radius = face.width() / 2.0 - 3;
+    const QPointF centre = QRectF(face).center();
+    const auto fits = [&](const QFont& f) {
+        const QVector<QPoint> at = CaptionInCircle(f, lines, face);
+        const QVector<QRect> ink = LineInk(f, lines);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QRectF r = QRectF(ink[i]).translated(at[i]).adjusted(-0.5, -0.5, 0.5, 0.5);
+            for (const QPointF corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+                const QPointF d = corner - centre;
+                if (d.x() * d.x() + d.y() * d.y() > radius * radius)
+                    return false;
+            }
         }
-        return most;
+        return true;
     };
-    while (font.pointSizeF() > 6 && widest(font) > width)
+    // A narrower cut of the face before a smaller size: the caption stays
+    // as large as can be read. A font already narrowed stays as narrow.
+    const int widest = font.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : font.stretch();
+    for (;;) {
+        for (const int stretch : {int(QFont::Unstretched), int(QFont::SemiCondensed), int(QFont::Condensed)}) {
+            if (stretch > widest)
+                continue;
+            QFont f = font;
+            f.setStretch(stretch);
+            if (fits(f))
+                return f;
+        }
+        if (font.pointSizeF() <= 6) {
+            font.setStretch(QFont::Condensed);
+            return font;
+        }
         font.setPointSizeF(font.pointSizeF() - 0.5);
-    return font;
+    }
+}
+
+QRect OpaqueBounds(const QImage& picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect bounds;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) >= 128)
+                bounds |= QRect(x, y, 1, 1);
+    }
+    return bounds;
 }
 
 QString StartButtonFile(int button, int state)
@@ -918,11 +1005,20 @@ void TPaint::ExpandSlide(int k, int argument)
     const QSize green = SizeOf(screens_.TestStart.StartUceni, QSize(66, 66));
 
     // Study slide: the folder panel on the left, the count and the start button on the right.
+    QLabel* count = qobject_cast<QLabel*>(controls_.PocetVybranychSlovicek);
+    const int countHeight = count ? count->fontMetrics().height() + 4 : 20;
+    const QSize caption = SizeOf(controls_.LabelVybranychSlovicek, QSize(120, 17));
+    const PaintGeometry::StudyColumn column = PaintGeometry::StudyStartColumn(s2, green, countHeight, caption);
     if (QWidget* l = controls_.LabelVybranychSlovicek)
-        l->move(s2.width() - l->width() - 4, 84);
-    for (QWidget* w : {controls_.PocetVybranychSlovicek, static_cast<QWidget*>(screens_.TestStart.Label5)})
-        if (w)
-            w->move(s2.width() - w->width() - 4, 44);
+        l->setGeometry(column.Caption);
+    for (QLabel* w : {count, screens_.TestStart.Label5}) {
+        if (!w)
+            continue;
+        // Right-aligned in a box of its own: a longer count grows to the left,
+        // never over Start.
+        w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        w->setGeometry(column.Count);
+    }
     if (QWidget* p = controls_.StudyPanel) {
         // A compact window gives the folders and the test types all the
         // slide's height under its caption.
@@ -939,8 +1035,8 @@ void TPaint::ExpandSlide(int k, int argument)
     ShowIf(controls_.StudyPanel, studyOpen);
     ShowIf(controls_.PocetVybranychSlovicek, studyOpen);
     ShowIf(controls_.LabelVybranychSlovicek, studyOpen);
-    const int top = studyOpen ? s2.height() - green.height() - 25 : 0;
-    screens_.TestStart.StartUceni->setGeometry(s2.width() - green.width() - 30, top, green.width(), green.height());
+    screens_.TestStart.StartUceni->setGeometry(studyOpen ? column.Start
+                                                         : QRect(QPoint(s2.width() - green.width() - 30, 0), green));
     screens_.TestStart.StartUceni->show();
     const QSize dt = screens_.TestStart.StartDT->size();
     screens_.TestStart.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
@@ -1268,7 +1364,14 @@ void TPaint::PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabl
     }
 }
 
-void TPaint::PaintStartButton(int button, int state)
+void TPaint::PaintStartButton(int button, int state) { DrawStartButton(button, state, nullptr); }
+
+void TPaint::PaintStartButtonHighlighted(int button, const StartHighlight& look)
+{
+    DrawStartButton(button, 1, &look);
+}
+
+void TPaint::DrawStartButton(int button, int state, const StartHighlight* highlight)
 {
     const TTestStartScreen& start = screens_.TestStart;
     QLabel* const buttons[] = {start.StartDT, start.StartUceni, start.StartInternet, start.StartUprava};
@@ -1285,23 +1388,48 @@ void TPaint::PaintStartButton(int button, int state)
     const QImage png = LoadSkinPicture(PaintGeometry::StartButtonFile(button, state));
     if (!png.isNull())
         p.drawImage(0, 0, png);
+    if (highlight) {
+        // The blink fills the face inside its outline, so that the whole
+        // button changes and not its caption alone.
+        const QRect face = png.isNull() ? QRect(0, 0, 66, 66) : PaintGeometry::OpaqueBounds(png);
+        QLinearGradient fill(face.topLeft(), face.bottomLeft());
+        fill.setColorAt(0, highlight->Fill);
+        fill.setColorAt(1, highlight->Fill1);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(face).adjusted(2, 2, -2, -2));
+    }
     const bool disabled = state == 4;
     const bool pushed = state == 2;
+    // The caption stands centred in the round face, every line inside it: the
+    // two yellow buttons share one size, so that they read alike.
+    const QRect face = png.isNull() ? QRect(0, 0, 66, 66) : PaintGeometry::OpaqueBounds(png);
+    const QFont wanted(QStringLiteral("Tahoma"), 11, QFont::Bold);
+    QFont font = PaintGeometry::FitCaptionInCircle(wanted, StartCaption(button), face);
+    if (button >= 3)
+        font = PaintGeometry::FitCaptionInCircle(font, StartCaption(button == 3 ? 4 : 3), face);
+    const QStringList lines = StartCaption(button);
+    const QVector<QPoint> at = PaintGeometry::CaptionInCircle(font, lines, face);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(highlight ? highlight->Font : disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(at[i] + (pushed ? QPoint(1, 1) : QPoint()), lines[i]);
+    p.end();
+    target->setPixmap(QPixmap::fromImage(bitmap));
+}
+
+QStringList TPaint::StartCaption(int button)
+{
     const QStringList lines = button <= 2 ? QStringList{UiTexts::PaintStart}
         : button == 3                     ? QStringList{UiTexts::PaintDownload1, UiTexts::PaintDownload2}
                                           : QStringList{UiTexts::PaintMake1, UiTexts::PaintMake2};
-    const int x = button <= 2 ? (pushed ? 3 : 2) : kStartTextOffset + (pushed ? 10 : 9);
-    const int y = button <= 2 ? (pushed ? 24 : 23) : (pushed ? 14 : 13);
-    const QFont font = PaintGeometry::FitCaptionFont(QFont(QStringLiteral("Tahoma"), 11, QFont::Bold), lines,
-                                                     target->width() - x - 2);
-    p.setFont(font);
-    p.setPen(disabled ? mq::ColorToQColor(0x303030) : QColor(Qt::black));
-    // The class library draws text from its top edge; QPainter from the baseline.
-    const QFontMetrics fm(font);
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(x, y + 18 * i + fm.ascent(), lines[i]);
-    p.end();
-    target->setPixmap(QPixmap::fromImage(bitmap));
+    // The texts carry blanks that once centred them by hand.
+    QStringList trimmed;
+    for (const QString& line : lines)
+        trimmed << line.trimmed();
+    return trimmed;
 }
 
 void TPaint::PaintStartButtons()

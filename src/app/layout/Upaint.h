@@ -154,6 +154,15 @@ QImage ComposeFrame(int style, QSize size, const QImage& frame, const QImage& ba
 QRect FullSlide(QSize client, const PaintMetrics& m, bool parked);
 QVector<QRect> OpenDatabaseSlides(QSize client, const PaintMetrics& m, int expanded, bool parked);
 
+// The study slide's right column: Start, the count of the selected cards and
+// "flashcards selected" under it. A slide too short for the three one above
+// the other puts the count beside Start and the caption under it, so that
+// neither lies over the button.
+struct StudyColumn {
+    QRect Start, Count, Caption;
+};
+StudyColumn StudyStartColumn(QSize slide, QSize start, int countHeight, QSize caption);
+
 // Start board inside the database-list slide of `slide` size.
 QRect StartBoardWorkForm(QSize slide, bool compact = false);
 QVector<QRect> StartBoardButtons(QSize slide, int buttonWidth, bool compact = false);
@@ -169,13 +178,17 @@ QRect CardListPanel(QSize slide, bool compact = false);
 QString DayText(int days);
 QString GradeCaption(int button, int intervalDays, int mainWindowWidth);
 
-// The caption font brought down from `font` until every line fits in `width`
-// pixels (trailing blanks aside): the named font may be missing, and the one
-// standing in for it may be wider.
-QFont FitCaptionFont(QFont font, const QStringList& lines, int width);
 
 // Pictures of the start buttons and navigation icons.
 QString StartButtonFile(int button, int state);
+// The part of a picture drawn at least half opaque: a round button's face.
+QRect OpaqueBounds(const QImage& picture);
+// The caption lines of a round button: the font brought down from `font` (to
+// 6 points at least) until every line's ink lies inside the circle `face`,
+// clear of its outline, and where each line's baseline starts so that the
+// lines stand centred on the face.
+QFont FitCaptionInCircle(QFont font, const QStringList& lines, const QRect& face);
+QVector<QPoint> CaptionInCircle(const QFont& font, const QStringList& lines, const QRect& face);
 QString NavigationIconFile(int icon, int state, int layoutMode, bool backDisabled, bool fourthBlank);
 
 } // namespace PaintGeometry
@@ -303,6 +316,12 @@ public:
     void DrawFrame(int style, QWidget* form, QLabel* image);
     void PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabled, bool fourthBlank);
     void PaintStartButton(int button, int state);
+    // The first-use blink's look of a start button: its face filled from
+    // `fill` down to `fill1`, its caption in `font`.
+    struct StartHighlight {
+        QColor Fill, Fill1, Font;
+    };
+    void PaintStartButtonHighlighted(int button, const StartHighlight& look);
     void PaintStartButtons();
     void SetGradeIntervals(int interval1, int interval2);
     void DrawButtonCaptions();
@@ -311,6 +330,9 @@ public:
 
 private:
     void ApplyItem(const tVlastnostiKomponent& item);
+    void DrawStartButton(int button, int state, const StartHighlight* highlight);
+    // A start button's caption lines (1 and 2: "Start").
+    static QStringList StartCaption(int button);
     QImage BackgroundCut(QWidget* form, QSize size) const;
     QImage BackgroundUnder(QWidget* widget) const;
     void ShowSlideSet(int set, bool show);

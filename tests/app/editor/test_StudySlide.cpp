@@ -6,13 +6,16 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
+#include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -137,6 +140,92 @@ TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
     EXPECT_EQ(FEditor->StartWhenBuilt, 0);
     EXPECT_EQ(FEditor->Screen, 4);
     EXPECT_EQ(Zkouseni->QueueLength(), 3); // the new cards of both folders
+}
+
+// Nothing of the slides lies over a start button: the widget under any point
+// of its face is the button, and a click in the middle of the study Start
+// starts the test, from a large window down to the smallest one.
+TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
+{
+    for (const QSize size : {QSize(1000, 700), QSize(790, 540), QSize(640, 480), QSize(530, 400)}) {
+        SCOPED_TRACE(size.width());
+        FEditor->NastavVzhled(1, 0);
+        FMain->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(FMain->size(), size);
+        Fstrom->SelectNode(0);
+        FMain->Uceninovych1->trigger();
+        WaitForBuild();
+        ASSERT_EQ(Zkouseni->QueueLength(), 2);
+        const TTestStartScreen& s = FEditor->TestStart;
+        for (QLabel* button : {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            ASSERT_TRUE(button->isVisible());
+            // The round face: its middle and points 20 pixels around it.
+            const QPoint centre(33, 33);
+            for (const QPoint d : {QPoint(0, 0), QPoint(-20, 0), QPoint(20, 0), QPoint(0, -20), QPoint(0, 20)}) {
+                const QPoint at = button->mapToGlobal(centre + d);
+                // The platform finds a window only on its screen.
+                if (QGuiApplication::primaryScreen()->geometry().contains(at)) {
+                    EXPECT_EQ(QApplication::widgetAt(at), button) << d.x() << "," << d.y();
+                }
+                EXPECT_EQ(FMain->childAt(FMain->mapFromGlobal(at)), button) << d.x() << "," << d.y();
+            }
+        }
+        QTest::mouseClick(s.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
+        QApplication::processEvents();
+        EXPECT_EQ(FEditor->Screen, 4);
+        FEditor->UkonciZkClick();
+        QApplication::processEvents();
+    }
+}
+
+// A new user's first visit: the round Start the user sees blinks with the
+// navigation bar's timer until a test starts, and stays in its normal look
+// for good after.
+TEST_F(StudySlide, StartBlinksUntilTheFirstTestStarts)
+{
+    for (const char* state : {"release", "mouse", "push", "disabled"})
+        InstallPicture(QStringLiteral("images/border/programdesign_green_%1.png").arg(QLatin1String(state)));
+    ASSERT_EQ(Reklama->ByteC, 0);
+    Fstrom->SelectNode(0);
+    FMain->Uceninovych1->trigger();
+    WaitForBuild();
+    ASSERT_EQ(FEditor->Screen, 6);
+    ASSERT_TRUE(FNavigacni->Timer1->isActive());
+    QLabel* start = FEditor->TestStart.StartUceni;
+    // The pointer rests elsewhere: on Start it would show the hover look.
+    QTest::mouseMove(FMain, QPoint(2, 2));
+    ASSERT_FALSE(start->underMouse());
+    const auto look = [start] { return start->pixmap().toImage(); };
+    FEditor->PaintEngine->PaintStartButton(2, 1);
+    const QImage normal = look();
+    std::vector<QImage> ticks;
+    for (int tick = 0; tick < 4; ++tick) {
+        FNavigacni->Timer1Timer();
+        ticks.push_back(look());
+    }
+    EXPECT_NE(ticks[0], ticks[1]);
+    EXPECT_EQ(ticks[0], ticks[2]);
+    EXPECT_EQ(ticks[1], ticks[3]);
+    EXPECT_TRUE(ticks[0] == normal || ticks[1] == normal);
+    // The highlighted look fills the face with the blink's green.
+    const QImage lit = ticks[0] == normal ? ticks[1] : ticks[0];
+    const QColor middle = lit.pixelColor(33, 20);
+    EXPECT_LT(middle.red(), 80);
+    EXPECT_LT(middle.green(), 160);
+    EXPECT_NE(normal.pixelColor(33, 20), middle);
+
+    QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
+    ASSERT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(Reklama->ByteC, 1);
+    FEditor->UkonciZkClick();
+    ASSERT_EQ(FEditor->Screen, 6);
+    for (int tick = 0; tick < 3; ++tick) {
+        FNavigacni->Timer1Timer();
+        EXPECT_EQ(look(), normal) << tick;
+    }
+    EXPECT_FALSE(FNavigacni->Timer1->isActive());
 }
 
 TEST_F(StudySlide, StartWithNothingPickedStaysOnTheSlide)

@@ -8,6 +8,7 @@
 #include "app/editor/UEditor.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/CardListModel.h"
+#include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/tree/FolderTreeModel.h"
 #include "app/layout/UBoxVocabulary.h"
@@ -19,6 +20,7 @@
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
+#include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/HelpBar.h"
@@ -29,7 +31,9 @@
 #include "widgets/SmoothButton.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -44,6 +48,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -111,6 +117,83 @@ void ExpectApart(const QWidget* a, const QWidget* b, const QString& where)
     EXPECT_FALSE(Global(a).intersects(Global(b)))
         << where.toStdString() << ": " << a->objectName().toStdString() << " over " << b->objectName().toStdString() << " "
         << Global(a).y() << "+" << Global(a).height() << " / " << Global(b).y() << "+" << Global(b).height();
+}
+
+// A caption's ink, drawn in black (or the disabled grey): dark, without colour.
+bool IsCaptionInk(const QColor& c)
+{
+    return std::max({c.red(), c.green(), c.blue()}) < 110 && std::abs(c.blue() - c.red()) < 16;
+}
+
+QRect CaptionInk(const QImage& image, const QRect& area)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (IsCaptionInk(image.pixelColor(x, y)))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The ink of a test type's picture: its dark blue pixels.
+QRect IconInk(const QImage& image, const QRect& area)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() - c.red() >= 25 && c.red() < 180)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
+// The round start buttons' captions stand whole inside their faces, centred
+// across them, in a size still read; the test types' captions whole within
+// their tiles, centred, clear of the pictures above them.
+void ExpectStudySlideCaptions(const QString& where)
+{
+    const TTestStartScreen& s = FEditor->TestStart;
+    QLabel* const buttons[] = {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava};
+    for (int b = 1; b <= 4; ++b) {
+        QLabel* button = buttons[b - 1];
+        SCOPED_TRACE((where + QStringLiteral(": ") + button->objectName()).toStdString());
+        if (!button->isVisible())
+            continue;
+        const QImage shown = button->pixmap().toImage();
+        const QRect face = PaintGeometry::OpaqueBounds(LoadSkinPicture(PaintGeometry::StartButtonFile(b, 1)));
+        ASSERT_FALSE(face.isEmpty());
+        const QRect ink = CaptionInk(shown, shown.rect());
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.height(), 7);
+        EXPECT_LE(std::abs(ink.center().x() - face.center().x()), 2) << ink.left() << ".." << ink.right();
+        const double radius = face.width() / 2.0 - 1;
+        const QPointF centre = QRectF(face).center();
+        int outside = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                if (IsCaptionInk(shown.pixelColor(x, y)) && std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > radius)
+                    ++outside;
+        EXPECT_EQ(outside, 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        QLabel* tile = FEditor->IZk[i];
+        SCOPED_TRACE((where + QStringLiteral(": ") + tile->objectName()).toStdString());
+        const QImage shown = tile->pixmap().toImage();
+        // Within the chosen tile's frame, the picture clear of its round corners.
+        const QRect inner = shown.rect().adjusted(3, 3, -3, -3);
+        const QRect caption = CaptionInk(shown, inner);
+        const QRect icon = IconInk(shown, inner.adjusted(8, 0, -8, 0));
+        ASSERT_FALSE(caption.isEmpty());
+        ASSERT_FALSE(icon.isEmpty());
+        EXPECT_LT(icon.bottom(), caption.top()) << "icon " << icon.top() << ".." << icon.bottom() << ", caption "
+                                                << caption.top() << ".." << caption.bottom();
+        EXPECT_GE(caption.left(), 2);
+        EXPECT_LE(caption.right(), shown.width() - 3);
+        EXPECT_LE(std::abs(caption.center().x() - shown.rect().center().x()), 2)
+            << caption.left() << ".." << caption.right() << " in " << shown.width();
+        EXPECT_GE(caption.height(), 6);
+    }
 }
 
 class Shooter {
@@ -244,6 +327,9 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         card.AnswerLanguage = 0;
         DMan->AddWord(card);
     }
+    // A user who has studied before: the first-use blink, which has its own
+    // test, leaves the study Start in one look between the pictures.
+    Reklama->ByteC = 1;
     Shooter shots(out);
     const struct {
         QSize size;
@@ -365,8 +451,52 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const TPaintControls& parts = FEditor->PaintEngine->Controls();
             for (QWidget* b : {static_cast<QWidget*>(FEditor->TestStart.StartUprava), static_cast<QWidget*>(FEditor->TestStart.StartInternet)})
                 ExpectApart(parts.LZ_SpravaDatabaze, b, w);
+            // Nothing lies over a start button: the count, its caption and
+            // the panel stand beside Start, and the widget the X server finds
+            // under each button's middle is the button.
+            QWidget* start = FEditor->TestStart.StartUceni;
+            ExpectReadable({QStringLiteral("count"), parts.PocetVybranychSlovicek, 0}, w);
+            ExpectReadable({QStringLiteral("selected"), parts.LabelVybranychSlovicek, 0}, w);
+            for (const QWidget* other : {parts.PocetVybranychSlovicek, static_cast<QWidget*>(parts.LabelVybranychSlovicek),
+                                         parts.StudyPanel})
+                ExpectApart(other, start, w);
+            const TTestStartScreen& s = FEditor->TestStart;
+            for (QLabel* b : {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava})
+                EXPECT_EQ(QApplication::widgetAt(b->mapToGlobal(QPoint(33, 33))), b)
+                    << w.toStdString() << ": " << b->objectName().toStdString();
+            ExpectStudySlideCaptions(w);
         }
-        FEditor->TestStart.Zkousej->click();
+        {
+            // The pointer on Start brings up the study options: shaped as
+            // their outline, so that its corners show the slide beneath, and
+            // clear of the other start buttons; they go when it leaves.
+            const QString w = shots.Where(QStringLiteral("6-pick-options"));
+            QWidget* start = FEditor->TestStart.StartUceni;
+            const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            QCursor::setPos(start->mapToGlobal(QPoint(33, 33)));
+            Settle(400);
+            TNastaveniZkouseni_NEW* options = NastaveniZkouseni_NEW;
+            ASSERT_TRUE(options->isVisible()) << w.toStdString();
+            shots.Shoot(QStringLiteral("6-pick-options"));
+            const QImage after = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            const QRect g = options->geometry();
+            for (const QPoint corner : {g.topLeft() + QPoint(1, 1), g.topRight() + QPoint(-1, 1),
+                                        g.bottomLeft() + QPoint(1, -1), g.bottomRight() + QPoint(-1, -1)}) {
+                const QColor was = before.pixelColor(corner);
+                const QColor is = after.pixelColor(corner);
+                EXPECT_LE(std::abs(was.red() - is.red()) + std::abs(was.green() - is.green()) + std::abs(was.blue() - is.blue()), 12)
+                    << w.toStdString() << ": corner " << corner.x() << "," << corner.y() << " was " << was.name().toStdString()
+                    << ", is " << is.name().toStdString();
+            }
+            const TTestStartScreen& s = FEditor->TestStart;
+            for (const QWidget* other : {s.StartDT, s.StartInternet, s.StartUprava})
+                EXPECT_FALSE(g.intersects(Global(other))) << w.toStdString() << ": over " << other->objectName().toStdString();
+            QCursor::setPos(FEditor->PaintEngine->Controls().LZ_Uceni->mapToGlobal(QPoint(2, 2)));
+            Settle(600);
+            EXPECT_FALSE(options->isVisible()) << w.toStdString();
+        }
+        // The user's click in the middle of Start starts the test.
+        QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
         Settle();
         ASSERT_EQ(FEditor->Screen, 4);
         shots.Shoot(QStringLiteral("4-drill-question"));
