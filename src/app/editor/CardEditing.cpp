@@ -259,7 +259,10 @@ void TFEditor::UlozeniSlClick()
         Zkouseni->SetFrontLanguages(card.QuestionLanguage, card.AnswerLanguage);
     }
     RebuildTestLayout();
-    NastavVzhled(EditFromTest == 1 ? 4 : 5, EditFromTest == 1 ? 2 : 5);
+    // A typed-answer drill edited before its answer asks the question again;
+    // after the answer its screen is laid out as it was.
+    const int written = EditFromSubMode <= 1 ? 1 : 5;
+    NastavVzhled(EditFromTest == 1 ? 4 : 5, EditFromTest == 1 ? 2 : written);
 }
 
 void TFEditor::BstornoClick()

@@ -56,6 +56,21 @@ private:
     int width_;
 };
 
+// The figures follow the width the layout gives their line.
+class TStatusFit : public QObject {
+public:
+    explicit TStatusFit(TFEditor* editor) : QObject(editor), editor_(editor) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            editor_->FitStatusPanels();
+        return false;
+    }
+
+private:
+    TFEditor* editor_;
+};
+
 // A side is spoken only when the user asked for its language to be spoken always.
 void SpeakSide(int language, const QString& text)
 {
@@ -264,6 +279,7 @@ void TFEditor::SetUpDrill()
         StatusPanels[i] = new TStatusPanel(kStatusWidths[i], StatusBar1);
         StatusBar1->addWidget(StatusPanels[i]);
     }
+    StatusBar1->installEventFilter(new TStatusFit(this));
     for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC}) {
         box->setReadOnly(true);
         // The card's lines get the room: in a small window a thick margin
@@ -401,6 +417,33 @@ void TFEditor::SetStatusPanel(int panel, const QString& text)
     QLabel* label = StatusPanels[panel];
     label->setText(text);
     label->setVisible(!text.isEmpty());
+    FitStatusPanels();
+}
+
+void TFEditor::FitStatusPanels()
+{
+    // Every figure on the line's width: a narrow line gives them a smaller
+    // font, down to one still easy to read, rather than one figure over the next.
+    constexpr qreal kSmallest = 7; // points
+    const int room = StatusBar1->contentsRect().width() - 8;
+    if (room <= 0)
+        return;
+    const int spacing = std::max(0, StatusBar1->layout() ? StatusBar1->layout()->spacing() : 0) + 4;
+    const auto need = [this, spacing] {
+        int width = 0;
+        for (QLabel* panel : StatusPanels)
+            if (!panel->text().isEmpty())
+                width += panel->minimumSizeHint().width() + spacing;
+        return width;
+    };
+    QFont font = StatusBar1->font();
+    for (QLabel* panel : StatusPanels)
+        panel->setFont(font);
+    while (need() > room && font.pointSizeF() > kSmallest) {
+        font.setPointSizeF(std::max(kSmallest, font.pointSizeF() - 0.5));
+        for (QLabel* panel : StatusPanels)
+            panel->setFont(font);
+    }
 }
 
 void TFEditor::DrillStatus(int screen, int subMode, const TFrontSummary& s)
@@ -857,6 +900,7 @@ void TFEditor::EditFromDrill()
     // The card being asked is edited; Done or Ok returns to the drill.
     Zkouseni->WriteBackFront();
     EditFromTest = TestMethod;
+    EditFromSubMode = SubMode;
     ReturnMode = Screen == 4 ? 3 : 5;
     EditedCardIndex = Zkouseni->FrontIndex();
     NastavVzhled(3, 0);

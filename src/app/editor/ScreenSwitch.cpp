@@ -274,8 +274,9 @@ void TFEditor::SwitchNavigation(int screen)
         break;
     case 4:
     case 5:
-        if (screen == 5)
-            bar->Popis->setText(DailyPracticeRunning ? UiTexts::NavDailyPractice : UiTexts::NavLearning);
+        // Screen 4 names the drill too: coming back from editing the asked
+        // card the bar would still say the card is being edited.
+        bar->Popis->setText(DailyPracticeRunning ? UiTexts::NavDailyPractice : UiTexts::NavLearning);
         bar->ZobrazIkony();
         bar->NavigIcoSpravaSel(DailyPracticeRunning ? TFNavigacni::kDt : TFNavigacni::kVyberZk);
         bar->PovoleneIkony(1, 1, 1, due, DailyPracticeRunning ? 0 : 1, 1);

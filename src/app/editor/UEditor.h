@@ -284,6 +284,7 @@ public:
     quint8 LastGradeButton = 0;      // 1..3, 0 none yet
     quint8 TestMethod = 0;           // 0 none, 1 self-graded, 2 written
     quint8 ReturnMode = 0;           // the screen an edit goes back to
+    int EditFromSubMode = 0;         // the drill's step when the asked card was opened for editing
     quint8 DailyStartPending = 0;    // set while the Daily-practice icon's click runs
     quint8 CentreText = 0;           // speech hold while the question box is filled
     quint8 SpeakAgain = 0;
@@ -352,6 +353,9 @@ public:
     QLabel* Image1;
     QFrame* zalozka1;
     QFrame* zalozka2;
+
+    // The figures of the status line fitted to its width.
+    void FitStatusPanels();
 
 protected:
     bool event(QEvent* event) override;

@@ -1091,6 +1091,8 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
     answerShown_ = answerShown;
     written_ = written;
     SetupSlides();
+    if (controls_.NavIcons[0])
+        PaintNavigationIcons(1, 0, false, true);
     ShowIf(controls_.ZbyvaSlovicek, false);
     ShowIf(controls_.EditBar, false);
     ShowSlideSet(0, false);
@@ -1210,8 +1212,10 @@ void TPaint::LayoutCardList(bool syncReview)
     ShowIf(controls_.EditBar, true);
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(syncReview ? 4 : 3);
-    if (syncReview && controls_.NavIcons[0])
-        PaintNavigationIcons(1, 0, true, true);
+    // The back arrow is dead on the sync's review only, and alive again on
+    // every screen after it.
+    if (controls_.NavIcons[0])
+        PaintNavigationIcons(1, 0, syncReview, true);
     if (controls_.NastaveniSloupcuListView)
         controls_.NastaveniSloupcuListView();
 }
@@ -1274,6 +1278,8 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     cardEditKind_ = editKind;
     cardEditVisibility_ = visibility;
     SetupSlides();
+    if (controls_.NavIcons[0])
+        PaintNavigationIcons(1, 0, false, true);
     if (controls_.LZ_SpravaDatabaze)
         controls_.LZ_SpravaDatabaze->setText(UiTexts::PaintEditFlashcard);
     // Without a card-edit form of its own the work form holds the two memos;

@@ -1029,6 +1029,7 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
     ASSERT_EQ(FEditor->Screen, 4);
     ASSERT_TRUE(d.MZKC->isVisible());
     EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("q0"));
+    EXPECT_EQ(FNavigacni->Popis->text(), UiTexts::NavLearning); // not the editor's caption
     std::size_t i = 0;
     for (QWidget* w : strays) {
         SCOPED_TRACE(w->objectName().toStdString());
@@ -1040,6 +1041,35 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
     if (FEditor->DrillBar->isVisible()) {
         EXPECT_FALSE(QRect(FEditor->DrillBar->mapTo(FMain, QPoint(0, 0)), FEditor->DrillBar->size()).intersects(question));
     }
+}
+
+// Back from editing the card a typed-answer drill asks, before any answer:
+// the same question waits for its answer, with the drill's caption.
+TEST_F(Drill, BackFromEditingBeforeTheTypedAnswerTheQuestionWaitsForIt)
+{
+    OpenCards(3);
+    BuildTest();
+    StartTest();
+    FEditor->PrepniTypZkouseniClick();
+    ASSERT_EQ(Step(), std::make_pair(5, 1));
+    TDrillScreen& d = FEditor->Drill;
+    const QString asked = d.MPisZKC->toPlainText();
+    const QString caption = FNavigacni->Popis->text();
+    FMain->Editujslovicko1->trigger();
+    ASSERT_EQ(Step(), std::make_pair(3, 0));
+    FEditor->CardEdit.UlozeniSl->Click();
+    QApplication::processEvents();
+    ASSERT_EQ(Step(), std::make_pair(5, 1));
+    EXPECT_EQ(d.MPisZKC->toPlainText(), asked);
+    EXPECT_FALSE(d.MPisZKA->isReadOnly());
+    EXPECT_TRUE(d.BtnPotvrdOdpoved->isEnabled());
+    EXPECT_FALSE(d.BZnalost1->isVisible());
+    EXPECT_EQ(FNavigacni->Popis->text(), caption);
+    // The answer typed now is checked as any other.
+    d.MPisZKA->selectAll();
+    QTest::keyClicks(d.MPisZKA, "wrong");
+    QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+    EXPECT_EQ(Step(), std::make_pair(5, 4));
 }
 
 TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)

@@ -22,6 +22,7 @@
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
+#include "common/Days.h"
 #include "store/uloc.h"
 #include "widgets/HelpBar.h"
 #include "widgets/ALabel.h"
@@ -323,9 +324,18 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         // The first card asked has an answer of two lines.
         card.Answer = i == 0 ? QStringLiteral("the dog 0\nthe hound") : QStringLiteral("the dog %1").arg(i);
         card.BranchPath = Fstrom->Tree.PathOf(0);
+        // Tested before and due on a day of its own: the editor's figures are
+        // as long as they get.
         card.QuestionLanguage = 1;
         card.AnswerLanguage = 0;
         DMan->AddWord(card);
+    }
+    // Tested before and due on a day of their own: the editor's figures are
+    // as long as they get.
+    for (TVocabulary& card : DMan->CardTable) {
+        card.TimesTested = 12;
+        card.KnowledgeLevel = 21000;
+        card.DueDay = mq::Today() + 30;
     }
     // A user who has studied before: the first-use blink, which has its own
     // test, leaves the study Start in one look between the pictures.
@@ -335,6 +345,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         QSize size;
         const char* prefix;
     } passes[] = {{QSize(790, 540), "790x540-"}, {FMain->minimumSize(), "530x400-"}};
+    QImage backOnReview;
     for (const auto& pass : passes) {
         FMain->showNormal();
         FMain->resize(pass.size);
@@ -378,6 +389,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             ExpectReadable({QStringLiteral("list"), list, 0}, w);
             EXPECT_GE(list->viewport()->height(), 3 * list->rowHeight(0)) << w.toStdString();
             ExpectReadable({QStringLiteral("confirm"), FEditor->SyncReview.PotvrdSynch, 20}, w);
+            backOnReview = FEditor->PaintEngine->Controls().NavIcons[0]->pixmap().toImage();
             ExpectApart(FEditor->SyncReview.PotvrdSynch, list, w);
         }
         FEditor->NastavVzhled(1, 0);
@@ -405,6 +417,8 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const QString w = shots.Where(QStringLiteral("3-edit-card"));
             EXPECT_EQ(FEditor->Screen, 3) << w.toStdString();
             ExpectCardEditorReadable(w);
+            // The back arrow works here, and is drawn so, after the sync review's dead one.
+            EXPECT_NE(FEditor->PaintEngine->Controls().NavIcons[0]->pixmap().toImage(), backOnReview) << w.toStdString();
             // The edited card's figures: how well it is known, when it is
             // next drilled, how often it was tested, clear of the card and the bar.
             for (int i = 0; i < 3; ++i) {
