@@ -77,13 +77,16 @@ void CentreOnMainWindow(QWidget* form)
         return;
     }
     const QRect main = window->frameGeometry();
-    QPoint at = main.center() - QPoint(form->width() / 2, form->height() / 2);
+    // A shown form has its title bar and border about it: the whole of it is
+    // centred and kept on the screen, as move() places the whole of it.
+    const QSize size = form->frameGeometry().size();
+    QPoint at = main.center() - QPoint(size.width() / 2, size.height() / 2);
     // A form wider or taller than a small main window stays on the screen,
     // its top left corner (title and first controls) always in sight.
     if (const QScreen* screen = window->screen()) {
         const QRect desk = screen->availableGeometry();
-        at.setX(std::max(desk.left(), std::min(at.x(), desk.right() + 1 - form->width())));
-        at.setY(std::max(desk.top(), std::min(at.y(), desk.bottom() + 1 - form->height())));
+        at.setX(std::max(desk.left(), std::min(at.x(), desk.right() + 1 - size.width())));
+        at.setY(std::max(desk.top(), std::min(at.y(), desk.bottom() + 1 - size.height())));
     }
     form->move(at);
 }

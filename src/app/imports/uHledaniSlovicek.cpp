@@ -415,6 +415,11 @@ void THledaniPolozek::ProhoditClick()
     Direction = Direction == 0 ? 1 : 0;
     NastavitJazyk();
     ShowDictionaryState();
+    // The found cards were listed searched side first under the old
+    // direction's captions; the text that found them goes too, and a list of
+    // no search is empty, so they go rather than stand under the wrong names.
+    ListView2->clear();
+    NicNenalezeno->hide();
     Edit1->clear();
     Edit1->setFocus();
 }

@@ -17,11 +17,13 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QRegion>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QWebEngineView>
@@ -129,6 +131,12 @@ TFInternetBrowser::TFInternetBrowser(QWidget* parent) : TForm(parent)
     TimerCaption = new QTimer(this);
     TimerCaption->setInterval(100);
     connect(TimerCaption, &QTimer::timeout, this, [this] { TimerCaptionTimer(); });
+    // The window has no button of its own to close it: Escape closes it as its
+    // title bar's close button does, also where no window manager draws one.
+    // A shortcut of the window, as the page keeps the keys it is given and
+    // hands back only some of those it leaves alone.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     FInternetBrowser = this;
 }
 

@@ -1,8 +1,10 @@
 #include "app/shell/Application.h"
 
+#include "app/dialogs/DialogLook.h"
 #include "app/dialogs/UDialogAnoNe.h"
 #include "common/Exceptions.h"
 #include "common/Messages.h"
+#include "widgets/MainWindow.h"
 
 #include <QMessageBox>
 
@@ -22,13 +24,31 @@ bool TApplicationObject::notify(QObject* receiver, QEvent* event)
 
 namespace {
 
+// A box stands over the main window, as every dialog of the program does,
+// whichever window was active when it was asked: a click in a window that
+// the window manager (or the lack of one) never activated leaves no active
+// window, and Qt would then centre the box on the screen.
+class TMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The box knows its size only now, as it lays out its text.
+        QMessageBox::showEvent(event);
+        CentreOnMainWindow(this);
+    }
+};
+
 int ShowQtMessageBox(const mq::MessageRequest& request)
 {
     if (request.ownDialog && FDialogAnoNe) {
         FDialogAnoNe->SetTexts(request.text, request.caption, request.yesText, request.noText);
         return FDialogAnoNe->ShowModal() == 1 ? mq::IdYes : mq::IdNo;
     }
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* over = QApplication::activeWindow();
+    TMessageBox box(over ? over : mq::MainWindow());
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(text);

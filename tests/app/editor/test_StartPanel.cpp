@@ -3,6 +3,8 @@
 #include "UrlCatcher.h"
 
 #include "app/dialogs/UMessageForms.h"
+#include "app/imports/uHledaniSlovicek.h"
+#include "app/shell/Application.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 
 #include "app/editor/URightClick_Sipka.h"
@@ -18,10 +20,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -232,6 +237,53 @@ TEST_F(StartPanel, FeedbackLinkTellsTheAddressWhenNoBrowserStarts)
     EXPECT_EQ(answers_.asked()[0].text, UiTexts::WebBrowserNotStarted.arg(address));
     EXPECT_TRUE(answers_.asked()[0].text.contains(address));
     EXPECT_EQ(browser_.opened, QStringList{address});
+}
+
+// A box asked from a click stands centred over the main window wherever the
+// window stands and however large it is, also when no window of the program is
+// active (a click under no window manager activates none) or another one is;
+// near the screen's edge the box stays on the screen.
+TEST_F(StartPanel, MessageBoxesStandCentredOverTheMainWindow)
+{
+    InstallQtMessageBoxes();
+    browser_.Refuse();
+    QLabel* link = FEditor->DatabaseList.pisteRediteli;
+    const QRect screen = FMain->screen()->availableGeometry();
+    FMain->WMHotKey(FMain->HotKey2); // the dictionary pop-up, a window of its own
+    ASSERT_NE(HledaniPolozek, nullptr);
+    HledaniPolozek->move(0, 0);
+    const struct {
+        QRect place;
+        QWidget* active;
+    } cases[] = {
+        {{0, 0, 530, 400}, nullptr},
+        {{260, 190, 530, 400}, nullptr},
+        {{40, 30, 720, 540}, HledaniPolozek},
+        {{600, 460, 200, 140}, nullptr}, // the box would pass the screen's corner
+    };
+    for (const auto& c : cases) {
+        FMain->setGeometry(c.place);
+        QApplication::setActiveWindow(c.active);
+        QApplication::processEvents();
+        QRect shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->frameGeometry();
+                box->accept();
+            }
+        });
+        QTest::mouseClick(link, Qt::LeftButton);
+        ASSERT_FALSE(shown.isEmpty()) << c.place.x() << "," << c.place.y();
+        const QRect main = FMain->frameGeometry();
+        QPoint centred = main.center() - QPoint(shown.width() / 2, shown.height() / 2);
+        centred.setX(std::clamp(centred.x(), screen.left(), screen.right() + 1 - shown.width()));
+        centred.setY(std::clamp(centred.y(), screen.top(), screen.bottom() + 1 - shown.height()));
+        EXPECT_LE((shown.topLeft() - centred).manhattanLength(), 4)
+            << c.place.x() << "," << c.place.y() << ": at " << shown.x() << "," << shown.y() << " not " << centred.x()
+            << "," << centred.y();
+        EXPECT_TRUE(screen.contains(shown)) << c.place.x() << "," << c.place.y() << " screen " << screen.width() << "x" << screen.height() << " box " << shown.width() << "x" << shown.height() << " main " << main.x() << "," << main.y() << " " << main.width() << "x" << main.height();
+    }
+    mq::SetMessageHandler(nullptr);
 }
 
 TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)

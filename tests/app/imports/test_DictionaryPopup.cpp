@@ -230,6 +230,49 @@ TEST_F(DictionaryPopup, FoundCardsColumnsAreCaptionedWithTheirLanguages)
     }
 }
 
+// Switch turns the captions round; a list found in the old direction would
+// then stand under the wrong languages, so whatever is listed after it, before
+// or after a new search, has each card's sides under their own languages.
+TEST_F(DictionaryPopup, AfterSwitchEveryListedCardStandsUnderItsLanguages)
+{
+    Card("dog", "chien", kEnglish, kFrench, Path({1}));
+    Card("chien de garde", "watchdog", kFrench, kEnglish, Path({1}));
+    const auto expectConsistent = [this](const char* when) {
+        const QTreeWidgetItem* header = popup_->ListView2->headerItem();
+        for (int i = 0; i < popup_->ListView2->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = popup_->ListView2->topLevelItem(i);
+            const TVocabulary& card = DMan->CardTable[std::size_t(row->data(0, Qt::UserRole).toInt())];
+            const auto side = [&card](const QString& language) {
+                return language == LanguageNames[card.QuestionLanguage] ? card.Question : card.Answer;
+            };
+            EXPECT_EQ(row->text(0).toStdString(), side(header->text(0)).toStdString()) << when << " row " << i;
+            EXPECT_EQ(row->text(1).toStdString(), side(header->text(1)).toStdString()) << when << " row " << i;
+        }
+    };
+    QTest::keyClicks(popup_->Edit1, "dog");
+    QTest::keyClick(popup_->Edit1, Qt::Key_Return);
+    ASSERT_EQ(popup_->ListView2->topLevelItemCount(), 2); // "dog" and "watchdog"
+    expectConsistent("searched");
+
+    QTest::mouseClick(popup_->Prohodit, Qt::LeftButton);
+    EXPECT_EQ(popup_->ListView2->headerItem()->text(0), LanguageNames[kFrench]);
+    EXPECT_EQ(popup_->ListView2->topLevelItemCount(), 0);
+    EXPECT_TRUE(popup_->NicNenalezeno->isHidden());
+    expectConsistent("switched");
+
+    QTest::keyClicks(popup_->Edit1, "chien");
+    QTest::keyClick(popup_->Edit1, Qt::Key_Return);
+    ASSERT_EQ(popup_->ListView2->topLevelItemCount(), 2);
+    expectConsistent("searched again");
+
+    // A search that found nothing leaves no "Nothing found" over the new direction.
+    popup_->Edit1->setText("zebra");
+    popup_->overitClick();
+    ASSERT_FALSE(popup_->NicNenalezeno->isHidden());
+    QTest::mouseClick(popup_->Prohodit, Qt::LeftButton);
+    EXPECT_TRUE(popup_->NicNenalezeno->isHidden());
+}
+
 TEST_F(DictionaryPopup, WhileTheDictionariesLoadItSaysSoAndAnswersWhenTheyArrive)
 {
     FEditor->NactiSlovniky();

@@ -209,6 +209,20 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     EXPECT_EQ(FInternetBrowser, window.data());
     EXPECT_EQ(window->EditId->toPlainText(), QString::number(id));
 
+    // Escape closes the window as its title bar's close button does, from the
+    // page as from the tool bar: the window has no button of its own.
+    window->activateWindow();
+    view->setFocus();
+    QWidget* pageKeys = view->focusProxy() ? view->focusProxy() : view;
+    QTest::keyClick(pageKeys, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window->EditId, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    window->show();
+
     // When the state store says so, the catalogue closes after a download.
     Reklama->Value3 = 1;
     const int downloadsBefore = Fstrom->Tree.ChildCount(mine);
