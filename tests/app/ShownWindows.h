@@ -4,7 +4,10 @@
 #include "app/dialogs/UInfoBoards.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+
+#include <vector>
 
 // The shown top-level window of a type; nullptr when none is up.
 template <class T> T* ShownWindow()
@@ -22,4 +25,15 @@ inline void DismissWelcomeBoard()
     if (auto* board = ShownWindow<TStartTabule>())
         board->BOk->click();
     QApplication::processEvents(); // the main window is active again
+}
+
+// Windows the forms left behind once they are freed, each deleted once even
+// where one owns another.
+inline void DeleteLeftoverWindows()
+{
+    std::vector<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        left.emplace_back(w);
+    for (const QPointer<QWidget>& w : left)
+        delete w.data();
 }

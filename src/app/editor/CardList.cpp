@@ -385,16 +385,8 @@ void TFEditor::MenuPridejSlovicko()
 void TFEditor::ZobrazSeznamClick()
 {
     const bool testRunning = (TestMethod == 1 || TestMethod == 2) && (Screen == 4 || Screen == 5);
-    if (testRunning) {
-        if (mq::MessageBox(UiTexts::StopRunningLearning, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes)
-            return;
-        if (DatabaseChosenFlag == 0) {
-            NastavVzhled(TestMethod == 1 ? 4 : 5, 1);
-            return;
-        }
-        // The card being asked keeps what the user did with it.
-        Zkouseni->WriteBackFront();
-    }
+    if (!MayLeaveDrill())
+        return;
     if ((Screen == 2 || Screen == 3) && FNavigacni->CardUnsaved()
         && mq::MessageBox(UiTexts::QuitEditingQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes) {
         FNavigacni->NavigIcoSpravaSel(TFNavigacni::kEditace);

@@ -393,21 +393,28 @@ void TFEditor::PostupneClick() { StartLearning(*this, false); }
 void TFEditor::NahodneClick() { StartLearning(*this, true); }
 void TFEditor::UceniPoBlocichClick() { StartLearning(*this, false); }
 
+bool TFEditor::MayLeaveDrill()
+{
+    if ((TestMethod != 1 && TestMethod != 2) || (Screen != 4 && Screen != 5))
+        return true;
+    if (mq::MessageBox(UiTexts::StopRunningLearning, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes)
+        return false;
+    if (DatabaseChosenFlag == 0) {
+        NastavVzhled(TestMethod == 1 ? 4 : 5, 1);
+        return false;
+    }
+    // The card being asked keeps what the user did with it.
+    Zkouseni->WriteBackFront();
+    return true;
+}
+
 void TFEditor::StudyCommand(int type)
 {
     PickLayoutPending = 1;
     if (FNavigacni)
         FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
-    const bool testRunning = TestMethod == 1 || TestMethod == 2;
-    if (testRunning && (Screen == 4 || Screen == 5)) {
-        if (mq::MessageBox(UiTexts::StopRunningLearning, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes)
-            return;
-        if (DatabaseChosenFlag == 0) {
-            NastavVzhled(TestMethod == 1 ? 4 : 5, 1);
-            return;
-        }
-        Zkouseni->WriteBackFront();
-    }
+    if (!MayLeaveDrill())
+        return;
     if ((Screen == 2 || Screen == 3) && FNavigacni && FNavigacni->CardUnsaved()
         && mq::MessageBox(UiTexts::QuitEditingQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes) {
         FNavigacni->NavigIcoSpravaSel(TFNavigacni::kSeznam);

@@ -262,6 +262,8 @@ public:
     void NahodneClick();
     void UceniPoBlocichClick();
     // The main window's study commands: the pick screen with test type 1..3.
+    // Asks before a running drill is left; false when the user stays with it.
+    bool MayLeaveDrill();
     void StudyCommand(int type);
     // The state store's counts of test and Daily-practice starts follow the engine.
     void WireEngineCounters();

@@ -1207,13 +1207,7 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
 }
 
 // The board is a top-level window of its own.
-TFDTInfo* ShownDTInfo()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* board = dynamic_cast<TFDTInfo*>(w); board && board->isVisible())
-            return board;
-    return nullptr;
-}
+TFDTInfo* ShownDTInfo() { return ShownWindow<TFDTInfo>(); }
 
 QPoint LinkPoint(TALabel* label, const QString& address)
 {

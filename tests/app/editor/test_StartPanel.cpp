@@ -119,10 +119,8 @@ TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
 TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
 {
     // The balloon draws its arrow from the skin.
-    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
-    QDir().mkpath(dir_->path() + "/images/border");
-    for (const QString& name : QDir(skin).entryList(QDir::Files))
-        QFile::copy(skin + '/' + name, dir_->path() + "/images/border/" + name);
+    mqtest::CopyTree(QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border")),
+                     dir_->path() + "/images/border");
     EditorSettings.HintBalloons = 1;
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
@@ -168,10 +166,8 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
 
 TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptions)
 {
-    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
-    QDir().mkpath(dir_->path() + "/images/border");
-    for (const QString& name : QDir(skin).entryList(QDir::Files))
-        QFile::copy(skin + '/' + name, dir_->path() + "/images/border/" + name);
+    mqtest::CopyTree(QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border")),
+                     dir_->path() + "/images/border");
     EditorSettings.HintBalloons = 1;
     QEvent enter(QEvent::Enter);
     // Nothing picked yet.

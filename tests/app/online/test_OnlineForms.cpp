@@ -88,12 +88,7 @@ protected:
         db.reset();
         FreeProgramForms();
         FreeProgramObjects();
-        // Windows the forms left behind, each once even where one owns another.
-        std::vector<QPointer<QWidget>> left;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            left.emplace_back(w);
-        for (const QPointer<QWidget>& w : left)
-            delete w.data();
+        DeleteLeftoverWindows();
         ResetEditorGlobals();
     }
 

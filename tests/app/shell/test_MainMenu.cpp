@@ -1,6 +1,7 @@
 // The main window's menu commands that reach the work form through the
 // wiring unit, driven in the running program.
 #include "RunningProgram.h"
+#include "ShownWindows.h"
 
 #include "app/dialogs/UInfoBoards.h"
 #include "app/online/AccountStore.h"
@@ -51,12 +52,7 @@ TEST_F(MainMenu, DatabasePropertiesAreOfferedOnlyWithADatabaseOpen)
 // studied.
 TEST_F(MainMenu, DailyTrainingInformationNeedsAnOpenDatabase)
 {
-    const auto shownBoard = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* board = dynamic_cast<TFDTInfo*>(w); board && board->isVisible())
-                return board;
-        return static_cast<TFDTInfo*>(nullptr);
-    };
+    const auto shownBoard = [] { return ShownWindow<TFDTInfo>(); };
     ASSERT_TRUE(FMain->Informaceodennmprocvien1->isEnabled());
     FMain->Informaceodennmprocvien1->trigger();
     ASSERT_EQ(answers_.asked().size(), 1u);
