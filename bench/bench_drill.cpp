@@ -2,6 +2,7 @@
 // screen (the switch, the write-back, the re-insert, the grade captions, the
 // due count and the repaint of the window), beside the engine's grade call
 // alone. One card should take under a display frame (16 ms).
+#include "BenchProgram.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/editor/UEditor.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
     CreateProgramObjects();
     CreateProgramForms();
     FMain->show();
+    CloseWelcomeBoard();
     FillDatabase();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

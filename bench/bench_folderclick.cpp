@@ -4,6 +4,7 @@
 // captions) and the repaint of the window. Aim: under a display frame, 16 ms.
 // The floor: the look-up of the folder's cards in the table, and a paint of a
 // screenful of their rows' texts.
+#include "BenchProgram.h"
 #include "BenchData.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/UEditor.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
     CreateProgramForms();
     FMain->resize(1024, 768);
     FMain->show();
+    CloseWelcomeBoard();
     FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
     if (!FEditor->OtevriDatabazi(QStringLiteral("V001"), QStringLiteral("Large")))
         return 1;

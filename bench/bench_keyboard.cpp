@@ -1,6 +1,7 @@
 // From a card field of the work form taking the focus to the keyboard group of
 // its language locked on the X server (a private Xvfb with the layouts us, cz
 // and ru), as a second client of the server sees it. Goal: under 5 ms.
+#include "BenchProgram.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/editor/UEditor.h"
@@ -47,6 +48,7 @@ void BM_FocusToGroupLocked(benchmark::State& state)
     CreateProgramObjects();
     CreateProgramForms();
     FMain->show();
+    CloseWelcomeBoard();
     FMain->activateWindow();
     QApplication::processEvents();
     mq::SetLanguageKeyboard(8, 0x04050405); // Czech

@@ -5,6 +5,7 @@
 // Dict/. They are read off the GUI thread, so the open with them should stay
 // within 1.2 times the open without; "peakAfterMB" is the peak once both have
 // arrived, each at most 2.5 times its file.
+#include "BenchProgram.h"
 #include "BenchData.h"
 #include "FreshProcess.h"
 #include "app/editor/OpenDatabase.h"
@@ -67,6 +68,7 @@ const Folders& TheFolders()
         CreateProgramObjects();
         CreateProgramForms();
         FMain->show();
+        CloseWelcomeBoard();
         FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
         QApplication::processEvents();
     };
