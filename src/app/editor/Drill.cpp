@@ -417,7 +417,6 @@ void TFEditor::SetStatusPanel(int panel, const QString& text)
     QLabel* label = StatusPanels[panel];
     label->setText(text);
     label->setVisible(!text.isEmpty());
-    FitStatusPanels();
 }
 
 void TFEditor::FitStatusPanels()
@@ -436,13 +435,16 @@ void TFEditor::FitStatusPanels()
                 width += panel->minimumSizeHint().width() + spacing;
         return width;
     };
+    const auto use = [this](const QFont& font) {
+        for (QLabel* panel : StatusPanels)
+            if (panel->font() != font)
+                panel->setFont(font);
+    };
     QFont font = StatusBar1->font();
-    for (QLabel* panel : StatusPanels)
-        panel->setFont(font);
+    use(font);
     while (need() > room && font.pointSizeF() > kSmallest) {
         font.setPointSizeF(std::max(kSmallest, font.pointSizeF() - 0.5));
-        for (QLabel* panel : StatusPanels)
-            panel->setFont(font);
+        use(font);
     }
 }
 
@@ -453,6 +455,7 @@ void TFEditor::DrillStatus(int screen, int subMode, const TFrontSummary& s)
     SetStatusPanel(1, UiTexts::StatusNextDrill + DueDateText(s.due));
     SetStatusPanel(2, UiTexts::StatusTested + QString::number(s.timesTested) + QLatin1Char('x'));
     SetStatusPanel(3, left + QString::number(s.queueLength) + QStringLiteral("      "));
+    FitStatusPanels();
     StatusPanels[3]->setAlignment(screen == 5 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }
 

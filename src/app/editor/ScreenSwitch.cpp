@@ -308,4 +308,5 @@ void TFEditor::EditStatus()
                           + (card.DueDay > 0 ? QLocale().toString(mq::DateOfDay(card.DueDay), QLocale::ShortFormat)
                                              : QString()));
     SetStatusPanel(2, UiTexts::StatusTested + QString::number(card.TimesTested));
+    FitStatusPanels();
 }

@@ -474,10 +474,14 @@ void TBoxVocabulary::LayOutMemoBoxes()
         const QSize p = parent->contentsRect().size();
         const BoxGeometry::Box c =
             BoxGeometry::MemoContainer(b.Side, p.width(), p.height(), b.Active ? questionHeight : -1);
+        const QSize drawn = b.FrameImage ? b.FrameImage->size() : QSize();
         b.Container->setGeometry(c.Left, c.Top, c.Width, c.Height);
         b.Control->setGeometry(kMemoLeft, b.Control->y(), c.Width - kMemoLeft - kMemoRight, b.Control->height());
         FitMemoHeight(b.Control, -1);
-        DrawFrame(2, b.Container, b.FrameImage);
+        // A new card's text lays the boxes out again: a frame is drawn anew
+        // only when its box changed size.
+        if (!b.FrameImage || b.FrameImage->pixmap().isNull() || drawn != b.Container->size())
+            DrawFrame(2, b.Container, b.FrameImage);
         PlaceMemoHeader(b);
     }
 }
@@ -500,26 +504,27 @@ void TBoxVocabulary::FitMemoFont(TBoxRecord& box, QTextEdit* edit)
     // still easy to read, before the box has to scroll.
     if (!box.FontShrunk || edit->font() != box.ShrunkFont)
         box.WantedFont = edit->font(); // the settings set a font since
-    // Each try lays the text out again; that must not start a fit of its own
-    // that would take the font of a try for the one wanted.
-    const bool wasRefitting = refitting_;
-    refitting_ = true;
+    // The tries lay out copies of the text; the memo gets the font found.
     QFont font = box.WantedFont;
-    edit->setFont(font);
     const int room = BoxGeometry::MemoRoom(box.Container->contentsRect().height());
     const QFont floor = FloorFont(font);
-    while (ContentHeight(edit) > room && font != floor) {
+    while (ContentHeightAt(edit, font, edit->width()) > room && font != floor) {
         if (font.pointSizeF() > 0)
             font.setPointSizeF(std::max(floor.pointSizeF(), font.pointSizeF() - 1));
         else
             font.setPixelSize(std::max(floor.pixelSize(), font.pixelSize() - 1));
+    }
+    if (edit->font() != font) {
+        // Its new layout must not start a fit of its own.
+        const bool wasRefitting = refitting_;
+        refitting_ = true;
         edit->setFont(font);
+        refitting_ = wasRefitting;
     }
     // As the memo holds it (resolved against its parent), so that the next fit
     // knows its own font from one the settings set since.
     box.ShrunkFont = edit->font();
     box.FontShrunk = font != box.WantedFont;
-    refitting_ = wasRefitting;
 }
 
 void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)

@@ -1091,8 +1091,7 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
     answerShown_ = answerShown;
     written_ = written;
     SetupSlides();
-    if (controls_.NavIcons[0])
-        PaintNavigationIcons(1, 0, false, true);
+    ReviveBackArrow();
     ShowIf(controls_.ZbyvaSlovicek, false);
     ShowIf(controls_.EditBar, false);
     ShowSlideSet(0, false);
@@ -1212,10 +1211,10 @@ void TPaint::LayoutCardList(bool syncReview)
     ShowIf(controls_.EditBar, true);
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(syncReview ? 4 : 3);
-    // The back arrow is dead on the sync's review only, and alive again on
-    // every screen after it.
-    if (controls_.NavIcons[0])
-        PaintNavigationIcons(1, 0, syncReview, true);
+    if (syncReview && controls_.NavIcons[0])
+        PaintNavigationIcons(1, 0, true, true);
+    else
+        ReviveBackArrow();
     if (controls_.NastaveniSloupcuListView)
         controls_.NastaveniSloupcuListView();
 }
@@ -1278,8 +1277,7 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
     cardEditKind_ = editKind;
     cardEditVisibility_ = visibility;
     SetupSlides();
-    if (controls_.NavIcons[0])
-        PaintNavigationIcons(1, 0, false, true);
+    ReviveBackArrow();
     if (controls_.LZ_SpravaDatabaze)
         controls_.LZ_SpravaDatabaze->setText(UiTexts::PaintEditFlashcard);
     // Without a card-edit form of its own the work form holds the two memos;
@@ -1348,8 +1346,17 @@ void TPaint::ReleaseSlides()
 
 // --- pictures of the skin ---------------------------------------------------
 
+void TPaint::ReviveBackArrow()
+{
+    // The back arrow is dead on the sync's review only, and drawn alive again
+    // on the screens after it; an arrow drawn alive needs no new picture.
+    if (backDrawnDead_ && controls_.NavIcons[0])
+        PaintNavigationIcons(1, 0, false, true);
+}
+
 void TPaint::PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabled, bool fourthBlank)
 {
+    backDrawnDead_ = backDisabled;
     for (int i = 1; i <= 4; ++i) {
         QLabel* icon = controls_.NavIcons[i - 1];
         if (!icon)

@@ -315,6 +315,7 @@ public:
     // Skin
     void DrawFrame(int style, QWidget* form, QLabel* image);
     void PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabled, bool fourthBlank);
+    void ReviveBackArrow();
     void PaintStartButton(int button, int state);
     // The first-use blink's look of a start button: its face filled from
     // `fill` down to `fill1`, its caption in `font`.
@@ -329,6 +330,7 @@ public:
     QString GradeCaptionShown(int button) const { return gradeCaptions_[button - 1]; }
 
 private:
+    bool backDrawnDead_ = false; // the navigation bar's back arrow as last drawn
     void ApplyItem(const tVlastnostiKomponent& item);
     void DrawStartButton(int button, int state, const StartHighlight* highlight);
     // A start button's caption lines (1 and 2: "Start").

@@ -328,21 +328,25 @@ void TFMain::FitHelpLabel()
 {
     // One line at the window's foot: in a narrow window a long help gets a
     // smaller font, and what still doesn't fit ends in an ellipsis, never in
-    // a second line cut in half.
+    // a second line cut in half. Measured with the font's metrics, as help
+    // changes at every hover: a caption with links or lines of its own is
+    // shown as given.
     constexpr int kSmallest = 7; // points
+    const int width = HelpLabel->width() - 4;
+    const bool plain = !helpText_.contains(QLatin1Char('[')) && !helpText_.contains(QLatin1Char('\r'))
+        && !helpText_.contains(QLatin1Char('\n'));
     mq::TFont font = helpFont_;
-    HelpLabel->setFont(font);
-    HelpLabel->setCaption(helpText_);
-    const int width = HelpLabel->width();
-    if (width <= 0)
-        return;
-    const int line = HelpLabel->TextHeight(100000);
-    while (HelpLabel->TextHeight(width) > line && font.Size > kSmallest) {
-        --font.Size;
-        HelpLabel->setFont(font);
+    QString shown = helpText_;
+    if (plain && width > 0) {
+        const auto fits = [&](const mq::TFont& f) { return QFontMetrics(f.toQFont()).horizontalAdvance(shown) <= width; };
+        while (!fits(font) && font.Size > kSmallest)
+            --font.Size;
+        if (!fits(font))
+            shown = QFontMetrics(font.toQFont()).elidedText(helpText_, Qt::ElideRight, width);
     }
-    if (HelpLabel->TextHeight(width) > line && !helpText_.contains(QLatin1Char('<')))
-        HelpLabel->setCaption(QFontMetrics(font.toQFont()).elidedText(helpText_, Qt::ElideRight, width - 4));
+    if (!(HelpLabel->Font() == font))
+        HelpLabel->setFont(font);
+    HelpLabel->setCaption(shown);
 }
 
 void TFMain::BluetoothObrazovka(quint8 show, quint8 busy)
