@@ -89,8 +89,9 @@ inline void WriteLargeDatabase(const QString& folder, int language1, int languag
 }
 
 // Letters in collation order; accented ones share their base letter's group.
-inline const QString kAlphabet = QString::fromUtf16(u"a\u00e1bc\u010dde\u00e9\u011bfghi\u00edjklmn\u0148o\u00f3pqr\u0159s\u0161t"
-                                                    u"\u0165u\u00fa\u016fvwxy\u00fdz\u017e");
+inline const QString kAlphabet =
+    QString::fromUtf16(u"a\u00e1bc\u010dde\u00e9\u011bfghi\u00edjklmn\u0148o\u00f3pqr\u0159s\u0161t"
+                       u"\u0165u\u00fa\u016fvwxy\u00fdz\u017e");
 
 // The group byte of each letter of kAlphabet, as a dictionary file holds them.
 inline std::vector<unsigned char> AlphabetGroups()
@@ -166,8 +167,10 @@ inline void WriteRealShapedDictionary(const QString& path, std::mt19937& rng)
         for (int k = 0; k < n; ++k) {
             if (k > 0)
                 list += QStringLiteral(", ");
-            const QString base = heads[(static_cast<std::size_t>((k + variant) * 7919) + static_cast<std::size_t>(head.size()))
-                                       % heads.size()] + head.left(k + variant + 1);
+            const QString base =
+                heads[(static_cast<std::size_t>((k + variant) * 7919) + static_cast<std::size_t>(head.size()))
+                      % heads.size()]
+                + head.left(k + variant + 1);
             switch (kind(rng)) {
             case 0:
                 list += QStringLiteral("\"to ") + base + QStringLiteral(" \"\"well\"\"\"");

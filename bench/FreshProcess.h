@@ -131,7 +131,8 @@ inline void Measure(benchmark::State& state, const std::string& mode, const std:
         long long ns = 0;
         long kb = 0;
         long after = 0;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(line, "%lld %ld %ld", &ns, &kb, &after) != 3) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
+            || std::sscanf(line, "%lld %ld %ld", &ns, &kb, &after) != 3) {
             state.SkipWithError("the fresh process failed");
             return;
         }

@@ -34,7 +34,8 @@ QString ShortRealText(std::mt19937& rng)
 {
     std::lognormal_distribution<double> length(std::log(15.0), 0.6);
     std::uniform_int_distribution<int> wordLength(2, 9), letter(0, 25), accent(0, 19);
-    static const char16_t accented[] = u"\u00e1\u010d\u010f\u00e9\u011b\u00ed\u0148\u00f3\u0159\u0161\u0165\u00fa\u016f\u00fd\u017e";
+    static const char16_t accented[] =
+        u"\u00e1\u010d\u010f\u00e9\u011b\u00ed\u0148\u00f3\u0159\u0161\u0165\u00fa\u016f\u00fd\u017e";
     const int n = std::clamp(static_cast<int>(length(rng)), 1, 200);
     QString t;
     t.reserve(n);

@@ -70,8 +70,9 @@ const Generated& Dictionary()
             for (std::size_t i : order) {
                 PutString(file, words[i]);
                 // Most translations are plain lists; some hold phrases and are quoted.
-                PutString(file, i % 4 == 0 ? QStringLiteral("\"to ") + words[i] + QStringLiteral("\",") + words[i].toUpper()
-                                           : words[i].toUpper() + QStringLiteral(",x") + words[i]);
+                PutString(file,
+                          i % 4 == 0 ? QStringLiteral("\"to ") + words[i] + QStringLiteral("\",") + words[i].toUpper()
+                                     : words[i].toUpper() + QStringLiteral(",x") + words[i]);
             }
             QFile out(path);
             if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
@@ -114,7 +115,8 @@ void BM_ReadAndDecode(benchmark::State& state)
         if (!in.open(QIODevice::ReadOnly))
             std::abort();
         const QByteArray bytes = in.readAll();
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
         std::vector<QString> strings;
         strings.reserve(2 * kRealEntries + 5);
         qsizetype pos = 16;

@@ -3,12 +3,12 @@
 // due count and the repaint of the window), beside the engine's grade call
 // alone. One card should take under a display frame (16 ms).
 #include "BenchProgram.h"
-#include "app/shell/ProgramForms.h"
-#include "app/shell/ProgramObjects.h"
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UMain.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "store/UDman.h"

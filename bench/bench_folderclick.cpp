@@ -4,8 +4,8 @@
 // captions) and the repaint of the window. Aim: under a display frame, 16 ms.
 // The floor: the look-up of the folder's cards in the table, and a paint of a
 // screenful of their rows' texts.
-#include "BenchProgram.h"
 #include "BenchData.h"
+#include "BenchProgram.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/UEditor.h"
 #include "app/shell/ProgramForms.h"

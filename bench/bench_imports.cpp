@@ -26,7 +26,7 @@ QString ItemXml(int n)
     const QString s = QString::number(n, 36);
     const bool rich = n % 10 == 0;
     return "<SuperMemoElement><Type>Item</Type><Question>" + (rich ? "<b>q" + s + "</b>" : "q" + s)
-           + "</Question><Answer>" + (rich ? "a&amp;#233;" + s : "a" + s) + "</Answer></SuperMemoElement>\n";
+        + "</Question><Answer>" + (rich ? "a&amp;#233;" + s : "a" + s) + "</Answer></SuperMemoElement>\n";
 }
 
 struct Collection {
@@ -105,8 +105,8 @@ void BM_CollectionImport(benchmark::State& state)
     for (auto _ : state) {
         TFolderTree tree;
         TDMan store;
-        const TCollectionImportResult r
-            = ImportSuperMemoXML2004(DecodeImportText(ReadAll(c.path)), tree, store, selected, [](int) {});
+        const TCollectionImportResult r =
+            ImportSuperMemoXML2004(DecodeImportText(ReadAll(c.path)), tree, store, selected, [](int) {});
         if (r.Cards != kItems || r.Folders != 1 + kChapters * (1 + kSections * (1 + kLessons)))
             state.SkipWithError("wrong import");
         benchmark::DoNotOptimize(store.CardTable.data());

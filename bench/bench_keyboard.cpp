@@ -2,9 +2,9 @@
 // its language locked on the X server (a private Xvfb with the layouts us, cz
 // and ru), as a second client of the server sees it. Goal: under 5 ms.
 #include "BenchProgram.h"
+#include "app/editor/UEditor.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
-#include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
 #include "common/Paths.h"
 #include "platform/KeyboardLayouts.h"
@@ -63,8 +63,7 @@ void BM_FocusToGroupLocked(benchmark::State& state)
     for (auto _ : state) {
         fields[next]->setFocus();
         const int expected = next == 0 ? 1 : 2;
-        while (LockedGroup(observer) != expected) {
-        }
+        while (LockedGroup(observer) != expected) {}
         next = 1 - next;
     }
     FreeProgramForms();

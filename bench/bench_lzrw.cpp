@@ -27,10 +27,11 @@ struct Record {
 std::u16string Phrase(std::uint32_t& seed, int words)
 {
     static const char16_t* const vocab[] = {
-        u"the", u"house", u"garden", u"to learn", u"a word", u"the card", u"das Haus", u"der Hund", u"die Katze",
-        u"lernen", u"das Wort", u"la maison", u"le chien", u"apprendre", u"slovíčko", u"učit se", u"pes", u"kočka",
-        u"dům", u"zahrada", u"¶", u"is", u"was", u"will be", u"quickly", u"every day", u"again", u"question",
-        u"answer", u"Příliš", u"žluťoučký", u"kůň", u"yesterday", u"tomorrow", u"the teacher", u"school",
+        u"the",       u"house",     u"garden",      u"to learn",  u"a word",   u"the card",  u"das Haus",  u"der Hund",
+        u"die Katze", u"lernen",    u"das Wort",    u"la maison", u"le chien", u"apprendre", u"slovíčko",  u"učit se",
+        u"pes",       u"kočka",     u"dům",         u"zahrada",   u"¶",        u"is",        u"was",       u"will be",
+        u"quickly",   u"every day", u"again",       u"question",  u"answer",   u"Příliš",    u"žluťoučký", u"kůň",
+        u"yesterday", u"tomorrow",  u"the teacher", u"school",
     };
     std::u16string out;
     for (int i = 0; i < words; ++i) {
@@ -58,8 +59,7 @@ void PutWide(std::vector<std::uint8_t>& out, const std::u16string& s)
     out.push_back(0);
 }
 
-template <typename T>
-void PutBe(std::vector<std::uint8_t>& out, T v)
+template <typename T> void PutBe(std::vector<std::uint8_t>& out, T v)
 {
     for (int i = sizeof(T) - 1; i >= 0; --i)
         out.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
@@ -229,7 +229,8 @@ void BM_Lz4Compress(benchmark::State& state, const std::vector<std::uint8_t>* in
     std::vector<char> out(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(in->size()))));
     int packed = 0;
     for (auto _ : state) {
-        packed = LZ4_compress_default(reinterpret_cast<const char*>(in->data()), out.data(), static_cast<int>(in->size()), static_cast<int>(out.size()));
+        packed = LZ4_compress_default(reinterpret_cast<const char*>(in->data()), out.data(),
+                                      static_cast<int>(in->size()), static_cast<int>(out.size()));
         benchmark::DoNotOptimize(out.data());
     }
     Report(state, in->size(), static_cast<std::size_t>(packed));
@@ -238,7 +239,8 @@ void BM_Lz4Compress(benchmark::State& state, const std::vector<std::uint8_t>* in
 void BM_Lz4Decompress(benchmark::State& state, const std::vector<std::uint8_t>* in)
 {
     std::vector<char> packed(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(in->size()))));
-    const int n = LZ4_compress_default(reinterpret_cast<const char*>(in->data()), packed.data(), static_cast<int>(in->size()), static_cast<int>(packed.size()));
+    const int n = LZ4_compress_default(reinterpret_cast<const char*>(in->data()), packed.data(),
+                                       static_cast<int>(in->size()), static_cast<int>(packed.size()));
     std::vector<char> out(in->size());
     for (auto _ : state) {
         LZ4_decompress_safe(packed.data(), out.data(), n, static_cast<int>(out.size()));

@@ -5,8 +5,8 @@
 // Dict/. They are read off the GUI thread, so the open with them should stay
 // within 1.2 times the open without; "peakAfterMB" is the peak once both have
 // arrived, each at most 2.5 times its file.
-#include "BenchProgram.h"
 #include "BenchData.h"
+#include "BenchProgram.h"
 #include "FreshProcess.h"
 #include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
@@ -49,7 +49,8 @@ const Folders& TheFolders()
         QDir(made.withDictionaries.path()).mkpath(QStringLiteral("Dict"));
         const QString name = DictionaryName(kEnglish, kFrench);
         bench::WriteRealShapedDictionary(made.withDictionaries.filePath(QStringLiteral("Dict/") + name + ".dic"), rng);
-        bench::WriteRealShapedDictionary(made.withDictionaries.filePath(QStringLiteral("Dict/") + name + "_rev.dic"), rng);
+        bench::WriteRealShapedDictionary(made.withDictionaries.filePath(QStringLiteral("Dict/") + name + "_rev.dic"),
+                                         rng);
         made.dictionaryBytes = QFile(made.withDictionaries.filePath(QStringLiteral("Dict/") + name + ".dic")).size();
         return made;
     }();
@@ -73,7 +74,8 @@ const Folders& TheFolders()
         QApplication::processEvents();
     };
     fresh::Steps()["open"] = [](const std::string&) {
-        if (!FEditor->OtevriDatabazi(QStringLiteral("V001"), QStringLiteral("Large")) || DMan->CardTable.size() != kCards)
+        if (!FEditor->OtevriDatabazi(QStringLiteral("V001"), QStringLiteral("Large"))
+            || DMan->CardTable.size() != kCards)
             std::abort();
         // The card list painted.
         QApplication::processEvents();

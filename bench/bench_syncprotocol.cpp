@@ -68,10 +68,7 @@ public:
 
 // Where the files go: memory where the machine offers it, so that the disk's
 // speed does not hide the protocol's.
-QString Scratch()
-{
-    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-}
+QString Scratch() { return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath(); }
 
 void BM_FullExchange(benchmark::State& state)
 {
@@ -111,7 +108,8 @@ void BM_FullExchange(benchmark::State& state)
         std::thread phone([&] {
             result = phonesim::Run(fds[1], o);
             done = true;
-            QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] {}, Qt::QueuedConnection);
         });
         protocol.Connected();
         while (!done)
@@ -145,7 +143,8 @@ void BM_FileWorkAlone(benchmark::State& state)
     write(dir.filePath(QStringLiteral("phone/V001.VCB")), RandomBytes(kPackage - 64, 3));
     write(dir.filePath(QStringLiteral("phone/V001.TRE")), RandomBytes(32, 4));
     for (auto _ : state) {
-        const QByteArray phonePackage = phonesim::EncodePackage(phonesim::ReadFolder(dir.filePath(QStringLiteral("phone"))));
+        const QByteArray phonePackage =
+            phonesim::EncodePackage(phonesim::ReadFolder(dir.filePath(QStringLiteral("phone"))));
         THardDiskSync disk;
         disk.DeleteAllFiles(mq::EnsureDir(QStringLiteral("DATA/BackUpMobil")));
         disk.SetBuffer(phonePackage, phonePackage.size());

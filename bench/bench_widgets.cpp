@@ -45,9 +45,11 @@ void BM_SmoothButton(benchmark::State& state)
     button.SetCaption(QStringLiteral("&Save the card"));
     button.SetColor(0x447A63);
     switch (ButtonState(state.range(0))) {
-    case Normal: break;
+    case Normal:
+        break;
     case Down: {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(&button, &press);
         break;
     }
@@ -55,13 +57,17 @@ void BM_SmoothButton(benchmark::State& state)
         button.SetTabStop(true);
         button.setFocus();
         break;
-    case Disabled: button.setEnabled(false); break;
+    case Disabled:
+        button.setEnabled(false);
+        break;
     case Badge:
         button.Status().SetCaption(QStringLiteral("12"));
         button.Status().Appearance().Fill().SetColor(0x0000FF);
         button.Status().SetVisible(true);
         break;
-    case Shadow: button.SetShadow(true); break;
+    case Shadow:
+        button.SetShadow(true);
+        break;
     }
     QImage image = Canvas(200, 60);
     for (auto _ : state) {

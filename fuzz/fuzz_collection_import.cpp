@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TBranchPath selected{};
     selected[0] = 1;
     int last = -1;
-    const TCollectionImportResult r = ImportSuperMemoXML2004(DecodeImportText(bytes), tree, store, selected,
-                                                             [&](int p) {
-                                                                 Check(p >= 0 && p <= 100);
-                                                                 last = p;
-                                                             });
+    const TCollectionImportResult r =
+        ImportSuperMemoXML2004(DecodeImportText(bytes), tree, store, selected, [&](int p) {
+            Check(p >= 0 && p <= 100);
+            last = p;
+        });
     Check(last == 100);
     Check(r.Cards == static_cast<int>(store.CardTable.size()));
     Check(tree.Count() == 1 + r.Folders && tree.BranchTableLastIndex() + 1 == tree.Count());

@@ -36,7 +36,8 @@ int Order(const TDicLoad& d, const QString& word, const TDicLoadItem& item, bool
     }
     // Headwords of equal keys go by UTF-16 code units.
     const std::u16string_view a(reinterpret_cast<const char16_t*>(word.utf16()), static_cast<std::size_t>(word.size()));
-    const std::u16string_view b(reinterpret_cast<const char16_t*>(item.Word.utf16()), static_cast<std::size_t>(item.Word.size()));
+    const std::u16string_view b(reinterpret_cast<const char16_t*>(item.Word.utf16()),
+                                static_cast<std::size_t>(item.Word.size()));
     return a.compare(b);
 }
 

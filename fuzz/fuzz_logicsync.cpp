@@ -47,7 +47,8 @@ public:
             return false;
         const bool phoneSide = textConflict && (h & 2) != 0;
         choice.Chosen = !textConflict ? TSyncCardChoice::Side::None
-                                      : phoneSide ? TSyncCardChoice::Side::Phone : TSyncCardChoice::Side::Pc;
+            : phoneSide               ? TSyncCardChoice::Side::Phone
+                                      : TSyncCardChoice::Side::Pc;
         choice.Question = phoneSide ? phone.Question : first.Question;
         choice.Answer = (h & 4) != 0 ? QStringLiteral("edited") : first.Answer;
         choice.LearningState = static_cast<std::uint8_t>((h >> 3) & 1);
@@ -130,8 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Answers again(seed);
-    const OracleResult o = OracleMerge(pcCopy, phoneCopy, sync.PcNodes, sync.PhoneNodes, sync.PcTreeLastSyncId,
-                                       sync.PcMaxBranchId, again);
+    const OracleResult o =
+        OracleMerge(pcCopy, phoneCopy, sync.PcNodes, sync.PhoneNodes, sync.PcTreeLastSyncId, sync.PcMaxBranchId, again);
     Check(o.Nodes.size() == sync.MergedNodes.size() && o.Cards.size() == sync.MergedCards.size());
     for (std::size_t i = 0; i < o.Nodes.size(); ++i) {
         const TSyncNode& a = o.Nodes[i];

@@ -42,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         op.kind = data[at++] % 8;
         std::vector<std::uint8_t> b;
         switch (op.kind) {
-        case 0: case 1: case 2: case 3: {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
             b = take(std::size_t{1} << op.kind);
             for (std::uint8_t x : b)
                 op.value = (op.value << 8) | x;
@@ -86,14 +89,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     for (const Op& op : ops) {
         switch (op.kind) {
-        case 0: w.WriteByte(static_cast<std::uint8_t>(op.value)); break;
-        case 1: w.WriteWord(static_cast<std::uint16_t>(op.value)); break;
-        case 2: w.WriteDWord(static_cast<std::uint32_t>(op.value)); break;
-        case 3: w.WriteInt64(static_cast<std::int64_t>(op.value)); break;
-        case 4: w.WriteBuffer(op.bytes.data(), static_cast<int>(op.bytes.size())); break;
-        case 5: w.WriteWideZ(op.text.data(), static_cast<int>(op.text.size())); break;
-        case 6: w.WriteAnsiZ(QByteArray(reinterpret_cast<const char*>(op.bytes.data()), static_cast<qsizetype>(op.bytes.size()))); break;
-        default: w.Flush(); break;
+        case 0:
+            w.WriteByte(static_cast<std::uint8_t>(op.value));
+            break;
+        case 1:
+            w.WriteWord(static_cast<std::uint16_t>(op.value));
+            break;
+        case 2:
+            w.WriteDWord(static_cast<std::uint32_t>(op.value));
+            break;
+        case 3:
+            w.WriteInt64(static_cast<std::int64_t>(op.value));
+            break;
+        case 4:
+            w.WriteBuffer(op.bytes.data(), static_cast<int>(op.bytes.size()));
+            break;
+        case 5:
+            w.WriteWideZ(op.text.data(), static_cast<int>(op.text.size()));
+            break;
+        case 6:
+            w.WriteAnsiZ(
+                QByteArray(reinterpret_cast<const char*>(op.bytes.data()), static_cast<qsizetype>(op.bytes.size())));
+            break;
+        default:
+            w.Flush();
+            break;
         }
     }
     w.Flush();
@@ -114,10 +134,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     for (const Op& op : ops) {
         switch (op.kind) {
-        case 0: Check(r.ReadByte() == static_cast<std::uint8_t>(op.value)); break;
-        case 1: Check(r.ReadWord() == static_cast<std::uint16_t>(op.value)); break;
-        case 2: Check(r.ReadDWord() == static_cast<std::uint32_t>(op.value)); break;
-        case 3: Check(r.ReadInt64() == static_cast<std::int64_t>(op.value)); break;
+        case 0:
+            Check(r.ReadByte() == static_cast<std::uint8_t>(op.value));
+            break;
+        case 1:
+            Check(r.ReadWord() == static_cast<std::uint16_t>(op.value));
+            break;
+        case 2:
+            Check(r.ReadDWord() == static_cast<std::uint32_t>(op.value));
+            break;
+        case 3:
+            Check(r.ReadInt64() == static_cast<std::int64_t>(op.value));
+            break;
         case 4: {
             std::vector<std::uint8_t> got(op.bytes.size());
             Check(r.ReadBuffer(got.data(), static_cast<int>(got.size())) == static_cast<int>(got.size()));

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QByteArray s2;
             state.SaveTo(r2, s2);
             TReklama again;
-            if (!again.LoadFrom(r2, s2) || again.Ads != state.Ads || again.Polls != state.Polls || again.GradeLog != state.GradeLog)
+            if (!again.LoadFrom(r2, s2) || again.Ads != state.Ads || again.Polls != state.Polls
+                || again.GradeLog != state.GradeLog)
                 __builtin_trap();
         }
     } catch (const EInOutError&) {

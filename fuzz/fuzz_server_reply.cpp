@@ -1,11 +1,11 @@
 // The server's bytes are untrusted: whatever frames and values arrive, every
 // request's reply parser ends with its values or with the connection error,
 // never reading or writing out of bounds or allocating what the bytes claim.
+#include "common/Paths.h"
 #include "online/Communicate.h"
 #include "online/SharedSets.h"
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
-#include "common/Paths.h"
 #include "store/UReklama.h"
 
 #include <QTemporaryDir>
@@ -57,7 +57,8 @@ void Run(TCommunication& client, std::uint8_t request)
         client.RequestVoiceLink(1, link);
         return;
     }
-    client.Handshake(QStringLiteral("a@b.cz"), QStringLiteral("pw"), request % 6, notice, status, request & 0x80 ? 1 : 0);
+    client.Handshake(QStringLiteral("a@b.cz"), QStringLiteral("pw"), request % 6, notice, status,
+                     request & 0x80 ? 1 : 0);
     switch (request % 6) {
     case 0: {
         std::uint8_t success = 0, still = 0;

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const QRegularExpression allowed(QStringLiteral("^DATA(/BackUpMobil(/[VN][0-9]{3}\\.(VCB|TRE))?)?$"));
     const QDir root(work.path());
-    QDirIterator it(work.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(work.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString entry = root.relativeFilePath(it.next());
         if (!allowed.match(entry).hasMatch())

@@ -22,15 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < store.CardTable.size(); ++i) {
         const TVocabulary& c = store.CardTable[i];
         const bool sound = c.Index == static_cast<std::int32_t>(i) && c.LearningState != 4 && c.LearningState != 5
-                           && c.Question.size() <= kMaxCardTextUnits + 1 && c.Answer.size() <= kMaxCardTextUnits + 1
-                           && c.CardId <= store.Header.HighestCardId;
+            && c.Question.size() <= kMaxCardTextUnits + 1 && c.Answer.size() <= kMaxCardTextUnits + 1
+            && c.CardId <= store.Header.HighestCardId;
         if (!sound)
             std::abort();
     }
     const QByteArray saved = store.SaveToBytes();
     TDMan again;
     again.LoadFromBytes(saved);
-    if (again.CardTable.size() != store.CardTable.size() || again.Header.Name != store.Header.Name || again.Header.Stamp != store.Header.Stamp)
+    if (again.CardTable.size() != store.CardTable.size() || again.Header.Name != store.Header.Name
+        || again.Header.Stamp != store.Header.Stamp)
         std::abort();
     for (std::size_t i = 0; i < store.CardTable.size(); ++i) {
         const TVocabulary& a = store.CardTable[i];

@@ -86,14 +86,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine.StartDailyPractice(kModeDailyPractice, flags % 9, (flags >> 4) & 1, (flags >> 5) & 1, 0);
             break;
         }
-        case 2: engine.ComputeNextDueDays(i1, i2, i3); break;
-        case 3: engine.Grade(in.Take<std::uint8_t>() % 5); break;
-        case 4: engine.DropFront(); break;
-        case 5: engine.DeleteFront(); break;
-        case 6: engine.ReinsertFront(in.Take<std::int8_t>()); break;
-        case 7: engine.PreviewGrade(in.Take<std::uint8_t>() % 5, summary); break;
-        case 8: engine.SetFrontTexts(QStringLiteral("Q"), QStringLiteral("A")); break;
-        default: engine.WriteBackFront(); break;
+        case 2:
+            engine.ComputeNextDueDays(i1, i2, i3);
+            break;
+        case 3:
+            engine.Grade(in.Take<std::uint8_t>() % 5);
+            break;
+        case 4:
+            engine.DropFront();
+            break;
+        case 5:
+            engine.DeleteFront();
+            break;
+        case 6:
+            engine.ReinsertFront(in.Take<std::int8_t>());
+            break;
+        case 7:
+            engine.PreviewGrade(in.Take<std::uint8_t>() % 5, summary);
+            break;
+        case 8:
+            engine.SetFrontTexts(QStringLiteral("Q"), QStringLiteral("A"));
+            break;
+        default:
+            engine.WriteBackFront();
+            break;
         }
         CheckQueue(engine);
     }

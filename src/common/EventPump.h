@@ -13,8 +13,16 @@ void SetProcessMessagesHook(std::function<void()> hook);
 // Marks a piece of work as running so that a pump inside it cannot start it again.
 class ReentryGuard {
 public:
-    explicit ReentryGuard(bool& running) : running_(running), entered_(!running) { if (entered_) running_ = true; }
-    ~ReentryGuard() { if (entered_) running_ = false; }
+    explicit ReentryGuard(bool& running) : running_(running), entered_(!running)
+    {
+        if (entered_)
+            running_ = true;
+    }
+    ~ReentryGuard()
+    {
+        if (entered_)
+            running_ = false;
+    }
     // False when the work was already running: the caller returns at once.
     bool entered() const { return entered_; }
     ReentryGuard(const ReentryGuard&) = delete;

@@ -65,7 +65,10 @@ QString TemporaryName(const QString& path)
 
 mode_t ModeOf(QFileDevice::Permissions p)
 {
-    const struct { QFileDevice::Permission flag; mode_t bit; } bits[] = {
+    const struct {
+        QFileDevice::Permission flag;
+        mode_t bit;
+    } bits[] = {
         {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
         {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
         {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
@@ -138,7 +141,8 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes, std::optional
     const bool replacing = ::stat(target.constData(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode))
         Fail(what, path, SystemReason(EISDIR));
-    const mode_t createMode = permissions ? S_IRUSR | S_IWUSR : S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    const mode_t createMode =
+        permissions ? S_IRUSR | S_IWUSR : S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
 
     QByteArray temporary;
     int fd = -1;

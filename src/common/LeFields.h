@@ -56,8 +56,16 @@ public:
     LeWriter& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
     LeWriter& u64(std::uint64_t v);
     LeWriter& i64(std::int64_t v) { return u64(static_cast<std::uint64_t>(v)); }
-    LeWriter& bytes(const QByteArray& b) { bytes_.append(b); return *this; }
-    LeWriter& bytes(const char* p, qsizetype n) { bytes_.append(p, n); return *this; }
+    LeWriter& bytes(const QByteArray& b)
+    {
+        bytes_.append(b);
+        return *this;
+    }
+    LeWriter& bytes(const char* p, qsizetype n)
+    {
+        bytes_.append(p, n);
+        return *this;
+    }
     // Every code unit of the text, UTF-16LE, no terminator.
     LeWriter& utf16(const QString& text);
     LeWriter& fill(qsizetype n, char value);

@@ -11,10 +11,14 @@ MessageHandler g_handler;
 int CarefulAnswer(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok: return IdOk;
-    case Buttons::OkCancel: return IdCancel;
-    case Buttons::YesNo: return IdNo;
-    case Buttons::YesNoCancel: return IdCancel;
+    case Buttons::Ok:
+        return IdOk;
+    case Buttons::OkCancel:
+        return IdCancel;
+    case Buttons::YesNo:
+        return IdNo;
+    case Buttons::YesNoCancel:
+        return IdCancel;
     }
     return IdCancel;
 }

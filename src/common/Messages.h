@@ -17,7 +17,7 @@ enum class Icon { None, Information, Warning, Error, Question };
 enum DialogResult : int { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 
 struct MessageRequest {
-    QString text;     // a '\r' is a line break when shown
+    QString text; // a '\r' is a line break when shown
     QString caption;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;

@@ -31,7 +31,8 @@ QString Join(const QString& dir, const QString& name)
 // The entry of `dir` spelt like `name` apart from letter case, or an empty text.
 QString FindAnyCase(const QString& dir, const QString& name)
 {
-    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QStringList matches;
     for (const QString& e : entries) {
         if (e.compare(name, Qt::CaseInsensitive) == 0)
@@ -113,16 +114,23 @@ QString EnsureDirIn(const QString& absoluteDir, const QString& relative)
 
 QString EnsureDir(const QString& relative) { return EnsureDirIn(WorkDir(), relative); }
 
-QStringList ListFiles(const QString& absoluteDir, const QString& wildcard) { return List(absoluteDir, wildcard, QDir::Files); }
+QStringList ListFiles(const QString& absoluteDir, const QString& wildcard)
+{
+    return List(absoluteDir, wildcard, QDir::Files);
+}
 
-QStringList ListDirs(const QString& absoluteDir, const QString& wildcard) { return List(absoluteDir, wildcard, QDir::Dirs); }
+QStringList ListDirs(const QString& absoluteDir, const QString& wildcard)
+{
+    return List(absoluteDir, wildcard, QDir::Dirs);
+}
 
 bool WildcardMatch(const QString& name, const QString& wildcard)
 {
     // Iterative matcher with one backtrack point for the last '*'.
     qsizetype n = 0, w = 0, starW = -1, starN = 0;
     while (n < name.size()) {
-        if (w < wildcard.size() && (wildcard[w] == QLatin1Char('?') || wildcard[w].toCaseFolded() == name[n].toCaseFolded())) {
+        if (w < wildcard.size()
+            && (wildcard[w] == QLatin1Char('?') || wildcard[w].toCaseFolded() == name[n].toCaseFolded())) {
             ++n;
             ++w;
         } else if (w < wildcard.size() && wildcard[w] == QLatin1Char('*')) {

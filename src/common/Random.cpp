@@ -10,8 +10,8 @@ namespace {
 
 std::mt19937& Engine()
 {
-    static std::mt19937 engine(static_cast<std::mt19937::result_type>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    static std::mt19937 engine(
+        static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     return engine;
 }
 
@@ -30,8 +30,8 @@ int Random(int n)
 
 void Randomize()
 {
-    Engine().seed(static_cast<std::mt19937::result_type>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    Engine().seed(
+        static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
 void SetRandomSource(std::function<int(int)> source) { g_source = std::move(source); }
@@ -50,7 +50,8 @@ int ScriptedRandom::draw(int n)
         throw std::logic_error("scripted random: no draw left for Random(" + std::to_string(n) + ")");
     const int v = draws_[next_++];
     if (n > 0 && (v < 0 || v >= n))
-        throw std::logic_error("scripted random: draw " + std::to_string(v) + " out of range for Random(" + std::to_string(n) + ")");
+        throw std::logic_error("scripted random: draw " + std::to_string(v) + " out of range for Random("
+                               + std::to_string(n) + ")");
     return v;
 }
 

@@ -22,10 +22,7 @@ const QString kDefaultSiteAddress = QStringLiteral("https://www.memoquill.com");
 
 ECommunication::ECommunication(const QString& message) : EInOutError(message) {}
 
-QString ConnectionFailedText()
-{
-    return UiTexts::CannotConnectToServer;
-}
+QString ConnectionFailedText() { return UiTexts::CannotConnectToServer; }
 
 namespace {
 
@@ -58,7 +55,10 @@ public:
         } catch (const EInOutError&) {
         }
     }
-    void Write(const std::uint8_t* bytes, int count) override { Guard([&] { socket_.WriteAll(bytes, count); }); }
+    void Write(const std::uint8_t* bytes, int count) override
+    {
+        Guard([&] { socket_.WriteAll(bytes, count); });
+    }
     // Reads go through a buffer: a frame's length and its bytes, and often
     // several frames, come in one call to the socket.
     void Read(std::uint8_t* bytes, int count) override
@@ -96,17 +96,14 @@ private:
 };
 
 // A count that travels in one byte.
-bool FitsInByte(int count)
-{
-    return count >= 0 && count <= 255;
-}
+bool FitsInByte(int count) { return count >= 0 && count <= 255; }
 
 } // namespace
 
 bool IsWebAddress(const QString& address)
 {
-    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 TServerAddress LoadServerAddress()
@@ -197,8 +194,9 @@ int TCommunication::ReadBlock(const std::uint8_t*& block)
 {
     std::uint8_t head[4];
     Channel().Read(head, 4);
-    const std::int32_t length = static_cast<std::int32_t>((std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16) |
-                                                          (std::uint32_t{head[2]} << 8) | std::uint32_t{head[3]});
+    const std::int32_t length =
+        static_cast<std::int32_t>((std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16)
+                                  | (std::uint32_t{head[2]} << 8) | std::uint32_t{head[3]});
     // An empty or negative frame is broken, not a quiet end of the reply.
     if (length <= 0 || length > kMaxFrameBytes)
         Broken("bad frame length");
@@ -233,15 +231,9 @@ LZRW1UniComp& TCommunication::Writer()
     return *writer_;
 }
 
-void TCommunication::FlushRequest()
-{
-    Writer().Flush();
-}
+void TCommunication::FlushRequest() { Writer().Flush(); }
 
-void TCommunication::WriteWide(const QString& text)
-{
-    Writer().WriteWideZ(text.isNull() ? QStringLiteral("") : text);
-}
+void TCommunication::WriteWide(const QString& text) { Writer().WriteWideZ(text.isNull() ? QStringLiteral("") : text); }
 
 void TCommunication::CheckInput() const
 {
@@ -309,15 +301,9 @@ QString TCommunication::ReadWide(int maxUnits, bool trimControls)
 
 namespace {
 
-void WriteI32(LZRW1UniComp& w, std::int32_t v)
-{
-    w.WriteDWord(static_cast<std::uint32_t>(v));
-}
+void WriteI32(LZRW1UniComp& w, std::int32_t v) { w.WriteDWord(static_cast<std::uint32_t>(v)); }
 
-void WriteI32(LZRW1UniComp& w, std::uint32_t v)
-{
-    w.WriteDWord(v);
-}
+void WriteI32(LZRW1UniComp& w, std::uint32_t v) { w.WriteDWord(v); }
 
 // The length byte before a credential: its bytes, low 8 bits.
 std::uint8_t ByteLength(const QString& text)
@@ -531,8 +517,8 @@ std::uint8_t TCommunication::ExchangeAds(int /*limit*/, std::uint8_t& more)
     AdExchangeResult = 0;
 
     // Reads one part's reply: the stamp, the purge, the more flag and the new items.
-    auto readPart = [&](std::int64_t& stamp, void (TReklama::*purge)(),
-                        void (TReklama::*add)(const rReklamaVSouboru&), std::vector<rReklamaVSouboru>& list) {
+    auto readPart = [&](std::int64_t& stamp, void (TReklama::*purge)(), void (TReklama::*add)(const rReklamaVSouboru&),
+                        std::vector<rReklamaVSouboru>& list) {
         stamp = ReadI64();
         (work.*purge)();
         more = ReadU8() != 0 ? 1 : 0;
@@ -563,8 +549,9 @@ std::uint8_t TCommunication::ExchangeAds(int /*limit*/, std::uint8_t& more)
     w.WriteByte(kAdPartBegin);
     work.CountAds(answered, pending, spare);
     work.ResetAdCursors();
-    WriteItems(w, answered, pending, [&](rReklamaVSouboru& r) { return work.NextAnsweredAd(r); },
-               [&](rReklamaVSouboru& r) { return work.NextPendingAd(r); });
+    WriteItems(
+        w, answered, pending, [&](rReklamaVSouboru& r) { return work.NextAnsweredAd(r); },
+        [&](rReklamaVSouboru& r) { return work.NextPendingAd(r); });
     w.WriteByte(kAdPartEnd);
     FlushRequest();
     readPart(work.AdTimeStamp, &TReklama::PurgeAds, &TReklama::AddAd, work.Ads);
@@ -574,8 +561,9 @@ std::uint8_t TCommunication::ExchangeAds(int /*limit*/, std::uint8_t& more)
     w.WriteByte(static_cast<std::uint8_t>(work.CounterCheckB() & 0xFF));
     work.CountPolls(answered, pending, spare);
     work.ResetPollCursors();
-    WriteItems(w, answered, pending, [&](rReklamaVSouboru& r) { return work.NextAnsweredPoll(r); },
-               [&](rReklamaVSouboru& r) { return work.NextPendingPoll(r); });
+    WriteItems(
+        w, answered, pending, [&](rReklamaVSouboru& r) { return work.NextAnsweredPoll(r); },
+        [&](rReklamaVSouboru& r) { return work.NextPendingPoll(r); });
     w.WriteByte(kAdPartEnd);
     FlushRequest();
     readPart(work.PollTimeStamp, &TReklama::PurgePolls, &TReklama::AddPoll, work.Polls);
@@ -675,8 +663,8 @@ void TCommunication::GetDatabaseInfo(std::int32_t id, tdatabaze& database, std::
     info.FolderCount = ReadI32();
     info.CardCount = ReadI32();
     const std::uint8_t setDepth = ReadU8();
-    if (info.FolderCount < 1 || info.FolderCount > kMaxSetFolders || info.CardCount < 0 ||
-        info.CardCount > kMaxSetCards || setDepth < 1 || setDepth > kMaxBranchLevel + 1)
+    if (info.FolderCount < 1 || info.FolderCount > kMaxSetFolders || info.CardCount < 0 || info.CardCount > kMaxSetCards
+        || setDepth < 1 || setDepth > kMaxBranchLevel + 1)
         Broken("set description out of its limits");
     database = info;
     depth = setDepth;
@@ -685,8 +673,8 @@ void TCommunication::GetDatabaseInfo(std::int32_t id, tdatabaze& database, std::
 
 void TCommunication::DownloadDatabase(const tdatabaze& database, std::uint8_t depth, TTREE& folders, TVoc& cards)
 {
-    if (database.FolderCount < 1 || database.FolderCount > kMaxSetFolders || database.CardCount < 0 ||
-        database.CardCount > kMaxSetCards)
+    if (database.FolderCount < 1 || database.FolderCount > kMaxSetFolders || database.CardCount < 0
+        || database.CardCount > kMaxSetCards)
         Broken("set description out of its limits");
     Writer().WriteByte(0);
     FlushRequest();
@@ -717,8 +705,8 @@ void TCommunication::DownloadDatabase(const tdatabaze& database, std::uint8_t de
         if (reader_->ReadBuffer(b, 16) != 16)
             Broken("the reply ended early");
         auto i32 = [&b](int at) {
-            return static_cast<std::int32_t>((std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-                                             (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]});
+            return static_cast<std::int32_t>((std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16)
+                                             | (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]});
         };
         card.Folder = i32(0);
         card.Language1 = static_cast<std::uint16_t>((b[4] << 8) | b[5]);

@@ -70,8 +70,8 @@ public:
 
 // The server notice a handshake reply may carry.
 struct TZPRAVALOGIN {
-    QString zprava;        // the message
-    QString odkaz;         // a link
+    QString zprava; // the message
+    QString odkaz;  // a link
     std::uint8_t Present = 0;
 };
 
@@ -81,12 +81,12 @@ struct tdatabaze {
     QString Example;
     QString Keywords;
     QString Comment;
-    std::int32_t Language1 = 0;   // the language the author knows better
-    std::int32_t Language2 = 0;   // the language learnt
-    std::uint8_t Level1 = 0;      // 0 undefined .. 4 native speaker
+    std::int32_t Language1 = 0; // the language the author knows better
+    std::int32_t Language2 = 0; // the language learnt
+    std::uint8_t Level1 = 0;    // 0 undefined .. 4 native speaker
     std::uint8_t Level2 = 0;
-    std::uint8_t Hidden = 0;      // 1: not listed in the public catalogue
-    std::int32_t Unused = 0;      // always sent as 0
+    std::uint8_t Hidden = 0; // 1: not listed in the public catalogue
+    std::int32_t Unused = 0; // always sent as 0
     std::int32_t FolderCount = 0;
     std::int32_t CardCount = 0;
 };
@@ -94,11 +94,11 @@ struct tdatabaze {
 // One folder of a shared set, a parent before its children.
 struct TTreRec {
     QString Name;
-    std::int32_t Index = 0;       // filled on download from the server
-    std::int32_t Parent = -1;     // position of the parent in the list; -1 for the shared folder
-    TBranchPath Path{};           // the folder's address in the local tree
-    int Node = -1;                // the tree node made for it on download
-    std::uint16_t Flags = 0;      // always sent as 0
+    std::int32_t Index = 0;   // filled on download from the server
+    std::int32_t Parent = -1; // position of the parent in the list; -1 for the shared folder
+    TBranchPath Path{};       // the folder's address in the local tree
+    int Node = -1;            // the tree node made for it on download
+    std::uint16_t Flags = 0;  // always sent as 0
 };
 using TTREE = std::vector<TTreRec>;
 
@@ -108,16 +108,16 @@ struct TVocRec {
     QString Answer;
     std::uint16_t Language1 = 0;
     std::uint16_t Language2 = 0;
-    std::int32_t Value1 = 0;      // sent as 0, ignored on download
+    std::int32_t Value1 = 0; // sent as 0, ignored on download
     std::int32_t Value2 = 0;
-    std::int32_t Folder = 0;      // position of its folder in the TTREE list
+    std::int32_t Folder = 0; // position of its folder in the TTREE list
 };
 using TVoc = std::vector<TVocRec>;
 
 // One language of the sign-up form.
 struct TUceneJazyky {
-    std::int32_t Language = -1;   // 0..67, -1 when not a language
-    std::uint8_t Level = 0;       // 3 native, 2 upper, 1 intermediate, 0 beginner
+    std::int32_t Language = -1; // 0..67, -1 when not a language
+    std::uint8_t Level = 0;     // 3 native, 2 upper, 1 intermediate, 0 beginner
 };
 
 // Where the server is, and its web site with the catalogue: "server.ini" in

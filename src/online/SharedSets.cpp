@@ -70,8 +70,8 @@ QString GenerateExample(const TVoc& cards)
     const int count = static_cast<int>(cards.size());
     const TVocRec& first = cards[static_cast<std::size_t>(mq::Random(count))];
     const TVocRec& second = cards[static_cast<std::size_t>(mq::Random(count))];
-    return ExampleText(first.Question) + QStringLiteral(" - ") + ExampleText(first.Answer) + QStringLiteral(" ; ") +
-           ExampleText(second.Question) + QStringLiteral(" - ") + ExampleText(second.Answer);
+    return ExampleText(first.Question) + QStringLiteral(" - ") + ExampleText(first.Answer) + QStringLiteral(" ; ")
+        + ExampleText(second.Question) + QStringLiteral(" - ") + ExampleText(second.Answer);
 }
 
 int DownloadRootFolder(TFolderTree& tree)

@@ -77,8 +77,8 @@ public:
         std::vector<xcb_void_cookie_t> cookies;
         for (xcb_keycode_t keycode : keycodes) {
             for (std::uint16_t variant : LockVariants())
-                cookies.push_back(xcb_grab_key_checked(conn_, 1, root_, mods | variant, keycode,
-                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                cookies.push_back(xcb_grab_key_checked(conn_, 1, root_, mods | variant, keycode, XCB_GRAB_MODE_ASYNC,
+                                                       XCB_GRAB_MODE_ASYNC));
         }
         bool ok = true;
         for (xcb_void_cookie_t cookie : cookies) {
@@ -259,10 +259,7 @@ bool RegisterHotKey(QObject* receiver, int id, unsigned modifiers, unsigned virt
     return Grabber().Register(receiver, id, modifiers, virtualKey);
 }
 
-bool UnregisterHotKey(QObject* receiver, int id)
-{
-    return Grabber().Unregister(receiver, id);
-}
+bool UnregisterHotKey(QObject* receiver, int id) { return Grabber().Unregister(receiver, id); }
 
 QEvent::Type HotKeyEvent::type()
 {
@@ -270,9 +267,6 @@ QEvent::Type HotKeyEvent::type()
     return type;
 }
 
-void SetHotKeyDisplay(const QString& display)
-{
-    Grabber().SetDisplay(display);
-}
+void SetHotKeyDisplay(const QString& display) { Grabber().SetDisplay(display); }
 
 } // namespace mq

@@ -17,10 +17,7 @@ namespace mq {
 
 namespace {
 
-std::uint32_t HandleOf(std::uint16_t langId)
-{
-    return langId == 0 ? 0 : (std::uint32_t(langId) << 16) | langId;
-}
+std::uint32_t HandleOf(std::uint16_t langId) { return langId == 0 ? 0 : (std::uint32_t(langId) << 16) | langId; }
 
 class XkbKeyboard;
 XkbKeyboard& Keyboard();
@@ -80,7 +77,8 @@ public:
         xcb_xkb_select_events_details_t details{};
         details.affectState = XCB_XKB_STATE_PART_GROUP_STATE;
         details.stateDetails = XCB_XKB_STATE_PART_GROUP_STATE;
-        xcb_xkb_select_events_aux(conn_, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_STATE_NOTIFY, 0, 0, 0, 0, &details);
+        xcb_xkb_select_events_aux(conn_, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_STATE_NOTIFY, 0, 0, 0, 0,
+                                  &details);
         xcb_flush(conn_);
         notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn_), QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Drain(-1); });
@@ -112,8 +110,10 @@ public:
         if (target < 0)
             return 0;
         if (target != *current) {
-            xcb_generic_error_t* error = xcb_request_check(
-                conn_, xcb_xkb_latch_lock_state_checked(conn_, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, std::uint8_t(target), 0, 0, 0));
+            xcb_generic_error_t* error =
+                xcb_request_check(conn_,
+                                  xcb_xkb_latch_lock_state_checked(conn_, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1,
+                                                                   std::uint8_t(target), 0, 0, 0));
             if (error) {
                 free(error);
                 return 0;
@@ -140,7 +140,8 @@ private:
 
     xcb_atom_t InternAtom(const char* name)
     {
-        auto* reply = xcb_intern_atom_reply(conn_, xcb_intern_atom(conn_, 1, std::uint16_t(strlen(name)), name), nullptr);
+        auto* reply =
+            xcb_intern_atom_reply(conn_, xcb_intern_atom(conn_, 1, std::uint16_t(strlen(name)), name), nullptr);
         const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return atom;
@@ -158,7 +159,8 @@ private:
             conn_, xcb_get_property(conn_, 0, root_, rulesAtom_, XCB_ATOM_STRING, 0, 1024), nullptr);
         if (!reply)
             return result;
-        const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+        const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
         free(reply);
         const QList<QByteArray> fields = value.split('\0');
         if (fields.size() < 3)
@@ -201,8 +203,8 @@ private:
             if (event->response_type == xkbEvent_) {
                 const auto* state = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
                 if (state->xkbType == XCB_XKB_STATE_NOTIFY && (state->changed & XCB_XKB_STATE_PART_GROUP_STATE)) {
-                    const bool own = state->requestMajor == xkbOpcode_ && state->requestMinor == XCB_XKB_LATCH_LOCK_STATE
-                                     && state->group == ownGroup;
+                    const bool own = state->requestMajor == xkbOpcode_
+                        && state->requestMinor == XCB_XKB_LATCH_LOCK_STATE && state->group == ownGroup;
                     if (!own)
                         changed = true;
                 }
@@ -230,15 +232,9 @@ XkbKeyboard& Keyboard()
 
 } // namespace
 
-std::uint32_t ActivateKeyboardLayout(std::uint32_t handle, unsigned /*flags*/)
-{
-    return Keyboard().Activate(handle);
-}
+std::uint32_t ActivateKeyboardLayout(std::uint32_t handle, unsigned /*flags*/) { return Keyboard().Activate(handle); }
 
-std::uint32_t GetKeyboardLayout()
-{
-    return Keyboard().Current();
-}
+std::uint32_t GetKeyboardLayout() { return Keyboard().Current(); }
 
 KeyboardLayoutNotifier* KeyboardLayoutNotifier::Instance()
 {
@@ -247,9 +243,6 @@ KeyboardLayoutNotifier* KeyboardLayoutNotifier::Instance()
     return &notifier;
 }
 
-void SetKeyboardDisplay(const QString& display)
-{
-    Keyboard().SetDisplay(display);
-}
+void SetKeyboardDisplay(const QString& display) { Keyboard().SetDisplay(display); }
 
 } // namespace mq

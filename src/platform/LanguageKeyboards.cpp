@@ -19,10 +19,7 @@ std::array<std::int32_t, kKeyboardLanguages> LanguageKeyboardLayouts = [] {
 
 namespace {
 
-bool Valid(std::int16_t language)
-{
-    return language >= 0 && language < kKeyboardLanguages;
-}
+bool Valid(std::int16_t language) { return language >= 0 && language < kKeyboardLanguages; }
 
 } // namespace
 
@@ -53,10 +50,7 @@ QString KeyboardCaption(std::int16_t language)
     return QLatin1Char('[') + Iso639Name(std::uint16_t(handle & 0xFFFF)).toUpper() + QLatin1Char(']');
 }
 
-QString CurrentLayoutName()
-{
-    return Iso639Name(std::uint16_t(GetKeyboardLayout() & 0xFFFF));
-}
+QString CurrentLayoutName() { return Iso639Name(std::uint16_t(GetKeyboardLayout() & 0xFFFF)); }
 
 QByteArray KeyboardFileBytes()
 {
@@ -81,14 +75,8 @@ void ReadKeyboardFileBytes(const QByteArray& bytes)
     }
 }
 
-void LoadLanguageKeyboards()
-{
-    ReadKeyboardFileBytes(ReadWholeFile(ResolvePath(KeyboardFileName)));
-}
+void LoadLanguageKeyboards() { ReadKeyboardFileBytes(ReadWholeFile(ResolvePath(KeyboardFileName))); }
 
-void SaveLanguageKeyboards()
-{
-    WriteFileAtomic(ResolvePath(KeyboardFileName), KeyboardFileBytes());
-}
+void SaveLanguageKeyboards() { WriteFileAtomic(ResolvePath(KeyboardFileName), KeyboardFileBytes()); }
 
 } // namespace mq

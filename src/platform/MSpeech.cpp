@@ -62,8 +62,8 @@ int SampleRate()
 struct TMSpeech::Utterance {
     TMSpeech* owner = nullptr;
     bool toFile = false;
-    QByteArray pcm;              // file output
-    std::vector<int> words;      // word positions not yet handed on with samples
+    QByteArray pcm;         // file output
+    std::vector<int> words; // word positions not yet handed on with samples
     bool started = false;
     bool cut = false;
 };
@@ -266,7 +266,8 @@ void TMSpeech::EnumerateEngines()
     for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v && *v; ++v) {
         const espeak_VOICE& voice = **v;
         // The languages are pairs of a priority byte and a tag; the first is the voice's own.
-        const QString tag = voice.languages && voice.languages[0] ? QString::fromLatin1(voice.languages + 1) : QString();
+        const QString tag =
+            voice.languages && voice.languages[0] ? QString::fromLatin1(voice.languages + 1) : QString();
         const std::uint16_t langId = mq::LangIdOfVoiceLanguage(tag);
         if (langId == 0 || !voice.name || !voice.identifier)
             continue;
@@ -275,8 +276,8 @@ void TMSpeech::EnumerateEngines()
         engine.LanguageId = langId;
         engine.Voice = QString::fromLatin1(voice.identifier);
         engine.Gender = voice.gender == 1 ? QStringLiteral("MALE")
-                        : voice.gender == 2 ? QStringLiteral("FEMALE")
-                                            : QStringLiteral("NEUTRAL");
+            : voice.gender == 2           ? QStringLiteral("FEMALE")
+                                          : QStringLiteral("NEUTRAL");
         engines_.append(engine);
         engineNames_.append(engine.ModeName);
     }
@@ -287,10 +288,7 @@ std::uint16_t TMSpeech::LanguageId(int language)
     return language >= 0 && language < kLanguages ? kLanguageIds[size_t(language)] : 0;
 }
 
-bool TMSpeech::HasLanguage(int language) const
-{
-    return LanguageId(language) != 0;
-}
+bool TMSpeech::HasLanguage(int language) const { return LanguageId(language) != 0; }
 
 bool TMSpeech::EngineForLanguage(std::int16_t language, QString& engineName, std::uint8_t& notInstalled) const
 {
@@ -340,10 +338,7 @@ void TMSpeech::SetAlwaysSpeak(int language, std::uint8_t flag)
         alwaysSpeak[size_t(language)] = flag;
 }
 
-void TMSpeech::SetText(const QString& text)
-{
-    text_ = text.split(QLatin1Char('\n'));
-}
+void TMSpeech::SetText(const QString& text) { text_ = text.split(QLatin1Char('\n')); }
 
 QString TMSpeech::VersionName() const
 {
@@ -457,16 +452,33 @@ void TMSpeech::SpeakToDevice(const QString& voice, const QString& text)
 
 void TMSpeech::PostStart()
 {
-    QMetaObject::invokeMethod(this, [this] { speaking_ = true; emit AudioStart(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            speaking_ = true;
+            emit AudioStart();
+        },
+        Qt::QueuedConnection);
 }
 
 void TMSpeech::PostStop()
 {
-    QMetaObject::invokeMethod(this, [this] { speaking_ = false; emit AudioStop(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            speaking_ = false;
+            emit AudioStop();
+        },
+        Qt::QueuedConnection);
 }
 
 void TMSpeech::PostWord(int position)
 {
-    QMetaObject::invokeMethod(this, [this, position] { lastWordPosition_ = position; emit WordPosition(position); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, position] {
+            lastWordPosition_ = position;
+            emit WordPosition(position);
+        },
+        Qt::QueuedConnection);
 }

@@ -26,10 +26,7 @@ namespace {
 
 ETcpError::ETcpError(const QString& message) : EInOutError(message) {}
 
-TTcpSocket::~TTcpSocket()
-{
-    Close();
-}
+TTcpSocket::~TTcpSocket() { Close(); }
 
 std::int64_t TTcpSocket::NowMs()
 {

@@ -24,14 +24,14 @@ QString StagedName(const QString& file) { return file + kStaged; }
 
 void CheckDatabaseFileSize(const QString& path)
 {
-    const qint64 limit = path.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive) ? kMaxTreFileBytes : kMaxVcbFileBytes;
+    const qint64 limit =
+        path.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive) ? kMaxTreFileBytes : kMaxVcbFileBytes;
     const qint64 size = mq::FileSizeOf(path);
     if (size <= limit)
         return;
     constexpr qint64 kMB = 1024 * 1024;
-    throw EFileUnusable(UiTexts::DatabaseFileTooLarge.arg(QDir::toNativeSeparators(path))
-                            .arg(size / kMB)
-                            .arg(limit / kMB));
+    throw EFileUnusable(
+        UiTexts::DatabaseFileTooLarge.arg(QDir::toNativeSeparators(path)).arg(size / kMB).arg(limit / kMB));
 }
 
 QByteArray ReadDatabaseFile(const QString& path)

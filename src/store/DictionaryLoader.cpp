@@ -55,7 +55,8 @@ void TDictionaryLoader::Start(const TDictionaryFiles& files, Handover done)
         if (!job->stop)
             job->loaded.Reverse = Read(job->files.Reverse, job->stop);
         // The worker is waited for before this object goes, so `this` is alive.
-        QMetaObject::invokeMethod(this, [this, job] { HandOver(job); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job] { HandOver(job); }, Qt::QueuedConnection);
     }));
 }
 

@@ -351,7 +351,8 @@ void TDMan::ComputeForecast()
 int TDMan::CountDueWords() const
 {
     const int today = mq::Today();
-    return static_cast<int>(std::count_if(CardTable.begin(), CardTable.end(), [today](const TVocabulary& c) { return IsDue(c, today); }));
+    return static_cast<int>(
+        std::count_if(CardTable.begin(), CardTable.end(), [today](const TVocabulary& c) { return IsDue(c, today); }));
 }
 
 // ---------------------------------------------------------------- files and import
@@ -454,8 +455,20 @@ const QString& DiacriticsTo()
 bool IsSeparator(QChar c)
 {
     switch (c.unicode()) {
-    case ',': case '.': case ' ': case '!': case '?': case '"': case ';': case ':':
-    case '(': case ')': case '{': case '}': case '[': case ']':
+    case ',':
+    case '.':
+    case ' ':
+    case '!':
+    case '?':
+    case '"':
+    case ';':
+    case ':':
+    case '(':
+    case ')':
+    case '{':
+    case '}':
+    case '[':
+    case ']':
         return true;
     default:
         return false;
@@ -708,7 +721,8 @@ public:
 
     bool Holds(const TVocabulary& c)
     {
-        return (c.QuestionLanguage == language_ && Holds(c.Question)) || (c.AnswerLanguage == language_ && Holds(c.Answer));
+        return (c.QuestionLanguage == language_ && Holds(c.Question))
+            || (c.AnswerLanguage == language_ && Holds(c.Answer));
     }
 
 private:

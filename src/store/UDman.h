@@ -41,7 +41,7 @@ public:
     explicit TDMan(const QString& ownerText = QString());
 
     // --- header
-    QString OwnerText;                    // kept, not used
+    QString OwnerText; // kept, not used
     TVcbHeader Header;
     std::uint8_t LanguagesUnset = 0;
     std::uint8_t NewStamp = 0; // set by the sync merge: saves draw a new stamp
@@ -136,7 +136,11 @@ private:
         std::uint64_t value = Next();
         Generation() = default;
         Generation(const Generation&) {}
-        Generation& operator=(const Generation&) { renew(); return *this; }
+        Generation& operator=(const Generation&)
+        {
+            renew();
+            return *this;
+        }
         void renew() { value = Next(); }
         static std::uint64_t Next();
     };

@@ -29,8 +29,8 @@ class TFolderTree {
 public:
     // Entries of deleted branches stay until the next open; nodes point into it.
     std::vector<TBranchRecord> BranchTable;
-    std::int32_t MaxBranchId = 0;           // the highest branch id given so far
-    std::uint32_t LastSyncBranchId = 0;     // kept for the synchronisation
+    std::int32_t MaxBranchId = 0;       // the highest branch id given so far
+    std::uint32_t LastSyncBranchId = 0; // kept for the synchronisation
 
     // --- queries for views and callers
     int Count() const { return static_cast<int>(Nodes_.size()); }

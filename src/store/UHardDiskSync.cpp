@@ -73,8 +73,14 @@ struct BackupCopies {
 };
 
 // A backup's pair of copies in its folder.
-QString CardCopy(const QString& dir, std::int32_t stamp) { return Join(dir, StampText(stamp) + QStringLiteral(".vcb")); }
-QString TreeCopy(const QString& dir, std::int32_t stamp) { return Join(dir, StampText(stamp) + QStringLiteral(".tre")); }
+QString CardCopy(const QString& dir, std::int32_t stamp)
+{
+    return Join(dir, StampText(stamp) + QStringLiteral(".vcb"));
+}
+QString TreeCopy(const QString& dir, std::int32_t stamp)
+{
+    return Join(dir, StampText(stamp) + QStringLiteral(".tre"));
+}
 
 // A backup is written as a pair, staged like a database (DatabasePair.h): one
 // that was cut off is finished or dropped here, before its folder is read,
@@ -322,9 +328,9 @@ void THardDiskSync::TidyDatabaseFolder()
         // A temporary whose write was cut off, or the copies an earlier restore
         // staged under their stamp names: nobody will ever finish them.
         const bool restoreCopy = StampOfName(name).has_value()
-                                 && (name.endsWith(QStringLiteral(".vcb"), Qt::CaseInsensitive)
-                                     || name.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive))
-                                 && name.count(QLatin1Char('.')) == 1;
+            && (name.endsWith(QStringLiteral(".vcb"), Qt::CaseInsensitive)
+                || name.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive))
+            && name.count(QLatin1Char('.')) == 1;
         if (mq::IsAtomicWriteTemporary(name) || restoreCopy)
             RemoveFile(path);
     }

@@ -25,12 +25,12 @@ public:
     // An empty object: no restore points read yet (all slots 0), no package.
     explicit THardDiskSync(const QString& text = QString());
 
-    QString Text;                         // kept, not used
+    QString Text; // kept, not used
     // Newest first. Filled from a database's .obn by LoadRestorePoints and by
     // every backup made.
     TRestorePoints RestorePoints{};
-    QStringList FileList;                 // the names of the last listing
-    QByteArray Buffer;                    // the package held for Unpack
+    QStringList FileList; // the names of the last listing
+    QByteArray Buffer;    // the package held for Unpack
 
     // The backup stamp of this moment: the number of two-hour periods since the
     // date origin.

@@ -25,7 +25,8 @@ constexpr int kClearLength = 9010;
 
 void CountItems(const std::vector<rReklamaVSouboru>& items, int& answered, int& pending, int& free)
 {
-    answered = static_cast<int>(std::count_if(items.begin(), items.end(), [](const auto& r) { return r.DayAnswered != 0; }));
+    answered =
+        static_cast<int>(std::count_if(items.begin(), items.end(), [](const auto& r) { return r.DayAnswered != 0; }));
     pending = static_cast<int>(items.size()) - answered;
     free = std::max(0, TReklama::kMaxPending - pending);
 }
@@ -109,8 +110,9 @@ void TReklama::SetDefaults(int screenHeight)
     const QStringList pending = PendingSyncedNames;
     *this = TReklama(DataFolder);
     PendingSyncedNames = pending;
-    for (const auto& texts : {std::array{UiTexts::ReklamaAd1Text1, UiTexts::ReklamaAd1Text2, UiTexts::ReklamaAd1Link},
-                              std::array{UiTexts::ReklamaAd2Text1, UiTexts::ReklamaAd2Text2, UiTexts::ReklamaAd2Link}}) {
+    for (const auto& texts :
+         {std::array{UiTexts::ReklamaAd1Text1, UiTexts::ReklamaAd1Text2, UiTexts::ReklamaAd1Link},
+          std::array{UiTexts::ReklamaAd2Text1, UiTexts::ReklamaAd2Text2, UiTexts::ReklamaAd2Link}}) {
         rReklamaVSouboru ad;
         ad.Value32 = 2000000;
         ad.Texts = texts;
@@ -170,9 +172,10 @@ std::int32_t TReklama::CounterCheckB() const
 {
     using mq::Add32;
     using mq::Mul32;
-    const std::int32_t v = Add32(Mul32(Mul32(Add32(static_cast<std::int32_t>(Counter9), 5), Add32(static_cast<std::int32_t>(Counter7), 4)),
-                                       static_cast<std::int32_t>(GradeSum2)),
-                                 2);
+    const std::int32_t v =
+        Add32(Mul32(Mul32(Add32(static_cast<std::int32_t>(Counter9), 5), Add32(static_cast<std::int32_t>(Counter7), 4)),
+                    static_cast<std::int32_t>(GradeSum2)),
+              2);
     return v % 127;
 }
 

@@ -145,11 +145,15 @@ bool PathMatches(const TBranchPath& picked, const TBranchPath& card, bool includ
 bool StateSuitsMode(std::int32_t mode, std::uint8_t state)
 {
     switch (mode) {
-    case kModeNewCards: return state == 0 || state == 1;
+    case kModeNewCards:
+        return state == 0 || state == 1;
     case kModeDailyPractice:
-    case kModeBelowLevel: return state == 2 || state == 3;
-    case kModeAllCards: return true;
-    default: return false;
+    case kModeBelowLevel:
+        return state == 2 || state == 3;
+    case kModeAllCards:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -162,9 +166,12 @@ std::int32_t LevelAfter(std::int32_t level, int grade)
 {
     const double l = level;
     switch (grade) {
-    case 1: return mq::Wrap32(mq::Round((2 * l + 30000) / 3));
-    case 2: return mq::Wrap32(mq::Round((2 * l + 15000) / 3));
-    default: return mq::Wrap32(mq::Round(2 * l / 3));
+    case 1:
+        return mq::Wrap32(mq::Round((2 * l + 30000) / 3));
+    case 2:
+        return mq::Wrap32(mq::Round((2 * l + 15000) / 3));
+    default:
+        return mq::Wrap32(mq::Round(2 * l / 3));
     }
 }
 
@@ -172,9 +179,12 @@ std::int32_t LevelAfter(std::int32_t level, int grade)
 std::int32_t FirstLevel(int grade)
 {
     switch (grade) {
-    case 1: return 20001 + mq::Random(2000);
-    case 2: return 12000 + mq::Random(2000);
-    default: return 4000 + mq::Random(2000);
+    case 1:
+        return 20001 + mq::Random(2000);
+    case 2:
+        return 12000 + mq::Random(2000);
+    default:
+        return 4000 + mq::Random(2000);
     }
 }
 
@@ -184,7 +194,8 @@ std::int32_t DueAfterGrade1(const TVocabulary& c, std::int64_t today)
     const std::int64_t D = c.DueDay, P = c.LastTestDay;
     const std::int64_t L1 = mq::Round((2.0 * c.KnowledgeLevel + 30000) / 3);
     // 64-bit by design; wrapped rather than overflowed on a nonsense card.
-    const auto X = static_cast<std::int64_t>(static_cast<std::uint64_t>(D - P + 3) * static_cast<std::uint64_t>(L1) * 2u);
+    const auto X =
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(D - P + 3) * static_cast<std::uint64_t>(L1) * 2u);
     std::int64_t due;
     if (today >= D) {
         due = mq::Round(static_cast<double>(X) / 35000) + today + 1;
@@ -233,14 +244,22 @@ std::int32_t DueAfterGrade3(const TVocabulary& c, std::int64_t today)
 int RepeatPosition(std::int32_t repeatIndex)
 {
     switch (repeatIndex) {
-    case 0: return 3;
-    case 1: return 5;
-    case 2: return 7;
-    case 3: return 11;
-    case 4: return 3 + mq::Random(5);
-    case 5: return 5 + mq::Random(7);
-    case 6: return 11 + mq::Random(10);
-    default: return -1;
+    case 0:
+        return 3;
+    case 1:
+        return 5;
+    case 2:
+        return 7;
+    case 3:
+        return 11;
+    case 4:
+        return 3 + mq::Random(5);
+    case 5:
+        return 5 + mq::Random(7);
+    case 6:
+        return 11 + mq::Random(10);
+    default:
+        return -1;
     }
 }
 
@@ -290,7 +309,7 @@ bool TZkouseni::Current()
 bool TZkouseni::StillInTable(const TVygenerovaneSlovicko& entry) const
 {
     return store_ != nullptr && entry.index >= 0 && static_cast<std::size_t>(entry.index) < store_->CardTable.size()
-           && store_->CardTable[static_cast<std::size_t>(entry.index)].CardId == entry.card.CardId;
+        && store_->CardTable[static_cast<std::size_t>(entry.index)].CardId == entry.card.CardId;
 }
 
 void TZkouseni::Discard()
@@ -334,8 +353,8 @@ void TZkouseni::StoreOptions(std::int32_t mode, std::int32_t repeatIndex, std::u
 
 void TZkouseni::StartTest(std::int32_t mode, std::int32_t repeatIndex, std::uint8_t randomOrder,
                           std::int32_t repeatUntilKnown, std::int32_t intervalIndex,
-                          const std::vector<TBranchPath>& paths, std::uint8_t includeSubBranches,
-                          std::uint8_t capAt400, std::uint8_t& capReached)
+                          const std::vector<TBranchPath>& paths, std::uint8_t includeSubBranches, std::uint8_t capAt400,
+                          std::uint8_t& capReached)
 {
     capReached = 0;
     // Started again from an event handled inside a running build: the running
@@ -665,7 +684,9 @@ bool TZkouseni::PreviewGrade(int grade, TFrontSummary& summary)
         summary.due = c.DueDay;
     } else {
         summary.level = LevelAfter(c.KnowledgeLevel, grade);
-        summary.due = grade == 1 ? DueAfterGrade1(c, today) : grade == 2 ? DueAfterGrade2(c, today) : DueAfterGrade3(c, today);
+        summary.due = grade == 1 ? DueAfterGrade1(c, today)
+            : grade == 2         ? DueAfterGrade2(c, today)
+                                 : DueAfterGrade3(c, today);
     }
     summary.queueLength = static_cast<std::int32_t>(queue_.size());
     return true;

@@ -22,7 +22,9 @@
 struct TVygenerovaneSlovicko {
     TVygenerovaneSlovicko() = default;
     TVygenerovaneSlovicko(const TVocabulary& copy, std::int32_t at, std::uint8_t flag)
-        : card(copy), index(at), repeatUntilKnown(flag) {}
+        : card(copy), index(at), repeatUntilKnown(flag)
+    {
+    }
 
     TVocabulary card;
     std::int32_t index = 0;
@@ -50,8 +52,17 @@ public:
         Iterator(Queue* queue, std::size_t i) : queue_(queue), i_(i) {}
         reference operator*() const { return (*queue_)[i_]; }
         pointer operator->() const { return &(*queue_)[i_]; }
-        Iterator& operator++() { ++i_; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++i_; return old; }
+        Iterator& operator++()
+        {
+            ++i_;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++i_;
+            return old;
+        }
         bool operator==(const Iterator& other) const { return i_ == other.i_; }
 
     private:
@@ -64,7 +75,9 @@ public:
     TTestQueue() = default;
     // The entries, and their order: order[k] is the entry at position k.
     TTestQueue(std::deque<value_type>&& entries, std::vector<std::uint32_t>&& order)
-        : entries_(std::move(entries)), order_(std::move(order)) {}
+        : entries_(std::move(entries)), order_(std::move(order))
+    {
+    }
 
     bool empty() const { return head_ == order_.size(); }
     std::size_t size() const { return order_.size() - head_; }
@@ -103,9 +116,9 @@ private:
 };
 
 // Kinds of run.
-constexpr std::int32_t kModeNewCards = 1;     // states 0 and 1
+constexpr std::int32_t kModeNewCards = 1; // states 0 and 1
 constexpr std::int32_t kModeDailyPractice = 2;
-constexpr std::int32_t kModeBelowLevel = 3;   // learnt cards below a knowledge limit
+constexpr std::int32_t kModeBelowLevel = 3; // learnt cards below a knowledge limit
 constexpr std::int32_t kModeAllCards = 4;
 
 // The options of the current run, as the last Start call stored them.
@@ -115,7 +128,7 @@ struct TtypZkouseni {
     std::int32_t randomOrder = 0;      // 1 random, 0 card-table order
     std::int32_t repeatUntilKnown = 0; // 1 on
     std::vector<TBranchPath> pickedPaths;
-    std::int32_t intervalIndex = 0;    // 0..9, mode 3 only: limit (index + 1) x 3000
+    std::int32_t intervalIndex = 0; // 0..9, mode 3 only: limit (index + 1) x 3000
 };
 
 // What the status bar shows of the front card (now, or after a grade).
@@ -137,7 +150,7 @@ class TZkouseni {
 public:
     explicit TZkouseni(const QString& name = QString());
 
-    QString Name;                       // kept, not used
+    QString Name; // kept, not used
     // The card store the engine builds its queues from and grades into: the
     // program's DMan, or a store of its own (the merge runs engines over its
     // stores). Changing it, or its table, empties the queue at the next look.

@@ -33,7 +33,8 @@ bool IsBlank(QChar c) { return c.unicode() <= u' '; }
 // already doubled), else as it is.
 void AppendRawCommaItem(QString& out, QStringView raw, bool quoted)
 {
-    const bool quote = std::any_of(raw.cbegin(), raw.cend(), [](QChar c) { return IsBlank(c) || c == u',' || c == u'"'; });
+    const bool quote =
+        std::any_of(raw.cbegin(), raw.cend(), [](QChar c) { return IsBlank(c) || c == u',' || c == u'"'; });
     if (!quote) {
         out += raw;
         return;
@@ -202,7 +203,8 @@ int TDicLoad::LoadFromFile(const QString& fileName, const std::atomic<bool>* sto
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     DicFile::TDicFileReader in(file, fileName);
     // Filled apart and taken over whole: a file that fails halfway leaves the
     // dictionary as it was.
@@ -219,8 +221,7 @@ int TDicLoad::LoadFromBytes(const QByteArray& bytes)
     return Load(in, nullptr);
 }
 
-template <class Reader>
-int TDicLoad::Load(Reader& in, const std::atomic<bool>* stop)
+template <class Reader> int TDicLoad::Load(Reader& in, const std::atomic<bool>* stop)
 {
     if (!in.IsDictionary())
         return -1;
@@ -352,7 +353,8 @@ bool TDicLoad::SetCollation(const QString& alphabet, const unsigned char* groups
     QString byGroup[256];
     for (qsizetype k = 0; k < alphabet.size(); ++k)
         byGroup[groups[k]] += alphabet[k];
-    const auto used = std::count_if(std::begin(byGroup), std::end(byGroup), [](const QString& g) { return !g.isEmpty(); });
+    const auto used =
+        std::count_if(std::begin(byGroup), std::end(byGroup), [](const QString& g) { return !g.isEmpty(); });
     if (used > kMaxGroups)
         return false;
 

@@ -82,8 +82,7 @@ private:
     };
 
     // Fills the dictionary from a file reader (defined beside its callers).
-    template <class Reader>
-    int Load(Reader& in, const std::atomic<bool>* stop);
+    template <class Reader> int Load(Reader& in, const std::atomic<bool>* stop);
     void Clear();
     bool SetCollation(const QString& alphabet, const unsigned char* groups);
     void FillKey(const QString& word, QByteArray& key) const;

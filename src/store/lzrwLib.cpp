@@ -17,8 +17,8 @@ constexpr std::uint8_t kWide = 31;
 constexpr int kPreLookahead = 6; // a pre-stage step runs once this many bytes wait
 constexpr int kLzLookahead = 16; // an LZ step runs once this many bytes wait
 constexpr int kMaxCopy = 18;
-constexpr int kSlack = 32;       // room past the data for word-sized compares and copies
-constexpr int kChunk = 4096;     // input bytes the bulk pre-stage takes between LZ runs
+constexpr int kSlack = 32;   // room past the data for word-sized compares and copies
+constexpr int kChunk = 4096; // input bytes the bulk pre-stage takes between LZ runs
 constexpr int kDecodeSpan = 65536;
 
 std::uint64_t Load64(const std::uint8_t* p)
@@ -65,7 +65,8 @@ inline std::uint8_t* PreStep(const std::uint8_t* q, int count, int& state, int& 
             *e++ = kEscape;
             run = -1;
             state = 1;
-        } else if (count >= 6 && c != 0 && c != kWide && q[1] == 0 && q[2] != 0 && q[3] == 0 && q[4] != 0 && q[5] == 0) {
+        } else if (count >= 6 && c != 0 && c != kWide && q[1] == 0 && q[2] != 0 && q[3] == 0 && q[4] != 0
+                   && q[5] == 0) {
             *e++ = kWide;
             *e++ = c;
             state = 3;
@@ -115,10 +116,7 @@ inline std::uint8_t* PreStep(const std::uint8_t* q, int count, int& state, int& 
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 
 // 30 and 31, the bytes that mean something in normal mode.
-constexpr bool IsSpecial(std::uint8_t b)
-{
-    return static_cast<unsigned>(b - kEscape) < 2;
-}
+constexpr bool IsSpecial(std::uint8_t b) { return static_cast<unsigned>(b - kEscape) < 2; }
 
 // Normal mode: bytes other than 30 and 31 stand for themselves; copies them
 // sixteen at a time up to the first 30 or 31 (what is written past it is
@@ -177,8 +175,8 @@ void Widen([[maybe_unused]] const std::uint8_t* win, [[maybe_unused]] int& rd, [
             // A letter outside Latin-1 amid wide text (Czech has many) comes
             // as 31, low, high, 31; taking it here saves leaving this loop,
             // entering the normal one for two bytes and coming back.
-            if (rd + 4 <= wr && n + 2 <= count && win[rd + 3] == kWide && !IsSpecial(win[rd + 1]) &&
-                !IsSpecial(win[rd + 2])) {
+            if (rd + 4 <= wr && n + 2 <= count && win[rd + 3] == kWide && !IsSpecial(win[rd + 1])
+                && !IsSpecial(win[rd + 2])) {
                 out[n] = win[rd + 1];
                 out[n + 1] = win[rd + 2];
                 n += 2;
@@ -198,9 +196,7 @@ void Widen([[maybe_unused]] const std::uint8_t* win, [[maybe_unused]] int& rd, [
 // ---------------------------------------------------------------- writer
 
 LZRW1UniComp::LZRW1UniComp()
-    : hist_(kWindow + kLzLookahead + 3 * kChunk + 3 * kPreLookahead + kSlack)
-    , table_(kHashSize, 0)
-    , out_(16)
+    : hist_(kWindow + kLzLookahead + 3 * kChunk + 3 * kPreLookahead + kSlack), table_(kHashSize, 0), out_(16)
 {
 }
 
@@ -504,10 +500,7 @@ void LZRW1UniComp::Flush()
 
 // ---------------------------------------------------------------- reader
 
-LZRW1UniDeComp::LZRW1UniDeComp()
-    : win_(kWindow + kDecodeSpan + kSlack + kMaxCopy)
-{
-}
+LZRW1UniDeComp::LZRW1UniDeComp() : win_(kWindow + kDecodeSpan + kSlack + kMaxCopy) {}
 
 void LZRW1UniDeComp::Reset()
 {

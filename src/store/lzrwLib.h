@@ -152,9 +152,9 @@ private:
     void Slide();
 
     bool raw_ = false;
-    bool ended_ = false;       // a read has returned -1
-    bool inputDone_ = false;   // the callback said no more, or the data went wrong
-    bool markerSeen_ = false;  // the LZ stage stopped at an end marker
+    bool ended_ = false;      // a read has returned -1
+    bool inputDone_ = false;  // the callback said no more, or the data went wrong
+    bool markerSeen_ = false; // the LZ stage stopped at an end marker
     bool segmentBegun_ = false;
 
     const std::uint8_t* in_ = nullptr;
@@ -167,7 +167,7 @@ private:
     int wr_ = 0;
     std::int64_t pos_ = 0; // position within the segment
     std::uint16_t control_ = 0;
-    int item_ = 16;        // 16: a control word is due
+    int item_ = 16; // 16: a control word is due
 
     int preState_ = 0;
     std::uint8_t runValue_ = 0;

@@ -9,12 +9,12 @@
 // of the program, and is then the variable UiTexts::<Name>.
 namespace UiTexts {
 #define MQ_TEXT(name, text) extern const QString name;
-#include "store/uloc_texts_store.inc"
-#include "store/uloc_texts_widgets.inc"
 #include "store/uloc_texts_app.inc"
-#include "store/uloc_texts_sync.inc"
-#include "store/uloc_texts_online.inc"
 #include "store/uloc_texts_drill.inc"
+#include "store/uloc_texts_online.inc"
+#include "store/uloc_texts_store.inc"
+#include "store/uloc_texts_sync.inc"
+#include "store/uloc_texts_widgets.inc"
 #undef MQ_TEXT
 } // namespace UiTexts
 

@@ -323,7 +323,8 @@ void TLogicSync::MergeCard(const TVocabulary& pc, const TVocabulary& phone, TVoc
         textConflict = CompareTexts(pc.Question, phone.Question) == 0 || CompareTexts(pc.Answer, phone.Answer) == 0;
     }
 
-    const bool sameLanguages = pc.QuestionLanguage == phone.QuestionLanguage && pc.AnswerLanguage == phone.AnswerLanguage;
+    const bool sameLanguages =
+        pc.QuestionLanguage == phone.QuestionLanguage && pc.AnswerLanguage == phone.AnswerLanguage;
     if (!sameLanguages && phone.TextsChanged == 1 && pc.TextsChanged == 0) {
         merged.QuestionLanguage = phone.QuestionLanguage;
         merged.AnswerLanguage = phone.AnswerLanguage;
@@ -706,8 +707,8 @@ void TLogicSync::HandOver()
 {
     store_ = TDMan();
     const bool pcUnset = PcCopy.Header.Language1 == kLanguageUnset || PcCopy.Header.Language2 >= kLanguageUnset;
-    const bool phoneDiffers = PhoneCopy.Header.Language1 != PcCopy.Header.Language1
-                              || PhoneCopy.Header.Language2 != PcCopy.Header.Language2;
+    const bool phoneDiffers =
+        PhoneCopy.Header.Language1 != PcCopy.Header.Language1 || PhoneCopy.Header.Language2 != PcCopy.Header.Language2;
     const TDMan& languages = pcUnset && phoneDiffers ? PhoneCopy : PcCopy;
     store_.Header.Language1 = languages.Header.Language1;
     store_.Header.Language2 = languages.Header.Language2;
@@ -954,10 +955,7 @@ void TLogicSync::CopyPhoneOnlyDatabase(const QString& name)
     reklama_.AddSyncedName(base + QStringLiteral(".VCB"));
 }
 
-void TLogicSync::RestampDatabaseFile(const QString& name)
-{
-    PatchCopy(QStringLiteral("DATA/VCL/"), name, name, true);
-}
+void TLogicSync::RestampDatabaseFile(const QString& name) { PatchCopy(QStringLiteral("DATA/VCL/"), name, name, true); }
 
 void TLogicSync::RestampAllDatabases()
 {

@@ -26,14 +26,14 @@ class TReklama;
 
 // One folder of a tree being merged.
 struct TSyncNode {
-    std::int32_t SiblingIndex = 0;  // 0-based position among the parent's children
-    std::int32_t Level = 0;         // 0 = top level
+    std::int32_t SiblingIndex = 0; // 0-based position among the parent's children
+    std::int32_t Level = 0;        // 0 = top level
     QString Name;
     std::int32_t BranchId = 0;
     std::uint8_t Renamed = 0;
     std::uint16_t Value = 0;
-    std::int32_t ParentId = 0;      // not used for top-level folders
-    std::uint8_t Taken = 0;         // the parent id was rewritten to the merged tree's
+    std::int32_t ParentId = 0; // not used for top-level folders
+    std::uint8_t Taken = 0;    // the parent id was rewritten to the merged tree's
 };
 using TSyncNodes = std::vector<TSyncNode>;
 
@@ -66,9 +66,9 @@ public:
 // What the merge needs of the work form. Unset hooks do nothing, except
 // StoreMerged, which then stores the merged database itself (StoreMergedDatabase).
 struct TSyncEditorHooks {
-    std::function<void()> StoreMerged;   // the work form's PotvrzeniSynchroManualSouboru
-    std::function<void()> ShowReview;    // the review screen with its confirm button
-    std::function<void(int)> Progress;   // the main window's progress bar, 40..60
+    std::function<void()> StoreMerged; // the work form's PotvrzeniSynchroManualSouboru
+    std::function<void()> ShowReview;  // the review screen with its confirm button
+    std::function<void(int)> Progress; // the main window's progress bar, 40..60
 };
 
 // SyncStateMergeTable[row][column]: row = PC state (+ 4 when its learning data
@@ -103,7 +103,7 @@ public:
     QString LocationText;
     QString DatabaseName;
     std::uint8_t OrphanFlag = 0;
-    std::uint8_t OverflowFlag = 0;       // a folder went to the unsort folder for want of room
+    std::uint8_t OverflowFlag = 0; // a folder went to the unsort folder for want of room
     std::int32_t NewLastSyncCardId = 0;
     std::int32_t NewMaxBranchId = 0;
     std::uint32_t LastStamp = 0;

@@ -23,7 +23,6 @@
 #include <functional>
 #include <memory>
 
-
 // What the protocol needs of the merge; the benchmark puts a stand-in here.
 class TSyncMerge {
 public:
@@ -92,13 +91,13 @@ struct TSyncProtocolHooks {
     std::function<void(const QString&)> Operation; // the operation text
     std::function<void(int)> Progress;             // 0..100
     std::function<void(const QString&)> Diagnostic;
-    std::function<void()> Greeting;                // close button hidden, overlay texts by the progress
+    std::function<void()> Greeting; // close button hidden, overlay texts by the progress
     std::function<void(bool show, bool busy)> Overlay;
-    std::function<void(bool show)> ManualHeader;   // the header shown while the user sorts cards
+    std::function<void(bool show)> ManualHeader; // the header shown while the user sorts cards
     std::function<void(bool on)> ProgressSimulation;
-    std::function<void()> Completed;               // close button shown and focused
-    std::function<void()> Finished;                // main window in front, the database list
-    std::function<void()> Aborted;                 // a refused version: the server is closed
+    std::function<void()> Completed; // close button shown and focused
+    std::function<void()> Finished;  // main window in front, the database list
+    std::function<void()> Aborted;   // a refused version: the server is closed
     // The sync ended without keeping anything: the editor lets go of a merged
     // database under review and shows the database list.
     std::function<void()> Failed;

@@ -10,22 +10,24 @@ namespace {
 bool IsBreakChar(QChar c)
 {
     switch (c.unicode()) {
-    case ' ': case '!': case '"': case '\'': case '(': case ',': case '.': case ':': case '?':
+    case ' ':
+    case '!':
+    case '"':
+    case '\'':
+    case '(':
+    case ',':
+    case '.':
+    case ':':
+    case '?':
         return true;
     default:
         return false;
     }
 }
 
-int Advance(const QFont& font, const QString& text)
-{
-    return QFontMetrics(font).horizontalAdvance(text);
-}
+int Advance(const QFont& font, const QString& text) { return QFontMetrics(font).horizontalAdvance(text); }
 
-int XHeight(const QFont& font)
-{
-    return QFontMetrics(font).height();
-}
+int XHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
 } // namespace
 

@@ -75,8 +75,8 @@ QPolygon Oval(int w, int h, int depth)
         }
     };
     if (w >= h) {
-        end({w - r, r}, 0);   // right end, top to bottom
-        end({r, r}, kPi);     // left end, bottom to top
+        end({w - r, r}, 0); // right end, top to bottom
+        end({r, r}, kPi);   // left end, bottom to top
     } else {
         end({r, r}, -kPi / 2);    // top end, left to right
         end({r, h - r}, kPi / 2); // bottom end, right to left
@@ -196,14 +196,32 @@ TOutline MakeOutline(const TOutlineParams& p)
         break;
     case bkArrow1: // bent upward, with a notched tail
         outline.Add(Scaled(w, h,
-                           {{.75, 0}, {1, 1 / 3.0}, {.875, 1 / 3.0}, {.875, .875}, {.75, 1}, {0, 1}, {.125, .875},
-                            {0, .75}, {.625, .75}, {.625, 1 / 3.0}, {.5, 1 / 3.0}}),
+                           {{.75, 0},
+                            {1, 1 / 3.0},
+                            {.875, 1 / 3.0},
+                            {.875, .875},
+                            {.75, 1},
+                            {0, 1},
+                            {.125, .875},
+                            {0, .75},
+                            {.625, .75},
+                            {.625, 1 / 3.0},
+                            {.5, 1 / 3.0}}),
                     0);
         break;
     case bkArrow2: // swept-back barbs, blunt tip, notched tail
         outline.Add(Scaled(w, h,
-                           {{0, .25}, {.5, .25}, {.375, 0}, {.625, 0}, {1, 7 / 16.0}, {1, 9 / 16.0}, {.625, 1},
-                            {.375, 1}, {.5, .75}, {0, .75}, {.125, .5}}),
+                           {{0, .25},
+                            {.5, .25},
+                            {.375, 0},
+                            {.625, 0},
+                            {1, 7 / 16.0},
+                            {1, 9 / 16.0},
+                            {.625, 1},
+                            {.375, 1},
+                            {.5, .75},
+                            {0, .75},
+                            {.125, .5}}),
                     0);
         break;
     case bkCross:
@@ -216,11 +234,10 @@ TOutline MakeOutline(const TOutlineParams& p)
     }
     case bkCross1: { // arms flared at their ends, each end notched
         const double a = 1 / 3.0, b = 2 / 3.0, t = 1 / 12.0;
-        outline.Add(Scaled(w, h,
-                           {{a, a}, {.25, 0}, {5 * t, t}, {7 * t, t}, {.75, 0},
-                            {b, a}, {1, .25}, {11 * t, 5 * t}, {11 * t, 7 * t}, {1, .75},
-                            {b, b}, {.75, 1}, {7 * t, 11 * t}, {5 * t, 11 * t}, {.25, 1},
-                            {a, b}, {0, .75}, {t, 7 * t}, {t, 5 * t}, {0, .25}}),
+        outline.Add(Scaled(w, h, {{a, a}, {.25, 0}, {5 * t, t},      {7 * t, t},      {.75, 0},
+                                  {b, a}, {1, .25}, {11 * t, 5 * t}, {11 * t, 7 * t}, {1, .75},
+                                  {b, b}, {.75, 1}, {7 * t, 11 * t}, {5 * t, 11 * t}, {.25, 1},
+                                  {a, b}, {0, .75}, {t, 7 * t},      {t, 5 * t},      {0, .25}}),
                     0);
         break;
     }
@@ -355,8 +372,8 @@ QRegion PolygonsRegion(const std::vector<QPolygon>& polygons)
 
 QRegion FrameOfRegion(const QRegion& region)
 {
-    const QRegion inside = region & region.translated(1, 0) & region.translated(-1, 0) & region.translated(0, 1) &
-                           region.translated(0, -1);
+    const QRegion inside = region & region.translated(1, 0) & region.translated(-1, 0) & region.translated(0, 1)
+        & region.translated(0, -1);
     return region - inside;
 }
 
@@ -411,7 +428,8 @@ TOutline TraceRegion(const QRegion& region, int minGap)
         if (ring.size() > 4) {
             QPolygonF thin;
             for (int i = 0; i < ring.size(); ++i) {
-                const QPointF a = ring[(i + ring.size() - 1) % ring.size()], b = ring[i], c = ring[(i + 1) % ring.size()];
+                const QPointF a = ring[(i + ring.size() - 1) % ring.size()], b = ring[i],
+                              c = ring[(i + 1) % ring.size()];
                 const double length = std::hypot(c.x() - a.x(), c.y() - a.y());
                 if (length > 0 && std::abs(Cross2(b - a, c - a)) / length < 0.5)
                     continue;

@@ -44,12 +44,24 @@ void HSVtoRGB(double h, double s, double v, double& r, double& g, double& b)
     const double f = h / 60 - sector;
     const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
+    case 0:
+        r = v, g = t, b = p;
+        break;
+    case 1:
+        r = q, g = v, b = p;
+        break;
+    case 2:
+        r = p, g = v, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = v;
+        break;
+    case 4:
+        r = t, g = p, b = v;
+        break;
+    default:
+        r = v, g = p, b = q;
+        break;
     }
 }
 
@@ -66,18 +78,30 @@ std::optional<QRect> PlacePicture(TFillPicturePosition position, int w, int h, c
     const int centreX = left + (right - left - w) / 2;
     const int middleY = top + (bottom - top - h) / 2;
     switch (position) {
-    case ppTopLeft: return QRect(left, top, w, h);
-    case ppTopCenter: return QRect(centreX, top, w, h);
-    case ppTopRight: return QRect(right - w, top, w, h);
-    case ppBottomLeft: return QRect(left, bottom - h, w, h);
-    case ppBottomCenter: return QRect(centreX, bottom - h, w, h);
-    case ppBottomRight: return QRect(right - w, bottom - h, w, h);
-    case ppCenterLeft: return QRect(left, middleY, w, h);
-    case ppCenterCenter: return QRect(centreX, middleY, w, h);
-    case ppCenterRight: return QRect(right - w, middleY, w, h);
-    case ppStretched: return area;
-    case ppCustom: return QRect(custom, QSize(w, h));
-    case ppTiled: break;
+    case ppTopLeft:
+        return QRect(left, top, w, h);
+    case ppTopCenter:
+        return QRect(centreX, top, w, h);
+    case ppTopRight:
+        return QRect(right - w, top, w, h);
+    case ppBottomLeft:
+        return QRect(left, bottom - h, w, h);
+    case ppBottomCenter:
+        return QRect(centreX, bottom - h, w, h);
+    case ppBottomRight:
+        return QRect(right - w, bottom - h, w, h);
+    case ppCenterLeft:
+        return QRect(left, middleY, w, h);
+    case ppCenterCenter:
+        return QRect(centreX, middleY, w, h);
+    case ppCenterRight:
+        return QRect(right - w, middleY, w, h);
+    case ppStretched:
+        return area;
+    case ppCustom:
+        return QRect(custom, QSize(w, h));
+    case ppTiled:
+        break;
     }
     return std::nullopt;
 }
@@ -186,8 +210,9 @@ QRectF TGDIPFill::Fill(QPainter& g, const QRectF& rect, int opacity, int opacity
     }
 
     if (ShadowOffset() >= 1 && ShadowColor() != clNone) {
-        FillPathGradient(g, CreateRoundRectPath(r, Rounding(), RoundingType()), PathShape::Rectangle,
-                         {{0.0, QColor(0, 0, 0, 0)}, {0.1, AlphaColor(ShadowColor(), 180)}, {1.0, AlphaColor(ShadowColor(), 180)}});
+        FillPathGradient(
+            g, CreateRoundRectPath(r, Rounding(), RoundingType()), PathShape::Rectangle,
+            {{0.0, QColor(0, 0, 0, 0)}, {0.1, AlphaColor(ShadowColor(), 180)}, {1.0, AlphaColor(ShadowColor(), 180)}});
         r.setWidth(r.width() - ShadowOffset());
         r.setHeight(r.height() - ShadowOffset());
     }
@@ -196,13 +221,19 @@ QRectF TGDIPFill::Fill(QPainter& g, const QRectF& rect, int opacity, int opacity
     if (mirror) {
         const double half = r.height() / 2;
         const TFillRoundingType rt = RoundingType();
-        const TFillRoundingType upperRounding = rt == rtNone || rt == rtBottom ? rtNone : rt == rtLeft || rt == rtRight ? rt : rtTop;
-        const TFillRoundingType lowerRounding = rt == rtNone || rt == rtTop ? rtNone : rt == rtLeft || rt == rtRight ? rt : rtBottom;
-        FillPart(g, {QRectF(r.x(), r.y(), r.width(), r.height() - half + 1), Color(), ColorTo(), opacity, opacityTo,
-                     GradientType(), HatchStyle(), upperRounding, false});
-        FillPart(g, {QRectF(r.x(), r.y() + half - 1, r.width(), r.height() - half + 1), ColorMirror(),
-                     ColorMirrorTo() == clNone ? ColorMirror() : ColorMirrorTo(), opacityMirror, opacityMirrorTo,
-                     GradientMirrorType(), HatchStyleMirror(), lowerRounding, true});
+        const TFillRoundingType upperRounding = rt == rtNone || rt == rtBottom ? rtNone
+            : rt == rtLeft || rt == rtRight                                    ? rt
+                                                                               : rtTop;
+        const TFillRoundingType lowerRounding = rt == rtNone || rt == rtTop ? rtNone
+            : rt == rtLeft || rt == rtRight                                 ? rt
+                                                                            : rtBottom;
+        FillPart(g,
+                 {QRectF(r.x(), r.y(), r.width(), r.height() - half + 1), Color(), ColorTo(), opacity, opacityTo,
+                  GradientType(), HatchStyle(), upperRounding, false});
+        FillPart(g,
+                 {QRectF(r.x(), r.y() + half - 1, r.width(), r.height() - half + 1), ColorMirror(),
+                  ColorMirrorTo() == clNone ? ColorMirror() : ColorMirrorTo(), opacityMirror, opacityMirrorTo,
+                  GradientMirrorType(), HatchStyleMirror(), lowerRounding, true});
     } else {
         FillPart(g, {r, Color(), ColorTo(), opacity, opacityTo, GradientType(), HatchStyle(), RoundingType(), false});
     }
@@ -259,18 +290,25 @@ void TGDIPFill::GradientFill(QPainter& g, const Part& part, const QPainterPath* 
     const QRectF wide = part.rect.adjusted(-1, -1, 1, 1);
     QBrush brush;
     switch (part.type) {
-    case gtSolid: brush = QBrush(from); break;
+    case gtSolid:
+        brush = QBrush(from);
+        break;
     case gtVertical:
     case gtHorizontal:
     case gtForwardDiagonal:
     case gtBackwardDiagonal: {
         static constexpr LinearGradientMode kModes[] = {LinearGradientModeVertical, LinearGradientModeHorizontal,
-                                                        LinearGradientModeForwardDiagonal, LinearGradientModeBackwardDiagonal};
+                                                        LinearGradientModeForwardDiagonal,
+                                                        LinearGradientModeBackwardDiagonal};
         brush = solid ? QBrush(from) : LinearGradientBrush(wide, from, to, kModes[part.type - gtVertical], true);
         break;
     }
-    case gtAngle: brush = solid ? QBrush(from) : LinearGradientBrushWithAngle(wide, from, to, Angle(), true); break;
-    case gtHatch: brush = solid ? QBrush(from) : HatchBrush(part.hatch, to, from); break;
+    case gtAngle:
+        brush = solid ? QBrush(from) : LinearGradientBrushWithAngle(wide, from, to, Angle(), true);
+        break;
+    case gtHatch:
+        brush = solid ? QBrush(from) : HatchBrush(part.hatch, to, from);
+        break;
     case gtTexture: {
         if (BackGroundPicturePosition() != ppTiled)
             return;
@@ -282,7 +320,8 @@ void TGDIPFill::GradientFill(QPainter& g, const Part& part, const QPainterPath* 
     }
     case gtRadial:
     case gtPath:
-    case gtNone: return;
+    case gtNone:
+        return;
     }
     if (path)
         g.fillPath(*path, brush);
@@ -317,9 +356,9 @@ void TGDIPFill::DrawPictures(QPainter& g, const QRectF& r)
     const QRect area = r.toRect();
     if (GradientType() == gtTexture && !backGroundPicture_.Empty()) {
         backGroundPicture_.Decode();
-        const auto place = PlacePicture(BackGroundPicturePosition(), backGroundPicture_.Width(),
-                                        backGroundPicture_.Height(), area,
-                                        QPoint(BackGroundPictureLeft(), BackGroundPictureTop()));
+        const auto place =
+            PlacePicture(BackGroundPicturePosition(), backGroundPicture_.Width(), backGroundPicture_.Height(), area,
+                         QPoint(BackGroundPictureLeft(), BackGroundPictureTop()));
         if (place)
             backGroundPicture_.Draw(g, *place);
     }
@@ -328,9 +367,9 @@ void TGDIPFill::DrawPictures(QPainter& g, const QRectF& r)
     if (picture_.Width() == 0)
         picture_.Decode();
     const bool original = PictureSize() == psOriginal;
-    const auto place = PlacePicture(PicturePosition(), original ? picture_.Width() : PictureWidth(),
-                                    original ? picture_.Height() : PictureHeight(), area,
-                                    QPoint(PictureLeft(), PictureTop()));
+    const auto place =
+        PlacePicture(PicturePosition(), original ? picture_.Width() : PictureWidth(),
+                     original ? picture_.Height() : PictureHeight(), area, QPoint(PictureLeft(), PictureTop()));
     if (place)
         picture_.Draw(g, *place);
 }
@@ -395,9 +434,10 @@ void TGDIPStatus::Draw(QPainter& g, double x, double y, const QString& text, boo
     g.save();
     g.setFont(font_.toQFont());
     g.setPen(AlphaColor(font_.Color, 255));
-    g.drawText(QRectF(QPointF(x + (w - 2 * spacing_ - textSize.width()) / 2 + spacing_, y + (h - textSize.height()) / 2),
-                      textSize),
-               Qt::AlignLeft | Qt::AlignTop, text);
+    g.drawText(
+        QRectF(QPointF(x + (w - 2 * spacing_ - textSize.width()) / 2 + spacing_, y + (h - textSize.height()) / 2),
+               textSize),
+        Qt::AlignLeft | Qt::AlignTop, text);
     g.restore();
 
     TGDIPFill gloss;
@@ -501,8 +541,10 @@ void TGDIPButton::Draw(QPainter& g, const QString& caption, const QRectF& rect, 
 
     QRectF body = area;
     if (state.Shadow) {
-        FillPathGradient(g, TGDIPFill::CreateRoundRectPath(area.adjusted(kShadowDepth, kShadowDepth, 0, 0), kRounding, rtBoth),
-                         PathShape::Rectangle, {{0.0, QColor(0, 0, 0, 0)}, {0.1, QColor(0, 0, 0, 180)}, {1.0, QColor(0, 0, 0, 180)}});
+        FillPathGradient(
+            g, TGDIPFill::CreateRoundRectPath(area.adjusted(kShadowDepth, kShadowDepth, 0, 0), kRounding, rtBoth),
+            PathShape::Rectangle,
+            {{0.0, QColor(0, 0, 0, 0)}, {0.1, QColor(0, 0, 0, 180)}, {1.0, QColor(0, 0, 0, 180)}});
         body.adjust(0, 0, -kShadowDepth, -kShadowDepth);
     }
     g.fillPath(TGDIPFill::CreateRoundRectPath(body, kRounding, rtBoth), Shade(c, -40));

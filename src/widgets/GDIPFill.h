@@ -16,10 +16,33 @@ class QPainter;
 
 namespace mq {
 
-enum TGradientType { gtSolid, gtRadial, gtVertical, gtHorizontal, gtForwardDiagonal, gtBackwardDiagonal,
-                     gtAngle, gtHatch, gtPath, gtTexture, gtNone };
-enum TFillPicturePosition { ppTopLeft, ppTopCenter, ppTopRight, ppBottomLeft, ppBottomCenter, ppBottomRight,
-                            ppTiled, ppStretched, ppCenterLeft, ppCenterCenter, ppCenterRight, ppCustom };
+enum TGradientType {
+    gtSolid,
+    gtRadial,
+    gtVertical,
+    gtHorizontal,
+    gtForwardDiagonal,
+    gtBackwardDiagonal,
+    gtAngle,
+    gtHatch,
+    gtPath,
+    gtTexture,
+    gtNone
+};
+enum TFillPicturePosition {
+    ppTopLeft,
+    ppTopCenter,
+    ppTopRight,
+    ppBottomLeft,
+    ppBottomCenter,
+    ppBottomRight,
+    ppTiled,
+    ppStretched,
+    ppCenterLeft,
+    ppCenterCenter,
+    ppCenterRight,
+    ppCustom
+};
 enum TFillPictureSize { psOriginal, psCustom };
 enum TFillRoundingType { rtNone, rtTop, rtBottom, rtBoth, rtLeft, rtRight };
 enum TGDIPButtonLayout { blPictureLeft, blPictureRight, blPictureBottom, blPictureTop };
@@ -60,8 +83,8 @@ public:
 
     // Paints the rectangle; an opacity of 255 or more stands for the property's
     // own. Gives the rectangle left once the shadow has taken its share.
-    QRectF Fill(QPainter& graphics, const QRectF& rect, int opacity = 255, int opacityTo = 255,
-                int opacityMirror = 255, int opacityMirrorTo = 255, int borderOpacity = 255);
+    QRectF Fill(QPainter& graphics, const QRectF& rect, int opacity = 255, int opacityTo = 255, int opacityMirror = 255,
+                int opacityMirrorTo = 255, int borderOpacity = 255);
     static QPainterPath CreateRoundRectPath(const QRectF& rect, int rounding, TFillRoundingType roundingType);
 
     // Change notices are held back while an update is open.
@@ -164,8 +187,8 @@ public:
     int CalculatedWidth() const { return width_; }
     int CalculatedHeight() const { return height_; }
     // Paints the badge at (x, y) at the calculated size or the one given.
-    void Draw(QPainter& graphics, double x, double y, const QString& text, bool useCalculatedSize = true,
-              int width = 0, int height = 0);
+    void Draw(QPainter& graphics, double x, double y, const QString& text, bool useCalculatedSize = true, int width = 0,
+              int height = 0);
 
     std::function<void()> OnChange;
 

@@ -253,10 +253,7 @@ void TGDIPPicture::LoadFromStream(QIODevice& stream)
     Changed();
 }
 
-void TGDIPPicture::SaveToStream(QIODevice& stream) const
-{
-    stream.write(data_);
-}
+void TGDIPPicture::SaveToStream(QIODevice& stream) const { stream.write(data_); }
 
 void TGDIPPicture::ReadData(QIODevice& stream)
 {
@@ -285,8 +282,8 @@ void TGDIPPicture::Draw(QPainter& canvas, const QRectF& rect)
     if (Transparent) {
         // One colour keyed out: the chosen one, or the bottom-left pixel's.
         image = image.convertToFormat(QImage::Format_ARGB32);
-        const QRgb key = TransparentColorSet ? ColorToQColor(TransparentColor).rgb()
-                                             : image.pixel(0, image.height() - 1);
+        const QRgb key =
+            TransparentColorSet ? ColorToQColor(TransparentColor).rgb() : image.pixel(0, image.height() - 1);
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x)

@@ -30,7 +30,7 @@ struct TFont {
     QString Name = QStringLiteral("Tahoma");
     int CharSet = DEFAULT_CHARSET;
     TColor Color = clBlack;
-    int Size = 8; // points
+    int Size = 8;  // points
     int Style = 0; // FontStyle bits
 
     // The font Qt draws with; a face Debian lacks is substituted by Qt while

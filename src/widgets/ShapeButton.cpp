@@ -64,8 +64,7 @@ int NormalizeAngle(std::int64_t angle)
 
 } // namespace
 
-TShapeButton::TShapeButton(QWidget* parent)
-    : QPushButton(parent), buttonColor_(clBtnFace), buttonColor1_(clBtnShadow)
+TShapeButton::TShapeButton(QWidget* parent) : QPushButton(parent), buttonColor_(clBtnFace), buttonColor1_(clBtnShadow)
 {
     QFont f = font();
     f.setFamily(QStringLiteral("Times New Roman"));
@@ -302,7 +301,8 @@ void TShapeButton::RebuildRegions()
         params.peaks = peaks_;
         params.radiusRatio = radiusRatio_;
         params.arcAngle = arcAngle_;
-        regions_ = BuildRegions(MakeOutline(params), buttonWidth_, buttonHeight_, depth_, kind3d_, buttonAngle_, size());
+        regions_ =
+            BuildRegions(MakeOutline(params), buttonWidth_, buttonHeight_, depth_, kind3d_, buttonAngle_, size());
     }
     // An empty mask would mean no mask at all: keep a shapeless button unclickable.
     setMask(regions_.window.isEmpty() ? QRegion(-1, -1, 1, 1) : regions_.window);
@@ -564,12 +564,12 @@ void TShapeButton::Render(QImage& face)
 void TShapeButton::RenderBevels(QPainter& painter)
 {
     const bool hot = hot_;
-    const bool flatKind = kind3d_ == dkFlatten || kind3d_ == dkFlattenSimple || kind3d_ == dk3dBorderFlatten ||
-                          kind3d_ == dkNone;
+    const bool flatKind =
+        kind3d_ == dkFlatten || kind3d_ == dkFlattenSimple || kind3d_ == dk3dBorderFlatten || kind3d_ == dkNone;
     const bool outerBevel = !(flatKind && !hot);
     const bool innerBevel = kind3d_ == dk3dBorder || (hot && kind3d_ == dk3dBorderFlatten);
-    const bool outerFrame = kind3d_ == dk3D || kind3d_ == dk3dBorder ||
-                            (hot && (kind3d_ == dkFlatten || kind3d_ == dk3dBorderFlatten));
+    const bool outerFrame =
+        kind3d_ == dk3D || kind3d_ == dk3dBorder || (hot && (kind3d_ == dkFlatten || kind3d_ == dk3dBorderFlatten));
     const bool innerFrame = innerBevel;
     const bool gradient = gradientKind_ != gkNone;
     const bool focusFrame = (hasFocus() || isDefault()) && showFocusRgn_ && (!gradient || isEnabled());
@@ -720,16 +720,30 @@ void TShapeButton::DrawCaption(QPainter& painter)
     const int spanH = captionFixed_ ? buttonHeight_ : height();
     int x = captionLeft_, y = captionTop_;
     switch (captionHAlign_) {
-    case haLeft: x = depth_ + 4; break;
-    case haCenter: x = (spanW - boxW) / 2; break;
-    case haRight: x = spanW - depth_ - 4 - boxW; break;
-    case haNone: break;
+    case haLeft:
+        x = depth_ + 4;
+        break;
+    case haCenter:
+        x = (spanW - boxW) / 2;
+        break;
+    case haRight:
+        x = spanW - depth_ - 4 - boxW;
+        break;
+    case haNone:
+        break;
     }
     switch (captionVAlign_) {
-    case vaTop: y = depth_ + 4; break;
-    case vaCenter: y = (spanH - boxH) / 2; break;
-    case vaBottom: y = spanH - depth_ - 4 - boxH; break;
-    case vaNone: break;
+    case vaTop:
+        y = depth_ + 4;
+        break;
+    case vaCenter:
+        y = (spanH - boxH) / 2;
+        break;
+    case vaBottom:
+        y = spanH - depth_ - 4 - boxH;
+        break;
+    case vaNone:
+        break;
     }
     // The text starts at the corner of its box that the turn brings it to.
     double minX = 0, minY = 0;
@@ -741,8 +755,8 @@ void TShapeButton::DrawCaption(QPainter& painter)
     QPointF origin(x - minX, y - minY);
     int drawAngle = b;
     if (captionFixed_) {
-        origin = TurnPointF(origin, QPointF(buttonWidth_ / 2, buttonHeight_ / 2), buttonAngle_) +
-                 QPointF((width() - buttonWidth_) / 2, (height() - buttonHeight_) / 2);
+        origin = TurnPointF(origin, QPointF(buttonWidth_ / 2, buttonHeight_ / 2), buttonAngle_)
+            + QPointF((width() - buttonWidth_) / 2, (height() - buttonHeight_) / 2);
         drawAngle = captionAngle_;
     }
 
@@ -795,16 +809,30 @@ QPoint TShapeButton::GlyphPlace(int frameWidth, int frameHeight) const
 {
     int x = bitmapLeft_, y = bitmapTop_;
     switch (bitmapHAlign_) {
-    case haLeft: x = depth_; break;
-    case haCenter: x = (width() - frameWidth) / 2; break;
-    case haRight: x = width() - depth_ - frameWidth; break;
-    case haNone: break;
+    case haLeft:
+        x = depth_;
+        break;
+    case haCenter:
+        x = (width() - frameWidth) / 2;
+        break;
+    case haRight:
+        x = width() - depth_ - frameWidth;
+        break;
+    case haNone:
+        break;
     }
     switch (bitmapVAlign_) {
-    case vaTop: y = depth_; break;
-    case vaCenter: y = (height() - frameHeight) / 2; break;
-    case vaBottom: y = height() - depth_ - frameHeight; break;
-    case vaNone: break;
+    case vaTop:
+        y = depth_;
+        break;
+    case vaCenter:
+        y = (height() - frameHeight) / 2;
+        break;
+    case vaBottom:
+        y = height() - depth_ - frameHeight;
+        break;
+    case vaNone:
+        break;
     }
     return {x, y};
 }

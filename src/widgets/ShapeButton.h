@@ -4,9 +4,9 @@
 #include "widgets/Graphics.h"
 
 #include <QImage>
-#include <climits>
 #include <QPushButton>
 #include <QRegion>
+#include <climits>
 #include <functional>
 #include <vector>
 

@@ -66,16 +66,13 @@ void TSmoothButton::SetTabStop(bool tabStop)
 void TSmoothButton::SetComponentStyle(int preset)
 {
     static constexpr TColor kPresets[] = {0xE3B28D, 0x927476, 0x447A63, 0xC9D1D5, 0xFDEADA,
-                                          0x6E6E6D, 0xB9D8DC, 0x828F92, clNone, 0xE7DCD5};
+                                          0x6E6E6D, 0xB9D8DC, 0x828F92, clNone,   0xE7DCD5};
     if (preset < 0 || preset >= int(std::size(kPresets)) || kPresets[preset] == clNone)
         return;
     SetColor(kPresets[preset]);
 }
 
-void TSmoothButton::Click()
-{
-    emit clicked();
-}
+void TSmoothButton::Click() { emit clicked(); }
 
 bool TSmoothButton::event(QEvent* event)
 {

@@ -281,7 +281,8 @@ void TSmoothMenu::Layout()
     for (int i = 0; i < count; ++i) {
         TSmoothMenuItem& item = items_[i];
         const QFontMetricsF metrics(StateFont(i).toQFont());
-        const QSizeF caption = metrics.boundingRect(QRectF(rect()), Qt::AlignLeft | Qt::AlignTop, item.Caption()).size();
+        const QSizeF caption =
+            metrics.boundingRect(QRectF(rect()), Qt::AlignLeft | Qt::AlignTop, item.Caption()).size();
         item.ItemRect = QRectF(x, 5, itemWidth, 0);
         item.CaptionRect = QRectF(x + (itemWidth - caption.width()) / 2, 5, caption.width(), 0);
         tallest = std::max(tallest, caption.height());
@@ -565,15 +566,22 @@ void TSmoothMenu::DrawItem(QPainter& g, int index)
     if (glowOpacity > 0 && glow != clNone && r.width() > 0 && r.height() > 0) {
         QPainterPath path;
         switch (look.GlowShape()) {
-        case gsEllipse: path.addEllipse(r); break;
-        case gsSquare: path.addRect(r); break;
+        case gsEllipse:
+            path.addEllipse(r);
+            break;
+        case gsSquare:
+            path.addRect(r);
+            break;
         case gsDiamond:
-            path = PolygonPath({{r.center().x(), r.top()}, {r.right(), r.center().y()}, {r.center().x(), r.bottom()},
+            path = PolygonPath({{r.center().x(), r.top()},
+                                {r.right(), r.center().y()},
+                                {r.center().x(), r.bottom()},
                                 {r.left(), r.center().y()}});
             break;
         }
         const PathShape shape = look.GlowShape() == gsEllipse ? PathShape::Ellipse
-                                : look.GlowShape() == gsSquare ? PathShape::Rectangle : PathShape::Diamond;
+            : look.GlowShape() == gsSquare                    ? PathShape::Rectangle
+                                                              : PathShape::Diamond;
         FillPathGradient(g, path, shape, {{0.0, QColor(255, 255, 255, 0)}, {1.0, AlphaColor(glow, glowOpacity)}});
     }
     if (!item.Caption().isEmpty()) {

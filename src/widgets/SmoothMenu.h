@@ -17,8 +17,18 @@
 
 enum TSmoothMenuAnimationType { atNone, atNoOpacity, atFull };
 enum TSmoothMenuGlowShape { gsEllipse, gsSquare, gsDiamond };
-enum TSmoothMenuLocation { plTopLeft, plTopCenter, plTopRight, plCenterLeft, plCenterCenter, plCenterRight,
-                           plBottomLeft, plBottomCenter, plBottomRight, plCustom };
+enum TSmoothMenuLocation {
+    plTopLeft,
+    plTopCenter,
+    plTopRight,
+    plCenterLeft,
+    plCenterCenter,
+    plCenterRight,
+    plBottomLeft,
+    plBottomCenter,
+    plBottomRight,
+    plCustom
+};
 
 using TSmoothMenuItemClickEvent = std::function<void(int ItemIndex)>;
 using TSmoothMenuItemEnterEvent = std::function<void(int ItemIndex)>;

@@ -6,7 +6,9 @@ QRect FitWindowBounds(const QRect& stored, const QRect& available, const QSize& 
 {
     // A damaged or foreign file may hold any size: a window larger than the
     // screen only costs memory, so it is shown at the screen's size.
-    const auto fit = [](int size, int least, int most) { return std::min(std::max(size, least), std::max(most, least)); };
+    const auto fit = [](int size, int least, int most) {
+        return std::min(std::max(size, least), std::max(most, least));
+    };
     const int width = fit(stored.width(), minimum.width(), available.width());
     const int height = fit(stored.height(), minimum.height(), available.height());
     QRect r(stored.topLeft(), QSize(width, height));

@@ -2,18 +2,18 @@
 
 // The whole program started in a fresh working folder, with a database open in
 // memory: one top-level folder "Folder", languages English (1) and French (2).
+#include "ShownWindows.h"
 #include "app/editor/EditorSeams.h"
-#include "app/tree/FormStrom.h"
+#include "app/editor/UEditor.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
-#include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
+#include "app/tree/FormStrom.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
 #include "support/TestSupport.h"
-#include "ShownWindows.h"
 
 #include <QApplication>
 #include <QFile>

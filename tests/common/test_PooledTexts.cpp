@@ -57,7 +57,8 @@ TEST(PooledTexts, ChangingATextNeverChangesAnother)
         {"append", [](QString& s) { s.append(QStringLiteral("-and-a-much-longer-tail")); }},
         {"write a unit", [](QString& s) { s.data()[0] = u'X'; }},
         {"replace", [](QString& s) { s.replace(QLatin1Char('a'), QStringLiteral("AAAA")); }},
-        {"truncate and add", [](QString& s) {
+        {"truncate and add",
+         [](QString& s) {
              s.truncate(1);
              s.append(QChar(0));
          }},

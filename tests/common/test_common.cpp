@@ -46,7 +46,10 @@ TEST(Days, DateTimeRoundTripsThroughLocalTime)
 
 TEST(Arith, RoundGoesHalfToEven)
 {
-    const struct { double in; std::int64_t out; } cases[] = {
+    const struct {
+        double in;
+        std::int64_t out;
+    } cases[] = {
         {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {7.0, 7},
     };
     for (const auto& c : cases)
@@ -152,12 +155,23 @@ TEST(Paths, ListingsAreSortedWithoutRegardToCase)
 
 TEST(Paths, WildcardsMatchLikeTheFileDialogs)
 {
-    const struct { const char* name; const char* pattern; bool match; } cases[] = {
-        {"V001.VCB", "V???.VCB", true}, {"V1000.VCB", "V???.VCB", false}, {"v001.vcb", "V???.VCB", true},
-        {"a.b.c", "*.c", true}, {"abc", "a*c*", true}, {"ab", "a*c", false}, {"", "*", true}, {"x", "", false},
+    const struct {
+        const char* name;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"V001.VCB", "V???.VCB", true},
+        {"V1000.VCB", "V???.VCB", false},
+        {"v001.vcb", "V???.VCB", true},
+        {"a.b.c", "*.c", true},
+        {"abc", "a*c*", true},
+        {"ab", "a*c", false},
+        {"", "*", true},
+        {"x", "", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WildcardMatch(QString::fromLatin1(c.name), QString::fromLatin1(c.pattern)), c.match) << c.name << " " << c.pattern;
+        EXPECT_EQ(WildcardMatch(QString::fromLatin1(c.name), QString::fromLatin1(c.pattern)), c.match)
+            << c.name << " " << c.pattern;
 }
 
 TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
@@ -170,7 +184,8 @@ TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
         EXPECT_THROW(WriteFileAtomic(path, "new contents that do not fit"), EInOutError);
     }
     EXPECT_EQ(ReadWholeFile(path), QByteArray("old contents"));
-    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.dat")}) << "no temporary left behind";
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.dat")})
+        << "no temporary left behind";
     WriteFileAtomic(path, "new");
     EXPECT_EQ(ReadWholeFile(path), QByteArray("new"));
     EXPECT_THROW(ReadWholeFile(work.file(QStringLiteral("missing"))), EInOutError);
@@ -255,9 +270,12 @@ TEST(FileIo, ReadingAFolderOrAFileWithoutRightsSaysSo)
 
 TEST(FileIo, TemporariesOfAtomicWritesAreKnownByName)
 {
-    const struct { const char* name; bool temporary; } cases[] = {
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
         {"V001.VCB.~a1B2c3", true}, {"settings.dat.~zzzzzz", true}, {"V001.VCB", false}, {"V001.VCB.new", false},
-        {"V001.VCB.~a1B2c", false}, {"V001.VCB.~a1B2c-", false}, {".~abcdef", false}, {"V001.VCB.XXXXXX", false},
+        {"V001.VCB.~a1B2c", false}, {"V001.VCB.~a1B2c-", false},    {".~abcdef", false}, {"V001.VCB.XXXXXX", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsAtomicWriteTemporary(QString::fromLatin1(c.name)), c.temporary) << c.name;

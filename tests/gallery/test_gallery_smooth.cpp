@@ -16,8 +16,8 @@ TEST(GalleryScreens, SmoothPageShowsEveryControlInItsStates)
     const mqtest::ScreensFolder screens;
     const QString out = screens.path();
     QFile::remove(out + QStringLiteral("/widgets.png"));
-    const auto run = server.runQt(QStringLiteral(MQ_GALLERY), {QStringLiteral("--shot"), out, QStringLiteral("widgets")},
-                                  {}, {}, 60000);
+    const auto run = server.runQt(QStringLiteral(MQ_GALLERY),
+                                  {QStringLiteral("--shot"), out, QStringLiteral("widgets")}, {}, {}, 60000);
     const QByteArray& log = run.log;
     ASSERT_TRUE(run.finished) << log.constData();
     ASSERT_EQ(run.exitCode, 0) << log.constData();

@@ -17,8 +17,7 @@
 namespace mqtest {
 
 // Folders and cards of a database: `Self` has the members Tree and Store.
-template <class Self>
-struct DatabaseOps {
+template <class Self> struct DatabaseOps {
     int Folder(int parent, const QString& name)
     {
         TFolderTree& tree = self().Tree;
@@ -73,8 +72,7 @@ struct ProgramDatabase : DatabaseOps<ProgramDatabase> {
 };
 
 // "Animals" with "Mammals" (with "Cats") and "Birds"; returns the "Animals" node.
-template <class Db>
-int MakeAnimals(Db& db)
+template <class Db> int MakeAnimals(Db& db)
 {
     db.Folder(-1, QStringLiteral("Other"));
     const int animals = db.Folder(-1, QStringLiteral("Animals"));

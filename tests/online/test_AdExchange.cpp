@@ -197,12 +197,9 @@ TEST_P(AdExchangeCut, LeavesTheStoreAsItWas)
 }
 
 const CutCase kCuts[] = {
-    {TFaultKind::Close, "ads", "CloseBeforeAds"},
-    {TFaultKind::Close, "polls", "CloseBeforePolls"},
-    {TFaultKind::Stall, "polls", "StallBeforePolls"},
-    {TFaultKind::LyingCount, "ads", "AdCountLies"},
-    {TFaultKind::LyingCount, "polls", "PollCountLies"},
-    {TFaultKind::LyingLength, "polls", "PollFrameLies"},
+    {TFaultKind::Close, "ads", "CloseBeforeAds"},       {TFaultKind::Close, "polls", "CloseBeforePolls"},
+    {TFaultKind::Stall, "polls", "StallBeforePolls"},   {TFaultKind::LyingCount, "ads", "AdCountLies"},
+    {TFaultKind::LyingCount, "polls", "PollCountLies"}, {TFaultKind::LyingLength, "polls", "PollFrameLies"},
     {TFaultKind::Garbage, "ads", "GarbageAds"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, AdExchangeCut, ::testing::ValuesIn(kCuts),

@@ -53,8 +53,7 @@ struct DownloadOutcome {
 };
 
 // The download's exchange, into folder `target`; answers a follow question with `choice`.
-DownloadOutcome Download(TCommunication& client, TestDatabase& db, std::int32_t id, int target,
-                         std::uint8_t choice = 0)
+DownloadOutcome Download(TCommunication& client, TestDatabase& db, std::int32_t id, int target, std::uint8_t choice = 0)
 {
     DownloadOutcome out;
     TZPRAVALOGIN notice;
@@ -129,7 +128,10 @@ TEST_F(Online, DownloadedTextsLoseControlsAndBlanksAtBothEnds)
 {
     testserver::TStoredSet set;
     set.Folders = {{QStringLiteral("F"), -1}};
-    set.Cards = {{QStringLiteral("\t pes \r\n"), QStringLiteral("\x01" "dog\x1f"), 0, 1, 2},
+    set.Cards = {{QStringLiteral("\t pes \r\n"),
+                  QStringLiteral("\x01"
+                                 "dog\x1f"),
+                  0, 1, 2},
                  {QStringLiteral("   "), QStringLiteral("a b"), 0, 1, 2},
                  {QStringLiteral("two\r\nlines"), QStringLiteral("x\ny\u2029z"), 0, 1, 2}};
     const std::int32_t id = server->AddSet(set);
@@ -379,8 +381,8 @@ struct FaultCase {
 
 std::string Name(const FaultCase& f)
 {
-    static const char* kinds[] = {"None", "Close", "Stall", "HugeFrame", "ZeroFrame", "LyingLength", "LyingCount",
-                                  "BadIndex", "Garbage"};
+    static const char* kinds[] = {"None",        "Close",      "Stall",    "HugeFrame", "ZeroFrame",
+                                  "LyingLength", "LyingCount", "BadIndex", "Garbage"};
     std::string s = std::string(kinds[static_cast<int>(f.kind)]) + "_" + f.step;
     for (char& c : s)
         if (c == '-')
@@ -411,16 +413,26 @@ TEST_P(DownloadFault, EndsInTheConnectionErrorAndChangesNothing)
 }
 
 const FaultCase kDownloadFaults[] = {
-    {TFaultKind::Close, "greeting"},        {TFaultKind::Close, "handshake"},
-    {TFaultKind::Close, "info"},            {TFaultKind::Close, "set"},
-    {TFaultKind::Close, "status"},          {TFaultKind::Stall, "handshake"},
-    {TFaultKind::Stall, "set"},             {TFaultKind::Stall, "status"},
-    {TFaultKind::HugeFrame, "greeting"},    {TFaultKind::HugeFrame, "set"},
-    {TFaultKind::ZeroFrame, "handshake"},   {TFaultKind::ZeroFrame, "status"},
-    {TFaultKind::LyingLength, "handshake"}, {TFaultKind::LyingLength, "info"},
-    {TFaultKind::LyingLength, "set"},       {TFaultKind::LyingCount, "handshake"},
-    {TFaultKind::LyingCount, "info"},       {TFaultKind::LyingCount, "set"},
-    {TFaultKind::BadIndex, "set"},          {TFaultKind::Garbage, "info"},
+    {TFaultKind::Close, "greeting"},
+    {TFaultKind::Close, "handshake"},
+    {TFaultKind::Close, "info"},
+    {TFaultKind::Close, "set"},
+    {TFaultKind::Close, "status"},
+    {TFaultKind::Stall, "handshake"},
+    {TFaultKind::Stall, "set"},
+    {TFaultKind::Stall, "status"},
+    {TFaultKind::HugeFrame, "greeting"},
+    {TFaultKind::HugeFrame, "set"},
+    {TFaultKind::ZeroFrame, "handshake"},
+    {TFaultKind::ZeroFrame, "status"},
+    {TFaultKind::LyingLength, "handshake"},
+    {TFaultKind::LyingLength, "info"},
+    {TFaultKind::LyingLength, "set"},
+    {TFaultKind::LyingCount, "handshake"},
+    {TFaultKind::LyingCount, "info"},
+    {TFaultKind::LyingCount, "set"},
+    {TFaultKind::BadIndex, "set"},
+    {TFaultKind::Garbage, "info"},
     {TFaultKind::Garbage, "set"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, DownloadFault, ::testing::ValuesIn(kDownloadFaults),
@@ -441,8 +453,8 @@ TEST_P(ShareFault, EndsInTheConnectionErrorAndStoresNothing)
 }
 
 const FaultCase kShareFaults[] = {
-    {TFaultKind::Close, "share-ack"},      {TFaultKind::Close, "share-stored"},
-    {TFaultKind::Stall, "share-ack"},      {TFaultKind::Stall, "share-stored"},
+    {TFaultKind::Close, "share-ack"},          {TFaultKind::Close, "share-stored"},
+    {TFaultKind::Stall, "share-ack"},          {TFaultKind::Stall, "share-stored"},
     {TFaultKind::LyingLength, "share-stored"}, {TFaultKind::HugeFrame, "share-stored"},
     {TFaultKind::Garbage, "share-ack"},
 };
@@ -477,7 +489,7 @@ TEST_P(AccountFault, LoginSignUpAndFollowEndInTheConnectionError)
 }
 
 const FaultCase kAccountFaults[] = {
-    {TFaultKind::Close, "greeting"},  {TFaultKind::Close, "handshake"}, {TFaultKind::Stall, "handshake"},
+    {TFaultKind::Close, "greeting"},     {TFaultKind::Close, "handshake"},      {TFaultKind::Stall, "handshake"},
     {TFaultKind::ZeroFrame, "greeting"}, {TFaultKind::LyingCount, "handshake"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, AccountFault, ::testing::ValuesIn(kAccountFaults),

@@ -144,10 +144,10 @@ TEST(SharedSets, MergeFindsParentsByPathAsIndicesShift)
     cards[1].Question = QStringLiteral("top");
     cards[1].Folder = 2;
     ASSERT_EQ(MergeDownloadedSet(db.Tree, db.Store, target, folders, cards), TMergeResult::Merged);
-    EXPECT_EQ(db.Snapshot(), (QStringList{QStringLiteral("T"), QStringLiteral(" f0"), QStringLiteral("  f1"),
-                                          QStringLiteral("   f3"), QStringLiteral("  f2"),
-                                          QStringLiteral("top =   [0/0] in f2"),
-                                          QStringLiteral("deep = x [0/0] in f3")}));
+    EXPECT_EQ(db.Snapshot(),
+              (QStringList{QStringLiteral("T"), QStringLiteral(" f0"), QStringLiteral("  f1"), QStringLiteral("   f3"),
+                           QStringLiteral("  f2"), QStringLiteral("top =   [0/0] in f2"),
+                           QStringLiteral("deep = x [0/0] in f3")}));
 }
 
 TEST(SharedSets, DownloadRootIsReusedAtTopLevel)

@@ -34,9 +34,10 @@ protected:
     {
         server_ = new mqtest::XvfbServer;
         display_ = server_->display();
-    
+
         if (!display_.isEmpty()) {
-            EXPECT_TRUE(server_->run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us,ru")}));
+            EXPECT_TRUE(
+                server_->run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us,ru")}));
         }
     }
 
@@ -71,10 +72,12 @@ protected:
     static void LockGroup(int group)
     {
         xcb_connection_t* conn = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
-        xcb_xkb_use_extension_reply_t* use = xcb_xkb_use_extension_reply(conn, xcb_xkb_use_extension(conn, 1, 0), nullptr);
+        xcb_xkb_use_extension_reply_t* use =
+            xcb_xkb_use_extension_reply(conn, xcb_xkb_use_extension(conn, 1, 0), nullptr);
         free(use);
-        free(xcb_request_check(conn, xcb_xkb_latch_lock_state_checked(conn, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1,
-                                                                      std::uint8_t(group), 0, 0, 0)));
+        free(xcb_request_check(
+            conn,
+            xcb_xkb_latch_lock_state_checked(conn, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, std::uint8_t(group), 0, 0, 0)));
         xcb_xkb_get_state_reply_t* state =
             xcb_xkb_get_state_reply(conn, xcb_xkb_get_state(conn, XCB_XKB_ID_USE_CORE_KBD), nullptr);
         ASSERT_NE(state, nullptr);
@@ -133,7 +136,8 @@ TEST_F(XvfbHotKeys, TakenCombinationIsRefused)
     xcb_connection_t* other = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
     xcb_generic_error_t* error = xcb_request_check(
-        other, xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_CONTROL, 24, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        other,
+        xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_CONTROL, 24, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     EXPECT_EQ(error, nullptr);
     free(error);
     EXPECT_FALSE(mq::RegisterHotKey(&second, q, mq::MOD_CONTROL, 'Q'));

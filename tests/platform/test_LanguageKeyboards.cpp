@@ -155,8 +155,9 @@ protected:
     {
         server_ = new mqtest::XvfbServer;
         if (!server_->display().isEmpty()) {
-            EXPECT_TRUE(server_->run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us,cz,ru"),
-                                                                   QStringLiteral("-option"), QStringLiteral("grp:caps_toggle")}));
+            EXPECT_TRUE(server_->run(QStringLiteral("setxkbmap"),
+                                     {QStringLiteral("-layout"), QStringLiteral("us,cz,ru"), QStringLiteral("-option"),
+                                      QStringLiteral("grp:caps_toggle")}));
         }
     }
 
@@ -199,8 +200,9 @@ protected:
 
     void LockGroup(int group)
     {
-        free(xcb_request_check(conn_, xcb_xkb_latch_lock_state_checked(conn_, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1,
-                                                                       std::uint8_t(group), 0, 0, 0)));
+        free(xcb_request_check(
+            conn_,
+            xcb_xkb_latch_lock_state_checked(conn_, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, std::uint8_t(group), 0, 0, 0)));
     }
 
     // Caps Lock pressed and released through XTEST, as a real key.
@@ -229,8 +231,8 @@ protected:
 TEST_F(XvfbKeyboard, ActivationLocksTheGroupOfTheLanguage)
 {
     mq::SetLanguageKeyboard(8, kCzech);
-    mq::SetLanguageKeyboard(6, 0x0419); // a bare identifier: the low 16 bits are what count
-    mq::SetLanguageKeyboard(0, 0x0C09); // English of another country: the English layout serves
+    mq::SetLanguageKeyboard(6, 0x0419);     // a bare identifier: the low 16 bits are what count
+    mq::SetLanguageKeyboard(0, 0x0C09);     // English of another country: the English layout serves
     mq::SetLanguageKeyboard(5, 0x04080408); // Greek: no group has it
 
     mq::ActivateLanguageKeyboard(8);

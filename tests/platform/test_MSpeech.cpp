@@ -16,7 +16,10 @@ struct Notices {
     {
         QObject::connect(&speech, &TMSpeech::AudioStart, &context, [this] { log += 'S'; });
         QObject::connect(&speech, &TMSpeech::AudioStop, &context, [this] { log += 'E'; });
-        QObject::connect(&speech, &TMSpeech::WordPosition, &context, [this](int p) { log += 'W'; words.push_back(p); });
+        QObject::connect(&speech, &TMSpeech::WordPosition, &context, [this](int p) {
+            log += 'W';
+            words.push_back(p);
+        });
     }
     void WaitForStop(int ms = 3000)
     {
@@ -73,8 +76,8 @@ TEST(MSpeech, FileOutputIsAWaveOfSpeechInEachLanguage)
         EXPECT_EQ(r.u32(), std::uint32_t(wav.size() - 8));
         EXPECT_EQ(r.bytes(8), QByteArray("WAVEfmt "));
         EXPECT_EQ(r.u32(), 16u);
-        EXPECT_EQ(r.u16(), 1);   // PCM
-        EXPECT_EQ(r.u16(), 1);   // mono
+        EXPECT_EQ(r.u16(), 1); // PCM
+        EXPECT_EQ(r.u16(), 1); // mono
         const std::uint32_t rate = r.u32();
         EXPECT_EQ(r.u32(), rate * 2);
         EXPECT_EQ(r.u16(), 2);
@@ -107,8 +110,9 @@ TEST(MSpeech, EnginesFollowTheLanguageTable)
         EXPECT_EQ(speech.EngineForLanguage(c.language, engine, notInstalled), c.speakable) << c.language;
         EXPECT_EQ(notInstalled, c.notInstalled) << c.language;
         EXPECT_EQ(engine.isEmpty(), !c.speakable) << c.language;
-        EXPECT_EQ(speech.HasLanguage(c.language), c.language >= 0 && c.language <= 10 && c.language != 5
-                                                      && c.language != 8 && c.language != 9) << c.language;
+        EXPECT_EQ(speech.HasLanguage(c.language),
+                  c.language >= 0 && c.language <= 10 && c.language != 5 && c.language != 8 && c.language != 9)
+            << c.language;
     }
 
     // English is the newer engine whatever other voices exist.

@@ -29,7 +29,7 @@ QString Topic(const QString& title, const QString& body)
 QString Item(const QString& q, const QString& a)
 {
     return "<SuperMemoElement><Type>Item</Type><Question>" + q + "</Question><Answer>" + a
-           + "</Answer></SuperMemoElement>";
+        + "</Answer></SuperMemoElement>";
 }
 
 struct Imported {
@@ -137,18 +137,19 @@ TEST(CollectionText, MarkupLineBreaksAndTheOneEntityForm)
     const std::vector<std::pair<const char16_t*, const char16_t*>> cases{
         {u"Caf&amp;#233;", u"Caf\u00E9"},
         {u"<i>a</i> &amp;#65;&amp;#66;", u"a AB"},
-        {u"&amp;#128512;", u"\U0001F600"},               // beyond U+FFFF: a surrogate pair
+        {u"&amp;#128512;", u"\U0001F600"}, // beyond U+FFFF: a surrogate pair
         {u"&amp;#0; &amp;#55296; &amp;#99999999;", u"&amp;#0; &amp;#55296; &amp;#99999999;"},
         {u"&amp;#x41; &amp; &#65; &lt;", u"&amp;#x41; &amp; &#65; &lt;"},
         {u"&&amp;#66;", u"&B"},
-        {u"&xamp;#66;", u"&xamp;#66;"},                   // a broken lead removes nothing
+        {u"&xamp;#66;", u"&xamp;#66;"}, // a broken lead removes nothing
         {u"a\r\nb\rc\nd", u"a\u00B6b\rc\nd"},
-        {u"a\rb\n", u"a\rb\n"},                           // a CR earlier on makes no break
+        {u"a\rb\n", u"a\rb\n"}, // a CR earlier on makes no break
         {u"x<br\r\n>y", u"xy"},
         {u"a > b", u"a > b"},
     };
     for (const auto& [raw, clean] : cases)
-        EXPECT_EQ(CleanCollectionText(QStringView(raw)), QString::fromUtf16(clean)) << QString::fromUtf16(raw).toStdString();
+        EXPECT_EQ(CleanCollectionText(QStringView(raw)), QString::fromUtf16(clean))
+            << QString::fromUtf16(raw).toStdString();
     // Nothing is carried from one text to the next.
     EXPECT_EQ(CleanCollectionText(u"x&amp;#"), "x&amp;#");
     EXPECT_EQ(CleanCollectionText(u"66;"), "66;");

@@ -16,7 +16,7 @@ TEST(DatabasePair, ACutOffSaveIsFinishedOrDroppedAsAPair)
         const char* what;
         const char* stagedCards; // null: no such file
         const char* stagedTree;
-        const char* cards;       // in place before the repair
+        const char* cards; // in place before the repair
         const char* tree;
         const char* expectedCards;
         const char* expectedTree;

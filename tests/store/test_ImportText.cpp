@@ -19,9 +19,9 @@ TEST(WordListSplit, LinesSplitAtEachDelimiter)
 {
     const std::vector<SplitCase> cases{
         {u"Monday\tlundi", u'\t', u"Monday", u"lundi"},
-        {u"one;two;three", u';', u"one", u"two"},          // the third word is dropped
-        {u";;pair;paire", u';', u"pair", u"paire"},        // leading delimiters skipped
-        {u"  word  ", u'\t', u"word", u""},                // no delimiter: question only
+        {u"one;two;three", u';', u"one", u"two"},   // the third word is dropped
+        {u";;pair;paire", u';', u"pair", u"paire"}, // leading delimiters skipped
+        {u"  word  ", u'\t', u"word", u""},         // no delimiter: question only
         {u"big house small", u' ', u"big", u"house"},
         {u"a , b", u',', u"a", u"b"},
         {u"left-right", u'-', u"left", u"right"},

@@ -47,8 +47,7 @@ void ExpectIndexesArePositions(const TDMan& s)
         EXPECT_EQ(s.CardTable[i].Index, static_cast<int>(i));
 }
 
-template <typename F>
-void ExpectIndexError(F&& f)
+template <typename F> void ExpectIndexError(F&& f)
 {
     try {
         f();
@@ -134,13 +133,22 @@ TEST(Cards, UpdatingCopiesTheEditAndKeepsIdAndLastTestDay)
 
 TEST(Cards, UpdatingATextOrLanguageMarksTheTextsChanged)
 {
-    const struct { const char* what; void (*change)(TVocabulary&); bool marks; } cases[] = {
+    const struct {
+        const char* what;
+        void (*change)(TVocabulary&);
+        bool marks;
+    } cases[] = {
         {"question", [](TVocabulary& c) { c.Question = QStringLiteral("other"); }, true},
         {"answer", [](TVocabulary& c) { c.Answer = QStringLiteral("Other"); }, true},
         {"answer case", [](TVocabulary& c) { c.Answer = QStringLiteral("A"); }, true},
         {"question language", [](TVocabulary& c) { c.QuestionLanguage = 3; }, true},
         {"answer language", [](TVocabulary& c) { c.AnswerLanguage = 65535; }, true},
-        {"learning data", [](TVocabulary& c) { c.KnowledgeLevel = 5; c.DueDay = 3; }, false},
+        {"learning data",
+         [](TVocabulary& c) {
+             c.KnowledgeLevel = 5;
+             c.DueDay = 3;
+         },
+         false},
     };
     for (const auto& k : cases) {
         TDMan s = StoreWithCardsIn({{QStringLiteral("a"), Path({1})}});
@@ -169,8 +177,10 @@ TEST(Cards, OperationsRefuseAnIndexOutsideTheTable)
 
 TEST(Cards, DeletingRenumbersTheLaterCardsButRemovingDoesNot)
 {
-    TDMan s = StoreWithCardsIn({{QStringLiteral("a"), Path({1})}, {QStringLiteral("b"), Path({1})},
-                                {QStringLiteral("c"), Path({1})}, {QStringLiteral("d"), Path({1})}});
+    TDMan s = StoreWithCardsIn({{QStringLiteral("a"), Path({1})},
+                                {QStringLiteral("b"), Path({1})},
+                                {QStringLiteral("c"), Path({1})},
+                                {QStringLiteral("d"), Path({1})}});
     s.DeleteWord(1);
     EXPECT_EQ(Labels(s), QStringLiteral("a c d"));
     ExpectIndexesArePositions(s);
@@ -183,8 +193,8 @@ TEST(Cards, DeletingRenumbersTheLaterCardsButRemovingDoesNot)
 
 TEST(Cards, IndexOfIdFindsTheFirstCardWithTheId)
 {
-    TDMan s = StoreWithCardsIn({{QStringLiteral("a"), Path({1})}, {QStringLiteral("b"), Path({1})},
-                                {QStringLiteral("c"), Path({1})}});
+    TDMan s = StoreWithCardsIn(
+        {{QStringLiteral("a"), Path({1})}, {QStringLiteral("b"), Path({1})}, {QStringLiteral("c"), Path({1})}});
     s.CardTable[2].CardId = 2;
     EXPECT_EQ(s.IndexOfId(2), 1);
     EXPECT_EQ(s.IndexOfId(1), 0);
@@ -199,16 +209,17 @@ TEST(Cards, DeletingSelectedItemsRemovesExactlyThoseCards)
         int count;
         const char* left;
     } cases[] = {
-        {{0, 1}, {0, 1, 2, 3, 4}, 5, "c d e"},          // neighbours
-        {{1, 3, 4}, {0, 1, 2, 3, 4}, 5, "a c"},         // the last one included
-        {{0, 1}, {4, 2, 0, 1, 3}, 5, "a b d"},          // the list sorted otherwise
-        {{3, 4}, {0, 1, 2, 3, 4}, 3, "a b c d e"},      // rows beyond the count do not count
-        {{}, {0, 1, 2}, 3, "a b c d e"},
-        {{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, 9, ""},
+        {{0, 1}, {0, 1, 2, 3, 4}, 5, "c d e"},     // neighbours
+        {{1, 3, 4}, {0, 1, 2, 3, 4}, 5, "a c"},    // the last one included
+        {{0, 1}, {4, 2, 0, 1, 3}, 5, "a b d"},     // the list sorted otherwise
+        {{3, 4}, {0, 1, 2, 3, 4}, 3, "a b c d e"}, // rows beyond the count do not count
+        {{}, {0, 1, 2}, 3, "a b c d e"},           {{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, 9, ""},
     };
     for (const auto& k : cases) {
-        TDMan s = StoreWithCardsIn({{QStringLiteral("a"), Path({1})}, {QStringLiteral("b"), Path({1})},
-                                    {QStringLiteral("c"), Path({1})}, {QStringLiteral("d"), Path({1})},
+        TDMan s = StoreWithCardsIn({{QStringLiteral("a"), Path({1})},
+                                    {QStringLiteral("b"), Path({1})},
+                                    {QStringLiteral("c"), Path({1})},
+                                    {QStringLiteral("d"), Path({1})},
                                     {QStringLiteral("e"), Path({1})}});
         TCardListSnapshot list;
         for (int caption : k.captions)
@@ -250,9 +261,12 @@ TEST(Folders, PathsCompareWholeOrByLevels)
 
 TEST(Folders, DeletingABranchRemovesItsCardsAndThoseBelow)
 {
-    TDMan s = StoreWithCardsIn({{QStringLiteral("top"), Path({1})}, {QStringLiteral("it"), Path({1, 2})},
-                                {QStringLiteral("below"), Path({1, 2, 1})}, {QStringLiteral("sibling"), Path({1, 3})},
-                                {QStringLiteral("other"), Path({2, 2})}, {QStringLiteral("deep"), Path({1, 2, 4, 1})}});
+    TDMan s = StoreWithCardsIn({{QStringLiteral("top"), Path({1})},
+                                {QStringLiteral("it"), Path({1, 2})},
+                                {QStringLiteral("below"), Path({1, 2, 1})},
+                                {QStringLiteral("sibling"), Path({1, 3})},
+                                {QStringLiteral("other"), Path({2, 2})},
+                                {QStringLiteral("deep"), Path({1, 2, 4, 1})}});
     s.DeleteBranchWords(Path({1, 2}), 1);
     EXPECT_EQ(Labels(s), QStringLiteral("top sibling other"));
     ExpectIndexesArePositions(s);
@@ -260,7 +274,8 @@ TEST(Folders, DeletingABranchRemovesItsCardsAndThoseBelow)
 
 TEST(Folders, MovingWordsChangesExactlyTheFolder)
 {
-    TDMan s = StoreWithCardsIn({{QStringLiteral("a"), Path({1, 2})}, {QStringLiteral("b"), Path({1, 2, 1})},
+    TDMan s = StoreWithCardsIn({{QStringLiteral("a"), Path({1, 2})},
+                                {QStringLiteral("b"), Path({1, 2, 1})},
                                 {QStringLiteral("c"), Path({1, 2})}});
     s.MoveWords(Path({1, 2}), Path({3}));
     EXPECT_EQ(PathOf(s, QStringLiteral("a")), Path({3}));
@@ -270,9 +285,12 @@ TEST(Folders, MovingWordsChangesExactlyTheFolder)
 
 TEST(Folders, ClosingASiblingGapMovesTheLaterSiblingsUp)
 {
-    TDMan s = StoreWithCardsIn({{QStringLiteral("before"), Path({1, 1})}, {QStringLiteral("after"), Path({1, 3})},
-                                {QStringLiteral("afterChild"), Path({1, 3, 4})}, {QStringLiteral("parent"), Path({1})},
-                                {QStringLiteral("cousin"), Path({2, 3})}, {QStringLiteral("uncle"), Path({2})}});
+    TDMan s = StoreWithCardsIn({{QStringLiteral("before"), Path({1, 1})},
+                                {QStringLiteral("after"), Path({1, 3})},
+                                {QStringLiteral("afterChild"), Path({1, 3, 4})},
+                                {QStringLiteral("parent"), Path({1})},
+                                {QStringLiteral("cousin"), Path({2, 3})},
+                                {QStringLiteral("uncle"), Path({2})}});
     s.CloseSiblingGap(Path({1, 2}));
     EXPECT_EQ(PathOf(s, QStringLiteral("before")), Path({1, 1}));
     EXPECT_EQ(PathOf(s, QStringLiteral("after")), Path({1, 2}));
@@ -291,10 +309,14 @@ TEST(Folders, ClosingASiblingGapMovesTheLaterSiblingsUp)
 // The tree before:        A(1) [A1(1.1), A2(1.2) [A2a(1.2.1)], A3(1.3)], B(2), C(3) [C1(3.1)]
 TDMan StoreOfTheSampleTree()
 {
-    return StoreWithCardsIn({{QStringLiteral("A"), Path({1})},       {QStringLiteral("A1"), Path({1, 1})},
-                             {QStringLiteral("A2"), Path({1, 2})},    {QStringLiteral("A2a"), Path({1, 2, 1})},
-                             {QStringLiteral("A3"), Path({1, 3})},    {QStringLiteral("B"), Path({2})},
-                             {QStringLiteral("C"), Path({3})},        {QStringLiteral("C1"), Path({3, 1})}});
+    return StoreWithCardsIn({{QStringLiteral("A"), Path({1})},
+                             {QStringLiteral("A1"), Path({1, 1})},
+                             {QStringLiteral("A2"), Path({1, 2})},
+                             {QStringLiteral("A2a"), Path({1, 2, 1})},
+                             {QStringLiteral("A3"), Path({1, 3})},
+                             {QStringLiteral("B"), Path({2})},
+                             {QStringLiteral("C"), Path({3})},
+                             {QStringLiteral("C1"), Path({3, 1})}});
 }
 
 TEST(Folders, MovingABranchUpALevelKeepsWhatIsBelowIt)
@@ -318,8 +340,8 @@ TEST(Folders, MovingABranchDownALevelKeepsWhatIsBelowIt)
     TDMan s = StoreOfTheSampleTree();
     s.MoveBranchWords(Path({3}), Path({1, 2}), 1);
     const std::pair<const char*, TBranchPath> expected[] = {
-        {"A", Path({1})},        {"A1", Path({1, 1})}, {"C", Path({1, 2})},  {"C1", Path({1, 2, 1})},
-        {"A2", Path({1, 3})},    {"A2a", Path({1, 3, 1})}, {"A3", Path({1, 4})}, {"B", Path({2})},
+        {"A", Path({1})},     {"A1", Path({1, 1})},     {"C", Path({1, 2})},  {"C1", Path({1, 2, 1})},
+        {"A2", Path({1, 3})}, {"A2a", Path({1, 3, 1})}, {"A3", Path({1, 4})}, {"B", Path({2})},
     };
     for (const auto& [label, path] : expected)
         EXPECT_EQ(PathOf(s, QString::fromLatin1(label)), path) << label;
@@ -331,8 +353,8 @@ TEST(Folders, MovingABranchAmongItsSiblings)
     TDMan s = StoreOfTheSampleTree();
     s.MoveBranchWords(Path({1, 1}), Path({1, 3}), 1);
     const std::pair<const char*, TBranchPath> expected[] = {
-        {"A", Path({1})},       {"A1", Path({1, 3})}, {"A2", Path({1, 1})}, {"A2a", Path({1, 1, 1})},
-        {"A3", Path({1, 2})},   {"B", Path({2})},     {"C", Path({3})},     {"C1", Path({3, 1})},
+        {"A", Path({1})},     {"A1", Path({1, 3})}, {"A2", Path({1, 1})}, {"A2a", Path({1, 1, 1})},
+        {"A3", Path({1, 2})}, {"B", Path({2})},     {"C", Path({3})},     {"C1", Path({3, 1})},
     };
     for (const auto& [label, path] : expected)
         EXPECT_EQ(PathOf(s, QString::fromLatin1(label)), path) << label;

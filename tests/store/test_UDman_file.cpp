@@ -229,7 +229,10 @@ TEST(CardFile, AnUnknownMagicIsADatabaseError)
 {
     const QByteArray rest(1000, '\0');
     const QByteArray cases[] = {
-        QByteArray(), mqtest::Hex("02"), mqtest::Hex("03 AA") + rest, mqtest::Hex("AA 02") + rest,
+        QByteArray(),
+        mqtest::Hex("02"),
+        mqtest::Hex("03 AA") + rest,
+        mqtest::Hex("AA 02") + rest,
         mqtest::Hex("FF F7") + rest,
     };
     for (const QByteArray& bytes : cases) {
@@ -281,10 +284,10 @@ TEST(CardFile, ARecordCutShortEndsLoading)
         std::size_t cards;
         QString lastQuestion;
     } cases[] = {
-        {second + 1, 1, QStringLiteral("Dům")},          // half a marker
-        {second + 20, 1, QStringLiteral("Dům")},         // fixed fields cut: the record is dropped
-        {894 + 46 + 4, 1, QStringLiteral("Dů")},          // question cut after two units: the card stays
-        {894 + 46 + 6 + 3, 1, QStringLiteral("Dům")},     // answer cut in its second unit
+        {second + 1, 1, QStringLiteral("Dům")},       // half a marker
+        {second + 20, 1, QStringLiteral("Dům")},      // fixed fields cut: the record is dropped
+        {894 + 46 + 4, 1, QStringLiteral("Dů")},      // question cut after two units: the card stays
+        {894 + 46 + 6 + 3, 1, QStringLiteral("Dům")}, // answer cut in its second unit
     };
     for (const auto& c : cases) {
         TDMan s;
@@ -314,7 +317,8 @@ TEST(CardFile, AFileThatIsNotWholeSaysHow)
         {"fixed fields cut", full.left(second + 20), true, 0},
         {"answer cut", full.left(894 + 46 + 6 + 3), true, 0},
         {"half a marker", full.left(second + 1), false, 1},
-        {"bytes between two cards", full.left(second) + QByteArray("\x01\x02\x03\x04\x05\x06", 6) + full.mid(second), false, 6},
+        {"bytes between two cards", full.left(second) + QByteArray("\x01\x02\x03\x04\x05\x06", 6) + full.mid(second),
+         false, 6},
         {"an odd byte at the end", full + QByteArray(1, '\x07'), false, 1},
     };
     for (const auto& c : cases) {
@@ -450,9 +454,11 @@ TEST(CardFile, SyncStatesTakeUpTheChangeFlags)
 {
     mq::ScopedClock clock(kClock);
     // (sync state, state-changed, texts-changed) -> sync state written
-    const struct { int sync, stateChanged, textsChanged, written; } cases[] = {
-        {0, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 1, 2}, {0, 1, 1, 3},
-        {1, 0, 1, 3}, {2, 1, 0, 3}, {1, 1, 0, 1}, {2, 0, 1, 2}, {3, 1, 1, 3}, {4, 1, 1, 0},
+    const struct {
+        int sync, stateChanged, textsChanged, written;
+    } cases[] = {
+        {0, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 1, 2}, {0, 1, 1, 3}, {1, 0, 1, 3},
+        {2, 1, 0, 3}, {1, 1, 0, 1}, {2, 0, 1, 2}, {3, 1, 1, 3}, {4, 1, 1, 0},
     };
     for (const auto& c : cases) {
         TDMan s;
@@ -554,8 +560,8 @@ void ExpectSameStores(const TDMan& a, const TDMan& b, qsizetype cut)
         const TVocabulary& x = a.CardTable[i];
         const TVocabulary& y = b.CardTable[i];
         const bool same = x.Question == y.Question && x.Answer == y.Answer && x.CardId == y.CardId
-                          && x.BranchPath == y.BranchPath && x.DueDay == y.DueDay && x.TextsChanged == y.TextsChanged
-                          && x.Index == y.Index;
+            && x.BranchPath == y.BranchPath && x.DueDay == y.DueDay && x.TextsChanged == y.TextsChanged
+            && x.Index == y.Index;
         EXPECT_TRUE(same) << "card " << i << " after a cut at " << cut;
     }
 }
@@ -574,7 +580,12 @@ TEST(CardFile, ALargeFileReadFromDiskIsReadAsFromMemory)
         const int state = i % 500 == 7 ? 4 : i % 4;
         w.u16(0xF8FF).u16(static_cast<std::uint16_t>(2 * units + (i % 3 == 0 ? 1 : 0))).u16(6).i32(i);
         w.u8(static_cast<std::uint8_t>(1 + i % 9)).fill(7, 0).i32(0).u16(0).i32(0);
-        w.u8(static_cast<std::uint8_t>(state)).u8(static_cast<std::uint8_t>(i % 5)).i32(i % 1000).u16(0).u16(0).fill(8, 0);
+        w.u8(static_cast<std::uint8_t>(state))
+            .u8(static_cast<std::uint8_t>(i % 5))
+            .i32(i % 1000)
+            .u16(0)
+            .u16(0)
+            .fill(8, 0);
         w.utf16(q);
         if (i % 3 == 0)
             w.u8(0x5A); // the odd byte of the declared length
@@ -586,8 +597,8 @@ TEST(CardFile, ALargeFileReadFromDiskIsReadAsFromMemory)
     ASSERT_GT(bytes.size(), 4 * 256 * 1024);
 
     TempWorkDir dir;
-    for (qsizetype cut : {bytes.size(), qsizetype(256 * 1024), qsizetype(256 * 1024 + 1), bytes.size() / 2 + 3,
-                          bytes.size() - 1}) {
+    for (qsizetype cut :
+         {bytes.size(), qsizetype(256 * 1024), qsizetype(256 * 1024 + 1), bytes.size() / 2 + 3, bytes.size() - 1}) {
         dir.write(QStringLiteral("V001.VCB"), bytes.left(cut));
         TDMan fromDisk;
         fromDisk.LoadFromFile(dir.file(QStringLiteral("V001.VCB")));

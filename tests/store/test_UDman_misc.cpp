@@ -71,7 +71,10 @@ TEST(DueCards, ForecastCountsStopAtTheirLargestValue)
 
 TEST(DatabaseNames, TheFirstFreeNameIsTaken)
 {
-    const struct { QStringList files; const char* name; } cases[] = {
+    const struct {
+        QStringList files;
+        const char* name;
+    } cases[] = {
         {{}, "V001"},
         {{QStringLiteral("V001.VCB"), QStringLiteral("V003.VCB")}, "V002"},
         {{QStringLiteral("V002.VCB"), QStringLiteral("V001.TRE")}, "V001"},
@@ -160,7 +163,8 @@ TEST(LineBreaks, EveryLineBreakBecomesOnePilcrow)
     for (const auto& c : cases)
         EXPECT_EQ(TDMan::LineBreaksToPilcrow(c.typed), c.stored) << c.typed.toStdString();
     EXPECT_EQ(TDMan::PilcrowToLineBreaks(QStringLiteral("\u00B6a\u00B6\u00B6")), QStringLiteral("\r\na\r\n\r\n"));
-    EXPECT_EQ(TDMan::PilcrowToLineBreaks(TDMan::LineBreaksToPilcrow(QStringLiteral("x\r\ny"))), QStringLiteral("x\r\ny"));
+    EXPECT_EQ(TDMan::PilcrowToLineBreaks(TDMan::LineBreaksToPilcrow(QStringLiteral("x\r\ny"))),
+              QStringLiteral("x\r\ny"));
 
     // The stored form: an empty side is one blank, nothing beyond the file's limit.
     EXPECT_EQ(TDMan::StoredCardText(QString()), QStringLiteral(" "));
@@ -185,7 +189,10 @@ TEST(LineBreaks, EveryLineBreakBecomesOnePilcrow)
 TEST(TextSearch, FoldingUpperCasesAndDropsCzechDiacritics)
 {
     const QString text = QStringLiteral("Žluťoučký kůň úpěl ďábelské ódy");
-    const struct { bool matchCase, fold; QString folded; } cases[] = {
+    const struct {
+        bool matchCase, fold;
+        QString folded;
+    } cases[] = {
         {false, true, QStringLiteral("ZLUTOUCKY KUN UPEL DABELSKE ODY")},
         {true, true, QStringLiteral("Zlutoucky kun upel dabelske ody")},
         {false, false, QStringLiteral("ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY")},
@@ -200,7 +207,12 @@ TEST(TextSearch, FoldingUpperCasesAndDropsCzechDiacritics)
 
 TEST(TextSearch, WholeWordsEndAtSeparatorsOrTheTextsEnds)
 {
-    const struct { const char* text; const char* pattern; bool wholeWord; bool found; } cases[] = {
+    const struct {
+        const char* text;
+        const char* pattern;
+        bool wholeWord;
+        bool found;
+    } cases[] = {
         {"hello world", "world", false, true},
         {"hello worlds", "world", false, true},
         {"hello world.", "world", true, true},
@@ -228,17 +240,16 @@ TEST(TextSearch, FindNextWordLooksAtTheSidesInTheGivenLanguage)
         Pair(QStringLiteral("Kočka"), 8, QStringLiteral("cat"), 0),
         Pair(QStringLiteral("dog house"), 0, QStringLiteral("psí bouda"), 8),
     };
-    const struct { const char* pattern; int language, start; bool wholeWord, fold; int found; } cases[] = {
-        {"DOG", 0, 0, false, true, 0},
-        {"DOG", 0, 1, false, true, 2},
-        {"DOG", 0, 3, false, true, -1},
-        {"DOG", 0, -5, false, true, 0},
-        {"DOG", 8, 0, false, true, -1},   // no side of that language holds it
-        {"KOCKA", 8, 0, false, true, 1},
-        {"KOCKA", 8, 0, false, false, -1},
-        {"DO", 0, 0, true, true, -1},
-        {"DO", 0, 0, false, true, 0},
-        {"BOUDA", 8, 0, true, true, 2},
+    const struct {
+        const char* pattern;
+        int language, start;
+        bool wholeWord, fold;
+        int found;
+    } cases[] = {
+        {"DOG", 0, 0, false, true, 0},   {"DOG", 0, 1, false, true, 2},     {"DOG", 0, 3, false, true, -1},
+        {"DOG", 0, -5, false, true, 0},  {"DOG", 8, 0, false, true, -1}, // no side of that language holds it
+        {"KOCKA", 8, 0, false, true, 1}, {"KOCKA", 8, 0, false, false, -1}, {"DO", 0, 0, true, true, -1},
+        {"DO", 0, 0, false, true, 0},    {"BOUDA", 8, 0, true, true, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindNextWord(QString::fromLatin1(c.pattern), cards, false, c.language, c.start, c.wholeWord, c.fold),
@@ -253,15 +264,17 @@ TEST(TextSearch, FindNextWordLooksAtTheSidesInTheGivenLanguage)
 // full fold finds, letters that change length or stand in pairs included.
 TEST(TextSearch, FindNextWordAgreesWithTheFullFold)
 {
-    const QStringList texts = {QStringLiteral("Stra\u00dfe"), QStringLiteral("\U0001F600 smile"), QStringLiteral("\u010dern\u00fd ko\u0148"),
-                               QStringLiteral("\u0130stanbul"), QStringLiteral("\uFB01ne"), QStringLiteral("plain"),
-                               // Long enough to be looked through eight units at a time.
-                               QStringLiteral("along the old Stra\u00dfe, plainly"), QStringLiteral("sssssssssssssssSs \u010dERN\u00ff"),
-                               QStringLiteral("fine fine fine fine \uFB01ne CERN"), QStringLiteral("0123456789ABCDEFplai\U0001F600 plain"),
-                               QStringLiteral("a stra\u00dfe")};
-    const QStringList patterns = {QStringLiteral("STRASSE"), QStringLiteral("SS"), QStringLiteral("\U0001F600"), QStringLiteral("CERN"),
-                                  QStringLiteral("\u010cERN"), QStringLiteral("ko\u0148"), QStringLiteral("FI"), QStringLiteral("I\u0307"),
-                                  QStringLiteral("PLAIN"), QStringLiteral("")};
+    const QStringList texts = {
+        QStringLiteral("Stra\u00dfe"), QStringLiteral("\U0001F600 smile"), QStringLiteral("\u010dern\u00fd ko\u0148"),
+        QStringLiteral("\u0130stanbul"), QStringLiteral("\uFB01ne"), QStringLiteral("plain"),
+        // Long enough to be looked through eight units at a time.
+        QStringLiteral("along the old Stra\u00dfe, plainly"), QStringLiteral("sssssssssssssssSs \u010dERN\u00ff"),
+        QStringLiteral("fine fine fine fine \uFB01ne CERN"), QStringLiteral("0123456789ABCDEFplai\U0001F600 plain"),
+        QStringLiteral("a stra\u00dfe")};
+    const QStringList patterns = {QStringLiteral("STRASSE"), QStringLiteral("SS"),        QStringLiteral("\U0001F600"),
+                                  QStringLiteral("CERN"),    QStringLiteral("\u010cERN"), QStringLiteral("ko\u0148"),
+                                  QStringLiteral("FI"),      QStringLiteral("I\u0307"),   QStringLiteral("PLAIN"),
+                                  QStringLiteral("")};
     tData cards;
     for (const QString& t : texts)
         cards.push_back(Pair(t, 0, QStringLiteral("x"), 1));
@@ -281,17 +294,20 @@ TEST(TextSearch, FindNextWordAgreesWithTheFullFold)
 
 TEST(TextSearch, ReplaceAllGoesLeftToRightWithoutOverlaps)
 {
-    const struct { const char* text; const char* find; const char* replacement; const char* result; } cases[] = {
-        {"aaa", "aa", "b", "ba"},
-        {"abcabc", "bc", "X", "aXaX"},
-        {"abc", "", "X", "abc"},
-        {"abc", "ABC", "x", "abc"},
-        {"", "a", "b", ""},
-        {"a|b|", "|", " | ", "a | b | "},
+    const struct {
+        const char* text;
+        const char* find;
+        const char* replacement;
+        const char* result;
+    } cases[] = {
+        {"aaa", "aa", "b", "ba"},  {"abcabc", "bc", "X", "aXaX"},
+        {"abc", "", "X", "abc"},   {"abc", "ABC", "x", "abc"},
+        {"", "a", "b", ""},        {"a|b|", "|", " | ", "a | b | "},
         {"aa", "a", "aa", "aaaa"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReplaceAll(QString::fromLatin1(c.text), QString::fromLatin1(c.find), QString::fromLatin1(c.replacement)),
-                  QString::fromLatin1(c.result))
+        EXPECT_EQ(
+            ReplaceAll(QString::fromLatin1(c.text), QString::fromLatin1(c.find), QString::fromLatin1(c.replacement)),
+            QString::fromLatin1(c.result))
             << c.text;
 }

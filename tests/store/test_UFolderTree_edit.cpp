@@ -121,7 +121,8 @@ TEST(FolderTree, NewBranchesTakeTheNextIdAndTheDefaultName)
 TEST(FolderTree, LimitsRefuseWithTheirMessageAndChangeNothing)
 {
     const QString depth = QStringLiteral("The maximum subfolders depth level limit is 8. You have reached this limit.");
-    const QString count = QStringLiteral("The maximum number of subfolders in one folder is 125. You have reached this limit.");
+    const QString count =
+        QStringLiteral("The maximum number of subfolders in one folder is 125. You have reached this limit.");
     struct Case {
         const char* what;
         void (*build)(TFolderTree&);
@@ -143,7 +144,8 @@ TEST(FolderTree, LimitsRefuseWithTheirMessageAndChangeNothing)
              for (int i = 0; i < 124; ++i)
                  t.NewSubBranch(p);
          },
-         [](TFolderTree& t) { return t.NewSubBranch(0); }, {}},
+         [](TFolderTree& t) { return t.NewSubBranch(0); },
+         {}},
         {"126th top-level branch",
          [](TFolderTree& t) {
              for (int i = 0; i < 125; ++i)
@@ -222,8 +224,13 @@ TEST(FolderTree, DeleteRemovesTheBranchWithItsCardsAndRenumbersLaterSiblings)
 
     EXPECT_EQ(Shape(tree), (Shapes{"0 P", "1 A", "1 C", "2 C1", "0 Q"}));
     ExpectCardPaths(store,
-                    {{"P", Path({1})}, {"A", Path({1, 1})}, {"B", kGone}, {"B1", kGone}, {"C", Path({1, 2})},
-                     {"C1", Path({1, 2, 1})}, {"Q", Path({2})}},
+                    {{"P", Path({1})},
+                     {"A", Path({1, 1})},
+                     {"B", kGone},
+                     {"B1", kGone},
+                     {"C", Path({1, 2})},
+                     {"C1", Path({1, 2, 1})},
+                     {"Q", Path({2})}},
                     "delete");
     EXPECT_EQ(store.CardTable.size(), 5u);
     EXPECT_EQ(tree.BranchTable.size(), entries) << "entries of deleted branches stay until the next open";
@@ -240,12 +247,25 @@ TEST(FolderTree, MoveOntoABranchMakesItTheLastSubBranchAndCarriesItsCards)
         Shapes shape;
         Expected cards;
     } cases[] = {
-        {"onto an earlier branch", {"A", " A1", "B", " B1", "C"}, 2, 0, 2,
+        {"onto an earlier branch",
+         {"A", " A1", "B", " B1", "C"},
+         2,
+         0,
+         2,
          {"0 A", "1 A1", "1 B", "2 B1", "0 C"},
          {{"A", Path({1})}, {"A1", Path({1, 1})}, {"B", Path({1, 2})}, {"B1", Path({1, 2, 1})}, {"C", Path({2})}}},
-        {"onto its own folder", {"A", " A1", " A2"}, 1, 0, 2, {"0 A", "1 A2", "1 A1"},
+        {"onto its own folder",
+         {"A", " A1", " A2"},
+         1,
+         0,
+         2,
+         {"0 A", "1 A2", "1 A1"},
          {{"A1", Path({1, 2})}, {"A2", Path({1, 1})}}},
-        {"into a later sibling's sub-branch", {"A", " A1", "B", " B1"}, 0, 3, 2,
+        {"into a later sibling's sub-branch",
+         {"A", " A1", "B", " B1"},
+         0,
+         3,
+         2,
          {"0 B", "1 B1", "2 A", "3 A1"},
          {{"A", Path({1, 1, 1})}, {"A1", Path({1, 1, 1, 1})}, {"B", Path({1})}, {"B1", Path({1, 1})}}},
     };
@@ -266,7 +286,8 @@ TEST(FolderTree, MoveOntoABranchMakesItTheLastSubBranchAndCarriesItsCards)
 TEST(FolderTree, MoveOntoABranchIsRefusedAsAWhole)
 {
     const QString depth = QStringLiteral("The maximum subfolders depth level limit is 8. You have reached this limit.");
-    const QString count = QStringLiteral("The maximum number of subfolders in one folder is 125. You have reached this limit.");
+    const QString count =
+        QStringLiteral("The maximum number of subfolders in one folder is 125. You have reached this limit.");
     struct Case {
         const char* what;
         int dragged, target;
@@ -312,28 +333,54 @@ TEST(FolderTree, MoveToAPositionKeepsTheSubtreeAndReaddressesTheCards)
         Shapes shape;
         Expected cards;
     } cases[] = {
-        {"last top-level branch to the top", 5, -1, 0, 0,
+        {"last top-level branch to the top",
+         5,
+         -1,
+         0,
+         0,
          {"0 C", "0 A", "1 A1", "1 A2", "0 B", "1 B1"},
          {{"C", Path({1})}, {"A", Path({2})}, {"A2", Path({2, 2})}, {"B", Path({3})}, {"B1", Path({3, 1})}}},
-        {"into a later sibling, before its sub-branch", 0, 3, 4, 1,
+        {"into a later sibling, before its sub-branch",
+         0,
+         3,
+         4,
+         1,
          {"0 B", "1 A", "2 A1", "2 A2", "1 B1", "0 C"},
-         {{"B", Path({1})}, {"A", Path({1, 1})}, {"A1", Path({1, 1, 1})}, {"A2", Path({1, 1, 2})},
-          {"B1", Path({1, 2})}, {"C", Path({2})}}},
-        {"out to the top level, last", 1, -1, -1, 5,
+         {{"B", Path({1})},
+          {"A", Path({1, 1})},
+          {"A1", Path({1, 1, 1})},
+          {"A2", Path({1, 1, 2})},
+          {"B1", Path({1, 2})},
+          {"C", Path({2})}}},
+        {"out to the top level, last",
+         1,
+         -1,
+         -1,
+         5,
          {"0 A", "1 A2", "0 B", "1 B1", "0 C", "0 A1"},
          {{"A1", Path({4})}, {"A2", Path({1, 1})}, {"C", Path({3})}}},
-        {"before its earlier sibling", 2, 0, 1, 1,
+        {"before its earlier sibling",
+         2,
+         0,
+         1,
+         1,
          {"0 A", "1 A2", "1 A1", "0 B", "1 B1", "0 C"},
          {{"A1", Path({1, 2})}, {"A2", Path({1, 1})}}},
-        {"where it already is", 2, 0, -1, 2,
+        {"where it already is",
+         2,
+         0,
+         -1,
+         2,
          {"0 A", "1 A1", "1 A2", "0 B", "1 B1", "0 C"},
          {{"A1", Path({1, 1})}, {"A2", Path({1, 2})}, {"B1", Path({2, 1})}}},
-        {"into its own sub-branch", 0, 1, -1, -1,
+        {"into its own sub-branch",
+         0,
+         1,
+         -1,
+         -1,
          {"0 A", "1 A1", "1 A2", "0 B", "1 B1", "0 C"},
          {{"A", Path({1})}, {"A1", Path({1, 1})}}},
-        {"before itself", 3, -1, 3, -1,
-         {"0 A", "1 A1", "1 A2", "0 B", "1 B1", "0 C"},
-         {{"B", Path({2})}}},
+        {"before itself", 3, -1, 3, -1, {"0 A", "1 A1", "1 A2", "0 B", "1 B1", "0 C"}, {{"B", Path({2})}}},
     };
     for (const Case& c : cases) {
         TFolderTree tree;
@@ -379,11 +426,15 @@ TEST(FolderTree, RemoveSyncBranchesDeletesThemWithTheirCards)
         Shapes shape;
         Expected cards;
     } cases[] = {
-        {"the second inside the first", {"X", "S1", " S2", "Y"}, {{1, kSyncBranchId1}, {2, kSyncBranchId2}},
+        {"the second inside the first",
+         {"X", "S1", " S2", "Y"},
+         {{1, kSyncBranchId1}, {2, kSyncBranchId2}},
          {"0 X", "0 Y"},
          {{"X", Path({1})}, {"S1", kGone}, {"S2", kGone}, {"Y", Path({2})}}},
-        {"side by side, with sub-branches", {"X", "S1", " Z", "S2", "Y", " Y1"},
-         {{1, kSyncBranchId1}, {3, kSyncBranchId2}}, {"0 X", "0 Y", "1 Y1"},
+        {"side by side, with sub-branches",
+         {"X", "S1", " Z", "S2", "Y", " Y1"},
+         {{1, kSyncBranchId1}, {3, kSyncBranchId2}},
+         {"0 X", "0 Y", "1 Y1"},
          {{"S1", kGone}, {"Z", kGone}, {"S2", kGone}, {"Y", Path({2})}, {"Y1", Path({2, 1})}}},
     };
     for (const Case& c : cases) {

@@ -124,19 +124,30 @@ TEST(TreeFile, PlacesNodesByMarkersAndSiblingIndices)
     } cases[] = {
         {"a first top-level branch with index 0", TreBytes().Node(0, A, 1).Bytes(), {"0 A"}},
         {"markers at depth 0 are ignored, index 0 then nests",
-         TreBytes().Node(0, A, 1).Climb(2).Node(0, B, 2).Bytes(), {"0 A", "1 B"}},
+         TreBytes().Node(0, A, 1).Climb(2).Node(0, B, 2).Bytes(),
+         {"0 A", "1 B"}},
         {"markers at depth 0 are ignored, a higher index is a sibling",
-         TreBytes().Node(0, A, 1).Climb().Node(1, B, 2).Bytes(), {"0 A", "0 B"}},
+         TreBytes().Node(0, A, 1).Climb().Node(1, B, 2).Bytes(),
+         {"0 A", "0 B"}},
         {"one level back up",
-         TreBytes().Node(0, A, 1).Node(0, B, 2).Node(0, QStringLiteral("C"), 3).Climb().Node(1, QStringLiteral("D"), 4).Bytes(),
+         TreBytes()
+             .Node(0, A, 1)
+             .Node(0, B, 2)
+             .Node(0, QStringLiteral("C"), 3)
+             .Climb()
+             .Node(1, QStringLiteral("D"), 4)
+             .Bytes(),
          {"0 A", "1 B", "2 C", "1 D"}},
         {"a climbed node is placed whatever its index",
-         TreBytes().Node(0, A, 1).Node(0, B, 2).Climb().Node(0, QStringLiteral("C"), 3).Bytes(), {"0 A", "1 B", "0 C"}},
+         TreBytes().Node(0, A, 1).Node(0, B, 2).Climb().Node(0, QStringLiteral("C"), 3).Bytes(),
+         {"0 A", "1 B", "0 C"}},
         {"a file cut inside a name ends at the last complete name",
-         Chop(TreBytes().Node(0, A, 1).Node(1, B, 2).Bytes(), 20), {"0 A"}},
+         Chop(TreBytes().Node(0, A, 1).Node(1, B, 2).Bytes(), 20),
+         {"0 A"}},
         {"a file cut inside a marker", TreBytes().Node(0, A, 1).Bytes() + mqtest::Hex("FF FF"), {"0 A"}},
         {"a 32-unit name has no terminator",
-         TreBytes().Node(0, QString(32, QLatin1Char('x')), 1).Bytes(), {"0 " + std::string(32, 'x')}},
+         TreBytes().Node(0, QString(32, QLatin1Char('x')), 1).Bytes(),
+         {"0 " + std::string(32, 'x')}},
         {"eight levels", eight.Bytes(), {"0 L0", "1 L1", "2 L2", "3 L3", "4 L4", "5 L5", "6 L6", "7 L7"}},
     };
     for (const Case& c : cases) {
@@ -398,7 +409,8 @@ TEST_F(OpenDriverTest, ACardFileNotReadWholeIsSavedOverOnlyWhenTheUserSaysSo)
     KliknutiNaOtevriDatabazi(tree, store, QStringLiteral("DATA/VCL/V004"));
     ASSERT_EQ(store.CardTable.size(), 3u);
     const QString told = CardFileNotWholeMessage(store, QStringLiteral("DATA/VCL/V004"));
-    EXPECT_TRUE(told.contains(QStringLiteral("V004.VCB was not read whole: it ends inside a card.\r3 cards were read.")))
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("V004.VCB was not read whole: it ends inside a card.\r3 cards were read.")))
         << told.toStdString();
     {
         mq::PreparedAnswers answers({mq::IdNo});

@@ -196,7 +196,8 @@ TEST(HardDiskSyncList, MissingRestorePointFileIsCreatedEmpty)
 TEST(HardDiskSyncList, OrderedByStampWithKindsAndCaptions)
 {
     TempWorkDir w;
-    for (const char* name : {"556422.vcb", "556410.vcb", "99999.vcb", "556416.VCB", "556423.vcb", "556422.tre", "readme.vcb"})
+    for (const char* name :
+         {"556422.vcb", "556410.vcb", "99999.vcb", "556416.VCB", "556423.vcb", "556422.tre", "readme.vcb"})
         w.write(kBackups + name, "x");
     // Restore points 556422 and 556416 (0x87D80).
     w.write("DATA/DatabaseBackUp/V001.obn", Hex("867D0800 807D0800 FFFFFFFF FFFFFFFF"));
@@ -208,8 +209,9 @@ TEST(HardDiskSyncList, OrderedByStampWithKindsAndCaptions)
     const QString standard = QStringLiteral("Standartní bod obnovy");
     EXPECT_EQ(names, (QStringList{"99999.vcb", "556410.vcb", "556416.VCB", "556422.vcb", "556423.vcb"}));
     EXPECT_EQ(kinds, (QStringList{standard, standard, before, before, standard}));
-    EXPECT_EQ(captions, (QStringList{"24.10.1922 - 06:00", "11.12.2026 - 12:00", "12.12.2026 - 00:00", "12.12.2026 - 12:00",
-                                     "12.12.2026 - 14:00"}));
+    EXPECT_EQ(captions,
+              (QStringList{"24.10.1922 - 06:00", "11.12.2026 - 12:00", "12.12.2026 - 00:00", "12.12.2026 - 12:00",
+                           "12.12.2026 - 14:00"}));
     EXPECT_EQ(sync.FileList, names);
 }
 
@@ -334,19 +336,25 @@ TEST(HardDiskSyncCut, EveryStepLeavesWholePairs)
     const struct {
         const char* name;
         std::function<void(THardDiskSync&)> run;
-        QStringList database;  // the generations V001 may have afterwards
+        QStringList database;   // the generations V001 may have afterwards
         QStringList thisPeriod; // those of this period's backup
     } cases[] = {
-        {"restore", [](THardDiskSync& s) { s.RestoreBackup(QStringLiteral("V001"), QStringLiteral("556400")); },
-         {"now", "old"}, {"period", "now"}},
-        {"forced backup", [](THardDiskSync& s) { s.MakeBackup(QStringLiteral("V001"), true); }, {"now"}, {"period", "now"}},
+        {"restore",
+         [](THardDiskSync& s) { s.RestoreBackup(QStringLiteral("V001"), QStringLiteral("556400")); },
+         {"now", "old"},
+         {"period", "now"}},
+        {"forced backup",
+         [](THardDiskSync& s) { s.MakeBackup(QStringLiteral("V001"), true); },
+         {"now"},
+         {"period", "now"}},
         {"snapshot", [](THardDiskSync& s) { s.PcSnapshot(); }, {"now"}, {"period"}},
     };
     mq::ScopedClock clock(kNoon);
     for (const auto& c : cases) {
         bool finished = false;
         for (int cut = 0; !finished; ++cut) {
-            SCOPED_TRACE(QStringLiteral("%1, cut before change %2").arg(QString::fromLatin1(c.name)).arg(cut).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1, cut before change %2").arg(QString::fromLatin1(c.name)).arg(cut).toStdString());
             ASSERT_LT(cut, 100);
             TempWorkDir w;
             WriteDatabase(w, QStringLiteral("V001"), "cards-now", "tree-now");
@@ -378,7 +386,8 @@ TEST(HardDiskSyncCut, EveryStepLeavesWholePairs)
             EXPECT_TRUE(c.thisPeriod.contains(Generation(w, periodVcb, periodTre)))
                 << Generation(w, periodVcb, periodTre).toStdString();
             EXPECT_EQ(Generation(w, kBackups + "556400.vcb", kBackups + "556400.tre"), "old");
-            const QString other = Generation(w, "DATA/DatabaseBackUp/V002/556422.vcb", "DATA/DatabaseBackUp/V002/556422.tre");
+            const QString other =
+                Generation(w, "DATA/DatabaseBackUp/V002/556422.vcb", "DATA/DatabaseBackUp/V002/556422.tre");
             EXPECT_TRUE(other == "absent" || other == "two") << other.toStdString();
             EXPECT_EQ(FilesIn(w, kBackups), (QStringList{"556400.tre", "556400.vcb", "556422.tre", "556422.vcb"}));
             if (finished && c.database.contains("old")) {
@@ -393,7 +402,7 @@ TEST(HardDiskSyncTidy, TheStartFinishesOrDropsWhatACutLeft)
     TempWorkDir w;
     WriteDatabase(w, QStringLiteral("V001"), "cards-1", "tree-1");
     w.write("DATA/VCL/V001.VCB.~k3Xq9Z", "a write cut off");
-    w.write("DATA/VCL/100000.vcb", "cards-old");  // an older restore's copy, cut off before its tree
+    w.write("DATA/VCL/100000.vcb", "cards-old"); // an older restore's copy, cut off before its tree
     w.write("DATA/VCL/556400.TRE", "tree-old");
     // A restore cut off after staging both files, and a save cut off before
     // its tree was staged.
@@ -411,7 +420,8 @@ TEST(HardDiskSyncTidy, TheStartFinishesOrDropsWhatACutLeft)
     EXPECT_EQ(Generation(w, "DATA/VCL/V003.VCB", "DATA/VCL/V003.TRE"), "3");
     // What blocked every phone sync: the snapshot now runs through.
     sync.PcSnapshot();
-    EXPECT_EQ(FilesIn(w, "DATA/BackUpPc"), (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "V003.TRE", "V003.VCB"}));
+    EXPECT_EQ(FilesIn(w, "DATA/BackUpPc"),
+              (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "V003.TRE", "V003.VCB"}));
 }
 
 // A file larger than any database can have is refused before it is read or
@@ -496,7 +506,8 @@ TEST(HardDiskSyncFiles, DeleteAllFilesKeepsSubfolders)
     };
     for (const Case& c : cases) {
         TempWorkDir w;
-        for (const char* f : {"Data/BackUpMobil/V001.VCB", "Data/BackUpMobil/noext", "Data/BackUpMobil/sub/V002.VCB", "Data/other"})
+        for (const char* f :
+             {"Data/BackUpMobil/V001.VCB", "Data/BackUpMobil/noext", "Data/BackUpMobil/sub/V002.VCB", "Data/other"})
             w.write(f, "x");
         THardDiskSync sync;
         sync.DeleteAllFiles(c.absolute ? w.path() + QString::fromLatin1(c.folder) : QString::fromLatin1(c.folder));
@@ -531,7 +542,8 @@ TEST(HardDiskSyncFiles, SnapshotCopiesTheDatabasePairsAndBacksUpEachDatabase)
 TEST(HardDiskSyncFiles, FileListByMaskAndKind)
 {
     TempWorkDir w;
-    for (const char* f : {"DATA/VCL/V001.VCB", "DATA/VCL/v002.vcb", "DATA/VCL/V001.TRE", "DATA/VCL/readme", "DATA/VCL/Sub/x"})
+    for (const char* f :
+         {"DATA/VCL/V001.VCB", "DATA/VCL/v002.vcb", "DATA/VCL/V001.TRE", "DATA/VCL/readme", "DATA/VCL/Sub/x"})
         w.write(f, "x");
     const QString full = w.path() + QStringLiteral("/DATA/VCL/");
     struct Case {

@@ -60,10 +60,11 @@ TEST(HardDiskSyncPack, OneDatabase)
     qint64 length = 0;
     QByteArray buffer;
     sync.Pack(length, buffer);
-    EXPECT_EQ(buffer, Hex("02"
-                          "7E 56 30 30 31 2E 56 43 42  02 00 00 00  AB CD"
-                          "7E 56 30 30 31 2E 54 52 45  03 00 00 00  01 02 03"
-                          "7F"));
+    EXPECT_EQ(buffer,
+              Hex("02"
+                  "7E 56 30 30 31 2E 56 43 42  02 00 00 00  AB CD"
+                  "7E 56 30 30 31 2E 54 52 45  03 00 00 00  01 02 03"
+                  "7F"));
     EXPECT_EQ(length, 33);
 }
 
@@ -81,12 +82,13 @@ TEST(HardDiskSyncPack, TwoDatabasesInNameOrderEachCardsThenTree)
     qint64 length = 0;
     QByteArray buffer;
     sync.Pack(length, buffer);
-    EXPECT_EQ(buffer, Hex("04"
-                          "7E 56 30 30 31 2E 56 43 42  01 00 00 00  11"
-                          "7E 56 30 30 31 2E 54 52 45  00 00 00 00"
-                          "7E 56 30 30 32 2E 56 43 42  02 00 00 00  22 33"
-                          "7E 56 30 30 32 2E 54 52 45  01 00 00 00  44"
-                          "7F"));
+    EXPECT_EQ(buffer,
+              Hex("04"
+                  "7E 56 30 30 31 2E 56 43 42  01 00 00 00  11"
+                  "7E 56 30 30 31 2E 54 52 45  00 00 00 00"
+                  "7E 56 30 30 32 2E 56 43 42  02 00 00 00  22 33"
+                  "7E 56 30 30 32 2E 54 52 45  01 00 00 00  44"
+                  "7F"));
     EXPECT_EQ(length, 58);
 }
 
@@ -109,10 +111,12 @@ TEST(HardDiskSyncPack, NamesGoOutInTheirOwnEightBitCharacters)
         const char16_t* file; // on disk, with its .TRE beside it
         const char* sent;     // the .VCB entry's name; null: left out
     } cases[] = {
-        {u"V00\u00ff.VCB", "V00\xff.VCB"},    // its capital is not 8-bit
-        {u"V0\u00df1.VCB", "V0\xdf" "1.VCB"}, // no capital of one character
+        {u"V00\u00ff.VCB", "V00\xff.VCB"}, // its capital is not 8-bit
+        {u"V0\u00df1.VCB",
+         "V0\xdf"
+         "1.VCB"}, // no capital of one character
         {u"V 01.VCB", "V 01.VCB"},
-        {u"v00\u00e9.vcb", "V00\xc9.VCB"},    // a capital in 8 bits
+        {u"v00\u00e9.vcb", "V00\xc9.VCB"}, // a capital in 8 bits
         {u"V0\u20ac1.VCB", nullptr},
         {u"V0\u01611.VCB", nullptr},
         {u"V002.VCB", "V002.VCB"},
@@ -196,9 +200,15 @@ TEST(HardDiskSyncUnpack, WritesTheFilesItHolds)
          Count(3) + Entry("V001.VCB", "") + Entry("V001.TRE", "\x01\x02") + Entry("N002.TRE", "") + kEnd,
          {{"V001.VCB", ""}, {"V001.TRE", "\x01\x02"}, {"N002.TRE", ""}}},
         {"ends before the count is reached", Count(3) + Entry("V001.VCB", "ab"), {{"V001.VCB", "ab"}}},
-        {"stops at the end marker", Count(2) + Entry("V001.VCB", "ab") + kEnd + Entry("V002.VCB", "cd"), {{"V001.VCB", "ab"}}},
-        {"stops after the count", Count(1) + Entry("V001.VCB", "ab") + Entry("V002.VCB", "cd") + kEnd, {{"V001.VCB", "ab"}}},
-        {"names in another case", Count(2) + Entry("v003.vcb", "x") + Entry("n004.Tre", "y"), {{"V003.VCB", "x"}, {"N004.TRE", "y"}}},
+        {"stops at the end marker",
+         Count(2) + Entry("V001.VCB", "ab") + kEnd + Entry("V002.VCB", "cd"),
+         {{"V001.VCB", "ab"}}},
+        {"stops after the count",
+         Count(1) + Entry("V001.VCB", "ab") + Entry("V002.VCB", "cd") + kEnd,
+         {{"V001.VCB", "ab"}}},
+        {"names in another case",
+         Count(2) + Entry("v003.vcb", "x") + Entry("n004.Tre", "y"),
+         {{"V003.VCB", "x"}, {"N004.TRE", "y"}}},
         {"a later copy wins", Count(2) + Entry("V001.VCB", "1") + Entry("v001.VCB", "2"), {{"V001.VCB", "2"}}},
         {"count zero", Count(0) + Entry("V001.VCB", "ab") + kEnd, {}},
         {"nothing at all", QByteArray(), {}},

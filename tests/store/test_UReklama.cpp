@@ -104,8 +104,10 @@ void ExpectPersistedEqual(const TReklama& a, const TReklama& b)
     EXPECT_EQ(a.CatalogueTop, b.CatalogueTop);
     EXPECT_EQ(a.CatalogueHeight, b.CatalogueHeight);
     EXPECT_EQ(a.CatalogueWidth, b.CatalogueWidth);
-    const std::uint32_t ca[] = {a.Counter1, a.Counter2, a.Counter3, a.Counter4, a.Counter5, a.Counter6, a.Counter7, a.Counter8, a.Counter9, a.Counter10};
-    const std::uint32_t cb[] = {b.Counter1, b.Counter2, b.Counter3, b.Counter4, b.Counter5, b.Counter6, b.Counter7, b.Counter8, b.Counter9, b.Counter10};
+    const std::uint32_t ca[] = {a.Counter1, a.Counter2, a.Counter3, a.Counter4, a.Counter5,
+                                a.Counter6, a.Counter7, a.Counter8, a.Counter9, a.Counter10};
+    const std::uint32_t cb[] = {b.Counter1, b.Counter2, b.Counter3, b.Counter4, b.Counter5,
+                                b.Counter6, b.Counter7, b.Counter8, b.Counter9, b.Counter10};
     EXPECT_TRUE(std::equal(std::begin(ca), std::end(ca), std::begin(cb)));
     EXPECT_EQ(a.GradeLog, b.GradeLog);
     EXPECT_EQ(a.GradeSum1, b.GradeSum1);
@@ -129,13 +131,14 @@ QByteArray Unscramble(const QByteArray& reklama, const QByteArray& sync, bool dr
     qsizetype r = 0;
     qsizetype s = 0;
     while (r < reklama.size()) {
-        const int n = static_cast<unsigned char>(reklama[r]) | static_cast<unsigned char>(reklama[r + 1]) << 8 |
-                      static_cast<unsigned char>(reklama[r + 2]) << 16 | static_cast<unsigned char>(reklama[r + 3]) << 24;
+        const int n = static_cast<unsigned char>(reklama[r]) | static_cast<unsigned char>(reklama[r + 1]) << 8
+            | static_cast<unsigned char>(reklama[r + 2]) << 16 | static_cast<unsigned char>(reklama[r + 3]) << 24;
         r += 4;
         if (dropLastBlock && r + (n + 1) / 2 == reklama.size())
             break;
         for (int i = 0; i < n; ++i)
-            stream.append(i % 2 == 0 ? static_cast<char>(255 - static_cast<unsigned char>(reklama[r++])) : static_cast<char>(sync[s++] ^ 0xF0));
+            stream.append(i % 2 == 0 ? static_cast<char>(255 - static_cast<unsigned char>(reklama[r++]))
+                                     : static_cast<char>(sync[s++] ^ 0xF0));
     }
     return stream;
 }
@@ -150,7 +153,8 @@ void Scramble(const QByteArray& stream, QByteArray& reklama, QByteArray& sync)
         for (int k = 0; k < 4; ++k)
             reklama.append(static_cast<char>(n >> (8 * k)));
         for (qsizetype i = 0; i < block.size(); ++i)
-            i % 2 == 0 ? reklama.append(static_cast<char>(255 - static_cast<unsigned char>(block[i]))) : sync.append(static_cast<char>(block[i] ^ 0xF0));
+            i % 2 == 0 ? reklama.append(static_cast<char>(255 - static_cast<unsigned char>(block[i])))
+                       : sync.append(static_cast<char>(block[i] ^ 0xF0));
     }
 }
 
@@ -180,7 +184,9 @@ QByteArray Encode(const QByteArray& content)
     LZRW1UniComp w;
     QByteArray out;
     w.SetBuffer(4096, &out);
-    w.SetOutputProc([](const std::uint8_t* b, int n, void* user) { static_cast<QByteArray*>(user)->append(reinterpret_cast<const char*>(b), n); });
+    w.SetOutputProc([](const std::uint8_t* b, int n, void* user) {
+        static_cast<QByteArray*>(user)->append(reinterpret_cast<const char*>(b), n);
+    });
     w.WriteBuffer(content.constData(), static_cast<int>(content.size()));
     w.Flush();
     return out;
@@ -239,7 +245,8 @@ TEST(ReklamaFiles, TheStreamIsSplitAndScrambledOverTwoFilesWithARandomTail)
     s.AdsEnabled = 0;
     s.Save();
     EXPECT_EQ(random.remaining(), 0u);
-    EXPECT_EQ((std::vector<int>(random.ranges().begin(), random.ranges().begin() + 3)), (std::vector<int>{500, 255, 20}));
+    EXPECT_EQ((std::vector<int>(random.ranges().begin(), random.ranges().begin() + 3)),
+              (std::vector<int>{500, 255, 20}));
 
     const QByteArray reklama = dir.read(QStringLiteral("reklama.ini"));
     const QByteArray sync = dir.read(QStringLiteral("synchronization.dat"));
@@ -252,7 +259,8 @@ TEST(ReklamaFiles, TheStreamIsSplitAndScrambledOverTwoFilesWithARandomTail)
     EXPECT_EQ(tail.mid(2 * 254, 4), Hex("FE 4A 00 4B"));
 
     const QByteArray content = Decode(Unscramble(reklama, sync, true));
-    EXPECT_EQ(content.left(12), Hex("00 00 00 02  00 00 00 00  01 00 00 00")) << "2 ads, 0 polls, ads disabled stored as 1, flag B, empty text 1";
+    EXPECT_EQ(content.left(12), Hex("00 00 00 02  00 00 00 00  01 00 00 00"))
+        << "2 ads, 0 polls, ads disabled stored as 1, flag B, empty text 1";
 }
 
 TEST(ReklamaFiles, LongGradeLogsAreCut)
@@ -337,16 +345,26 @@ TEST(ReklamaFiles, AStateBeyondTheLoadersLimitsIsSavedSoThatItLoadsBack)
         std::function<void(TReklama&)> change;
         std::function<bool(const TReklama&)> loadedAsExpected;
     } cases[] = {
-        {"256 ads", [](TReklama& s) { s.Ads.assign(256, Item(1, 0, 7)); s.Ads[254] = Item(254, 5); },
+        {"256 ads",
+         [](TReklama& s) {
+             s.Ads.assign(256, Item(1, 0, 7));
+             s.Ads[254] = Item(254, 5);
+         },
          [](const TReklama& t) { return t.Ads.size() == 255 && t.Ads[254] == Item(254, 5); }},
         {"300 polls", [](TReklama& s) { s.Polls.assign(300, Item(2, 0)); },
          [](const TReklama& t) { return t.Polls.size() == 255; }},
-        {"100001 numbers", [](TReklama& s) { s.NumberList.assign(100001, 7); s.NumberList[99999] = 8; },
+        {"100001 numbers",
+         [](TReklama& s) {
+             s.NumberList.assign(100001, 7);
+             s.NumberList[99999] = 8;
+         },
          [](const TReklama& t) { return t.NumberList.size() == 100000 && t.NumberList.back() == 8; }},
         {"10001 synced names", [](TReklama& s) { s.SyncedNames = QStringList(10001, QStringLiteral("V001.VCB")); },
          [](const TReklama& t) { return t.SyncedNames.size() == 10000; }},
-        {"a text of 8000 units", [&](TReklama& s) { s.Text1 = longText; }, [&](const TReklama& t) { return t.Text1 == kept; }},
-        {"text 0 of 8000 units", [&](TReklama& s) { s.Text0 = longText; }, [&](const TReklama& t) { return t.Text0 == kept; }},
+        {"a text of 8000 units", [&](TReklama& s) { s.Text1 = longText; },
+         [&](const TReklama& t) { return t.Text1 == kept; }},
+        {"text 0 of 8000 units", [&](TReklama& s) { s.Text0 = longText; },
+         [&](const TReklama& t) { return t.Text0 == kept; }},
         {"an ad's option of 8000 units", [&](TReklama& s) { s.Ads[0].Options[6] = longText; },
          [&](const TReklama& t) { return t.Ads[0].Options[6] == kept; }},
         {"a poll's text of 8000 units", [&](TReklama& s) { s.Polls[0].Texts[2] = longText; },
@@ -444,11 +462,11 @@ TEST(ReklamaState, CheckValueWrapsToThirtyTwoBits)
         std::int64_t expected;
     } cases[] = {
         {0, 0, 0, 0},
-        {1, 0, 5000012345, 2 * 12350},            // B = 12345 + 5
-        {2, 0, -5000012345, 3 * -12350},          // remainders keep the sign
-        {99999, 99999, 31999, 2051546112},        // 100000 x 31999 x 100000 mod 2^32
-        {0xFFFFFFFF, 7, 31999, 0},                // counter 1 + 1 wraps to 0
-        {0, 0, 2147483647999, 31999 + 2147},     // mod 32000 = 31999; div 10^9 = 2147
+        {1, 0, 5000012345, 2 * 12350},       // B = 12345 + 5
+        {2, 0, -5000012345, 3 * -12350},     // remainders keep the sign
+        {99999, 99999, 31999, 2051546112},   // 100000 x 31999 x 100000 mod 2^32
+        {0xFFFFFFFF, 7, 31999, 0},           // counter 1 + 1 wraps to 0
+        {0, 0, 2147483647999, 31999 + 2147}, // mod 32000 = 31999; div 10^9 = 2147
     };
     for (const auto& c : cases) {
         TReklama s;
@@ -473,7 +491,8 @@ TEST(ReklamaState, CountersAndChecks)
         TReklama s;
         s.Counter2 = 10, s.Counter3 = 20, s.Counter4 = 30, s.Counter5 = 40;
         s.CountUsage(u.kind, u.flag);
-        EXPECT_EQ((std::array{s.Counter2, s.Counter3, s.Counter4, s.Counter5}), (std::array{u.c2, u.c3, u.c4, u.c5})) << u.kind;
+        EXPECT_EQ((std::array{s.Counter2, s.Counter3, s.Counter4, s.Counter5}), (std::array{u.c2, u.c3, u.c4, u.c5}))
+            << u.kind;
     }
 
     TReklama s;
@@ -496,7 +515,8 @@ TEST(ReklamaState, CountersAndChecks)
         std::uint8_t frequencyAfter;
         std::int32_t runAfter;
     } ads[] = {
-        {1, 0, 8, true, 2, 8}, {0, 0, 8, false, 2, 8}, {1, 2, 6, false, 2, 6}, {1, 50, 0, false, 50, 1}, {1, 1, -4, false, 1, 1}, {1, 3, 12, true, 3, 12},
+        {1, 0, 8, true, 2, 8},    {0, 0, 8, false, 2, 8},  {1, 2, 6, false, 2, 6},
+        {1, 50, 0, false, 50, 1}, {1, 1, -4, false, 1, 1}, {1, 3, 12, true, 3, 12},
     };
     for (const auto& a : ads) {
         TReklama t;
@@ -553,7 +573,8 @@ TEST(ReklamaState, AdsAndPollsThroughTheirExchange)
     s.SelectedIndex = 0;
     s.AnswerPoll(2, 1, 77);
     EXPECT_EQ(s.Polls[0].DayAnswered, 46010);
-    EXPECT_EQ((std::array{int{s.Polls[0].Answer}, int{s.Polls[0].Choice}, s.Polls[0].AnswerValue}), (std::array{2, 1, 77}));
+    EXPECT_EQ((std::array{int{s.Polls[0].Answer}, int{s.Polls[0].Choice}, s.Polls[0].AnswerValue}),
+              (std::array{2, 1, 77}));
     s.SelectedIndex = 5;
     s.AnswerPoll(1, 1, 1); // nothing selected there: nothing changes
     s.CountPolls(answered, pending, free);

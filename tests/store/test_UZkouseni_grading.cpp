@@ -17,9 +17,9 @@ struct ScheduleCase {
     const char* name;
     int today;
     int tested;
-    int due;          // D
-    int lastTest;     // P
-    int level;        // L
+    int due;      // D
+    int lastTest; // P
+    int level;    // L
     std::vector<int> draws;
     int next1, next2, next3;
     std::vector<int> ranges;
@@ -39,7 +39,8 @@ TEST_P(NextDueDays, FollowTheRescheduleRule)
     engine.ComputeNextDueDays(i1, i2, i3);
     EXPECT_EQ((std::vector<int>{engine.NextDue1, engine.NextDue2, engine.NextDue3}),
               (std::vector<int>{k.next1, k.next2, k.next3}));
-    EXPECT_EQ((std::vector<int>{i1, i2, i3}), (std::vector<int>{k.next1 - k.today, k.next2 - k.today, k.next3 - k.today}));
+    EXPECT_EQ((std::vector<int>{i1, i2, i3}),
+              (std::vector<int>{k.next1 - k.today, k.next2 - k.today, k.next3 - k.today}));
     EXPECT_EQ(random.ranges(), k.ranges);
 }
 
@@ -75,7 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Grade 1: T = round(1.71 + 46002) = 46004, (2 x 46001 + 46004) / 3 = 46002.
         ScheduleCase{"GradedEarlyPartlyKnownOnToday", 46001, 3, 46005, 46005, 0, {0}, 46002, 46002, 46001, {2}},
         // Due before the last test: -9, -8 and -5 days become 6 + 19, 3 + 5 and 0 + 1.
-        ScheduleCase{"NegativeIntervalsStartOver", 46000, 3, 45990, 46000, 21000, {0, 19, 5, 1}, 46025, 46008, 46001,
+        ScheduleCase{"NegativeIntervalsStartOver",
+                     46000,
+                     3,
+                     45990,
+                     46000,
+                     21000,
+                     {0, 19, 5, 1},
+                     46025,
+                     46008,
+                     46001,
                      {2, 20, 6, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -120,22 +130,21 @@ TEST_P(ApplyingAGrade, UpdatesTheFrontCardAndWritesItBack)
     EXPECT_EQ(engine.FrontIndex(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, ApplyingAGrade,
-    ::testing::Values(
-        // First grades: 20001 + Random(2000), 12000 + Random(2000), 4000 + Random(2000).
-        GradeCase{"FirstKnown", 0, 0, 0, 1, {0, 0, 0, 1999}, 22000, 2},
-        GradeCase{"FirstPartlyKnown", 0, 0, 1, 2, {0, 0, 0, 0}, 12000, 3},
-        GradeCase{"FirstNotKnownKeepsTheState", 0, 0, 0, 3, {4, 3, 1, 5}, 4005, 0},
-        // (2 x 21000 + 30000) / 3, (2 x 21000 + 15000) / 3, 2 x 21000 / 3.
-        GradeCase{"Known", 3, 21000, 2, 1, {0}, 24000, 2},
-        GradeCase{"PartlyKnownLearnsANewCard", 3, 21000, 0, 2, {0}, 19000, 2},
-        GradeCase{"NotKnown", 3, 21000, 3, 3, {0}, 14000, 3},
-        // 30002 / 3 = 10000.67; 15004 / 3 = 5001.33; 2 / 3 = 0.67.
-        GradeCase{"KnownRoundsUp", 5, 1, 1, 1, {0}, 10001, 3},
-        GradeCase{"PartlyKnownRoundsDown", 5, 2, 2, 2, {0}, 5001, 2},
-        GradeCase{"NotKnownRoundsUp", 5, 1, 2, 3, {0}, 1, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, ApplyingAGrade,
+                         ::testing::Values(
+                             // First grades: 20001 + Random(2000), 12000 + Random(2000), 4000 + Random(2000).
+                             GradeCase{"FirstKnown", 0, 0, 0, 1, {0, 0, 0, 1999}, 22000, 2},
+                             GradeCase{"FirstPartlyKnown", 0, 0, 1, 2, {0, 0, 0, 0}, 12000, 3},
+                             GradeCase{"FirstNotKnownKeepsTheState", 0, 0, 0, 3, {4, 3, 1, 5}, 4005, 0},
+                             // (2 x 21000 + 30000) / 3, (2 x 21000 + 15000) / 3, 2 x 21000 / 3.
+                             GradeCase{"Known", 3, 21000, 2, 1, {0}, 24000, 2},
+                             GradeCase{"PartlyKnownLearnsANewCard", 3, 21000, 0, 2, {0}, 19000, 2},
+                             GradeCase{"NotKnown", 3, 21000, 3, 3, {0}, 14000, 3},
+                             // 30002 / 3 = 10000.67; 15004 / 3 = 5001.33; 2 / 3 = 0.67.
+                             GradeCase{"KnownRoundsUp", 5, 1, 1, 1, {0}, 10001, 3},
+                             GradeCase{"PartlyKnownRoundsDown", 5, 2, 2, 2, {0}, 5001, 2},
+                             GradeCase{"NotKnownRoundsUp", 5, 1, 2, 3, {0}, 1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, AGradeOutsideOneToThreeChangesNothing)
 {
@@ -229,21 +238,19 @@ TEST_P(RepeatAfter, PutsTheNotKnownCardBackAtItsPlace)
     EXPECT_EQ(random.ranges(), ranges);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, RepeatAfter,
-    ::testing::Values(
-        RepeatCase{"After2", 0, 5, {}, "B C A D E", {}},
-        RepeatCase{"After2OnlyOneLeft", 0, 2, {}, "B A", {}},
-        RepeatCase{"After2LastCard", 0, 1, {}, "A", {}},
-        RepeatCase{"After4", 1, 7, {}, "B C D E A F G", {}},
-        RepeatCase{"After6FewerLeft", 2, 4, {}, "B C D A", {}},
-        RepeatCase{"After10", 3, 12, {}, "B C D E F G H I J K A L", {}},
-        // 3 + 4: six cards before it.
-        RepeatCase{"After2To6", 4, 9, {4}, "B C D E F G A H I", {5}},
-        RepeatCase{"After4To10Lowest", 5, 7, {0}, "B C D E A F G", {7}},
-        RepeatCase{"After10AndMore", 6, 13, {1}, "B C D E F G H I J K L A M", {10}},
-        RepeatCase{"NoChoiceNoCopy", 7, 3, {}, "B C", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, RepeatAfter,
+                         ::testing::Values(RepeatCase{"After2", 0, 5, {}, "B C A D E", {}},
+                                           RepeatCase{"After2OnlyOneLeft", 0, 2, {}, "B A", {}},
+                                           RepeatCase{"After2LastCard", 0, 1, {}, "A", {}},
+                                           RepeatCase{"After4", 1, 7, {}, "B C D E A F G", {}},
+                                           RepeatCase{"After6FewerLeft", 2, 4, {}, "B C D A", {}},
+                                           RepeatCase{"After10", 3, 12, {}, "B C D E F G H I J K A L", {}},
+                                           // 3 + 4: six cards before it.
+                                           RepeatCase{"After2To6", 4, 9, {4}, "B C D E F G A H I", {5}},
+                                           RepeatCase{"After4To10Lowest", 5, 7, {0}, "B C D E A F G", {7}},
+                                           RepeatCase{"After10AndMore", 6, 13, {1}, "B C D E F G H I J K L A M", {10}},
+                                           RepeatCase{"NoChoiceNoCopy", 7, 3, {}, "B C", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ChainStep {
     int grade;
@@ -280,21 +287,22 @@ TEST_P(RepeatUntilKnown, BringsOneMoreCopyAfterTheCardIsKnown)
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, RepeatUntilKnown,
-    ::testing::Values(ChainCase{"On",
-                                1,
-                                {{3, "B C A D E F"},
-                                 {1, "C A D E F"},
-                                 {2, "A D E F"},
-                                 {1, "D E A F"}, // known at last: one more copy
-                                 {1, "E A F"},
-                                 {1, "A F"},
-                                 {1, "F"}}, // the last copy known: the end
-                                3 + 3},
-                      ChainCase{"Off",
-                                0,
-                                {{3, "B C A D E F"}, {1, "C A D E F"}, {2, "A D E F"}, {1, "D E F"}, {3, "E F D"},
-                                 {1, "F D"}, {1, "D"}},
-                                3 + 2}),
+    ::testing::Values(
+        ChainCase{"On",
+                  1,
+                  {{3, "B C A D E F"},
+                   {1, "C A D E F"},
+                   {2, "A D E F"},
+                   {1, "D E A F"}, // known at last: one more copy
+                   {1, "E A F"},
+                   {1, "A F"},
+                   {1, "F"}}, // the last copy known: the end
+                  3 + 3},
+        ChainCase{
+            "Off",
+            0,
+            {{3, "B C A D E F"}, {1, "C A D E F"}, {2, "A D E F"}, {1, "D E F"}, {3, "E F D"}, {1, "F D"}, {1, "D"}},
+            3 + 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, RepeatUntilKnownMarksOnlyTheQueueEntry)

@@ -38,21 +38,20 @@ TEST_P(FolderMatching, TakesTheCardsOfThePickedBranches)
     EXPECT_EQ(cap, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, FolderMatching,
-    ::testing::Values(FolderCase{"BranchItself", {Path({1, 2})}, 0, "B"},
-                      FolderCase{"BranchAndBelow", {Path({1, 2})}, 1, "B C"},
-                      FolderCase{"TopBranchItself", {Path({1})}, 0, "A"},
-                      FolderCase{"TopBranchAndBelow", {Path({1})}, 1, "A B C E"},
-                      // The second byte must match too: [2,1] is not below [1,2].
-                      FolderCase{"OtherTopBranchAndBelow", {Path({2})}, 1, "D F"},
-                      FolderCase{"EmptyPathTakesAllWithSubBranches", {Path({})}, 1, "A B C D E F"},
-                      FolderCase{"EmptyPathAloneMatchesNothing", {Path({})}, 0, ""},
-                      // A card under two picked paths is queued once for each.
-                      FolderCase{"TwoPathsOverlap", {Path({1}), Path({1, 2})}, 1, "A B B C C E"},
-                      FolderCase{"TwoPathsInPickOrder", {Path({2}), Path({1})}, 0, "A D"},
-                      FolderCase{"NothingPicked", {}, 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, FolderMatching,
+                         ::testing::Values(FolderCase{"BranchItself", {Path({1, 2})}, 0, "B"},
+                                           FolderCase{"BranchAndBelow", {Path({1, 2})}, 1, "B C"},
+                                           FolderCase{"TopBranchItself", {Path({1})}, 0, "A"},
+                                           FolderCase{"TopBranchAndBelow", {Path({1})}, 1, "A B C E"},
+                                           // The second byte must match too: [2,1] is not below [1,2].
+                                           FolderCase{"OtherTopBranchAndBelow", {Path({2})}, 1, "D F"},
+                                           FolderCase{"EmptyPathTakesAllWithSubBranches", {Path({})}, 1, "A B C D E F"},
+                                           FolderCase{"EmptyPathAloneMatchesNothing", {Path({})}, 0, ""},
+                                           // A card under two picked paths is queued once for each.
+                                           FolderCase{"TwoPathsOverlap", {Path({1}), Path({1, 2})}, 1, "A B B C C E"},
+                                           FolderCase{"TwoPathsInPickOrder", {Path({2}), Path({1})}, 0, "A D"},
+                                           FolderCase{"NothingPicked", {}, 1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ModeCase {
     const char* name;
@@ -81,17 +80,17 @@ TEST_P(TestModes, FilterByStateAndKnowledgeLimit)
     EXPECT_EQ(engine.CardsFound, GetParam().cardsFound);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, TestModes,
-    ::testing::Values(ModeCase{"NewCards", kModeNewCards, 0, "N0 N1", 1},
-                      // Modes other than 3 have no limit, whatever the interval index.
-                      ModeCase{"LearntWithoutLimit", kModeDailyPractice, 0, "L2999 L3000 L29999 L30000", 1},
-                      ModeCase{"BelowLimitIndex0", kModeBelowLevel, 0, "L2999", 1},
-                      ModeCase{"BelowLimitIndex4", kModeBelowLevel, 4, "L2999 L3000", 1},
-                      ModeCase{"BelowLimitIndex9", kModeBelowLevel, 9, "L2999 L3000 L29999", 1},
-                      ModeCase{"AllCards", kModeAllCards, 0, "N0 N1 L2999 L3000 L29999 L30000", 1},
-                      ModeCase{"UnknownModeTakesNone", 5, 0, "", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, TestModes,
+                         ::testing::Values(ModeCase{"NewCards", kModeNewCards, 0, "N0 N1", 1},
+                                           // Modes other than 3 have no limit, whatever the interval index.
+                                           ModeCase{"LearntWithoutLimit", kModeDailyPractice, 0,
+                                                    "L2999 L3000 L29999 L30000", 1},
+                                           ModeCase{"BelowLimitIndex0", kModeBelowLevel, 0, "L2999", 1},
+                                           ModeCase{"BelowLimitIndex4", kModeBelowLevel, 4, "L2999 L3000", 1},
+                                           ModeCase{"BelowLimitIndex9", kModeBelowLevel, 9, "L2999 L3000 L29999", 1},
+                                           ModeCase{"AllCards", kModeAllCards, 0, "N0 N1 L2999 L3000 L29999 L30000", 1},
+                                           ModeCase{"UnknownModeTakesNone", 5, 0, "", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, CardsFoundTellsAnEmptyPickFromUnsuitedCards)
 {
@@ -131,8 +130,8 @@ TEST_F(EngineTest, StartTestStoresTheOptionsAndCountsTheStart)
 
 struct CapCase {
     const char* name;
-    int cardsBefore;        // new cards in folder 1
-    CardData last;          // one more card after them
+    int cardsBefore; // new cards in folder 1
+    CardData last;   // one more card after them
     std::uint8_t capAt400;
     int expectedLength;
     std::uint8_t expectedCapReached;
@@ -152,17 +151,16 @@ TEST_P(Cap400, StopsTheBuildAtTheFourHundredthEntry)
     EXPECT_EQ(capReached, GetParam().expectedCapReached);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, Cap400,
-    ::testing::Values(CapCase{"Card401", 400, {"x", Path({1})}, 1, 400, 1},
-                      // The cap is checked before the level and state filters.
-                      CapCase{"Card401Learnt", 400, {"x", Path({1}), 2}, 1, 400, 1},
-                      CapCase{"Card401AboveLimit", 400, {"x", Path({1, 4}), 0, 33000}, 1, 400, 1},
-                      // Only a matching card reaches the check.
-                      CapCase{"Card401ElsewhereIgnored", 400, {"x", Path({2})}, 1, 400, 0},
-                      CapCase{"Exactly400", 399, {"x", Path({1})}, 1, 400, 0},
-                      CapCase{"CapOff", 400, {"x", Path({1})}, 0, 401, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, Cap400,
+                         ::testing::Values(CapCase{"Card401", 400, {"x", Path({1})}, 1, 400, 1},
+                                           // The cap is checked before the level and state filters.
+                                           CapCase{"Card401Learnt", 400, {"x", Path({1}), 2}, 1, 400, 1},
+                                           CapCase{"Card401AboveLimit", 400, {"x", Path({1, 4}), 0, 33000}, 1, 400, 1},
+                                           // Only a matching card reaches the check.
+                                           CapCase{"Card401ElsewhereIgnored", 400, {"x", Path({2})}, 1, 400, 0},
+                                           CapCase{"Exactly400", 399, {"x", Path({1})}, 1, 400, 0},
+                                           CapCase{"CapOff", 400, {"x", Path({1})}, 0, 401, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, CapCountsQueueEntriesNotCards)
 {
@@ -200,16 +198,16 @@ TEST_P(RandomInsertion, PlacesEachCardAtItsDraw)
     EXPECT_EQ(random.ranges(), ranges);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, RandomInsertion,
-    ::testing::Values(
-        // All six orders of three cards.
-        OrderCase{{0, 1, 2}, "A B C"}, OrderCase{{0, 1, 1}, "A C B"}, OrderCase{{0, 0, 2}, "B A C"},
-        OrderCase{{0, 0, 1}, "B C A"}, OrderCase{{0, 1, 0}, "C A B"}, OrderCase{{0, 0, 0}, "C B A"},
-        // [A] [A B] [A C B] [D A C B] [D A C E B] [D A F C E B] [D A F C E B G]
-        OrderCase{{0, 1, 1, 0, 3, 2, 6}, "D A F C E B G"},
-        // [A] [B A] [B A C] [B D A C] [B D A C E] [F B D A C E]
-        OrderCase{{0, 0, 2, 1, 4, 0}, "F B D A C E"}));
+INSTANTIATE_TEST_SUITE_P(Engine, RandomInsertion,
+                         ::testing::Values(
+                             // All six orders of three cards.
+                             OrderCase{{0, 1, 2}, "A B C"}, OrderCase{{0, 1, 1}, "A C B"},
+                             OrderCase{{0, 0, 2}, "B A C"}, OrderCase{{0, 0, 1}, "B C A"},
+                             OrderCase{{0, 1, 0}, "C A B"}, OrderCase{{0, 0, 0}, "C B A"},
+                             // [A] [A B] [A C B] [D A C B] [D A C E B] [D A F C E B] [D A F C E B G]
+                             OrderCase{{0, 1, 1, 0, 3, 2, 6}, "D A F C E B G"},
+                             // [A] [B A] [B A C] [B D A C] [B D A C E] [F B D A C E]
+                             OrderCase{{0, 0, 2, 1, 4, 0}, "F B D A C E"}));
 
 struct LongDrawsCase {
     const char* name;
@@ -248,11 +246,14 @@ TEST_P(RandomInsertionLong, MatchesInsertingIntoAnArray)
 INSTANTIATE_TEST_SUITE_P(
     Engine, RandomInsertionLong,
     ::testing::Values(
-        LongDrawsCase{"Uniform", 1000, [](int n, std::mt19937& rng) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }},
+        LongDrawsCase{"Uniform", 1000,
+                      [](int n, std::mt19937& rng) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }},
         LongDrawsCase{"AlwaysFront", 130, [](int, std::mt19937&) { return 0; }},
         LongDrawsCase{"AlwaysEnd", 130, [](int n, std::mt19937&) { return n - 1; }},
-        LongDrawsCase{"NearTheEnd", 257, [](int n, std::mt19937& rng) { return std::max(0, n - 1 - static_cast<int>(rng() % 3)); }},
-        LongDrawsCase{"ExactlyOneWord", 64, [](int n, std::mt19937& rng) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }}),
+        LongDrawsCase{"NearTheEnd", 257,
+                      [](int n, std::mt19937& rng) { return std::max(0, n - 1 - static_cast<int>(rng() % 3)); }},
+        LongDrawsCase{"ExactlyOneWord", 64,
+                      [](int n, std::mt19937& rng) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, TableOrderDrawsNothing)
@@ -373,13 +374,17 @@ TEST_P(ChangeDuringPump, LeavesNoQueueOfAGoneTable)
     DMan = &store;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, ChangeDuringPump,
-    ::testing::Values(PumpChange{"DatabaseClosed", [](TDMan&, TZkouseni& e) { e.SetStore(nullptr); }},
-                      PumpChange{"OtherDatabase", [](TDMan&, TZkouseni& e) { static TDMan other; e.SetStore(&other); }},
-                      PumpChange{"CardDeleted", [](TDMan& s, TZkouseni&) { s.DeleteWord(1); }},
-                      PumpChange{"EngineCleared", [](TDMan&, TZkouseni& e) { e.Clear(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, ChangeDuringPump,
+                         ::testing::Values(PumpChange{"DatabaseClosed",
+                                                      [](TDMan&, TZkouseni& e) { e.SetStore(nullptr); }},
+                                           PumpChange{"OtherDatabase",
+                                                      [](TDMan&, TZkouseni& e) {
+                                                          static TDMan other;
+                                                          e.SetStore(&other);
+                                                      }},
+                                           PumpChange{"CardDeleted", [](TDMan& s, TZkouseni&) { s.DeleteWord(1); }},
+                                           PumpChange{"EngineCleared", [](TDMan&, TZkouseni& e) { e.Clear(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, ABuildCannotStartInsideAPumpingBuild)
 {
@@ -585,32 +590,70 @@ TEST_P(EditBeforeGrading, NoEditIsUndoneByAGrade)
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, EditBeforeGrading,
-    ::testing::Values(
-        CardEdit{"QuestionEdited", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Question = "B2"; s.UpdateWord(c); },
-                 [](const TVocabulary& b) { return b.Question == "B2" && b.TextsChanged == 1 && b.LearningState == 2; }},
-        CardEdit{"AnswerEdited", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Answer = "b2"; s.UpdateWord(c); },
-                 [](const TVocabulary& b) { return b.Answer == "b2" && b.Question == "B"; }},
-        CardEdit{"LanguagesChanged",
-                 [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.QuestionLanguage = 5; c.AnswerLanguage = 6; s.UpdateWord(c); },
-                 [](const TVocabulary& b) { return b.QuestionLanguage == 5 && b.AnswerLanguage == 6 && b.TextsChanged == 1; }},
-        CardEdit{"MovedToAnotherFolder", [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.BranchPath = Path({2, 1}); s.UpdateWord(c); },
-                 [](const TVocabulary& b) { return b.BranchPath == Path({2, 1}); }},
-        CardEdit{"TurnedRoundInTheTable",
-                 [](TDMan& s) {
-                     TVocabulary& c = s.CardTable[1];
-                     c.Question = "b-answer";
-                     c.Answer = "b-question";
-                     std::swap(c.QuestionLanguage, c.AnswerLanguage);
-                     c.QuestionLanguage = 7;
-                     c.TextsChanged = 1;
-                 },
-                 [](const TVocabulary& b) { return b.Question == "b-answer" && b.Answer == "b-question" && b.QuestionLanguage == 7 && b.TextsChanged == 1; }},
-        CardEdit{"TakenOutOfTheDailyPractice",
-                 [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.LearningState = 1; c.StateChanged = 1; s.UpdateWord(c); },
-                 [](const TVocabulary& b) { return b.LearningState == 3; }},
-        CardEdit{"EditedAndSaved",
-                 [](TDMan& s) { TVocabulary c = s.CardTable[1]; c.Question = QString(); s.UpdateWord(c); s.SaveToBytes(); },
-                 [](const TVocabulary& b) { return b.Question == " " && b.SyncState == 2; }}),
+    ::testing::Values(CardEdit{"QuestionEdited",
+                               [](TDMan& s) {
+                                   TVocabulary c = s.CardTable[1];
+                                   c.Question = "B2";
+                                   s.UpdateWord(c);
+                               },
+                               [](const TVocabulary& b) {
+                                   return b.Question == "B2" && b.TextsChanged == 1 && b.LearningState == 2;
+                               }},
+                      CardEdit{"AnswerEdited",
+                               [](TDMan& s) {
+                                   TVocabulary c = s.CardTable[1];
+                                   c.Answer = "b2";
+                                   s.UpdateWord(c);
+                               },
+                               [](const TVocabulary& b) { return b.Answer == "b2" && b.Question == "B"; }},
+                      CardEdit{"LanguagesChanged",
+                               [](TDMan& s) {
+                                   TVocabulary c = s.CardTable[1];
+                                   c.QuestionLanguage = 5;
+                                   c.AnswerLanguage = 6;
+                                   s.UpdateWord(c);
+                               },
+                               [](const TVocabulary& b) {
+                                   return b.QuestionLanguage == 5 && b.AnswerLanguage == 6 && b.TextsChanged == 1;
+                               }},
+                      CardEdit{"MovedToAnotherFolder",
+                               [](TDMan& s) {
+                                   TVocabulary c = s.CardTable[1];
+                                   c.BranchPath = Path({2, 1});
+                                   s.UpdateWord(c);
+                               },
+                               [](const TVocabulary& b) {
+                                   return b.BranchPath == Path({2, 1});
+                               }},
+                      CardEdit{"TurnedRoundInTheTable",
+                               [](TDMan& s) {
+                                   TVocabulary& c = s.CardTable[1];
+                                   c.Question = "b-answer";
+                                   c.Answer = "b-question";
+                                   std::swap(c.QuestionLanguage, c.AnswerLanguage);
+                                   c.QuestionLanguage = 7;
+                                   c.TextsChanged = 1;
+                               },
+                               [](const TVocabulary& b) {
+                                   return b.Question == "b-answer" && b.Answer == "b-question"
+                                       && b.QuestionLanguage == 7 && b.TextsChanged == 1;
+                               }},
+                      CardEdit{"TakenOutOfTheDailyPractice",
+                               [](TDMan& s) {
+                                   TVocabulary c = s.CardTable[1];
+                                   c.LearningState = 1;
+                                   c.StateChanged = 1;
+                                   s.UpdateWord(c);
+                               },
+                               [](const TVocabulary& b) { return b.LearningState == 3; }},
+                      CardEdit{"EditedAndSaved",
+                               [](TDMan& s) {
+                                   TVocabulary c = s.CardTable[1];
+                                   c.Question = QString();
+                                   s.UpdateWord(c);
+                                   s.SaveToBytes();
+                               },
+                               [](const TVocabulary& b) { return b.Question == " " && b.SyncState == 2; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, AnUngradedCopyWritesNothingBack)
@@ -656,16 +699,32 @@ TEST_P(QueueAndTable, QueueGoesWithTheTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, QueueAndTable,
-    ::testing::Values(
-        TableChange{"CardAdded", [](TDMan& s, TZkouseni&) { s.AddWord(TVocabulary{}); }, true},
-        TableChange{"CardUpdated", [](TDMan& s, TZkouseni&) { TVocabulary c = s.CardTable[1]; c.Question = "x"; s.UpdateWord(c); }, true},
-        TableChange{"CardDeleted", [](TDMan& s, TZkouseni&) { s.DeleteWord(2); }, false},
-        TableChange{"CardsMoved", [](TDMan& s, TZkouseni&) { s.MoveWords(Path({1}), Path({2})); }, false},
-        TableChange{"BranchDeleted", [](TDMan& s, TZkouseni&) { s.DeleteBranchWords(Path({7}), 0); }, false},
-        TableChange{"DatabaseLoaded", [](TDMan& s, TZkouseni&) { TDMan empty; s.LoadFromBytes(empty.SaveToBytes()); }, false},
-        TableChange{"StoreReplacedByCopy", [](TDMan& s, TZkouseni&) { s = TDMan(s); }, false},
-        TableChange{"DatabaseClosed", [](TDMan&, TZkouseni& e) { static TDMan fresh; e.SetStore(&fresh); }, false},
-        TableChange{"NoDatabase", [](TDMan&, TZkouseni& e) { e.SetStore(nullptr); }, false}),
+    ::testing::Values(TableChange{"CardAdded", [](TDMan& s, TZkouseni&) { s.AddWord(TVocabulary{}); }, true},
+                      TableChange{"CardUpdated",
+                                  [](TDMan& s, TZkouseni&) {
+                                      TVocabulary c = s.CardTable[1];
+                                      c.Question = "x";
+                                      s.UpdateWord(c);
+                                  },
+                                  true},
+                      TableChange{"CardDeleted", [](TDMan& s, TZkouseni&) { s.DeleteWord(2); }, false},
+                      TableChange{"CardsMoved", [](TDMan& s, TZkouseni&) { s.MoveWords(Path({1}), Path({2})); }, false},
+                      TableChange{"BranchDeleted", [](TDMan& s, TZkouseni&) { s.DeleteBranchWords(Path({7}), 0); },
+                                  false},
+                      TableChange{"DatabaseLoaded",
+                                  [](TDMan& s, TZkouseni&) {
+                                      TDMan empty;
+                                      s.LoadFromBytes(empty.SaveToBytes());
+                                  },
+                                  false},
+                      TableChange{"StoreReplacedByCopy", [](TDMan& s, TZkouseni&) { s = TDMan(s); }, false},
+                      TableChange{"DatabaseClosed",
+                                  [](TDMan&, TZkouseni& e) {
+                                      static TDMan fresh;
+                                      e.SetStore(&fresh);
+                                  },
+                                  false},
+                      TableChange{"NoDatabase", [](TDMan&, TZkouseni& e) { e.SetStore(nullptr); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, WriteBackChecksTheCardIsStillThere)

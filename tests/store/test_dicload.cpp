@@ -37,10 +37,10 @@ QStringList Words(const TDicLoad& d)
 
 TEST(DicFormat, HandWrittenFileWithUtf8AndHighByteFirstCounts)
 {
-    const QByteArray file = QByteArray("pocketLex v1.0PC") +
-                            mqtest::Hex("00 01 41  00 00  00 00  00 00  00 00"
-                                        "00 06 6B 6F C4 8D 6B 61  00 03 63 61 74"
-                                        "00 03 70 65 73  00 03 64 6F 67");
+    const QByteArray file = QByteArray("pocketLex v1.0PC")
+        + mqtest::Hex("00 01 41  00 00  00 00  00 00  00 00"
+                      "00 06 6B 6F C4 8D 6B 61  00 03 63 61 74"
+                      "00 03 70 65 73  00 03 64 6F 67");
     TDicLoad d;
     EXPECT_EQ(d.LoadFromBytes(file), 2);
     EXPECT_EQ(d.HeaderTexts(), QStringList({"A", "", "", ""}));
@@ -56,7 +56,8 @@ TEST(DicFormat, StringsKeepAnInitialByteOrderMark)
     const QString bom(QChar(0xFEFF));
     // An alphabet that begins with U+FEFF has a group byte for it too, and the
     // entries after the group bytes read as they were written.
-    const TDicLoad collated = Loaded(DicFile(bom + "ab", mqtest::Hex("00 01 02"), {{bom + "a", "1"}, {"a", "2"}, {"b", "3"}}));
+    const TDicLoad collated =
+        Loaded(DicFile(bom + "ab", mqtest::Hex("00 01 02"), {{bom + "a", "1"}, {"a", "2"}, {"b", "3"}}));
     EXPECT_EQ(collated.Alphabet(), bom + "ab");
     EXPECT_EQ(collated.Weights(), mqtest::Hex("00 01 02"));
     EXPECT_EQ(Words(collated), QStringList({bom + "a", "a", "b"}));
@@ -86,7 +87,11 @@ TEST(DicFormat, ShortOrForeignFilesGiveMinusOneAndKeepTheDictionary)
 TEST(DicFormat, DamageEndsTheLoadKeepingTheEntriesBefore)
 {
     const QByteArray good = DicFile({}, {}, {{"b", "1"}, {"a", "2"}});
-    const struct { const char* what; QByteArray tail; int count; } cases[] = {
+    const struct {
+        const char* what;
+        QByteArray tail;
+        int count;
+    } cases[] = {
         {"headword runs past the end", mqtest::Hex("00 FF 61 62 63"), 2},
         {"translations run past the end", mqtest::Hex("00 01 63 00 09 61"), 2},
         {"only a count left", mqtest::Hex("00 01 63 00"), 2},
@@ -106,7 +111,13 @@ TEST(DicFormat, DamageEndsTheLoadKeepingTheEntriesBefore)
 
 TEST(DicCollation, GroupsTakeWeightsInAscendingNumber)
 {
-    const struct { QString alphabet; QByteArray groups; QString sorted; QByteArray weights; int count; } cases[] = {
+    const struct {
+        QString alphabet;
+        QByteArray groups;
+        QString sorted;
+        QByteArray weights;
+        int count;
+    } cases[] = {
         {"abc", mqtest::Hex("00 00 01"), "abc", mqtest::Hex("00 00 01"), 2},
         // Unused group numbers leave no gaps in the weights.
         {"cab", mqtest::Hex("07 02 07"), "acb", mqtest::Hex("00 01 01"), 2},
@@ -152,18 +163,31 @@ TEST(DicSearch, FindsEveryHeadwordAndThePlaceOfOthers)
         Entries entries;
         std::vector<std::pair<QString, int>> finds;
     } cases[] = {
-        {{}, {}, {{"cat", "1"}, {"dog", "2"}, {"fox", "3"}},
+        {{},
+         {},
+         {{"cat", "1"}, {"dog", "2"}, {"fox", "3"}},
          {{"cat", 0}, {"dog", 1}, {"fox", 2}, {"ant", 0}, {"cow", 1}, {"emu", 2}, {"zebra", -1}}},
-        {{}, {}, {{"cat", "1"}, {"dog", "2"}, {"fox", "3"}, {"hen", "4"}},
+        {{},
+         {},
+         {{"cat", "1"}, {"dog", "2"}, {"fox", "3"}, {"hen", "4"}},
          {{"cat", 0}, {"dog", 1}, {"fox", 2}, {"hen", 3}, {"goat", 3}, {"ant", 0}, {"yak", -1}}},
         {{}, {}, {{"owl", "1"}}, {{"owl", 0}, {"ant", 0}, {"yak", -1}}},
         {{}, {}, {}, {{"owl", -1}}},
         // Long words that agree in their first letters.
-        {{}, {}, {{"internationalization", "1"}, {"internal", "2"}, {"internationalisation", "3"}, {"international", "4"}},
-         {{"internal", 0}, {"international", 1}, {"internationalisation", 2}, {"internationalization", 3},
-          {"internat", 1}, {"internationalism", 3}, {"internationalizations", -1}}},
+        {{},
+         {},
+         {{"internationalization", "1"}, {"internal", "2"}, {"internationalisation", "3"}, {"international", "4"}},
+         {{"internal", 0},
+          {"international", 1},
+          {"internationalisation", 2},
+          {"internationalization", 3},
+          {"internat", 1},
+          {"internationalism", 3},
+          {"internationalizations", -1}}},
         // Under a collation (a before b): a16 < a17 < a16+b < a15+b.
-        {"ab", mqtest::Hex("00 01"), {{a15 + "b", "1"}, {a16 + "b", "2"}, {a16 + "a", "3"}, {a16, "4"}},
+        {"ab",
+         mqtest::Hex("00 01"),
+         {{a15 + "b", "1"}, {a16 + "b", "2"}, {a16 + "a", "3"}, {a16, "4"}},
          {{a16, 0}, {a16 + "a", 1}, {a16 + "b", 2}, {a15 + "b", 3}, {a16 + "aa", 2}, {a15, 0}, {"b", -1}}},
     };
     for (const auto& c : cases) {
@@ -182,7 +206,8 @@ TEST(DicSearch, FindGivesTheFirstOfEqualKeys)
     // Find must land on the first of them whatever surrounds them.
     const QString alphabet = QString::fromUtf16(u"AaBbEeLlNnPpSsUu\u00fc");
     const QByteArray groups = mqtest::Hex("00 00 01 01 02 02 03 03 04 04 05 05 06 06 07 07 07");
-    const QStringList spellings = {"Abspulen", QString::fromUtf16(u"Absp\u00fclen"), "abspulen", QString::fromUtf16(u"absp\u00fclen")};
+    const QStringList spellings = {"Abspulen", QString::fromUtf16(u"Absp\u00fclen"), "abspulen",
+                                   QString::fromUtf16(u"absp\u00fclen")};
     for (int before = 0; before <= 6; ++before) {
         for (int after = 0; after <= 6; ++after) {
             Entries entries;
@@ -226,7 +251,11 @@ TEST(DicEntries, RepeatedHeadwordsMergeTheirTranslationsOnce)
 
 TEST(DicEntries, MergedListsStayInTheirWrittenForm)
 {
-    const struct { const char* first; const char* second; const char* merged; } cases[] = {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* merged;
+    } cases[] = {
         {"x,y", "y,z", "x,y,z"},
         {"x", "x y", "x,y"},
         {"", "x", "x"},
@@ -247,7 +276,8 @@ TEST(DicEntries, MergedListsStayInTheirWrittenForm)
 
 TEST(DicEntries, TranslationsAreNormalisedAsCommaLists)
 {
-    const TDicLoad d = Loaded(DicFile({}, {}, {{"go", "to go, to walk"}, {"run", "\"to run\" ,  \"to \"\"dash\"\"\""}}));
+    const TDicLoad d =
+        Loaded(DicFile({}, {}, {{"go", "to go, to walk"}, {"run", "\"to run\" ,  \"to \"\"dash\"\"\""}}));
     EXPECT_EQ(d.GetTranslation(0), "to,go,to,walk");
     EXPECT_EQ(d.GetTranslation(1), "\"to run\",\"to \"\"dash\"\"\"");
 }
@@ -283,7 +313,11 @@ TEST(DicEntries, MoreThan255WeightGroupsEndTheLoad)
 
 TEST(CommaText, ReadingAndWritingFollowTheCommaRules)
 {
-    const struct { QString text; QStringList items; QString written; } cases[] = {
+    const struct {
+        QString text;
+        QStringList items;
+        QString written;
+    } cases[] = {
         {"a,b", {"a", "b"}, "a,b"},
         {" a , b ", {"a", "b"}, "a,b"},
         {"a b\tc", {"a", "b", "c"}, "a,b,c"},
@@ -358,10 +392,12 @@ TEST(DicFiles, FileReadInPiecesLoadsAsItsBytesDo)
 // The load writes each translation list back as the comma-list writer does.
 TEST(DicFormat, LoadedListsAreWrittenAsTheCommaWriterWritesThem)
 {
-    const QStringList lists = {QStringLiteral("a, b"), QStringLiteral("\"to go\" ,  x"), QStringLiteral("ab\"c"),
-                               QStringLiteral("\"a \"\"b\"\"\""), QStringLiteral("\"unended ab"),
-                               QStringLiteral("\"\"\"\" ,"), QStringLiteral(" \"\" "), QStringLiteral("a,,b , "),
-                               QStringLiteral("\"x\"y z"), QStringLiteral("   "), QStringLiteral("\"a,b\"")};
+    const QStringList lists = {QStringLiteral("a, b"),         QStringLiteral("\"to go\" ,  x"),
+                               QStringLiteral("ab\"c"),        QStringLiteral("\"a \"\"b\"\"\""),
+                               QStringLiteral("\"unended ab"), QStringLiteral("\"\"\"\" ,"),
+                               QStringLiteral(" \"\" "),       QStringLiteral("a,,b , "),
+                               QStringLiteral("\"x\"y z"),     QStringLiteral("   "),
+                               QStringLiteral("\"a,b\"")};
     Entries entries;
     for (int i = 0; i < lists.size(); ++i)
         entries.push_back({QStringLiteral("w%1").arg(i, 2, 10, QChar(u'0')), lists[i]});

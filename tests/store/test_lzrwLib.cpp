@@ -67,7 +67,8 @@ QByteArray DecodeAll(const QByteArray& stream, int step, int want)
 // Text of words drawn from a small vocabulary: repeats like real card texts.
 QByteArray Words(int bytes, unsigned seed)
 {
-    static const char* const vocab[] = {"the ", "house ", "dog ", "cat ", "learn ", "word ", "card ", "Haus ", "Hund ", "Katze ", "lernen ", "Wort ", "¶ "};
+    static const char* const vocab[] = {"the ",  "house ", "dog ",   "cat ",    "learn ", "word ", "card ",
+                                        "Haus ", "Hund ",  "Katze ", "lernen ", "Wort ",  "¶ "};
     QByteArray out;
     while (out.size() < bytes) {
         seed = seed * 1103515245u + 12345u;
@@ -87,9 +88,18 @@ TEST(LzrwWriter, SmallStreamsComeOutAsWorkedByHand)
         const char* hex;
     } cases[] = {
         {"empty flush: the end marker alone", [](LZRW1UniComp&) {}, "00 01 0F 00"},
-        {"four equal bytes: a run 30 2 v", [](LZRW1UniComp& w) { for (int i = 0; i < 4; ++i) w.WriteByte(0x41); },
+        {"four equal bytes: a run 30 2 v",
+         [](LZRW1UniComp& w) {
+             for (int i = 0; i < 4; ++i)
+                 w.WriteByte(0x41);
+         },
          "00 08 1E 02 41 0F 00"},
-        {"escapes 30 0 and 30 1", [](LZRW1UniComp& w) { w.WriteByte(30); w.WriteByte(31); }, "00 10 1E 00 1E 01 0F 00"},
+        {"escapes 30 0 and 30 1",
+         [](LZRW1UniComp& w) {
+             w.WriteByte(30);
+             w.WriteByte(31);
+         },
+         "00 10 1E 00 1E 01 0F 00"},
         {"big-endian double word", [](LZRW1UniComp& w) { w.WriteDWord(0x01020304); }, "00 10 01 02 03 04 0F 00"},
         {"wide text: zero high bytes are implied", [](LZRW1UniComp& w) { w.WriteWideZ(QStringLiteral("ABC")); },
          "00 40 1F 41 42 43 00 1F 0F 00"},
@@ -97,20 +107,43 @@ TEST(LzrwWriter, SmallStreamsComeOutAsWorkedByHand)
          "00 40 41 00 42 00 00 00 0F 00"},
         {"a repeat becomes a copy of 4 at distance 4", [](LZRW1UniComp& w) { w.WriteBuffer("ABCDABCD", 8); },
          "00 30 41 42 43 44 31 00 0F 00"},
-        {"300 equal bytes: a run of 257 and one of 43", [](LZRW1UniComp& w) { w.WriteBuffer(QByteArray(300, 7).constData(), 300); },
-         "00 40 1E FF 07 1E 29 07 0F 00"},
+        {"300 equal bytes: a run of 257 and one of 43",
+         [](LZRW1UniComp& w) { w.WriteBuffer(QByteArray(300, 7).constData(), 300); }, "00 40 1E FF 07 1E 29 07 0F 00"},
         {"empty text is its terminator", [](LZRW1UniComp& w) { w.WriteWideZ(QString()); }, "00 04 00 00 0F 00"},
-        {"raw bytes bypass both stages", [](LZRW1UniComp& w) { w.SetRaw(true); w.WriteByte(30); w.WriteWord(0x1F00); w.Flush(); },
+        {"raw bytes bypass both stages",
+         [](LZRW1UniComp& w) {
+             w.SetRaw(true);
+             w.WriteByte(30);
+             w.WriteWord(0x1F00);
+             w.Flush();
+         },
          "1E 1F 00"},
         {"raw bytes count as written: switching raw on again ends the segment",
-         [](LZRW1UniComp& w) { w.SetRaw(true); w.WriteByte(1); w.SetRaw(false); w.SetRaw(true); w.Flush(); },
+         [](LZRW1UniComp& w) {
+             w.SetRaw(true);
+             w.WriteByte(1);
+             w.SetRaw(false);
+             w.SetRaw(true);
+             w.Flush();
+         },
          "01 00 01 0F 00"},
         {"nothing written since the flush: switching raw on adds nothing",
-         [](LZRW1UniComp& w) { w.WriteByte(1); w.Flush(); w.SetRaw(true); w.SetRaw(false); w.SetRaw(true); w.Flush(); },
+         [](LZRW1UniComp& w) {
+             w.WriteByte(1);
+             w.Flush();
+             w.SetRaw(true);
+             w.SetRaw(false);
+             w.SetRaw(true);
+             w.Flush();
+         },
          "00 02 01 0F 00"},
     };
     for (const auto& c : cases) {
-        const QByteArray out = Encode([&](LZRW1UniComp& w) { c.write(w); if (!w.Raw()) w.Flush(); });
+        const QByteArray out = Encode([&](LZRW1UniComp& w) {
+            c.write(w);
+            if (!w.Raw())
+                w.Flush();
+        });
         EXPECT_EQ(out.toHex(' '), Hex(c.hex).toHex(' ')) << c.name;
     }
 }
@@ -124,7 +157,10 @@ TEST(LzrwWriter, OutputLeavesInBlocksOfTheBufferSize)
         data.append(static_cast<char>(40 + i));
     LZRW1UniComp w;
     Sink sink;
-    w.SetOutputProc([&](const std::uint8_t* b, int n, void*) { sink.bytes.append(reinterpret_cast<const char*>(b), n); sink.blocks.push_back(n); });
+    w.SetOutputProc([&](const std::uint8_t* b, int n, void*) {
+        sink.bytes.append(reinterpret_cast<const char*>(b), n);
+        sink.blocks.push_back(n);
+    });
     w.WriteBuffer(data.constData(), 41); // the default buffer holds 16 bytes
     w.Flush();
     EXPECT_EQ(sink.blocks, (std::vector<int>{16, 16, 16, 1}));
@@ -212,8 +248,15 @@ TEST(LzrwRoundTrip, ByteWritesAndBufferWritesCodeAlike)
     QByteArray data = Words(20000, 3);
     for (int i = 0; i < 3000; ++i)
         data.append(static_cast<char>(i % 7 == 0 ? 30 + i % 2 : (i / 40) % 3 == 0 ? 'x' : (i % 2 ? 0 : 'a' + i % 5)));
-    const QByteArray bulk = Encode([&](LZRW1UniComp& w) { w.WriteBuffer(data.constData(), static_cast<int>(data.size())); w.Flush(); });
-    const QByteArray single = Encode([&](LZRW1UniComp& w) { for (char c : data) w.WriteByte(static_cast<std::uint8_t>(c)); w.Flush(); });
+    const QByteArray bulk = Encode([&](LZRW1UniComp& w) {
+        w.WriteBuffer(data.constData(), static_cast<int>(data.size()));
+        w.Flush();
+    });
+    const QByteArray single = Encode([&](LZRW1UniComp& w) {
+        for (char c : data)
+            w.WriteByte(static_cast<std::uint8_t>(c));
+        w.Flush();
+    });
     const QByteArray pieces = Encode([&](LZRW1UniComp& w) {
         for (qsizetype at = 0, n = 1; at < data.size(); at += n, n = n % 13 + 1)
             w.WriteBuffer(data.constData() + at, static_cast<int>(std::min(n, data.size() - at)));
@@ -231,7 +274,8 @@ TEST(LzrwRoundTrip, BufferReadsOfRecordsGiveTheWrittenBytes)
     // outside Latin-1 break wide mode for a unit, then big-endian numbers
     // with runs of zero bytes; and byte patterns repeating every 1 to 20
     // bytes, so that copies reach back less than their own length.
-    static const char16_t* const words[] = {u"slovíčko", u"učit se", u"kočka", u"dům", u"Příliš", u"žluťoučký", u"kůň", u"the card", u"das Haus"};
+    static const char16_t* const words[] = {u"slovíčko",  u"učit se", u"kočka",    u"dům",     u"Příliš",
+                                            u"žluťoučký", u"kůň",     u"the card", u"das Haus"};
     QByteArray data;
     for (unsigned i = 0; i < 3000; ++i) {
         for (unsigned k = 0; k <= i % 5; ++k) {
@@ -249,7 +293,10 @@ TEST(LzrwRoundTrip, BufferReadsOfRecordsGiveTheWrittenBytes)
             for (int j = 0; j < 40; ++j)
                 data.append(static_cast<char>('a' + j % (1 + i / 10 % 20)));
     }
-    const QByteArray stream = Encode([&](LZRW1UniComp& w) { w.WriteBuffer(data.constData(), static_cast<int>(data.size())); w.Flush(); });
+    const QByteArray stream = Encode([&](LZRW1UniComp& w) {
+        w.WriteBuffer(data.constData(), static_cast<int>(data.size()));
+        w.Flush();
+    });
     for (int step : {1 << 20, 64, 5}) {
         for (int chunk : {1 << 20, 33, 7}) {
             LZRW1UniDeComp r;
@@ -314,8 +361,10 @@ TEST(LzrwReader, TextsSwitchingBetweenWideAndPlainReadBackWholeOrCut)
         for (int i = 0; i < 5 + t * 3; ++i) {
             seed = seed * 1103515245u + 12345u;
             const int pick = static_cast<int>((seed >> 16) % 8);
-            text += pick == 0 ? QChar(0x1E) : pick == 1 ? QChar(0x1F) : pick == 2 ? QChar(0x161)
-                  : QChar(static_cast<char16_t>(0x61 + (seed >> 20) % 26));
+            text += pick == 0 ? QChar(0x1E)
+                : pick == 1   ? QChar(0x1F)
+                : pick == 2   ? QChar(0x161)
+                              : QChar(static_cast<char16_t>(0x61 + (seed >> 20) % 26));
         }
         texts.push_back(text);
     }
@@ -389,7 +438,8 @@ TEST(LzrwReader, EachSegmentStartsInNormalMode)
     };
     for (const auto& c : cases) {
         for (int step : {1, 3, 100}) {
-            EXPECT_EQ(DecodeAll(Hex(c.hex), step, 100).toHex(' '), Hex(c.decoded).toHex(' ')) << c.name << ", step " << step;
+            EXPECT_EQ(DecodeAll(Hex(c.hex), step, 100).toHex(' '), Hex(c.decoded).toHex(' '))
+                << c.name << ", step " << step;
             LZRW1UniDeComp r;
             Source src{Hex(c.hex), step};
             src.attach(r);
@@ -403,7 +453,12 @@ TEST(LzrwReader, EachSegmentStartsInNormalMode)
 
 TEST(LzrwReader, TypedReadsGiveZeroWhenTheValueIsCut)
 {
-    const QByteArray stream = Encode([](LZRW1UniComp& w) { w.WriteByte(1); w.WriteByte(2); w.WriteByte(3); w.Flush(); });
+    const QByteArray stream = Encode([](LZRW1UniComp& w) {
+        w.WriteByte(1);
+        w.WriteByte(2);
+        w.WriteByte(3);
+        w.Flush();
+    });
     LZRW1UniDeComp r;
     Source src{stream};
     src.attach(r);
@@ -419,7 +474,7 @@ TEST(LzrwRaw, SwitchingModesKeepsBothSidesInStep)
 {
     const QByteArray stream = Encode([](LZRW1UniComp& w) {
         w.WriteDWord(0x11223344);
-        w.SetRaw(true);  // flushes the coded segment first
+        w.SetRaw(true); // flushes the coded segment first
         w.WriteByte(30);
         w.WriteWord(0x1F00);
         w.SetRaw(false);

@@ -9,8 +9,11 @@ TEST(Languages, NamesByCodeWithUnsetAndUnknownCodes)
     const TLoc loc;
     const quint16 unset = kLanguageUnset;
     EXPECT_EQ(loc.LanguageName(static_cast<qint16>(unset)), "not defined");
-    const struct { qint16 code; const char* name; } cases[] = {
-        {0, "English"}, {4, "Italian"}, {8, "Czech"}, {19, "Assamesse"}, {57, "Slovenian"},
+    const struct {
+        qint16 code;
+        const char* name;
+    } cases[] = {
+        {0, "English"},  {4, "Italian"},      {8, "Czech"},        {19, "Assamesse"},       {57, "Slovenian"},
         {67, "Latvian"}, {68, "not defined"}, {-1, "not defined"}, {-32768, "not defined"},
     };
     for (const auto& c : cases)
@@ -21,8 +24,11 @@ TEST(Languages, NamesByCodeWithUnsetAndUnknownCodes)
 TEST(Languages, IndexOfANameAsListsIndentIt)
 {
     const TLoc loc;
-    const struct { const char* text; int code; } cases[] = {
-        {"   Czech", 8}, {"Czech", -1}, {"   English", 0}, {"   Latvian", 67}, {"  Czech", -1},
+    const struct {
+        const char* text;
+        int code;
+    } cases[] = {
+        {"   Czech", 8},   {"Czech", -1},    {"   English", 0}, {"   Latvian", 67},     {"  Czech", -1},
         {"    Czech", -1}, {"   czech", -1}, {"   Czech ", -1}, {"   not defined", -1}, {"", -1},
     };
     for (const auto& c : cases)
@@ -37,15 +43,38 @@ TEST(Languages, HelpTextStartsAsGiven)
 
 TEST(DictionaryPairs, NamesAreSpeltAsTheFilesAre)
 {
-    const struct { int source; int target; const char* name; } cases[] = {
-        {0, 1, "English-Spanish"}, {0, 23, "English-bulgarian"}, {0, 57, "English-Slovene"},
-        {0, 63, "English-Ukrainian"}, {8, 0, "Czech-English"}, {8, 57, "Czech-Slovene"},
-        {2, 3, "French-portuguese"}, {2, 8, "French-czech"}, {7, 1, "German_spanish"},
-        {7, 2, "German_French"}, {7, 8, "German-Czech"}, {1, 8, "Spanish-czech"},
-        {1, 7, "Spanish-German"}, {3, 2, "Portuguese-french"}, {3, 7, "Portuguese-German"},
+    const struct {
+        int source;
+        int target;
+        const char* name;
+    } cases[] = {
+        {0, 1, "English-Spanish"},
+        {0, 23, "English-bulgarian"},
+        {0, 57, "English-Slovene"},
+        {0, 63, "English-Ukrainian"},
+        {8, 0, "Czech-English"},
+        {8, 57, "Czech-Slovene"},
+        {2, 3, "French-portuguese"},
+        {2, 8, "French-czech"},
+        {7, 1, "German_spanish"},
+        {7, 2, "German_French"},
+        {7, 8, "German-Czech"},
+        {1, 8, "Spanish-czech"},
+        {1, 7, "Spanish-German"},
+        {3, 2, "Portuguese-french"},
+        {3, 7, "Portuguese-German"},
         // Pairs without a dictionary, and sources without any.
-        {0, 0, ""}, {0, 14, ""}, {0, 67, ""}, {8, 3, ""}, {7, 4, ""}, {3, 8, ""},
-        {5, 0, ""}, {4, 0, ""}, {-1, 0, ""}, {0, -1, ""}, {0, 68, ""},
+        {0, 0, ""},
+        {0, 14, ""},
+        {0, 67, ""},
+        {8, 3, ""},
+        {7, 4, ""},
+        {3, 8, ""},
+        {5, 0, ""},
+        {4, 0, ""},
+        {-1, 0, ""},
+        {0, -1, ""},
+        {0, 68, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DictionaryName(c.source, c.target), QString::fromLatin1(c.name)) << c.source << "," << c.target;
@@ -53,7 +82,10 @@ TEST(DictionaryPairs, NamesAreSpeltAsTheFilesAre)
 
 TEST(DictionaryPairs, EachSourceHasItsWholeTable)
 {
-    const struct { int source; int named; } cases[] = {{0, 28}, {8, 7}, {2, 6}, {7, 5}, {1, 6}, {3, 5}};
+    const struct {
+        int source;
+        int named;
+    } cases[] = {{0, 28}, {8, 7}, {2, 6}, {7, 5}, {1, 6}, {3, 5}};
     for (const auto& c : cases) {
         const QStringList* table = DictionaryNames(c.source);
         ASSERT_NE(table, nullptr) << c.source;

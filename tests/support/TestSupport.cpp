@@ -48,7 +48,8 @@ SmallDisk::SmallDisk(qint64 bytes)
 {
     const QByteArray options = "size=" + QByteArray::number(bytes);
     if (::mount("tmpfs", QFile::encodeName(work_.path()).constData(), "tmpfs", 0, options.constData()) != 0) {
-        whyNot_ = QStringLiteral("cannot mount a small file system here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        whyNot_ = QStringLiteral("cannot mount a small file system here: %1")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     mounted_ = true;
@@ -69,8 +70,7 @@ void SmallDisk::Fill()
     // Big pieces first, then single bytes for what is left of the last page.
     const QByteArray piece(64 * 1024, 'x');
     for (const qsizetype size : {piece.size(), qsizetype(1)}) {
-        while (::write(fd, piece.constData(), static_cast<std::size_t>(size)) > 0) {
-        }
+        while (::write(fd, piece.constData(), static_cast<std::size_t>(size)) > 0) {}
     }
     ::close(fd);
 }
@@ -79,7 +79,8 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(QFile::encodeNam
 {
     QDir().mkpath(folder);
     if (::mount("tmpfs", folder_.constData(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
-        whyNot_ = QStringLiteral("cannot mount a read-only file system here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        whyNot_ = QStringLiteral("cannot mount a read-only file system here: %1")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     mounted_ = true;

@@ -16,10 +16,10 @@ XvfbServer::XvfbServer()
     // The server picks a free display and writes its number to us. It must not
     // reset when its last client leaves: that would drop a keyboard map set by
     // one client before the next connects.
-    server_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    while (!server_->canReadLine() && server_->waitForReadyRead(10000)) {
-    }
+    server_->start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    while (!server_->canReadLine() && server_->waitForReadyRead(10000)) {}
     if (server_->canReadLine())
         display_ = QStringLiteral(":") + QString::fromLatin1(server_->readLine().trimmed());
 }

@@ -174,7 +174,8 @@ struct Oracle {
         cards.push_back(copy);
     }
 
-    void MergePcCards(const TBranchPath& pcPath, const TBranchPath& newPath, bool withPhone, const TBranchPath& phonePath)
+    void MergePcCards(const TBranchPath& pcPath, const TBranchPath& newPath, bool withPhone,
+                      const TBranchPath& phonePath)
     {
         for (TVocabulary& p : pc.CardTable) {
             if (!TDMan::SamePath(p.BranchPath, pcPath))
@@ -349,7 +350,8 @@ struct Oracle {
                     continue;
                 }
                 insertAt = p + 1;
-                while (insertAt < static_cast<int>(merged.size()) && merged[static_cast<std::size_t>(insertAt)].Level > parent.Level)
+                while (insertAt < static_cast<int>(merged.size())
+                       && merged[static_cast<std::size_t>(insertAt)].Level > parent.Level)
                     ++insertAt;
                 n.SiblingIndex = ChildCount(p);
                 n.Level = parent.Level + 1;

@@ -60,8 +60,8 @@ void ChangeSide(GenDb& db, std::mt19937& rng, const QString& side, int newFolder
     }
     for (int k = 1; k <= newFolders; ++k) {
         const std::int32_t parent = db.Folders.empty() || Chance(rng, 0.3)
-                                        ? 0
-                                        : db.Folders[static_cast<std::size_t>(Draw(rng, static_cast<int>(db.Folders.size())))].Id;
+            ? 0
+            : db.Folders[static_cast<std::size_t>(Draw(rng, static_cast<int>(db.Folders.size())))].Id;
         const int p = parent == 0 ? -1 : db.IndexOfFolder(parent);
         if (p >= 0 && db.Folders[static_cast<std::size_t>(p)].Level >= kMaxBranchLevel)
             continue;
@@ -89,7 +89,9 @@ void ChangeSide(GenDb& db, std::mt19937& rng, const QString& side, int newFolder
         }
     }
     auto randomFolder = [&] {
-        return db.Folders.empty() ? 0 : db.Folders[static_cast<std::size_t>(Draw(rng, static_cast<int>(db.Folders.size())))].Id;
+        return db.Folders.empty()
+            ? 0
+            : db.Folders[static_cast<std::size_t>(Draw(rng, static_cast<int>(db.Folders.size())))].Id;
     };
     for (std::size_t i = 0; i < db.Cards.size();) {
         TVocabulary& c = db.Cards[i].Card;
@@ -153,7 +155,10 @@ int ScriptedQuestions::FolderName(const QString& pcName, const QString& phoneNam
 bool ScriptedQuestions::CardContent(const TVocabulary& first, const TVocabulary& phone, const QString& location,
                                     bool textConflict, bool stateConflict, TSyncCardChoice& choice)
 {
-    Log << QStringLiteral("card %1 %2 @ %3 t%4 s%5").arg(Describe(first), Describe(phone), location).arg(textConflict).arg(stateConflict);
+    Log << QStringLiteral("card %1 %2 @ %3 t%4 s%5")
+               .arg(Describe(first), Describe(phone), location)
+               .arg(textConflict)
+               .arg(stateConflict);
     CardAnswer a;
     if (!Cards.empty()) {
         a = Cards.front();

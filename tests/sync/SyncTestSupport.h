@@ -113,7 +113,8 @@ struct GenDb {
     int SubtreeEnd(int i) const
     {
         int j = i + 1;
-        while (j < static_cast<int>(Folders.size()) && Folders[static_cast<std::size_t>(j)].Level > Folders[static_cast<std::size_t>(i)].Level)
+        while (j < static_cast<int>(Folders.size())
+               && Folders[static_cast<std::size_t>(j)].Level > Folders[static_cast<std::size_t>(i)].Level)
             ++j;
         return j;
     }
@@ -141,7 +142,8 @@ struct GenDb {
         for (int k = i; k < end; ++k)
             gone.push_back(Folders[static_cast<std::size_t>(k)].Id);
         Folders.erase(Folders.begin() + i, Folders.begin() + end);
-        std::erase_if(Cards, [&](const GenCard& c) { return std::find(gone.begin(), gone.end(), c.FolderId) != gone.end(); });
+        std::erase_if(Cards,
+                      [&](const GenCard& c) { return std::find(gone.begin(), gone.end(), c.FolderId) != gone.end(); });
     }
     GenCard* Card(std::int32_t id)
     {

@@ -132,11 +132,25 @@ struct StateCase {
 TEST(LogicSyncCard, LearningStateFollowsTheMergeTable)
 {
     const StateCase cases[] = {
-        {0, 0, 0, 0, 0}, {0, 0, 1, 0, -1}, {1, 0, 3, 0, 3},  {2, 0, 3, 1, 3},  {3, 0, 0, 1, 2},
-        {1, 1, 0, 1, -1}, {0, 1, 1, 1, -1}, {2, 1, 1, 1, -1}, {3, 1, 2, 1, -1}, {3, 1, 1, 0, 3},
-        {0, 1, 3, 0, 2}, {2, 1, 0, 0, 2},  {1, 1, 2, 1, 2},  {0, 1, 2, 1, 2},  {3, 1, 3, 1, 3},
+        {0, 0, 0, 0, 0},
+        {0, 0, 1, 0, -1},
+        {1, 0, 3, 0, 3},
+        {2, 0, 3, 1, 3},
+        {3, 0, 0, 1, 2},
+        {1, 1, 0, 1, -1},
+        {0, 1, 1, 1, -1},
+        {2, 1, 1, 1, -1},
+        {3, 1, 2, 1, -1},
+        {3, 1, 1, 0, 3},
+        {0, 1, 3, 0, 2},
+        {2, 1, 0, 0, 2},
+        {1, 1, 2, 1, 2},
+        {0, 1, 2, 1, 2},
+        {3, 1, 3, 1, 3},
         // A state above 3 read from a file counts as 3.
-        {9, 0, 3, 0, 3}, {1, 0, 200, 0, 3}, {9, 1, 5, 1, 3},
+        {9, 0, 3, 0, 3},
+        {1, 0, 200, 0, 3},
+        {9, 1, 5, 1, 3},
     };
     for (const StateCase& c : cases) {
         Merger m;
@@ -253,7 +267,8 @@ TEST(LogicSyncCard, CompareTextsStopsAtTheFirstZeroOfEither)
     EXPECT_EQ(TLogicSync::CompareTexts(QStringLiteral("abc"), QStringLiteral("abd")), 0);
     EXPECT_EQ(TLogicSync::CompareTexts(QStringLiteral("ab"), QStringLiteral("abc")), 0);
     EXPECT_EQ(TLogicSync::CompareTexts(QStringLiteral("ab") + zero + QStringLiteral("x"),
-                                       QStringLiteral("ab") + zero + QStringLiteral("y")), 1);
+                                       QStringLiteral("ab") + zero + QStringLiteral("y")),
+              1);
 }
 
 // ------------------------------------------------------------ folders
@@ -261,21 +276,24 @@ TEST(LogicSyncCard, CompareTextsStopsAtTheFirstZeroOfEither)
 TEST(LogicSyncTree, RenamesTakeTheRenamedSideAndAskWhenBothDiffer)
 {
     GenDb base;
-    base.Folders = {{0, QStringLiteral("A"), 1, 0, 5}, {1, QStringLiteral("B"), 2, 0, 6},
-                    {1, QStringLiteral("C"), 3, 0, 0}, {0, QStringLiteral("D"), 4, 0, 0}};
+    base.Folders = {{0, QStringLiteral("A"), 1, 0, 5},
+                    {1, QStringLiteral("B"), 2, 0, 6},
+                    {1, QStringLiteral("C"), 3, 0, 0},
+                    {0, QStringLiteral("D"), 4, 0, 0}};
     base.TreeMaxId = base.TreeLastSync = 4;
     GenDb pc = base, phone = base;
-    phone.Folders[0] = {0, QStringLiteral("A phone"), 1, 1, 9};       // only the phone renamed A
-    pc.Folders[1] = {1, QStringLiteral("B pc"), 2, 1, 6};             // both renamed B differently
+    phone.Folders[0] = {0, QStringLiteral("A phone"), 1, 1, 9}; // only the phone renamed A
+    pc.Folders[1] = {1, QStringLiteral("B pc"), 2, 1, 6};       // both renamed B differently
     phone.Folders[1] = {1, QStringLiteral("B phone"), 2, 1, 7};
     pc.Folders[2] = phone.Folders[2] = {1, QStringLiteral("C2"), 3, 1, 0}; // the same new name
     Merger m;
     m.q.Folders.push_back(2);
     m.Merge(pc, phone);
     EXPECT_EQ(m.q.Log, QStringList{QStringLiteral("folder B pc | B phone @ A\\B pc\\")});
-    EXPECT_EQ(m.NodeNames(), (QStringList{QStringLiteral("!!  U N S O R T  !!"), QStringLiteral(" !! UnsortVocabularies !!"),
-                                          QStringLiteral("A phone"), QStringLiteral(" B phone"), QStringLiteral(" C2"),
-                                          QStringLiteral("D")}));
+    EXPECT_EQ(m.NodeNames(),
+              (QStringList{QStringLiteral("!!  U N S O R T  !!"), QStringLiteral(" !! UnsortVocabularies !!"),
+                           QStringLiteral("A phone"), QStringLiteral(" B phone"), QStringLiteral(" C2"),
+                           QStringLiteral("D")}));
     EXPECT_EQ(m.sync.MergedNodes[2].Value, 9);
     EXPECT_EQ(m.sync.MergedNodes[3].Value, 7);
     EXPECT_EQ(m.sync.OrphanFlag, 0);
@@ -377,9 +395,10 @@ TEST(LogicSyncTree, NewFoldersOnBothSidesWithEqualIds)
     phone.AddCard(3, 2, QStringLiteral("in phone sub"), QStringLiteral("z"));
     Merger m;
     m.Merge(pc, phone);
-    EXPECT_EQ(m.NodeNames(), (QStringList{QStringLiteral("!!  U N S O R T  !!"), QStringLiteral(" !! UnsortVocabularies !!"),
-                                          QStringLiteral("A"), QStringLiteral("pc new"), QStringLiteral("phone new"),
-                                          QStringLiteral(" phone sub")}));
+    EXPECT_EQ(m.NodeNames(),
+              (QStringList{QStringLiteral("!!  U N S O R T  !!"), QStringLiteral(" !! UnsortVocabularies !!"),
+                           QStringLiteral("A"), QStringLiteral("pc new"), QStringLiteral("phone new"),
+                           QStringLiteral(" phone sub")}));
     const TSyncNodes& n = m.sync.MergedNodes;
     EXPECT_EQ(n[3].BranchId, 2);
     EXPECT_EQ(n[4].BranchId, 3);
@@ -400,14 +419,15 @@ TEST(LogicSyncTree, NewPhoneFolderUnderAnOrphanNeverLandsUnderAPcFolderWithItsPa
     GenDb pc = base, phone = base;
     pc.DeleteFolder(2);
     pc.AddFolder(1, 3, QStringLiteral("pc three"));
-    phone.AddFolder(2, 3, QStringLiteral("phone three"));   // its parent is gone on the PC
+    phone.AddFolder(2, 3, QStringLiteral("phone three")); // its parent is gone on the PC
     phone.AddFolder(3, 4, QStringLiteral("phone four"));
     phone.AddCard(4, 1, QStringLiteral("deep"), QStringLiteral("x"));
     Merger m;
     m.Merge(pc, phone);
-    EXPECT_EQ(m.NodeNames(), (QStringList{QStringLiteral("!!  U N S O R T  !!"), QStringLiteral(" !! UnsortVocabularies !!"),
-                                          QStringLiteral(" phone three"), QStringLiteral(" phone four"),
-                                          QStringLiteral("A"), QStringLiteral(" pc three")}));
+    EXPECT_EQ(m.NodeNames(),
+              (QStringList{QStringLiteral("!!  U N S O R T  !!"), QStringLiteral(" !! UnsortVocabularies !!"),
+                           QStringLiteral(" phone three"), QStringLiteral(" phone four"), QStringLiteral("A"),
+                           QStringLiteral(" pc three")}));
     EXPECT_EQ(m.Card(QStringLiteral("deep"))->BranchPath, kUnsortCardsPath);
     EXPECT_EQ(m.sync.OrphanFlag, 1);
 }
@@ -466,13 +486,26 @@ TEST(LogicSyncTree, IdsNearTheTopAreRefusedOnlyWhenANewIdIsNeeded)
         bool damaged;
     };
     const Case cases[] = {
-        {"texts edited", [](GenDb& pc, GenDb&) { pc.Card(kTop - 3)->Card.Answer = QStringLiteral("new"); pc.Card(kTop - 3)->Card.TextsChanged = 1; }, false},
-        {"one new card takes the last free id", [](GenDb&, GenDb& phone) { phone.AddCard(kTop - 2, kTop - 1, QStringLiteral("n"), QStringLiteral("x")); }, false},
-        {"two new cards", [](GenDb& pc, GenDb& phone) {
+        {"texts edited",
+         [](GenDb& pc, GenDb&) {
+             pc.Card(kTop - 3)->Card.Answer = QStringLiteral("new");
+             pc.Card(kTop - 3)->Card.TextsChanged = 1;
+         },
+         false},
+        {"one new card takes the last free id",
+         [](GenDb&, GenDb& phone) { phone.AddCard(kTop - 2, kTop - 1, QStringLiteral("n"), QStringLiteral("x")); },
+         false},
+        {"two new cards",
+         [](GenDb& pc, GenDb& phone) {
              pc.AddCard(kTop - 2, kTop - 1, QStringLiteral("n1"), QStringLiteral("x"));
              phone.AddCard(kTop - 2, kTop - 1, QStringLiteral("n2"), QStringLiteral("x"));
-         }, true},
-        {"a new phone folder", [](GenDb&, GenDb& phone) { phone.Folders.push_back({0, QStringLiteral("C"), kTop, 0, 0}); }, true},
+         },
+         true},
+        {"a new phone folder",
+         [](GenDb&, GenDb& phone) {
+             phone.Folders.push_back({0, QStringLiteral("C"), kTop, 0, 0});
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -635,7 +668,10 @@ TEST(LogicSyncTree, LocationOfNamesEveryAncestor)
 
 class FixedStamp {
 public:
-    FixedStamp() { mq::SetRandomSource([](int) { return 77; }); }
+    FixedStamp()
+    {
+        mq::SetRandomSource([](int) { return 77; });
+    }
     ~FixedStamp() { mq::SetRandomSource({}); }
 };
 
@@ -649,8 +685,8 @@ void ExpectAgreement(const GenDb& pc, const GenDb& phone, int seed)
     fast.sync.MergeBranchTree();
 
     ScriptedQuestions oq;
-    const OracleResult o = OracleMerge(pcCopy, phoneCopy, pcNodes, phoneNodes, fast.sync.PcTreeLastSyncId,
-                                       fast.sync.PcMaxBranchId, oq);
+    const OracleResult o =
+        OracleMerge(pcCopy, phoneCopy, pcNodes, phoneNodes, fast.sync.PcTreeLastSyncId, fast.sync.PcMaxBranchId, oq);
     ASSERT_EQ(fast.q.Log, oq.Log);
     ASSERT_EQ(DescribeAll(fast.sync.MergedNodes), DescribeAll(o.Nodes));
     ASSERT_EQ(DescribeAll(fast.sync.MergedCards), DescribeAll(o.Cards));
@@ -697,9 +733,10 @@ TEST(LogicSyncOracle, RandomPairsAgreeCardForCardAndByteForByte)
         const GenDb base = BaseDatabase(rng, folders, cards, depth, seed % 4 == 1 ? 100003 : 1);
         GenDb pc = base, phone = base;
         const int more = large ? 10 : 1;
-        ChangeSide(pc, rng, QStringLiteral("pc"), more * static_cast<int>(rng() % 4), more * static_cast<int>(rng() % 6));
-        ChangeSide(phone, rng, QStringLiteral("ph"), more * static_cast<int>(rng() % 5), more * static_cast<int>(rng() % 6),
-                   seed % 3 == 0 ? 0.4 : 0.15);
+        ChangeSide(pc, rng, QStringLiteral("pc"), more * static_cast<int>(rng() % 4),
+                   more * static_cast<int>(rng() % 6));
+        ChangeSide(phone, rng, QStringLiteral("ph"), more * static_cast<int>(rng() % 5),
+                   more * static_cast<int>(rng() % 6), seed % 3 == 0 ? 0.4 : 0.15);
         ExpectAgreement(pc, phone, seed);
         if (HasFatalFailure())
             return;

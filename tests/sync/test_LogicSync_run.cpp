@@ -144,7 +144,7 @@ TEST(LogicSyncRun, StampMismatchAnswersDecideTheCopyAndAlwaysRecordTheName)
 
 struct DecisionCase {
     const char* what;
-    bool phonePresent;     // a phone file of the same name, another database
+    bool phonePresent; // a phone file of the same name, another database
     std::uint8_t newOnPc;
     bool syncedBefore;
     std::vector<int> answers; // yes/no, in the order asked
@@ -163,7 +163,14 @@ TEST(LogicSyncRun, DecisionForAPcDatabaseThePhoneDoesNotShare)
         {"never seen by the phone", false, 0, false, {}, {}, true, false},
         {"new here, never synced", false, 1, true, {}, {}, true, false},
         {"other database of that name on the phone", true, 0, false, {mq::IdNo}, {"phone"}, true, true},
-        {"synced, dropped on the phone, other one there", true, 0, true, {mq::IdNo, mq::IdNo}, {"pc", "phone"}, true, true},
+        {"synced, dropped on the phone, other one there",
+         true,
+         0,
+         true,
+         {mq::IdNo, mq::IdNo},
+         {"pc", "phone"},
+         true,
+         true},
     };
     for (const DecisionCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,7 +196,8 @@ TEST(LogicSyncRun, DecisionForAPcDatabaseThePhoneDoesNotShare)
             asked << (m.text.contains(QStringLiteral("on your PC")) ? QStringLiteral("pc") : QStringLiteral("phone"));
         EXPECT_EQ(asked, c.asked);
         if (!answers.asked().empty() && c.asked.last() == QStringLiteral("phone")) {
-            EXPECT_TRUE(answers.asked().back().text.startsWith(QStringLiteral("The database \"Phone words\" on your phone")));
+            EXPECT_TRUE(
+                answers.asked().back().text.startsWith(QStringLiteral("The database \"Phone words\" on your phone")));
         }
         EXPECT_EQ(r.dir.exists(QStringLiteral("DATA/VCL/V001.VCB")), c.pcKept);
         EXPECT_EQ(r.dir.exists(QStringLiteral("DATA/VCL/V001.TRE")), c.pcKept);
@@ -221,7 +229,10 @@ TEST(LogicSyncRun, PhoneOnlyDatabasesAreAskedForOrCopiedIn)
     int index = 0;
     r.All({}, index);
     ASSERT_EQ(answers.asked().size(), 1u);
-    EXPECT_EQ(answers.asked()[0].text, QStringLiteral("The database \"Other\" on your phone will be deleted.\rDo you really want to delete this database? "));
+    EXPECT_EQ(
+        answers.asked()[0].text,
+        QStringLiteral(
+            "The database \"Other\" on your phone will be deleted.\rDo you really want to delete this database? "));
     EXPECT_EQ(r.Load(QStringLiteral("V001")).CardTable.at(0).Question, QStringLiteral("other"));
     EXPECT_EQ(r.Load(QStringLiteral("V002")).CardTable.at(0).Question, QStringLiteral("brand new"));
     EXPECT_EQ(r.reklama.PendingSyncedNames, (QStringList{QStringLiteral("V001.VCB"), QStringLiteral("V002.VCB")}));

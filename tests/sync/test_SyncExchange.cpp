@@ -305,8 +305,10 @@ TEST_F(SyncExchange, PhonesOfTheWrongVersionAreRefusedAndOthersServed)
         QString message; // empty: served
     };
     const QString page = UiTexts::SyncDownloadPage;
-    const Case cases[] = {{0, 1, UiTexts::SyncOldPhone.arg(page)}, {50, 1, UiTexts::SyncOldPhone.arg(page)},
-                          {1, 2, UiTexts::SyncOldPc.arg(page)},     {2, 0, QString()},
+    const Case cases[] = {{0, 1, UiTexts::SyncOldPhone.arg(page)},
+                          {50, 1, UiTexts::SyncOldPhone.arg(page)},
+                          {1, 2, UiTexts::SyncOldPc.arg(page)},
+                          {2, 0, QString()},
                           {51, 1, QString()}};
     Pc(QStringLiteral("V001"), Known());
     for (const Case& c : cases) {
@@ -407,13 +409,15 @@ TEST_F(SyncExchange, FaultsOfThePhoneChangeNothingAndTheNextPhoneIsServed)
         const Result r = Exchange(o);
         EXPECT_FALSE(r.Completed);
         EXPECT_EQ(PcFiles(), before);
-        EXPECT_FALSE(QFile::exists(work.path() + QStringLiteral("/ev")) || QFile::exists(work.path() + QStringLiteral("/DATA/ev")));
+        EXPECT_FALSE(QFile::exists(work.path() + QStringLiteral("/ev"))
+                     || QFile::exists(work.path() + QStringLiteral("/DATA/ev")));
         EXPECT_FALSE(protocol->Active());
         EXPECT_EQ(server->State(), 2);
         EXPECT_EQ(failed, failedBefore + 1);
         ASSERT_EQ(answers.asked().size(), asked + 1);
         if (f.message == QStringLiteral("*")) {
-            EXPECT_TRUE(answers.asked().back().text.startsWith(UiTexts::SyncFailed.section(QStringLiteral("%1"), 0, 0)));
+            EXPECT_TRUE(
+                answers.asked().back().text.startsWith(UiTexts::SyncFailed.section(QStringLiteral("%1"), 0, 0)));
             EXPECT_EQ(Folder(mobileDir), mobile); // a refused package changes nothing on disk
         } else
             EXPECT_EQ(answers.asked().back().text, f.message);

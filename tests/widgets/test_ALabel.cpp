@@ -56,10 +56,10 @@ TEST_F(LabelFixture, MarkupDrawsLinkCaptionsAndHidesAddresses)
         {"See [this]3xSeno] now", {"See ", "this", " now"}, 1, QStringLiteral("3xSeno")},
         {"See [this]3xSeno] now", {"See ", "this", " now"}, 0, std::nullopt},
         {"See [this]3xSeno] now", {"See ", "this", " now"}, 2, std::nullopt},
-        {"a [[b", {"a [b"}, 0, std::nullopt},            // "[[" is a literal bracket
+        {"a [[b", {"a [b"}, 0, std::nullopt},                  // "[[" is a literal bracket
         {"q [x]]y]z]", {"q ", "x]y"}, 1, QStringLiteral("z")}, // "]]" inside a link
-        {"go [open", {"go ", "open"}, 1, std::nullopt},   // no address: nothing to follow
-        {"a\nb", {"ab"}, 0, std::nullopt},                // line feeds never show
+        {"go [open", {"go ", "open"}, 1, std::nullopt},        // no address: nothing to follow
+        {"a\nb", {"ab"}, 0, std::nullopt},                     // line feeds never show
     };
     for (const MarkupCase& c : cases) {
         const QString caption = QString::fromUtf8(c.caption);
@@ -163,8 +163,8 @@ TEST_F(LabelFixture, LeftClickOnALinkReportsItsAddress)
     label.OnAddress = [&](const QString& adr) { reported << adr; };
     label.setCaption(QStringLiteral("See [this]3xSeno] now"));
     const auto release = [&](QPoint p, Qt::MouseButton button) {
-        QMouseEvent event(QEvent::MouseButtonRelease, QPointF(p), label.mapToGlobal(QPointF(p)), button,
-                          Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonRelease, QPointF(p), label.mapToGlobal(QPointF(p)), button, Qt::NoButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(&label, &event);
     };
     release(At(W({"See "}), 0), Qt::RightButton);
@@ -177,8 +177,8 @@ TEST_F(LabelFixture, CursorShowsALinkUnderThePointer)
 {
     label.setCaption(QStringLiteral("See [this]3xSeno] now"));
     const auto move = [&](QPoint p) {
-        QMouseEvent event(QEvent::MouseMove, QPointF(p), label.mapToGlobal(QPointF(p)), Qt::NoButton,
-                          Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, QPointF(p), label.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(&label, &event);
         return label.cursor().shape();
     };

@@ -39,18 +39,18 @@ struct KindCase {
 TEST(ButtonOutline, EveryKindHasItsPointCountsInsideTheBoxClockwise)
 {
     const KindCase cases[] = {
-        {bkRect, 40, 20, 2, {4}},        {bkRect, 200, 90, 5, {4}},
-        {bkRoundRect, 40, 20, 2, {20}},  {bkRoundRect, 200, 90, 5, {20}},
-        {bkElliptic, 40, 20, 2, {36}},   {bkElliptic, 200, 90, 5, {190}},
-        {bkElliptic, 10, 6, 2, {8}},     // never fewer than eight
-        {bkPoly, 40, 20, 2, {6}},        {bkPolyStar, 200, 90, 5, {12}},
-        {bkDonut, 40, 20, 2, {32, 32}},  {bkDonut, 200, 90, 5, {180, 180}},
-        {bkArrow, 40, 20, 2, {7}},       {bkArrow1, 200, 90, 5, {11}},
-        {bkArrow2, 40, 20, 2, {11}},     {bkCross, 200, 90, 5, {24}},
-        {bkCutRect, 40, 20, 2, {6}},     {bkCross1, 200, 90, 5, {20}},
-        {bkOval, 40, 20, 2, {36}},       {bkOval, 200, 90, 5, {164}},
-        {bkOval, 30, 80, 2, {56}},       // upright: the ends are top and bottom
-        {bkOval, 6, 4, 2, {8}},          // no room for a step: clamped
+        {bkRect, 40, 20, 2, {4}},       {bkRect, 200, 90, 5, {4}},
+        {bkRoundRect, 40, 20, 2, {20}}, {bkRoundRect, 200, 90, 5, {20}},
+        {bkElliptic, 40, 20, 2, {36}},  {bkElliptic, 200, 90, 5, {190}},
+        {bkElliptic, 10, 6, 2, {8}}, // never fewer than eight
+        {bkPoly, 40, 20, 2, {6}},       {bkPolyStar, 200, 90, 5, {12}},
+        {bkDonut, 40, 20, 2, {32, 32}}, {bkDonut, 200, 90, 5, {180, 180}},
+        {bkArrow, 40, 20, 2, {7}},      {bkArrow1, 200, 90, 5, {11}},
+        {bkArrow2, 40, 20, 2, {11}},    {bkCross, 200, 90, 5, {24}},
+        {bkCutRect, 40, 20, 2, {6}},    {bkCross1, 200, 90, 5, {20}},
+        {bkOval, 40, 20, 2, {36}},      {bkOval, 200, 90, 5, {164}},
+        {bkOval, 30, 80, 2, {56}}, // upright: the ends are top and bottom
+        {bkOval, 6, 4, 2, {8}},    // no room for a step: clamped
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " " << c.w << "x" << c.h);
@@ -78,8 +78,8 @@ TEST(ButtonOutline, KnownPointsOfTheFormsKinds)
     const TOutline round = Make(bkRoundRect, 100, 40, 5);
     EXPECT_EQ(round.points[0], QPoint(10, 0));
     EXPECT_EQ(round.points[1], QPoint(90, 0));
-    EXPECT_EQ(round.points[2], QPoint(94, 1));  // 90 + 10 sin 22.5, 10 - 10 cos 22.5
-    EXPECT_EQ(round.points[3], QPoint(97, 3));  // 45 degrees
+    EXPECT_EQ(round.points[2], QPoint(94, 1)); // 90 + 10 sin 22.5, 10 - 10 cos 22.5
+    EXPECT_EQ(round.points[3], QPoint(97, 3)); // 45 degrees
     EXPECT_EQ(round.points[5], QPoint(100, 10));
     EXPECT_EQ(round.points[17], QPoint(1, 6)); // the top-left corner's arc
     EXPECT_EQ(round.points[19], QPoint(6, 1));
@@ -158,8 +158,8 @@ TEST(ButtonOutline, BevelSplitsTopAndLeftFromBottomAndRight)
     const TOutline donut = MakeOutline(params);
     const TBevelBands ring = SplitBevel(donut, InsetOutline(donut, 4));
     const QRegion lit = PolygonsRegion(ring.topLeft);
-    EXPECT_TRUE(lit.contains(QPoint(50, 2)));  // outer top
-    EXPECT_TRUE(lit.contains(QPoint(50, 76))); // the hole's bottom edge
+    EXPECT_TRUE(lit.contains(QPoint(50, 2)));   // outer top
+    EXPECT_TRUE(lit.contains(QPoint(50, 76)));  // the hole's bottom edge
     EXPECT_FALSE(lit.contains(QPoint(50, 24))); // the hole's top edge is in shade
 }
 
@@ -171,10 +171,7 @@ TEST(ButtonOutline, TurningKnownPoints)
         QPoint turned;
     } cases[] = {
         {{10, 0}, 900, {0, -10}}, // counter-clockwise on the screen
-        {{10, 0}, 1800, {-10, 0}},
-        {{10, 0}, -900, {0, 10}},
-        {{10, 0}, 3600, {10, 0}},
-        {{10, 10}, 450, {14, 0}},
+        {{10, 0}, 1800, {-10, 0}}, {{10, 0}, -900, {0, 10}}, {{10, 0}, 3600, {10, 0}}, {{10, 10}, 450, {14, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TurnPoint(c.point, QPointF(0, 0), c.angle), c.turned) << c.angle;

@@ -39,10 +39,7 @@ struct BalloonFixture : ::testing::Test {
         Marked(64, 80).save(dir.filePath(QStringLiteral("images/border/formSipka180.png")));
         balloon.FormCreate();
     }
-    ~BalloonFixture() override
-    {
-        mq::SetWorkDir(oldWorkDir);
-    }
+    ~BalloonFixture() override { mq::SetWorkDir(oldWorkDir); }
 
     // Runs the fade timer's ticks by hand; returns the alpha after each.
     std::vector<int> Ticks(int count)
@@ -76,9 +73,9 @@ TEST(BalloonBorder, StretchRepeatsOneRowAndOneColumnOrCuts)
     ASSERT_EQ(grown.size(), QSize(14, 10));
     auto from = [&](int x, int y) { return QPoint(qRed(grown.pixel(x, y)), qGreen(grown.pixel(x, y))); };
     EXPECT_EQ(from(2, 4), QPoint(2, 4));
-    EXPECT_EQ(from(3, 5), QPoint(3, 5));  // the repeated column and row
+    EXPECT_EQ(from(3, 5), QPoint(3, 5)); // the repeated column and row
     EXPECT_EQ(from(6, 6), QPoint(3, 5));
-    EXPECT_EQ(from(7, 7), QPoint(3, 5));  // the last copy of the column, the source row after the copies
+    EXPECT_EQ(from(7, 7), QPoint(3, 5)); // the last copy of the column, the source row after the copies
     EXPECT_EQ(from(8, 0), QPoint(4, 0));
     EXPECT_EQ(from(13, 9), QPoint(9, 7));
 

@@ -15,9 +15,8 @@ TEST(ColourFunctions, RgbToHsvByTable)
         double r, g, b, h, s, v;
     };
     const Case cases[] = {
-        {1, 0, 0, 0, 1, 1},         {0, 1, 0, 120, 1, 1},     {0, 0, 1, 240, 1, 1},
-        {1, 1, 0, 60, 1, 1},        {0, 1, 1, 180, 1, 1},     {1, 0, 1, 300, 1, 1},
-        {0.5, 0.25, 0.25, 0, 0.5, 0.5}, {1, 0, 0.5, 330, 1, 1},
+        {1, 0, 0, 0, 1, 1},   {0, 1, 0, 120, 1, 1}, {0, 0, 1, 240, 1, 1},           {1, 1, 0, 60, 1, 1},
+        {0, 1, 1, 180, 1, 1}, {1, 0, 1, 300, 1, 1}, {0.5, 0.25, 0.25, 0, 0.5, 0.5}, {1, 0, 0.5, 330, 1, 1},
     };
     for (const Case& c : cases) {
         double h = 0, s = 0, v = 0;
@@ -97,7 +96,7 @@ TEST(FillPainter, RoundsOnlyTheChosenCorners)
     };
     const Case cases[] = {{rtNone, false, false, false, false}, {rtTop, true, true, false, false},
                           {rtBottom, false, false, true, true}, {rtBoth, true, true, true, true},
-                          {rtLeft, true, false, false, true},    {rtRight, false, true, true, false}};
+                          {rtLeft, true, false, false, true},   {rtRight, false, true, true, false}};
     for (const Case& c : cases) {
         const QPainterPath path = TGDIPFill::CreateRoundRectPath(r, 10, c.type);
         EXPECT_NE(path.contains(QPointF(1, 1)), c.tl) << c.type;
@@ -119,7 +118,7 @@ struct FillFixture : ::testing::Test {
 
 TEST_F(FillFixture, GradientsRunTheirWay)
 {
-    fill.SetColor(0x0000FF); // red
+    fill.SetColor(0x0000FF);   // red
     fill.SetColorTo(0xFF0000); // blue
     struct Case {
         TGradientType type;
@@ -202,14 +201,14 @@ TEST_F(FillFixture, EdgeShapes)
     fill.SetColor(0x0000FF);
     fill.SetColorTo(0xFF0000);
     const QImage radial = Paint();
-    EXPECT_TRUE(Near(radial.pixelColor(2, 2), Qt::red));    // the ground
+    EXPECT_TRUE(Near(radial.pixelColor(2, 2), Qt::red));        // the ground
     EXPECT_TRUE(Near(radial.pixelColor(50, 30), Qt::blue, 30)); // the centre of the ellipse
 
     fill.SetGradientType(gtHatch);
     fill.SetHatchStyle(HatchStyleLargeCheckerBoard);
     const QImage hatch = Paint();
-    EXPECT_TRUE(Near(hatch.pixelColor(0, 0), Qt::blue));  // foreground: the second colour
-    EXPECT_TRUE(Near(hatch.pixelColor(4, 0), Qt::red));   // background: the first
+    EXPECT_TRUE(Near(hatch.pixelColor(0, 0), Qt::blue)); // foreground: the second colour
+    EXPECT_TRUE(Near(hatch.pixelColor(4, 0), Qt::red));  // background: the first
 }
 
 TEST_F(FillFixture, ChangesAreToldOnceAndOnlyForNewValues)
@@ -285,7 +284,8 @@ struct ButtonPainter : ::testing::Test {
     TGDIPButtonState state;
     QImage Paint(const QString& caption = {}, TGDIPPicture* picture = nullptr)
     {
-        return mqtest::Painted(120, 40, [&](QPainter& p) { button.Draw(p, caption, QRectF(0, 0, 120, 40), state, picture); });
+        return mqtest::Painted(120, 40,
+                               [&](QPainter& p) { button.Draw(p, caption, QRectF(0, 0, 120, 40), state, picture); });
     }
 };
 

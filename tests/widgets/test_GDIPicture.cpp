@@ -35,22 +35,22 @@ QByteArray Bytes(std::initializer_list<int> values)
 // byte 44 that also introduces an image.
 QByteArray HandMadeGif()
 {
-    return QByteArray("GIF89a") + Bytes({3, 0, 2, 0, 0x80, 0, 0}) + Bytes({0, 0, 0, 255, 255, 255}) +
-           Bytes({0x21, 0xF9, 4, 0, 44, 0, 0, 0}) + Bytes({0x21, 0xFE, 3, 44, 44, 44, 0}) +
-           Bytes({0x2C, 0, 0, 0, 0, 5, 0, 7, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
+    return QByteArray("GIF89a") + Bytes({3, 0, 2, 0, 0x80, 0, 0}) + Bytes({0, 0, 0, 255, 255, 255})
+        + Bytes({0x21, 0xF9, 4, 0, 44, 0, 0, 0}) + Bytes({0x21, 0xFE, 3, 44, 44, 44, 0})
+        + Bytes({0x2C, 0, 0, 0, 0, 5, 0, 7, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
 }
 
 // Written on a big-endian machine: 9 wide as a short, 70000 high as a long.
 QByteArray BigEndianTiff()
 {
-    return QByteArray("MM") + Bytes({0, 42, 0, 0, 0, 8, 0, 2}) + Bytes({1, 0, 0, 3, 0, 0, 0, 1, 0, 9, 0, 0}) +
-           Bytes({1, 1, 0, 4, 0, 0, 0, 1, 0, 1, 0x11, 0x70}) + Bytes({0, 0, 0, 0});
+    return QByteArray("MM") + Bytes({0, 42, 0, 0, 0, 8, 0, 2}) + Bytes({1, 0, 0, 3, 0, 0, 0, 1, 0, 9, 0, 0})
+        + Bytes({1, 1, 0, 4, 0, 0, 0, 1, 0, 1, 0x11, 0x70}) + Bytes({0, 0, 0, 0});
 }
 
 QByteArray WidePngHeader()
 {
-    return Bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}) + QByteArray("IHDR") +
-           Bytes({0, 1, 0x11, 0x70, 0, 0, 0, 3, 8, 2, 0, 0, 0});
+    return Bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}) + QByteArray("IHDR")
+        + Bytes({0, 1, 0x11, 0x70, 0, 0, 0, 3, 8, 2, 0, 0, 0});
 }
 
 QByteArray TopDownBmp()
@@ -102,7 +102,8 @@ TEST(PictureHeader, ACutFileNeverReadsPastItsEnd)
         SCOPED_TRACE(c.name);
         for (qsizetype n = 0; n < c.bytes.size(); ++n) {
             const QByteArray cut = c.bytes.left(n);
-            const auto size = PictureHeader::ByExtension(QByteArrayView(cut.constData(), n), QString::fromLatin1(c.extension));
+            const auto size =
+                PictureHeader::ByExtension(QByteArrayView(cut.constData(), n), QString::fromLatin1(c.extension));
             if (size) {
                 EXPECT_EQ(size, c.size) << n;
             }

@@ -36,10 +36,7 @@ struct ShapeFixture : ::testing::Test {
     }
 
     // A click routed by the window system, so that the mask decides who gets it.
-    void ClickWindowAt(QPoint point)
-    {
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, point);
-    }
+    void ClickWindowAt(QPoint point) { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, point); }
 
     QColor FacePixel(QPoint point) { return QColor(button->Face().pixel(point)); }
 };
@@ -126,7 +123,7 @@ TEST_F(ShapeFixture, PressingSwapsTheBevelHalvesAndMovesTheCaption)
 TEST_F(ShapeFixture, DisabledButtonsDrawPalerBevelsAndTheCaptionInTheButtonColour)
 {
     button->setEnabled(false);
-    EXPECT_EQ(FacePixel({50, 1}), QColor(0xC0, 0xC0, 0xC0)); // lighter twice
+    EXPECT_EQ(FacePixel({50, 1}), QColor(0xC0, 0xC0, 0xC0));  // lighter twice
     EXPECT_EQ(FacePixel({50, 38}), QColor(0x80, 0x80, 0x80)); // darker of lighter
     EXPECT_EQ(FacePixel({50, 20}), QColor(0xA0, 0xA0, 0xA0)); // the paler face
     button->setButton3DKind(dkNone);

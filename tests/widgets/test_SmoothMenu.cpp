@@ -28,7 +28,9 @@ struct MenuFixture : ::testing::Test {
         menu.OnItemEnter = [this](int i) { log.push_back("enter " + std::to_string(i)); };
         menu.OnItemLeave = [this](int i) { log.push_back("leave " + std::to_string(i)); };
         menu.OnItemClick = [this](int i) { log.push_back("click " + std::to_string(i)); };
-        menu.OnItemChange = [this](int o, int n) { log.push_back("change " + std::to_string(o) + ">" + std::to_string(n)); };
+        menu.OnItemChange = [this](int o, int n) {
+            log.push_back("change " + std::to_string(o) + ">" + std::to_string(n));
+        };
         menu.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
     }

@@ -15,12 +15,12 @@ TEST(WlsAddress, ValidTextsAreExactlyBracketedColonPairs)
     const AddressCase cases[] = {
         {"(00:1a:2B:3c:4D:5e)", true},
         {"(FF:FF:FF:FF:FF:FF)", true},
-        {"00:1a:2B:3c:4D:5e", false},     // no brackets
-        {"(00-1a-2B-3c-4D-5e)", false},   // dashes
-        {"(00:1a:2B:3c:4D:5e", false},    // one bracket
-        {"(00:1a:2B:3c:4D:5g)", false},   // not hexadecimal
-        {"(00:1a:2B:3c:4D:5e) ", false},  // 20 characters
-        {"(0:01a:2B:3c:4D:5e)", false},   // colon out of place
+        {"00:1a:2B:3c:4D:5e", false},    // no brackets
+        {"(00-1a-2B-3c-4D-5e)", false},  // dashes
+        {"(00:1a:2B:3c:4D:5e", false},   // one bracket
+        {"(00:1a:2B:3c:4D:5g)", false},  // not hexadecimal
+        {"(00:1a:2B:3c:4D:5e) ", false}, // 20 characters
+        {"(0:01a:2B:3c:4D:5e)", false},  // colon out of place
         {"", false},
     };
     for (const AddressCase& c : cases) {
@@ -34,7 +34,8 @@ TEST(WlsAddress, ValidTextsAreExactlyBracketedColonPairs)
                 device.SetAddress(QString::fromLatin1(c.text));
                 ADD_FAILURE() << c.text;
             } catch (const wlsEInvalidAddress& e) {
-                EXPECT_EQ(e.message(), QString::fromLatin1(c.text) + QStringLiteral(" is not valid Bluetooth address."));
+                EXPECT_EQ(e.message(),
+                          QString::fromLatin1(c.text) + QStringLiteral(" is not valid Bluetooth address."));
             }
         }
     }
@@ -71,7 +72,8 @@ TEST(WlsAddress, GuidTextsGiveTheirBytesInOrder)
 {
     TwlsUUID u{};
     ASSERT_TRUE(wlsGuidToBytes(QStringLiteral("{16D80E64-9DC4-4a6a-B2FE-3C857AB009D2}"), u));
-    EXPECT_EQ(u, (TwlsUUID{0x16, 0xD8, 0x0E, 0x64, 0x9D, 0xC4, 0x4A, 0x6A, 0xB2, 0xFE, 0x3C, 0x85, 0x7A, 0xB0, 0x09, 0xD2}));
+    EXPECT_EQ(
+        u, (TwlsUUID{0x16, 0xD8, 0x0E, 0x64, 0x9D, 0xC4, 0x4A, 0x6A, 0xB2, 0xFE, 0x3C, 0x85, 0x7A, 0xB0, 0x09, 0xD2}));
     EXPECT_EQ(wlsUuidToText(u), QStringLiteral("16d80e64-9dc4-4a6a-b2fe-3c857ab009d2"));
     for (const char* bad : {"16D80E64-9DC4-4a6a-B2FE-3C857AB009D", "16D80E64+9DC4-4a6a-B2FE-3C857AB009D2",
                             "{16D80E64-9DC4-4a6a-B2FE-3C857AB009DZ}"})

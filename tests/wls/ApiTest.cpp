@@ -179,7 +179,8 @@ TEST_F(WlsLoaded, MisuseRaisesWithTheLibrarysTexts)
     EXPECT_EQ(message([&] { TwlsServerBluetoothParams p(nullptr); }), QStringLiteral("Connection is required."));
     TwlsServer server;
     EXPECT_EQ(message([&] { server.Buffers().SetReadBuffer(0); }), QStringLiteral("Invalid buffer size."));
-    EXPECT_EQ(message([&] { server.SetBluetoothParams(nullptr); }), QStringLiteral("BluetoothParams object is not valid."));
+    EXPECT_EQ(message([&] { server.SetBluetoothParams(nullptr); }),
+              QStringLiteral("BluetoothParams object is not valid."));
     EXPECT_EQ(message([&] { server.SetIrDAParams(nullptr); }), QStringLiteral("IrDAParams object is not valid."));
     EXPECT_EQ(message([&] { server.SetBuffers(nullptr); }), QStringLiteral("Buffers object is not valid."));
 }

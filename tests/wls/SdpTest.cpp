@@ -26,7 +26,7 @@ TEST(WlsSdpRecord, TheDefaultNameGivesTheRecordByteForByte)
                                     "09 0004 35 0C 35 03 19 0100 35 05 19 0003 08 05"
                                     "09 0005 35 03 19 1002"
                                     "09 0100 25 15")
-                                + QByteArray("WLS Bluetooth Service");
+        + QByteArray("WLS Bluetooth Service");
     EXPECT_EQ(r.size(), 83);
     EXPECT_EQ(r.toHex(' '), expected.toHex(' '));
 }
@@ -52,12 +52,15 @@ TEST(WlsSdpRecord, ANameBeyondTheEightBitLengthsMakesNoRecord)
 TEST(WlsSdpRecord, BluetoothdGetsTheSameRecordWithoutTheHandle)
 {
     const QString xml = wlsSdpRecordToXml(wlsBuildSdpRecord(SyncUuid(), QStringLiteral("A<B"), 12));
-    EXPECT_EQ(xml, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><record>"
-                                  "<attribute id=\"0x0001\"><sequence><uuid value=\"16d80e64-9dc4-4a6a-b2fe-3c857ab009d2\" /></sequence></attribute>"
-                                  "<attribute id=\"0x0004\"><sequence><sequence><uuid value=\"0x0100\" /></sequence>"
-                                  "<sequence><uuid value=\"0x0003\" /><uint8 value=\"0x0c\" /></sequence></sequence></attribute>"
-                                  "<attribute id=\"0x0005\"><sequence><uuid value=\"0x1002\" /></sequence></attribute>"
-                                  "<attribute id=\"0x0100\"><text value=\"A&lt;B\" /></attribute></record>"));
+    EXPECT_EQ(
+        xml,
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><record>"
+                       "<attribute id=\"0x0001\"><sequence><uuid value=\"16d80e64-9dc4-4a6a-b2fe-3c857ab009d2\" "
+                       "/></sequence></attribute>"
+                       "<attribute id=\"0x0004\"><sequence><sequence><uuid value=\"0x0100\" /></sequence>"
+                       "<sequence><uuid value=\"0x0003\" /><uint8 value=\"0x0c\" /></sequence></sequence></attribute>"
+                       "<attribute id=\"0x0005\"><sequence><uuid value=\"0x1002\" /></sequence></attribute>"
+                       "<attribute id=\"0x0100\"><text value=\"A&lt;B\" /></attribute></record>"));
     EXPECT_TRUE(wlsSdpRecordToXml(Hex("35 05 09 00 01 35")).isEmpty());
     EXPECT_TRUE(wlsSdpRecordToXml(QByteArray()).isEmpty());
 }
@@ -88,7 +91,7 @@ TEST(WlsSdpParser, ReadsTheBuiltRecordBack)
 TEST(WlsSdpParser, HandMadeBlockWithTwoRecords)
 {
     const QByteArray block = Hex("36 00 2E"
-                                 "35 12 09 0100 25 03 414243"  // no record yet: skipped
+                                 "35 12 09 0100 25 03 414243" // no record yet: skipped
                                  "09 0000 0A 00010002"
                                  "09 0100 26 0002 5859"
                                  "35 0F 09 0000 0A 00010003"
@@ -106,14 +109,14 @@ TEST(WlsSdpParser, HandMadeBlockWithTwoRecords)
 TEST(WlsSdpParser, HostileBlocksStopTheWalkWithoutReadingPastTheEnd)
 {
     const char* cases[] = {
-        "09 00",                               // id cut
-        "09 0000",                             // handle header missing
-        "09 0000 0A 0001",                     // handle cut
-        "09 0000 0A 00000001 09 0100 25 FF 41", // text longer than the block
-        "09 0000 0A 00000001 09 0100 27 FFFFFFFF 41", // 32-bit length beyond everything
-        "09 0000 0A 00000001 09 0100 26 00",   // length bytes cut
+        "09 00",                                        // id cut
+        "09 0000",                                      // handle header missing
+        "09 0000 0A 0001",                              // handle cut
+        "09 0000 0A 00000001 09 0100 25 FF 41",         // text longer than the block
+        "09 0000 0A 00000001 09 0100 27 FFFFFFFF 41",   // 32-bit length beyond everything
+        "09 0000 0A 00000001 09 0100 26 00",            // length bytes cut
         "09 0000 0A 00000001 09 0004 35 04 19 0100 08", // element cut inside a sequence
-        "09 0000 0A 00000001 09 0004 35 03 1C 0001", // a 128-bit UUID in 3 bytes
+        "09 0000 0A 00000001 09 0004 35 03 1C 0001",    // a 128-bit UUID in 3 bytes
     };
     for (const char* c : cases) {
         const QByteArray bytes = Hex(c);
@@ -132,13 +135,13 @@ TEST(WlsSdpParser, HostileBlocksStopTheWalkWithoutReadingPastTheEnd)
 TEST(WlsSdpServices, ReadsUuidChannelAndNameOfEachRecord)
 {
     const QByteArray block = Hex("35 26 09 0000 0A 00010001"
-                                 "09 0001 35 06 19 1101 19 1234"   // serial port class first: skipped
+                                 "09 0001 35 06 19 1101 19 1234" // serial port class first: skipped
                                  "09 0004 35 0C 35 03 19 0100 35 05 19 0003 08 04"
-                                 "09 0100 25 02 C3A9"              // UTF-8
+                                 "09 0100 25 02 C3A9" // UTF-8
                                  "35 1F 09 0000 0A 00010002"
-                                 "09 0009 35 03 19 1105"           // profile list wins
+                                 "09 0009 35 03 19 1105" // profile list wins
                                  "09 0006 35 09 09 656E 09 0004 09 0100"
-                                 "09 0100 25 01 E9");              // Latin-1 per attribute 6
+                                 "09 0100 25 01 E9"); // Latin-1 per attribute 6
     TwlsBluetoothServices services;
     wlsServicesFromAttributes(block, services);
     ASSERT_EQ(services.Count(), 2);

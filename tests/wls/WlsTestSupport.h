@@ -20,8 +20,8 @@ namespace wlstest {
 // What the stand-in stack did and how it answers; shared with the test.
 struct FakeState {
     std::atomic<bool> radio{true};
-    QString listenPath;            // where Listen makes its local socket
-    QString connectPath;           // where Connect goes
+    QString listenPath;  // where Listen makes its local socket
+    QString connectPath; // where Connect goes
     std::uint8_t assignedChannel = 7;
     std::mutex lock;
     std::vector<QByteArray> records; // published, in order
@@ -41,7 +41,8 @@ public:
     std::int32_t SetDiscoverable(bool) override { return 0; }
     std::int32_t Listen(bool, bool, std::uint8_t channel, int& fd, std::uint8_t& bound) override;
     QString PeerAddress(int) override { return QStringLiteral("(00:11:22:33:44:55)"); }
-    std::int32_t RegisterRecord(const QByteArray& record, const TwlsUUID&, const QString&, std::uint32_t& handle) override;
+    std::int32_t RegisterRecord(const QByteArray& record, const TwlsUUID&, const QString&,
+                                std::uint32_t& handle) override;
     void UnregisterRecord(std::uint32_t) override;
     std::int32_t RemoteName(const QString&, QString& name) override
     {

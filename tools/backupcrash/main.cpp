@@ -210,7 +210,8 @@ bool RunChild(const char* self, const QString& folder, const char* operation, in
     const QByteArray changesText = QByteArray::number(changes);
     const pid_t pid = fork();
     if (pid == 0) {
-        execl(self, self, "child", folderBytes.constData(), operation, changesText.constData(), static_cast<char*>(nullptr));
+        execl(self, self, "child", folderBytes.constData(), operation, changesText.constData(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -232,8 +233,8 @@ int Run(const char* self, const QString& folder)
             finished = RunChild(self, folder, op.name, points);
             kills += finished ? 0 : 1;
             if (const QString fault = Check(folder, op, finished); !fault.isEmpty()) {
-                std::fprintf(stderr, "%s, %s %d: %s\n", op.name, finished ? "ran through after" : "killed before change",
-                             points, qPrintable(fault));
+                std::fprintf(stderr, "%s, %s %d: %s\n", op.name,
+                             finished ? "ran through after" : "killed before change", points, qPrintable(fault));
                 return 1;
             }
         }

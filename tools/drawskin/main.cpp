@@ -22,10 +22,10 @@
 namespace {
 
 // Colours of the skin.
-const QColor kNavy(0x3C, 0x3C, 0x64);        // dialogs and the ground
+const QColor kNavy(0x3C, 0x3C, 0x64); // dialogs and the ground
 const QColor kNavyDeep(0x26, 0x26, 0x42);
 const QColor kNavyLight(0x5A, 0x5A, 0x8C);
-const QColor kPanel(0xEC, 0xEC, 0xF4);       // slides
+const QColor kPanel(0xEC, 0xEC, 0xF4); // slides
 const QColor kPanelTop(0xD6, 0xD6, 0xE8);
 const QColor kPanelBorder(0x9A, 0x9A, 0xC0);
 const QColor kCardBorder(0xB4, 0xB4, 0xCC);
@@ -59,7 +59,10 @@ void Save(const QImage& img, const QString& relative)
     ++g_count;
 }
 
-void Smooth(QPainter& p) { p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform); }
+void Smooth(QPainter& p)
+{
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+}
 
 QPen Stroke(QColor c, double w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
@@ -133,8 +136,10 @@ void GlyphCalendar(QPainter& p, const QRectF& r, QColor c)
     const QRectF page(r.left() + s * 0.18, r.top() + s * 0.24, s * 0.64, s * 0.56);
     p.drawRoundedRect(page, s * 0.06, s * 0.06);
     p.drawLine(QPointF(page.left(), page.top() + s * 0.16), QPointF(page.right(), page.top() + s * 0.16));
-    p.drawLine(QPointF(page.left() + s * 0.16, page.top() - s * 0.08), QPointF(page.left() + s * 0.16, page.top() + s * 0.06));
-    p.drawLine(QPointF(page.right() - s * 0.16, page.top() - s * 0.08), QPointF(page.right() - s * 0.16, page.top() + s * 0.06));
+    p.drawLine(QPointF(page.left() + s * 0.16, page.top() - s * 0.08),
+               QPointF(page.left() + s * 0.16, page.top() + s * 0.06));
+    p.drawLine(QPointF(page.right() - s * 0.16, page.top() - s * 0.08),
+               QPointF(page.right() - s * 0.16, page.top() + s * 0.06));
     p.setPen(Stroke(c, s * 0.09));
     for (int i = 0; i < 3; ++i)
         p.drawPoint(QPointF(page.left() + s * (0.16 + 0.16 * i), page.top() + s * 0.34));
@@ -222,7 +227,8 @@ void GlyphDownload(QPainter& p, const QRectF& r, QColor c)
     p.drawLine(QPointF(x, r.top() + s * 0.22), QPointF(x, r.top() + s * 0.6));
     p.drawLine(QPointF(x, r.top() + s * 0.6), QPointF(x - s * 0.16, r.top() + s * 0.44));
     p.drawLine(QPointF(x, r.top() + s * 0.6), QPointF(x + s * 0.16, r.top() + s * 0.44));
-    p.drawLine(QPointF(r.left() + s * 0.24, r.bottom() - s * 0.22), QPointF(r.right() - s * 0.24, r.bottom() - s * 0.22));
+    p.drawLine(QPointF(r.left() + s * 0.24, r.bottom() - s * 0.22),
+               QPointF(r.right() - s * 0.24, r.bottom() - s * 0.22));
 }
 
 void GlyphSpeaker(QPainter& p, const QRectF& r, QColor c, bool waves)
@@ -245,8 +251,10 @@ void GlyphSpeaker(QPainter& p, const QRectF& r, QColor c, bool waves)
         p.drawArc(QRectF(r.left() + s * 0.42, r.top() + s * 0.32, s * 0.24, s * 0.36), -50 * 16, 100 * 16);
         p.drawArc(QRectF(r.left() + s * 0.4, r.top() + s * 0.2, s * 0.42, s * 0.6), -50 * 16, 100 * 16);
     } else {
-        p.drawLine(QPointF(r.left() + s * 0.62, r.top() + s * 0.38), QPointF(r.left() + s * 0.84, r.bottom() - s * 0.38));
-        p.drawLine(QPointF(r.left() + s * 0.84, r.top() + s * 0.38), QPointF(r.left() + s * 0.62, r.bottom() - s * 0.38));
+        p.drawLine(QPointF(r.left() + s * 0.62, r.top() + s * 0.38),
+                   QPointF(r.left() + s * 0.84, r.bottom() - s * 0.38));
+        p.drawLine(QPointF(r.left() + s * 0.84, r.top() + s * 0.38),
+                   QPointF(r.left() + s * 0.62, r.bottom() - s * 0.38));
     }
 }
 
@@ -275,7 +283,8 @@ void GlyphStack(QPainter& p, const QRectF& r, QColor c)
     p.setPen(Stroke(c, s * 0.05));
     for (int i = 2; i >= 0; --i) {
         p.setBrush(i == 0 ? c : QColor(Qt::white));
-        p.drawRoundedRect(QRectF(r.left() + s * (0.2 + 0.06 * i), r.top() + s * (0.36 - 0.08 * i), s * 0.5, s * 0.34), s * 0.04, s * 0.04);
+        p.drawRoundedRect(QRectF(r.left() + s * (0.2 + 0.06 * i), r.top() + s * (0.36 - 0.08 * i), s * 0.5, s * 0.34),
+                          s * 0.04, s * 0.04);
     }
 }
 
@@ -449,7 +458,8 @@ void DrawFrames()
         p.setPen(QPen(QColor(0x5A, 0x5A, 0x5A), 1));
         p.setBrush(QColor(0x1F, 0x1F, 0x1F));
         p.drawPath(shape);
-        Save(img, turned ? QStringLiteral("images/border/formSipka180.png") : QStringLiteral("images/border/formSipka.png"));
+        Save(img,
+             turned ? QStringLiteral("images/border/formSipka180.png") : QStringLiteral("images/border/formSipka.png"));
     }
 }
 
@@ -497,20 +507,25 @@ void DrawStartButtons()
     const QColor greenRing = kGreen.darker(130);
     Save(Disc(kGreenLight, kGreen, greenRing, 0), QStringLiteral("images/border/programdesign_green_release.png"));
     Save(Disc(kGreen, kGreenLight, greenRing, 1), QStringLiteral("images/border/programdesign_green_push.png"));
-    Save(Disc(kGreenLight.lighter(110), kGreenLight, greenRing, 0), QStringLiteral("images/border/programdesign_green_mouse.png"));
+    Save(Disc(kGreenLight.lighter(110), kGreenLight, greenRing, 0),
+         QStringLiteral("images/border/programdesign_green_mouse.png"));
     Save(Disc(QColor(0xD8, 0xD8, 0xDE), QColor(0xB4, 0xB4, 0xBC), QColor(0x96, 0x96, 0xA0), 0),
          QStringLiteral("images/border/programdesign_green_disabled.png"));
     const QColor amberRing = kAmber.darker(130);
     Save(Disc(kAmberLight, kAmber, amberRing, 0), QStringLiteral("images/border/programdesign_yellow_release.png"));
     Save(Disc(kAmber, kAmberLight, amberRing, 1), QStringLiteral("images/border/programdesign_yellow_push.png"));
-    Save(Disc(kAmberLight.lighter(108), kAmberLight, amberRing, 0), QStringLiteral("images/border/programdesign_yellow_mouse.png"));
+    Save(Disc(kAmberLight.lighter(108), kAmberLight, amberRing, 0),
+         QStringLiteral("images/border/programdesign_yellow_mouse.png"));
 }
 
 // --- the navigation icons on the ground (40 x 40, with alpha) ---------------
 
 void DrawNavigationIcons()
 {
-    struct Icon { const char* name; GlyphFn glyph; };
+    struct Icon {
+        const char* name;
+        GlyphFn glyph;
+    };
     const Icon icons[] = {
         {"arrow_left", [](QPainter& p, const QRectF& r, QColor c) { GlyphArrow(p, r, c, true); }},
         {"setup", GlyphGear},
@@ -518,7 +533,12 @@ void DrawNavigationIcons()
         {"search", GlyphSearch},
         {"ico_none", nullptr},
     };
-    struct State { const char* suffix; int ringAlpha; int fillAlpha; QColor glyph; };
+    struct State {
+        const char* suffix;
+        int ringAlpha;
+        int fillAlpha;
+        QColor glyph;
+    };
     const State states[] = {
         {"_release", 90, 0, Qt::white},
         {"_push", 160, 90, Qt::white},
@@ -540,7 +560,9 @@ void DrawNavigationIcons()
                 icon.glyph(p, QRectF(4, 4, 32, 32), st.glyph);
             }
             p.end();
-            Save(img, QStringLiteral("images/border/") + QLatin1String(icon.name) + QLatin1String(st.suffix) + QStringLiteral(".png"));
+            Save(img,
+                 QStringLiteral("images/border/") + QLatin1String(icon.name) + QLatin1String(st.suffix)
+                     + QStringLiteral(".png"));
         }
     }
 }
@@ -566,7 +588,7 @@ QImage BarIcon(int size, const GlyphFn& glyph, int state)
         p.setBrush(kGreen);
         p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), 6, 6);
     }
-    if (state == 4) {  // first-use highlight
+    if (state == 4) { // first-use highlight
         p.setPen(Qt::NoPen);
         p.setBrush(kAmber);
         p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), 6, 6);
@@ -578,7 +600,10 @@ QImage BarIcon(int size, const GlyphFn& glyph, int state)
 
 void DrawNavigationBar()
 {
-    struct Icon { const char* name; GlyphFn glyph; };
+    struct Icon {
+        const char* name;
+        GlyphFn glyph;
+    };
     const Icon icons[] = {
         {"seznam", GlyphList}, {"Edit", GlyphPencil}, {"VyberZ", GlyphFolders},
         {"Zk", GlyphTest},     {"DT", GlyphCalendar}, {"Krizek", GlyphCross},
@@ -586,11 +611,16 @@ void DrawNavigationBar()
     const char* states[] = {"Disabled", "Enabled", "Mouse", "Selected"};
     for (const auto& icon : icons)
         for (int s = 0; s < 4; ++s)
-            Save(BarIcon(32, icon.glyph, s), QStringLiteral("images/navigacni/") + QLatin1String(icon.name) + QLatin1String(states[s]) + QStringLiteral(".bmp"));
+            Save(BarIcon(32, icon.glyph, s),
+                 QStringLiteral("images/navigacni/") + QLatin1String(icon.name) + QLatin1String(states[s])
+                     + QStringLiteral(".bmp"));
     Save(BarIcon(32, GlyphFolders, 4), QStringLiteral("images/navigacni/VyberZFirstAction.bmp"));
 
     // The catalogue browser's tool bar, 40 x 40.
-    struct Tool { const char* name; GlyphFn glyph; };
+    struct Tool {
+        const char* name;
+        GlyphFn glyph;
+    };
     const Tool tools[] = {
         {"goback", [](QPainter& p, const QRectF& r, QColor c) { GlyphArrow(p, r, c, true); }},
         {"goforward", [](QPainter& p, const QRectF& r, QColor c) { GlyphArrow(p, r, c, false); }},
@@ -604,7 +634,9 @@ void DrawNavigationBar()
     }
     Save(BarIcon(40, GlyphDownload, 0), QStringLiteral("images/navigacni/downdDisabled.bmp"));
     Save(BarIcon(24, GlyphCheck, 3), QStringLiteral("images/navigacni/ZaviratOknoEnabled.bmp"));
-    Save(BarIcon(24, [](QPainter&, const QRectF&, QColor) {}, 2), QStringLiteral("images/navigacni/ZaviratOknoDisabled.bmp"));
+    Save(BarIcon(
+             24, [](QPainter&, const QRectF&, QColor) {}, 2),
+         QStringLiteral("images/navigacni/ZaviratOknoDisabled.bmp"));
 }
 
 // A sliding switch on white, 48 x 24.
@@ -644,7 +676,10 @@ void DrawSwitchesAndTiles()
     }
 
     // The method switch of the drill: a thumb (self-graded) or a pencil (written).
-    struct Method { const char* name; GlyphFn glyph; };
+    struct Method {
+        const char* name;
+        GlyphFn glyph;
+    };
     const Method methods[] = {{"prepinaciTPalice", GlyphThumb}, {"prepinaciTPis", GlyphPencil}};
     for (const auto& m : methods)
         for (bool hover : {false, true}) {
@@ -656,7 +691,9 @@ void DrawSwitchesAndTiles()
             p.drawRoundedRect(QRectF(1, 1, 34, 34), 7, 7);
             m.glyph(p, QRectF(4, 4, 28, 28), kNavy);
             p.end();
-            Save(img, QStringLiteral("images/navigacni/") + QLatin1String(m.name) + (hover ? QStringLiteral("Mouse.bmp") : QStringLiteral(".bmp")));
+            Save(img,
+                 QStringLiteral("images/navigacni/") + QLatin1String(m.name)
+                     + (hover ? QStringLiteral("Mouse.bmp") : QStringLiteral(".bmp")));
         }
 
     // Check boxes of the test options, on the dialog colour.
@@ -670,7 +707,9 @@ void DrawSwitchesAndTiles()
         if (ticked)
             GlyphCheck(p, QRectF(1, 1, 14, 14), Qt::white);
         p.end();
-        Save(img, ticked ? QStringLiteral("images/border/zatrhovak true.bmp") : QStringLiteral("images/border/zatrhovak false.bmp"));
+        Save(img,
+             ticked ? QStringLiteral("images/border/zatrhovak true.bmp")
+                    : QStringLiteral("images/border/zatrhovak false.bmp"));
     }
 
     // Speakers of the memo boxes, on white (their see-through colour).
@@ -680,7 +719,9 @@ void DrawSwitchesAndTiles()
         Smooth(p);
         GlyphSpeaker(p, QRectF(0, 0, 24, 24), enabled ? kNavy : QColor(0xB4, 0xB4, 0xC0), enabled);
         p.end();
-        Save(img, enabled ? QStringLiteral("images/border/Repro_enabled.bmp") : QStringLiteral("images/border/Repro_disabled.bmp"));
+        Save(img,
+             enabled ? QStringLiteral("images/border/Repro_enabled.bmp")
+                     : QStringLiteral("images/border/Repro_disabled.bmp"));
     }
 }
 
@@ -688,7 +729,10 @@ void DrawSwitchesAndTiles()
 
 void DrawHints()
 {
-    struct Hint { const char* file; const char* text; };
+    struct Hint {
+        const char* file;
+        const char* text;
+    };
     const Hint hints[] = {
         {"images/border/napovedniSipka_en.bmp", "Right-click a folder\nfor more actions"},
         {"images/border/napovedniSipka_cz.bmp", "Klikni pravým tlačítkem\nna složku pro další akce"},

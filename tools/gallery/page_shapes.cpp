@@ -12,8 +12,8 @@
 namespace {
 
 const char* const kKindNames[mq::kButtonKindCount] = {
-    "bkRect", "bkRoundRect", "bkElliptic", "bkPoly", "bkPolyStar", "bkArc", "bkDonut", "bkUser",
-    "bkArrow", "bkArrow1", "bkArrow2", "bkCross", "bkCutRect", "bkCross1", "bkOval",
+    "bkRect",  "bkRoundRect", "bkElliptic", "bkPoly",  "bkPolyStar", "bkArc",    "bkDonut", "bkUser",
+    "bkArrow", "bkArrow1",    "bkArrow2",   "bkCross", "bkCutRect",  "bkCross1", "bkOval",
 };
 
 // The look the dialogs give their buttons.

@@ -52,7 +52,8 @@ QImage Star()
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(QColor(255, 215, 60));
     p.setPen(QColor(140, 100, 0));
-    p.drawPolygon(QPolygonF({{9, 1}, {11.5, 6.5}, {17, 7}, {13, 11}, {14, 17}, {9, 14}, {4, 17}, {5, 11}, {1, 7}, {6.5, 6.5}}));
+    p.drawPolygon(
+        QPolygonF({{9, 1}, {11.5, 6.5}, {17, 7}, {13, 11}, {14, 17}, {9, 14}, {4, 17}, {5, 11}, {1, 7}, {6.5, 6.5}}));
     return image;
 }
 
@@ -147,26 +148,38 @@ void Fills(QWidget* box)
         {"horizontal", [](TGDIPFill& f) { f.SetGradientType(gtHorizontal); }},
         {"forward diagonal", [](TGDIPFill& f) { f.SetGradientType(gtForwardDiagonal); }},
         {"backward diagonal", [](TGDIPFill& f) { f.SetGradientType(gtBackwardDiagonal); }},
-        {"angle 60", [](TGDIPFill& f) { f.SetGradientType(gtAngle); f.SetAngle(60); }},
-        {"hatch", [](TGDIPFill& f) { f.SetGradientType(gtHatch); f.SetHatchStyle(HatchStyleDiagonalBrick); }},
-        {"texture", [](TGDIPFill& f) {
+        {"angle 60",
+         [](TGDIPFill& f) {
+             f.SetGradientType(gtAngle);
+             f.SetAngle(60);
+         }},
+        {"hatch",
+         [](TGDIPFill& f) {
+             f.SetGradientType(gtHatch);
+             f.SetHatchStyle(HatchStyleDiagonalBrick);
+         }},
+        {"texture",
+         [](TGDIPFill& f) {
              f.SetGradientType(gtTexture);
              f.BackGroundPicture().Assign(Tile());
              f.SetBackGroundPicturePosition(ppTiled);
          }},
-        {"mirror pair", [](TGDIPFill& f) {
+        {"mirror pair",
+         [](TGDIPFill& f) {
              f.SetColor(0xFDEADA);
              f.SetColorTo(0xFADAC4);
              f.SetColorMirror(0xF5C8A8);
              f.SetColorMirrorTo(0xFDEADA);
              f.SetGradientMirrorType(gtVertical);
          }},
-        {"border, rounding", [](TGDIPFill& f) {
+        {"border, rounding",
+         [](TGDIPFill& f) {
              f.SetBorderColor(0xFFFFFF);
              f.SetBorderWidth(2);
              f.SetRounding(12);
          }},
-        {"shadow", [](TGDIPFill& f) {
+        {"shadow",
+         [](TGDIPFill& f) {
              f.SetShadowOffset(6);
              f.SetShadowColor(0x000000);
              f.SetRounding(8);
@@ -192,7 +205,8 @@ void Menu(QWidget* box)
     for (const char* caption : {"Selected", "Pointed at", "Plain", "Disabled"}) {
         TSmoothMenuItem& item = menu->Items().Add();
         item.SetCaption(QString::fromLatin1(caption));
-        item.SetNotes(QStringLiteral("The notes of the item \"%1\" show under the line.").arg(QString::fromLatin1(caption)));
+        item.SetNotes(
+            QStringLiteral("The notes of the item \"%1\" show under the line.").arg(QString::fromLatin1(caption)));
     }
     menu->Items()[3].SetEnabled(false);
     menu->Appearance().Fill().SetRounding(6);

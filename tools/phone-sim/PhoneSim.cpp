@@ -19,10 +19,7 @@ namespace {
 // How long the PC must say nothing before a flooding phone starts.
 constexpr int kSilenceMs = 300;
 
-QByteArray FromHex(const char* hex)
-{
-    return QByteArray::fromHex(QByteArray(hex));
-}
+QByteArray FromHex(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 void PutU32(QByteArray& out, std::uint32_t v)
 {
@@ -307,15 +304,18 @@ QByteArray Acknowledgement() { return FromHex("007F161821387162"); }
 QByteArray SecondMarker() { return FromHex("7F00212813101F76"); }
 QByteArray PcHandshake()
 {
-    return FromHex("d27f093ab4c61e58f0a3b9276ce1d84f5a02b7c9e36d418fa5c20e97b3d6f18a4c7e29b50d3f86a1e4b7c20f9d58a36e1c4b7f2a09d3e86b5c1f47a2e05b");
+    return FromHex("d27f093ab4c61e58f0a3b9276ce1d84f5a02b7c9e36d418fa5c20e97b3d6f18a4c7e29b50d3f86a1e4b7c20f9d58a36e1c4"
+                   "b7f2a09d3e86b5c1f47a2e05b");
 }
 QByteArray PhoneHandshake()
 {
-    return FromHex("3a91c4e07b52d8f61e4ca7039b58e2d47f16ac83905bd2e74c18fa6b30d59e21c87a4f0362be9d15a7c3f8406e2b91d5c7384af06e19b2d75c8e3a4f01b6");
+    return FromHex("3a91c4e07b52d8f61e4ca7039b58e2d47f16ac83905bd2e74c18fa6b30d59e21c87a4f0362be9d15a7c3f8406e2b91d5c73"
+                   "84af06e19b2d75c8e3a4f01b6");
 }
 QByteArray PcDataBlock()
 {
-    return FromHex("7a51f6b0206cb7e06c09b33a2e38b1b2d96e9f96c6f2d146f4d31f9d58a8509ce9e61b85e43d29c3f40d6b1e9c4c77f53f4b3d89a9f2e7799df18c6b6a7c5d7d");
+    return FromHex("7a51f6b0206cb7e06c09b33a2e38b1b2d96e9f96c6f2d146f4d31f9d58a8509ce9e61b85e43d29c3f40d6b1e9c4c77f53f4"
+                   "b3d89a9f2e7799df18c6b6a7c5d7d");
 }
 
 QByteArray EncodePackage(const Files& files)
@@ -361,7 +361,8 @@ Files ReadFolder(const QString& folder)
     if (folder.isEmpty())
         return files;
     QDir dir(folder);
-    QStringList names = dir.entryList({QStringLiteral("V???.VCB"), QStringLiteral("N???.VCB")}, QDir::Files, QDir::Name);
+    QStringList names =
+        dir.entryList({QStringLiteral("V???.VCB"), QStringLiteral("N???.VCB")}, QDir::Files, QDir::Name);
     for (const QString& vcb : names) {
         for (const QString& name : {vcb, vcb.left(5) + QStringLiteral("TRE")}) {
             QFile f(dir.filePath(name));

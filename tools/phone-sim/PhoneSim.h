@@ -36,38 +36,38 @@ using Files = std::vector<std::pair<QString, QByteArray>>;
 struct Options {
     std::uint8_t PhoneVersion = 1;
     std::uint8_t RequiredPcVersion = 1;
-    std::uint8_t Command = 1;      // 1 sends the phone's package, 3 only asks for the PC's
-    QString SendFolder;            // its .VCB and .TRE files make the package
-    QString StoreFolder;           // the PC's package replaces the databases here
-    int TimeoutMs = 20000;         // the longest wait for the PC's next bytes
+    std::uint8_t Command = 1; // 1 sends the phone's package, 3 only asks for the PC's
+    QString SendFolder;       // its .VCB and .TRE files make the package
+    QString StoreFolder;      // the PC's package replaces the databases here
+    int TimeoutMs = 20000;    // the longest wait for the PC's next bytes
 
     // Misbehaviour.
-    int CutBeforeStep = 0;         // hangs up before this step
-    qint64 CutAfterBytes = -1;     // hangs up once this many bytes are sent
-    int WrongMarkerAt = 0;         // SendMergeAck, SendReply or SendFinalAck: a wrong marker there
+    int CutBeforeStep = 0;          // hangs up before this step
+    qint64 CutAfterBytes = -1;      // hangs up once this many bytes are sent
+    int WrongMarkerAt = 0;          // SendMergeAck, SendReply or SendFinalAck: a wrong marker there
     bool SecondMarkerFirst = false; // the second marker before the acknowledgement at SendMergeAck
-    qint64 PackageDelta = 0;       // sends this many bytes more (or fewer) than announced
-    bool UseRawPackage = false;    // sends RawPackage instead of the folder's
+    qint64 PackageDelta = 0;        // sends this many bytes more (or fewer) than announced
+    bool UseRawPackage = false;     // sends RawPackage instead of the folder's
     QByteArray RawPackage;
     bool WrongHandshake = false;
-    int StallBeforeStep = 0;       // says nothing more from this step on, until the PC hangs up or the time-out
-    qint64 FloodWhenSilent = 0;    // after its package, once the PC has been silent a while, sends this many bytes more
-    int ReadPauseMs = 0;           // pauses this long before each read of the PC's package (a slow link)
+    int StallBeforeStep = 0;    // says nothing more from this step on, until the PC hangs up or the time-out
+    qint64 FloodWhenSilent = 0; // after its package, once the PC has been silent a while, sends this many bytes more
+    int ReadPauseMs = 0;        // pauses this long before each read of the PC's package (a slow link)
     // Asked, from the phone's thread, while it waits for the PC's bytes: true
     // hangs up there (the phone's user cancels, or walks out of range).
     std::function<bool()> GivesUp;
 };
 
 struct Result {
-    bool Completed = false;  // the PC acknowledged the end
-    bool Refused = false;    // the PC hung up after the header
-    int LastStep = 0;        // the last step begun
+    bool Completed = false; // the PC acknowledged the end
+    bool Refused = false;   // the PC hung up after the header
+    int LastStep = 0;       // the last step begun
     QString Error;
     QByteArray Greeting;
     std::int32_t PcPackageLength = -1;
     QByteArray PcPackage;
     Files PcFiles;
-    bool PcHungUp = false;   // a stalled phone saw the PC end the connection
+    bool PcHungUp = false; // a stalled phone saw the PC end the connection
 };
 
 // The package of files: the count, per file 0x7E, the 8-byte name, the u32

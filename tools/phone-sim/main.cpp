@@ -15,22 +15,35 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Simulated phone edition for the Bluetooth sync."));
     p.addHelpOption();
-    const QCommandLineOption local(QStringLiteral("local"), QStringLiteral("Local socket of the PC."), QStringLiteral("path"));
-    const QCommandLineOption rfcomm(QStringLiteral("rfcomm"), QStringLiteral("PC address and channel, AA:BB:CC:DD:EE:FF/channel."),
+    const QCommandLineOption local(QStringLiteral("local"), QStringLiteral("Local socket of the PC."),
+                                   QStringLiteral("path"));
+    const QCommandLineOption rfcomm(QStringLiteral("rfcomm"),
+                                    QStringLiteral("PC address and channel, AA:BB:CC:DD:EE:FF/channel."),
                                     QStringLiteral("address/channel"));
-    const QCommandLineOption send(QStringLiteral("send"), QStringLiteral("Folder whose databases are sent."), QStringLiteral("folder"));
+    const QCommandLineOption send(QStringLiteral("send"), QStringLiteral("Folder whose databases are sent."),
+                                  QStringLiteral("folder"));
     const QCommandLineOption store(QStringLiteral("store"), QStringLiteral("Folder that receives the PC's databases."),
                                    QStringLiteral("folder"));
-    const QCommandLineOption onlyReceive(QStringLiteral("only-receive"), QStringLiteral("Ask only for the PC's databases (command 3)."));
-    const QCommandLineOption version(QStringLiteral("phone-version"), QStringLiteral("Phone version byte."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption requires_(QStringLiteral("requires-pc"), QStringLiteral("PC version the phone requires."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption cutStep(QStringLiteral("cut-before-step"), QStringLiteral("Hang up before this step."), QStringLiteral("step"));
-    const QCommandLineOption cutBytes(QStringLiteral("cut-after-bytes"), QStringLiteral("Hang up after sending this many bytes."), QStringLiteral("n"));
-    const QCommandLineOption wrongMarker(QStringLiteral("wrong-marker-at"), QStringLiteral("Send a wrong marker at step 7, 9 or 11."), QStringLiteral("step"));
-    const QCommandLineOption delta(QStringLiteral("package-delta"), QStringLiteral("Send this many package bytes more (or fewer) than announced."),
+    const QCommandLineOption onlyReceive(QStringLiteral("only-receive"),
+                                         QStringLiteral("Ask only for the PC's databases (command 3)."));
+    const QCommandLineOption version(QStringLiteral("phone-version"), QStringLiteral("Phone version byte."),
+                                     QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption requires_(QStringLiteral("requires-pc"), QStringLiteral("PC version the phone requires."),
+                                       QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption cutStep(QStringLiteral("cut-before-step"), QStringLiteral("Hang up before this step."),
+                                     QStringLiteral("step"));
+    const QCommandLineOption cutBytes(QStringLiteral("cut-after-bytes"),
+                                      QStringLiteral("Hang up after sending this many bytes."), QStringLiteral("n"));
+    const QCommandLineOption wrongMarker(QStringLiteral("wrong-marker-at"),
+                                         QStringLiteral("Send a wrong marker at step 7, 9 or 11."),
+                                         QStringLiteral("step"));
+    const QCommandLineOption delta(QStringLiteral("package-delta"),
+                                   QStringLiteral("Send this many package bytes more (or fewer) than announced."),
                                    QStringLiteral("n"));
-    const QCommandLineOption hostile(QStringLiteral("hostile-names"), QStringLiteral("Send a package whose file names leave the folder."));
-    for (const auto& o : {local, rfcomm, send, store, onlyReceive, version, requires_, cutStep, cutBytes, wrongMarker, delta, hostile})
+    const QCommandLineOption hostile(QStringLiteral("hostile-names"),
+                                     QStringLiteral("Send a package whose file names leave the folder."));
+    for (const auto& o :
+         {local, rfcomm, send, store, onlyReceive, version, requires_, cutStep, cutBytes, wrongMarker, delta, hostile})
         p.addOption(o);
     p.process(app);
 

@@ -146,8 +146,9 @@ int Run(const char* self, const QString& folder, int kills, unsigned seed)
             ++pending;
         const int now = Check(base, fault);
         if (now < 0 || now < generation) {
-            std::fprintf(stderr, "kill %d: %s\n", i,
-                         qPrintable(now < 0 ? fault : QStringLiteral("went back from %1 to %2").arg(generation).arg(now)));
+            std::fprintf(
+                stderr, "kill %d: %s\n", i,
+                qPrintable(now < 0 ? fault : QStringLiteral("went back from %1 to %2").arg(generation).arg(now)));
             return 1;
         }
         generation = now;

@@ -109,7 +109,8 @@ QByteArray TCatalogueSite::Page(const QString& path, int& status) const
         if (server_.FindSet(id, set)) {
             QString body = QStringLiteral("<p>%1</p><p>%2</p><ul>").arg(Escaped(set.Comment), Escaped(set.Example));
             for (std::size_t i = 0; i < set.Cards.size() && i < 10; ++i)
-                body += QStringLiteral("<li>%1 = %2</li>").arg(Escaped(set.Cards[i].Question), Escaped(set.Cards[i].Answer));
+                body += QStringLiteral("<li>%1 = %2</li>")
+                            .arg(Escaped(set.Cards[i].Question), Escaped(set.Cards[i].Answer));
             body += QStringLiteral("</ul><p><a id=\"download\" href=\"/downloaddb/%1-%2\">Download</a> "
                                    "<a id=\"back\" href=\"/search\">Back to the list</a></p>")
                         .arg(id)

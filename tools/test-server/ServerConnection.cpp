@@ -84,8 +84,8 @@ int TServerConnection::ReadBlock(const std::uint8_t*& block)
 {
     std::uint8_t head[4];
     RawRead(head, 4);
-    const std::uint32_t length = (std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16) |
-                                 (std::uint32_t{head[2]} << 8) | head[3];
+    const std::uint32_t length =
+        (std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16) | (std::uint32_t{head[2]} << 8) | head[3];
     if (length == 0 || length > kMaxRequestFrame)
         throw TConnectionEnd("bad request frame");
     in_.resize(length);

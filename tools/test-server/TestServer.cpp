@@ -21,10 +21,7 @@ namespace {
 constexpr std::int32_t kFirstSetId = 1000;
 constexpr std::uint8_t kGreeting = 32;
 
-QString SetFileName(std::int32_t id)
-{
-    return QStringLiteral("set-%1.dat").arg(id);
-}
+QString SetFileName(std::int32_t id) { return QStringLiteral("set-%1.dat").arg(id); }
 
 } // namespace
 
@@ -40,10 +37,7 @@ TTestServer::TTestServer(const QString& folder) : folder_(folder)
     Load();
 }
 
-TTestServer::~TTestServer()
-{
-    Stop();
-}
+TTestServer::~TTestServer() { Stop(); }
 
 std::uint16_t TTestServer::Start(std::uint16_t port)
 {
@@ -149,11 +143,11 @@ void TTestServer::SendHandshakeReply(TServerConnection& c, std::uint8_t status, 
     c.Point(step);
     c.PutU8(11);
     c.PutU8(adFlag);
-    c.PutU8(3);      // ad frequency
+    c.PutU8(3); // ad frequency
     c.PutU8(status);
     c.PutU8(0);
     c.PutU8(0);
-    c.PutU8(1);      // flag B
+    c.PutU8(1); // flag B
     c.PutWide(QStringLiteral("Server text 1"));
     c.PutWide(QStringLiteral("Server text 2"));
     c.PutWide(QStringLiteral("Server text 3"));
@@ -727,8 +721,8 @@ void TTestServer::Load()
         QDataStream in(&file);
         TStoredSet s;
         qint32 folders = 0, cards = 0;
-        in >> s.Id >> s.Owner >> s.Name >> s.Example >> s.Keywords >> s.Comment >> s.Language1 >> s.Language2 >>
-            s.Level1 >> s.Level2 >> s.Hidden >> s.Depth >> folders;
+        in >> s.Id >> s.Owner >> s.Name >> s.Example >> s.Keywords >> s.Comment >> s.Language1 >> s.Language2
+            >> s.Level1 >> s.Level2 >> s.Hidden >> s.Depth >> folders;
         for (qint32 i = 0; i < folders && in.status() == QDataStream::Ok; ++i) {
             TStoredFolder f;
             in >> f.Name >> f.Parent;

@@ -20,19 +20,20 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void OnSignal(int)
-{
-    stopRequested = 1;
-}
+void OnSignal(int) { stopRequested = 1; }
 
 testserver::TFaultKind FaultKind(const QString& name)
 {
     using K = testserver::TFaultKind;
     static const std::map<QString, K> kinds{
-        {QStringLiteral("close"), K::Close},           {QStringLiteral("stall"), K::Stall},
-        {QStringLiteral("huge-frame"), K::HugeFrame},   {QStringLiteral("zero-frame"), K::ZeroFrame},
-        {QStringLiteral("lying-length"), K::LyingLength}, {QStringLiteral("lying-count"), K::LyingCount},
-        {QStringLiteral("bad-index"), K::BadIndex},     {QStringLiteral("garbage"), K::Garbage},
+        {QStringLiteral("close"), K::Close},
+        {QStringLiteral("stall"), K::Stall},
+        {QStringLiteral("huge-frame"), K::HugeFrame},
+        {QStringLiteral("zero-frame"), K::ZeroFrame},
+        {QStringLiteral("lying-length"), K::LyingLength},
+        {QStringLiteral("lying-count"), K::LyingCount},
+        {QStringLiteral("bad-index"), K::BadIndex},
+        {QStringLiteral("garbage"), K::Garbage},
     };
     const auto found = kinds.find(name);
     return found == kinds.end() ? K::None : found->second;

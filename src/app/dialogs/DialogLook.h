@@ -12,10 +12,10 @@ public:
     struct Look {
         int width = 0;
         int height = 0;
-        int alpha = 255;        // 0..255
+        int alpha = 255; // 0..255
         bool stayOnTop = false;
         bool borderless = false;
-        bool grey = false;      // the about box
+        bool grey = false; // the about box
     };
     TDialogForm(const Look& look, QWidget* parent = nullptr);
     virtual void FormCreate() {}

@@ -1,7 +1,7 @@
 #include "app/dialogs/FOpen.h"
 
-#include "app/editor/UEditor.h"
 #include "app/dialogs/UNew.h"
+#include "app/editor/UEditor.h"
 #include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -68,8 +68,8 @@ void TFOtevriD::FormCreate()
     ListView1->clear();
     const QString folder = TFEditor::DatabaseFolder();
     for (const QString& file : mq::ListFiles(folder, QStringLiteral("V???.VCB")))
-        new QTreeWidgetItem(ListView1, {NameInHeader(folder + QLatin1Char('/') + file), UiTexts::DatabaseDescription,
-                                        file.left(4)});
+        new QTreeWidgetItem(
+            ListView1, {NameInHeader(folder + QLatin1Char('/') + file), UiTexts::DatabaseDescription, file.left(4)});
     Selected();
 }
 

@@ -22,9 +22,9 @@ TDiagnostika01R::TDiagnostika01R(QWidget* parent) : TForm(parent)
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
-    ListView1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("[i]"), QStringLiteral("Otazka"), QStringLiteral("Odpoved"),
-                                QStringLiteral("polozek"), QStringLiteral("odezva"), QStringLiteral("date"),
-                                QStringLiteral("link")});
+    ListView1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("[i]"), QStringLiteral("Otazka"),
+                                QStringLiteral("Odpoved"), QStringLiteral("polozek"), QStringLiteral("odezva"),
+                                QStringLiteral("date"), QStringLiteral("link")});
     const int widths[] = {80, 35, 200, 200, 60, 60, -1, 100};
     for (int column = 0; column < 8; ++column) {
         if (widths[column] > 0)

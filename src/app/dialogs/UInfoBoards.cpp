@@ -2,7 +2,6 @@
 
 #include "app/editor/UEditor.h"
 #include "app/imports/ImportPictures.h"
-#include "widgets/MainWindow.h"
 #include "common/Paths.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
@@ -307,7 +306,10 @@ void TAboutBox_New::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
-    case Qt::Key_Space: done(1); return;
-    default: TBoard::keyPressEvent(event);
+    case Qt::Key_Space:
+        done(1);
+        return;
+    default:
+        TBoard::keyPressEvent(event);
     }
 }

@@ -37,7 +37,8 @@ void TLogzprava::SetTexts(const QString& error, const QString& message, const QS
     if (!link_.isEmpty()) {
         if (!html.isEmpty())
             html += QStringLiteral("<br>");
-        html += QStringLiteral("<a href=\"%1\" style=\"color:#FFE080\">%2</a>").arg(link_.toHtmlEscaped(), link_.toHtmlEscaped());
+        html += QStringLiteral("<a href=\"%1\" style=\"color:#FFE080\">%2</a>")
+                    .arg(link_.toHtmlEscaped(), link_.toHtmlEscaped());
     }
     zprava->setText(html);
     ZpravaStart();
@@ -98,8 +99,7 @@ void TLogzprava::done(int code)
     TDialogForm::done(code);
 }
 
-TDialog_UlozSlovicko::TDialog_UlozSlovicko(QWidget* parent)
-    : TDialogForm({382, 99, 244, true, false, false}, parent)
+TDialog_UlozSlovicko::TDialog_UlozSlovicko(QWidget* parent) : TDialogForm({382, 99, 244, true, false, false}, parent)
 {
     setObjectName(QStringLiteral("Dialog_UlozSlovicko"));
     setWindowTitle(UiTexts::CaptionInfo);

@@ -1,14 +1,14 @@
 #include "app/dialogs/UNastaveni.h"
 
-#include "app/online/AccountStore.h"
-#include "widgets/MainWindow.h"
-#include "widgets/ApplicationInfo.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/UDiagnostika01R.h"
 #include "app/editor/UEditor.h"
+#include "app/online/AccountStore.h"
 #include "common/EventPump.h"
 #include "store/uloc.h"
+#include "widgets/ApplicationInfo.h"
 #include "widgets/Graphics.h"
+#include "widgets/MainWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -47,10 +47,7 @@ QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items)
     return combo;
 }
 
-std::uint8_t Bit(const QCheckBox* box)
-{
-    return box->isChecked() ? 1 : 0;
-}
+std::uint8_t Bit(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
 // A stored item index outside the list shows no item and is written back as read.
 void SelectItem(QComboBox* combo, std::uint8_t index)
@@ -63,10 +60,7 @@ std::uint8_t ItemOf(const QComboBox* combo, std::uint8_t stored)
     return combo->currentIndex() < 0 ? stored : std::uint8_t(combo->currentIndex());
 }
 
-mq::TColor ColourOf(const QColor& c)
-{
-    return mq::TColor((c.blue() << 16) | (c.green() << 8) | c.red());
-}
+mq::TColor ColourOf(const QColor& c) { return mq::TColor((c.blue() << 16) | (c.green() << 8) | c.red()); }
 
 // The four sample fields in font order: lists, editing, tests, test errors.
 enum Sample { kList = 0, kEditing = 1, kTest = 2, kError = 3 };
@@ -244,7 +238,7 @@ void TFNastaveni::PickFont(QLineEdit* sample)
     font.Name = chosen.family();
     font.Size = chosen.pointSize() > 0 ? chosen.pointSize() : font.Size;
     font.Style = (chosen.bold() ? mq::fsBold : 0) | (chosen.italic() ? mq::fsItalic : 0)
-                 | (chosen.underline() ? mq::fsUnderline : 0) | (chosen.strikeOut() ? mq::fsStrikeOut : 0);
+        | (chosen.underline() ? mq::fsUnderline : 0) | (chosen.strikeOut() ? mq::fsStrikeOut : 0);
     ShowSample(sample, font, colours_[i]);
 }
 
@@ -319,10 +313,7 @@ void TFNastaveni::OKClick()
     accept();
 }
 
-void TFNastaveni::StornoClick()
-{
-    reject();
-}
+void TFNastaveni::StornoClick() { reject(); }
 
 void TFNastaveni::closeEvent(QCloseEvent* event)
 {

@@ -2,9 +2,9 @@
 
 #include "app/editor/EditorSettings.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QFont>
-#include <QColor>
 #include <functional>
 
 class QCheckBox;
@@ -47,13 +47,13 @@ public:
     QLineEdit* UkazkaEditace;
     QLineEdit* UkazkaZkouseni;
     QLineEdit* UkazkaZkouseniChyba;
-    QPushButton* FontPisma;  // test font
-    QPushButton* BitBtn1;    // error font
-    QPushButton* BitBtn4;    // list font
-    QPushButton* BitBtn6;    // editing font
-    QPushButton* BitBtn2;    // test colour
-    QPushButton* BitBtn3;    // error colour
-    QPushButton* BitBtn7;    // editing colour
+    QPushButton* FontPisma; // test font
+    QPushButton* BitBtn1;   // error font
+    QPushButton* BitBtn4;   // list font
+    QPushButton* BitBtn6;   // editing font
+    QPushButton* BitBtn2;   // test colour
+    QPushButton* BitBtn3;   // error colour
+    QPushButton* BitBtn7;   // editing colour
     QPushButton* OK;
     QPushButton* Storno;
 

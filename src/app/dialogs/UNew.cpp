@@ -1,15 +1,15 @@
 #include "app/dialogs/UNew.h"
 
-#include "app/tree/FormStrom.h"
 #include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
-#include "widgets/MainWindow.h"
-#include "widgets/HelpBar.h"
+#include "app/tree/FormStrom.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Random.h"
 #include "store/UDman.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
+#include "widgets/MainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

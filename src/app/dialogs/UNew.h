@@ -18,9 +18,9 @@ public:
     void OKClick();
     void CancelClick();
 
-    QLabel* Label1;     // "Database properties"
+    QLabel* Label1; // "Database properties"
     QLabel* LName;
-    QLineEdit* Edit1;   // the name
+    QLineEdit* Edit1; // the name
     QLabel* LLanguage1;
     QLabel* LLanguage1Note;
     QComboBox* ComboBox2; // language 1, the one the user knows better

@@ -1,9 +1,8 @@
 #include "app/dialogs/UPrejmenuj.h"
 
+#include "app/dialogs/UNew.h"
 #include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
-#include "app/dialogs/UNew.h"
-#include "widgets/MainWindow.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
@@ -12,6 +11,7 @@
 #include "store/DatabasePair.h"
 #include "store/UDman.h"
 #include "store/uloc.h"
+#include "widgets/MainWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
+#include "app/dialogs/UMessageForms.h"
+#include "app/editor/UEditor.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
-#include "app/editor/UEditor.h"
-#include "app/dialogs/UMessageForms.h"
 #include "online/Communicate.h"
 #include "store/uloc.h"
 

@@ -35,8 +35,7 @@ inline void Paint(QWidget* bar)
 
 // The buttons belong to the work form; a bar shows them on itself and keeps
 // their colours following the focus while it is visible.
-template <typename Bar>
-void Adopt(Bar* bar, std::span<TSmoothButton* const> buttons)
+template <typename Bar> void Adopt(Bar* bar, std::span<TSmoothButton* const> buttons)
 {
     for (TSmoothButton* b : buttons) {
         b->setParent(bar);

@@ -1,9 +1,8 @@
 // The work form's card editing: a new card (screen 2) and an edited one (screen 3).
-#include "widgets/ApplicationInfo.h"
 #include "app/editor/CardListModel.h"
-#include "app/layout/UBoxVocabulary.h"
-#include "app/editor/UEditor.h"
 #include "app/editor/MainWindowParts.h"
+#include "app/editor/UEditor.h"
+#include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -11,6 +10,7 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/ApplicationInfo.h"
 #include "widgets/HelpBar.h"
 #include "widgets/ShapeButton.h"
 

@@ -1,16 +1,16 @@
 // The work form's card list (screen 1): the cards of the folder selected in the
 // tree, the folder's statistics, and the commands on the selected cards.
 #include "app/editor/CardListModel.h"
-#include "app/tree/FormStrom.h"
+#include "app/editor/MainWindowParts.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni.h"
-#include "app/editor/MainWindowParts.h"
 #include "app/layout/Upaint.h"
-#include "widgets/HelpBar.h"
+#include "app/tree/FormStrom.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,7 +103,8 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
     int below = 0, fresh = 0, daily = 0, average = 0;
     VyhodnoceniVetve(32200, below, fresh, daily, average);
     if (MainWindowParts.Window) {
-        const QString texts[4] = {UiTexts::StatusCards + QString::number(below), UiTexts::StatusNew + QString::number(fresh),
+        const QString texts[4] = {UiTexts::StatusCards + QString::number(below),
+                                  UiTexts::StatusNew + QString::number(fresh),
                                   UiTexts::StatusInDailyPractice + QString::number(daily),
                                   UiTexts::StatusAverageKnowledge + QString::number(average / 300) + QLatin1Char('%')};
         const int widths[4] = {80, 90, 95, 95};
@@ -151,14 +152,15 @@ void TFEditor::PlaceEmptyBranchHint()
     QLabel* hint = CardList.PrazdnaVetev;
     const QWidget* list = CardList.ListView1;
     const QSize size = hint->sizeHint();
-    if (EmptyBranch != 1 || !list->isVisible() || list->width() <= size.width() || hint->parentWidget() != list->parentWidget()) {
+    if (EmptyBranch != 1 || !list->isVisible() || list->width() <= size.width()
+        || hint->parentWidget() != list->parentWidget()) {
         hint->hide();
         return;
     }
     // Centred on the list, a little below the middle where the header does not cover it.
     const QRect r = list->geometry();
-    hint->setGeometry(r.left() + r.width() / 2 - size.width() / 2 + 6, r.top() + r.height() / 2 - size.height() / 2 + 30,
-                      size.width(), size.height());
+    hint->setGeometry(r.left() + r.width() / 2 - size.width() / 2 + 6,
+                      r.top() + r.height() / 2 - size.height() / 2 + 30, size.width(), size.height());
     hint->show();
     hint->raise();
 }
@@ -263,10 +265,11 @@ void TFEditor::KliknutiNaSmaz()
     const int selected = current.isValid() && list->RowSelected(current.row()) ? current.row() : rows.front();
     const int remaining = ListedCardCount - static_cast<int>(rows.size());
     // The row of the deleted card, or the one before when nothing follows it.
-    RowToRestore = std::max(std::min(selected - static_cast<int>(std::count_if(rows.begin(), rows.end(),
-                                                                               [&](int r) { return r < selected; })),
-                                     remaining - 1),
-                            remaining > 0 ? 0 : -1);
+    RowToRestore = std::max(
+        std::min(selected
+                     - static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < selected; })),
+                 remaining - 1),
+        remaining > 0 ? 0 : -1);
     DeletingCards = 1;
     try {
         DMan->DeleteSelectedWords(TListItems(*list), ListedCardCount);

@@ -37,7 +37,8 @@ QString DueText(std::int32_t dueDay, std::uint8_t state, std::int32_t today)
     if (d == 1)
         return UiTexts::DueTomorrow;
     if (d >= 2 && d <= 5) {
-        const QString* soon[] = {&UiTexts::DueIn2Days, &UiTexts::DueIn3Days, &UiTexts::DueIn4Days, &UiTexts::DueIn5Days};
+        const QString* soon[] = {&UiTexts::DueIn2Days, &UiTexts::DueIn3Days, &UiTexts::DueIn4Days,
+                                 &UiTexts::DueIn5Days};
         return *soon[d - 2];
     }
     if (dueDay == 0 || state != 2)
@@ -68,8 +69,9 @@ const QIcon& StateIconImage(int icon)
     // Even icons take part in the daily practice (a filled disc), odd ones do not
     // (a ring); new cards are grey, learnt ones go from orange to green.
     static const std::array<QIcon, 8> icons = [] {
-        const QColor fills[] = {QColor(150, 150, 150), QColor(150, 150, 150), QColor(230, 140, 30), QColor(230, 140, 30),
-                                QColor(200, 200, 40),  QColor(200, 200, 40),  QColor(40, 170, 60),  QColor(40, 170, 60)};
+        const QColor fills[] = {QColor(150, 150, 150), QColor(150, 150, 150), QColor(230, 140, 30),
+                                QColor(230, 140, 30),  QColor(200, 200, 40),  QColor(200, 200, 40),
+                                QColor(40, 170, 60),   QColor(40, 170, 60)};
         std::array<QIcon, 8> made;
         for (int i = 0; i < 8; ++i) {
             QPixmap picture(16, 16);
@@ -213,13 +215,20 @@ QString TCardListModel::Text(int row, int column) const
     if (!c)
         return {};
     switch (column) {
-    case ColIndex: return QString::number(CardIndex(row));
-    case ColQuestion: return CellText(c->Question);
-    case ColAnswer: return CellText(c->Answer);
-    case ColDue: return DueText(c->DueDay, c->LearningState, Today());
-    case ColKnowledge: return QString::number(c->KnowledgeLevel / 300) + QLatin1Char('%');
-    case ColStudied: return QString::number(c->TimesTested) + QLatin1Char('x');
-    default: return {};
+    case ColIndex:
+        return QString::number(CardIndex(row));
+    case ColQuestion:
+        return CellText(c->Question);
+    case ColAnswer:
+        return CellText(c->Answer);
+    case ColDue:
+        return DueText(c->DueDay, c->LearningState, Today());
+    case ColKnowledge:
+        return QString::number(c->KnowledgeLevel / 300) + QLatin1Char('%');
+    case ColStudied:
+        return QString::number(c->TimesTested) + QLatin1Char('x');
+    default:
+        return {};
     }
 }
 
@@ -403,8 +412,8 @@ TCardListView::TCardListView(QWidget* parent) : QTableView(parent), model_(new T
                 if (!OnSelect || selected.isEmpty())
                     return;
                 const QModelIndex current = currentIndex();
-                const int row = current.isValid() && RowSelected(current.row()) ? current.row()
-                                                                                : selected.indexes().first().row();
+                const int row =
+                    current.isValid() && RowSelected(current.row()) ? current.row() : selected.indexes().first().row();
                 OnSelect(row);
             });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
@@ -430,8 +439,9 @@ void TCardListView::SelectRow(int row, bool select)
 {
     if (row < 0 || row >= model_->rowCount())
         return;
-    selectionModel()->select(model_->index(row, 0), (select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                                                        | QItemSelectionModel::Rows);
+    selectionModel()->select(model_->index(row, 0),
+                             (select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                 | QItemSelectionModel::Rows);
 }
 
 void TCardListView::SelectOnly(const std::vector<int>& rows)

@@ -118,7 +118,7 @@ public:
     void ShowRow(int row);
 
     std::function<void(int row)> OnSelect;
-    std::function<void()> OnActivate;     // double click, Enter
+    std::function<void()> OnActivate; // double click, Enter
     std::function<void()> OnDeleteKey;
     std::function<void()> OnLeftDown;
     std::function<void()> OnDragEnd;

@@ -4,15 +4,14 @@
 #include "app/editor/UEditor.h"
 
 #include "app/dialogs/FOpen.h"
-#include "app/tree/FormStrom.h"
-#include "app/editor/OpenDatabase.h"
-#include "app/editor/MainWindowParts.h"
-#include "app/sync/uvclSynchronizace.h"
 #include "app/dialogs/UNew.h"
 #include "app/dialogs/UPrejmenuj.h"
-#include "app/layout/Upaint.h"
 #include "app/dialogs/uBackUpDialog.h"
-#include "widgets/HelpBar.h"
+#include "app/editor/MainWindowParts.h"
+#include "app/editor/OpenDatabase.h"
+#include "app/layout/Upaint.h"
+#include "app/sync/uvclSynchronizace.h"
+#include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/LeFields.h"
@@ -24,13 +23,14 @@
 #include "store/UReklama.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFrame>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -130,8 +130,11 @@ public:
             if (editor_->DatabaseList.LDatabaze->currentItem())
                 editor_->ButOpenClick();
             return true;
-        case Qt::Key_Delete: editor_->ButDelClick(); return true;
-        default: return QObject::eventFilter(watched, event);
+        case Qt::Key_Delete:
+            editor_->ButDelClick();
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
         }
     }
 
@@ -198,8 +201,8 @@ void TFEditor::ConnectDatabaseList()
     Zahodneulozenezmeny1 = item("Zahodneulozenezmeny1", QString(), &TFEditor::Zahodneulozenezmeny1Click);
     CloseDatabaze1 = item("CloseDatabaze1", UiTexts::MenuCloseDatabase, &TFEditor::CloseDatabaze1Click);
     QuitDatabase = item("QuitDatabase", UiTexts::MenuCloseDatabase, &TFEditor::QuitDatabaseClick);
-    MenuSynchrBluetooth = item("MenuSynchrBluetooth", UiTexts::MenuBluetoothSynchronize,
-                               &TFEditor::MenuSynchrBluetoothClick);
+    MenuSynchrBluetooth =
+        item("MenuSynchrBluetooth", UiTexts::MenuBluetoothSynchronize, &TFEditor::MenuSynchrBluetoothClick);
     New = item("New", UiTexts::BtnCreateNew, &TFEditor::NewClick);
     Open = item("Open", UiTexts::BtnOpen, &TFEditor::OpenClick);
     for (QAction* hidden : {Zahodneulozenezmeny1, New, Open})
@@ -292,7 +295,8 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         CurrentDatabaseName = DMan->Header.Name.isEmpty() ? name : DMan->Header.Name;
         UkazOtevrenouDatabazi();
         // A code beyond the language table is as good as none: the user sets it.
-        if (DMan->LanguagesUnset == 1 || DMan->Header.Language1 >= kLanguageCount || DMan->Header.Language2 >= kLanguageCount)
+        if (DMan->LanguagesUnset == 1 || DMan->Header.Language1 >= kLanguageCount
+            || DMan->Header.Language2 >= kLanguageCount)
             ShowNewDialog(0);
         if (Fstrom->Tree.Count() > 0) {
             NaplnBunky(CurrentBranchPath);
@@ -345,8 +349,9 @@ void TFEditor::SelectFirstFilledFolder()
 {
     const std::vector<TBranchPath> paths = Fstrom->Tree.AllPaths();
     for (std::size_t node = 0; node < paths.size(); ++node) {
-        const bool filled = std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(),
-                                        [&](const TVocabulary& card) { return TDMan::SamePath(card.BranchPath, paths[node]); });
+        const bool filled = std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(), [&](const TVocabulary& card) {
+            return TDMan::SamePath(card.BranchPath, paths[node]);
+        });
         if (!filled)
             continue;
         FirstFilledFolder = int(node);
@@ -373,11 +378,10 @@ void TFEditor::StartBalloons()
     // The balloon hangs under the daily-training image; a balloon that cannot
     // be drawn costs the hint, never the open database.
     const QWidget* image = TestStart.StartDT;
-    const QPoint tip = image->mapToGlobal(
-        QPoint(int(std::nearbyint(image->width() / 2.0)), image->height() - 5));
+    const QPoint tip = image->mapToGlobal(QPoint(int(std::nearbyint(image->width() / 2.0)), image->height() - 5));
     try {
-        BalloonDailyTraining->Place(tip.x(), tip.y(), 175, UiTexts::ThereAre + QLatin1Char(' ') + DueCountPhrase(DueCount),
-                                    180, false);
+        BalloonDailyTraining->Place(tip.x(), tip.y(), 175,
+                                    UiTexts::ThereAre + QLatin1Char(' ') + DueCountPhrase(DueCount), 180, false);
         BalloonDailyTraining->Hard_Show();
     } catch (const std::exception&) {
     }
@@ -624,7 +628,8 @@ void TFEditor::ShowBackupDialog(const QString& base, const QString& name)
     // Newest first; each row carries the stamp its file is named by.
     for (int i = int(captions.size()) - 1; i >= 0; --i) {
         const QString stamp = fileNames.value(i).section(QLatin1Char('.'), 0, 0);
-        form->AddPoint(captions[i], i == captions.size() - 1 ? UiTexts::LastRestorePoint : UiTexts::AutomaticRestorePoint,
+        form->AddPoint(captions[i],
+                       i == captions.size() - 1 ? UiTexts::LastRestorePoint : UiTexts::AutomaticRestorePoint,
                        stamp.toInt());
     }
     ShowDatabaseDialog(form);

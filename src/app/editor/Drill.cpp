@@ -3,11 +3,9 @@
 // decides the next step; NastavVzhled takes it.
 #include "app/editor/UEditor.h"
 
-#include "widgets/ApplicationInfo.h"
-#include "app/layout/UBoxVocabulary.h"
 #include "app/editor/MainWindowParts.h"
+#include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
-#include "widgets/HelpBar.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "platform/MSpeech.h"
@@ -15,6 +13,8 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/ApplicationInfo.h"
+#include "widgets/HelpBar.h"
 #include "widgets/UCernaBublina.h"
 
 #include <algorithm>

@@ -30,8 +30,8 @@ struct TEditorSeams {
     QString LastSearchText;
 
     // The test engine and the tree form, as the start panel needs them.
-    std::function<int()> TestQueueCount;   // cards a study would ask
-    std::function<bool()> TestBuilding;    // the test is still being built
+    std::function<int()> TestQueueCount; // cards a study would ask
+    std::function<bool()> TestBuilding;  // the test is still being built
     std::function<void()> StopTestBuilder;
     std::function<void()> StartDailyPractice; // the navigation bar's daily-practice icon
     std::function<void()> ShowTestOptions;    // the test options pop-up next to the study button
@@ -39,7 +39,7 @@ struct TEditorSeams {
     std::function<void()> ClearPickSelection; // the tree form's second tree view
     // Asks whether to keep an unsaved card; false when the user cancels.
     std::function<bool()> AskKeepUnsavedCard;
-    std::function<void()> OpenCatalogue;      // the catalogue browser
+    std::function<void()> OpenCatalogue; // the catalogue browser
 };
 
 extern TEditorSeams EditorSeams;

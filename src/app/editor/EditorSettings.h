@@ -13,33 +13,33 @@
 
 struct TEditorSettings {
     std::uint8_t Unused0 = 0;
-    std::uint8_t ZTretiObr = 0;         // show the continue screen after a grade
-    std::uint8_t ZStatusB = 0;          // main window's status bar visible
-    std::uint8_t CZopakujZa = 0;        // item: after how many cards a "not known" card comes again
-    std::uint8_t CZopakujKolikrat = 0;  // item: how many times it comes again
-    std::uint8_t ZAutomatickyDT = 0;    // new cards start in the daily training
-    std::uint8_t CMinCas = 0;           // minimum seconds before the answer (stored only)
+    std::uint8_t ZTretiObr = 0;        // show the continue screen after a grade
+    std::uint8_t ZStatusB = 0;         // main window's status bar visible
+    std::uint8_t CZopakujZa = 0;       // item: after how many cards a "not known" card comes again
+    std::uint8_t CZopakujKolikrat = 0; // item: how many times it comes again
+    std::uint8_t ZAutomatickyDT = 0;   // new cards start in the daily training
+    std::uint8_t CMinCas = 0;          // minimum seconds before the answer (stored only)
     std::uint8_t Unused7 = 0;
-    std::uint8_t ConfirmDelete = 0;     // ask before deleting cards
-    std::uint8_t ZDenniProcStart = 0;   // run the daily training after opening (stored only)
+    std::uint8_t ConfirmDelete = 0;   // ask before deleting cards
+    std::uint8_t ZDenniProcStart = 0; // run the daily training after opening (stored only)
     std::array<std::uint8_t, 2> Unused10{};
-    std::int32_t EditColor = 0;         // card editor's fields
-    std::int32_t TestColor = 0;         // test boxes
-    std::int32_t WrongColor = 0;        // after a wrong typed answer
+    std::int32_t EditColor = 0;  // card editor's fields
+    std::int32_t TestColor = 0;  // test boxes
+    std::int32_t WrongColor = 0; // after a wrong typed answer
     std::uint8_t Unused24 = 0;
-    std::uint8_t NoDTInfo = 0;          // "do not show again" of the daily-training board
-    std::uint8_t PlovouciNap = 0;       // floating hints
+    std::uint8_t NoDTInfo = 0;    // "do not show again" of the daily-training board
+    std::uint8_t PlovouciNap = 0; // floating hints
     std::array<std::uint8_t, 5> Unused27{};
-    std::uint8_t UzavreniDatab = 0;     // ask before closing the database
+    std::uint8_t UzavreniDatab = 0; // ask before closing the database
     std::array<std::uint8_t, 11> Unused33{};
     std::int32_t WindowLeft = 0;
     std::int32_t WindowTop = 0;
-    std::int32_t SplitterPos = 0;       // width of the folder-tree panel
+    std::int32_t SplitterPos = 0; // width of the folder-tree panel
     std::int32_t WindowWidth = 0;
     std::int32_t WindowHeight = 0;
     std::array<std::uint8_t, 9> ImportOptions{};
     std::uint8_t Unused73 = 0;
-    std::uint16_t ImportSeparator = 0;  // the user's own separator character
+    std::uint16_t ImportSeparator = 0; // the user's own separator character
     std::array<std::uint8_t, 4> ImportOptions2{};
     std::uint8_t Maximized = 0;
     std::uint8_t HintBalloons = 0;

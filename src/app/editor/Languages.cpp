@@ -1,22 +1,22 @@
 // The work form's card-side languages: the language of each side shown in the
 // boxes and changed through their pop-up menus, the keyboard layout following
 // the language of the field being typed in, and speaking a side aloud.
-#include "widgets/ApplicationInfo.h"
-#include "app/layout/UBoxVocabulary.h"
+#include "app/dialogs/WebLinks.h"
 #include "app/editor/UEditor.h"
-#include "widgets/HelpBar.h"
+#include "app/layout/UBoxVocabulary.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "platform/KeyboardLayouts.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
-#include "app/dialogs/WebLinks.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/ARichEdit.h"
+#include "widgets/ApplicationInfo.h"
+#include "widgets/HelpBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,16 +30,10 @@
 
 namespace {
 
-bool ValidLanguage(int code)
-{
-    return code >= 0 && code < kLanguageCount;
-}
+bool ValidLanguage(int code) { return code >= 0 && code < kLanguageCount; }
 
 // A stored language code: 65535 is "not set" and reads as -1.
-int CodeOf(std::uint16_t stored)
-{
-    return stored == kLanguageUnset ? -1 : int(stored);
-}
+int CodeOf(std::uint16_t stored) { return stored == kLanguageUnset ? -1 : int(stored); }
 
 int MemoLanguage(const QWidget* memo)
 {
@@ -48,10 +42,7 @@ int MemoLanguage(const QWidget* memo)
     return ok ? tag : -1;
 }
 
-QString NameOf(int code)
-{
-    return ValidLanguage(code) ? LanguageNames.at(code) : UiTexts::NotDefined;
-}
+QString NameOf(int code) { return ValidLanguage(code) ? LanguageNames.at(code) : UiTexts::NotDefined; }
 
 const QString kIndent = QStringLiteral("   ");
 
@@ -68,7 +59,8 @@ public:
         if (role != Qt::DisplayRole || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith || !start.isValid())
             return QStandardItemModel::match(start, role, value, hits, flags);
         const QString typed = value.toString();
-        const Qt::CaseSensitivity sense = flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const Qt::CaseSensitivity sense =
+            flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
         const int rows = rowCount(start.parent());
         const int checked = flags.testFlag(Qt::MatchWrap) ? rows : rows - start.row();
         QModelIndexList found;
@@ -108,7 +100,8 @@ public:
             editor_->MemoExit();
         else if (event->type() == TInputLangChangeEvent::EventType())
             editor_->langCH();
-        else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        else if (event->type() == QEvent::KeyPress
+                 && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
             if (auto* edit = qobject_cast<QTextEdit*>(memo))
                 edit->selectAll();
             return true;
@@ -173,7 +166,8 @@ void TFEditor::SetUpLanguages()
     PopUpReproOdpoved->setObjectName(QStringLiteral("PopUpReproOdpoved"));
     VyslovitVzdy2 = PopUpReproOdpoved->addAction(QString());
     VyslovitVzdy2->setObjectName(QStringLiteral("VyslovitVzdy2"));
-    for (auto [menu, item] : {std::pair{PopUpReproOtazka, VyslovitVzdy1}, std::pair{PopUpReproOdpoved, VyslovitVzdy2}}) {
+    for (auto [menu, item] :
+         {std::pair{PopUpReproOtazka, VyslovitVzdy1}, std::pair{PopUpReproOdpoved, VyslovitVzdy2}}) {
         item->setCheckable(true);
         connect(menu, &QMenu::aboutToShow, this, [this, menu = menu, item = item] { ShowSpeechMenu(menu, item); });
         connect(item, &QAction::triggered, this, [this, item = item] { ToggleAlwaysSpeak(item); });
@@ -186,7 +180,9 @@ void TFEditor::SetUpLanguages()
         std::uint8_t notInstalled = 0;
         return EngineFor(language, engine, notInstalled);
     };
-    hooks.SidesExchanged = [] { return TestOptions.Switch != 0 && Zkouseni && Zkouseni->Options.mode != kModeDailyPractice; };
+    hooks.SidesExchanged = [] {
+        return TestOptions.Switch != 0 && Zkouseni && Zkouseni->Options.mode != kModeDailyPractice;
+    };
     hooks.QuestionMenu = PopUpReproOtazka;
     hooks.AnswerMenu = PopUpReproOdpoved;
     hooks.SpeakerClicked = [this](QLabel* speaker, bool) {
@@ -206,7 +202,7 @@ void TFEditor::SetUpLanguages()
     for (QWidget* memo : CardMemos())
         memo->installEventFilter(watcher);
     for (QWidget* memo : std::initializer_list<QWidget*>{CardEdit.MCesky, CardEdit.MAnglicky, Drill.MZKC, Drill.MZKA,
-                                                        Drill.MPisZKC, Drill.MPisZKA})
+                                                         Drill.MPisZKC, Drill.MPisZKA})
         memo->setProperty("tag", -1);
     // A layout the user picks while typing a card side is remembered for its
     // language: the notice goes to the focused card field as the window
@@ -220,10 +216,7 @@ void TFEditor::SetUpLanguages()
             });
 }
 
-std::array<QWidget*, 3> TFEditor::CardMemos() const
-{
-    return {CardEdit.MCesky, CardEdit.MAnglicky, Drill.MPisZKA};
-}
+std::array<QWidget*, 3> TFEditor::CardMemos() const { return {CardEdit.MCesky, CardEdit.MAnglicky, Drill.MPisZKA}; }
 
 QWidget* TFEditor::FocusedCardMemo() const
 {
@@ -295,10 +288,7 @@ void TFEditor::NaplnJazykyPrimo(bool withAnswer, int questionCode, int answerCod
         show(1, answerCode, {CardEdit.MAnglicky, Drill.MZKA, Drill.MPisZKA});
 }
 
-void TFEditor::NastavKlavesniceVMemu(int code)
-{
-    mq::ActivateLanguageKeyboard(std::int16_t(code));
-}
+void TFEditor::NastavKlavesniceVMemu(int code) { mq::ActivateLanguageKeyboard(std::int16_t(code)); }
 
 void TFEditor::langCH()
 {
@@ -332,10 +322,7 @@ void TFEditor::MemoEnter(QWidget* memo)
     SpeakAutomatically(memo);
 }
 
-void TFEditor::MemoExit()
-{
-    mq::HelpBar(Loc->HelpText);
-}
+void TFEditor::MemoExit() { mq::HelpBar(Loc->HelpText); }
 
 void TFEditor::SpeakAutomatically(QWidget* memo)
 {

@@ -10,7 +10,7 @@
 #include <QString>
 #include <memory>
 
-extern quint8 DatabaseOpenedOnce;     // set at each open attempt, cleared by a failed one
+extern quint8 DatabaseOpenedOnce; // set at each open attempt, cleared by a failed one
 extern QString CurrentDatabaseName;
 extern qint32 FirstTimeBalloonTicks;
 

@@ -3,22 +3,22 @@
 // navigation bar and the layout for it.
 #include "app/editor/UEditor.h"
 
-#include "widgets/ApplicationInfo.h"
 #include "app/editor/CardListModel.h"
-#include "app/tree/FormStrom.h"
 #include "app/editor/MainWindowParts.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
-#include "widgets/HelpBar.h"
+#include "app/tree/FormStrom.h"
 #include "common/Days.h"
 #include "common/Paths.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
-#include "widgets/UCernaBublina.h"
 #include "widgets/ALabel.h"
+#include "widgets/ApplicationInfo.h"
+#include "widgets/HelpBar.h"
+#include "widgets/UCernaBublina.h"
 
 #include <QAction>
 #include <QLabel>
@@ -82,9 +82,8 @@ void TFEditor::NastavVzhled(int screen, int subMode)
                        static_cast<QWidget*>(DatabaseList.ButDel)})
         w->setVisible(screen == 0);
     if (!drill)
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA, DrillBar,
-                                             Drill.PrepinaciTlacImag})
+        for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA,
+                                                          DrillBar, Drill.PrepinaciTlacImag})
             w->hide();
     if (screen != 6)
         TestStart.FrMenuZk1->hide();
@@ -304,9 +303,10 @@ void TFEditor::EditStatus()
         return;
     const TVocabulary& card = DMan->CardTable[std::size_t(index)];
     SetStatusPanel(0, UiTexts::StatusKnowledge + QString::number(card.KnowledgeLevel / 300) + QLatin1Char('%'));
-    SetStatusPanel(1, UiTexts::StatusNextEdit
-                          + (card.DueDay > 0 ? QLocale().toString(mq::DateOfDay(card.DueDay), QLocale::ShortFormat)
-                                             : QString()));
+    SetStatusPanel(
+        1,
+        UiTexts::StatusNextEdit
+            + (card.DueDay > 0 ? QLocale().toString(mq::DateOfDay(card.DueDay), QLocale::ShortFormat) : QString()));
     SetStatusPanel(2, UiTexts::StatusTested + QString::number(card.TimesTested));
     FitStatusPanels();
 }

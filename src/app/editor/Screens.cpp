@@ -1,7 +1,7 @@
 #include "app/editor/Screens.h"
 
-#include "app/editor/CardListModel.h"
 #include "app/dialogs/FormButtons.h"
+#include "app/editor/CardListModel.h"
 
 #include <QAction>
 #include <QDateTimeEdit>
@@ -50,12 +50,13 @@ QTreeWidget* MakeList(QWidget* form, const char* name, int columns, bool visible
 } // namespace
 
 TDatabaseListScreen::TDatabaseListScreen(QWidget* form)
-    : LZ_VsechnyDatabaze(Make<QLabel>(form, "LZ_VsechnyDatabaze")), LDatabaze(MakeList(form, "LDatabaze", 3, true)), ButOpen(Make<TSmoothButton>(form, "ButOpen", true)),
-      ButNew(Make<TSmoothButton>(form, "ButNew", true)), ButReNam(Make<TSmoothButton>(form, "ButReNam", true)),
-      ButDel(Make<TSmoothButton>(form, "ButDel", true)), DatabaseMenu(new QMenu(form)),
-      Otevt1(MakeAction(DatabaseMenu, "Otevt1")), Vytvoit1(MakeAction(DatabaseMenu, "Vytvoit1")),
-      Pejmenovat1(MakeAction(DatabaseMenu, "Pejmenovat1")), Smazat1(MakeAction(DatabaseMenu, "Smazat1")),
-      backUpDatabaze(MakeAction(DatabaseMenu, "backUpDatabaze")), pisteRediteli(Make<QLabel>(form, "pisteRediteli"))
+    : LZ_VsechnyDatabaze(Make<QLabel>(form, "LZ_VsechnyDatabaze")), LDatabaze(MakeList(form, "LDatabaze", 3, true)),
+      ButOpen(Make<TSmoothButton>(form, "ButOpen", true)), ButNew(Make<TSmoothButton>(form, "ButNew", true)),
+      ButReNam(Make<TSmoothButton>(form, "ButReNam", true)), ButDel(Make<TSmoothButton>(form, "ButDel", true)),
+      DatabaseMenu(new QMenu(form)), Otevt1(MakeAction(DatabaseMenu, "Otevt1")),
+      Vytvoit1(MakeAction(DatabaseMenu, "Vytvoit1")), Pejmenovat1(MakeAction(DatabaseMenu, "Pejmenovat1")),
+      Smazat1(MakeAction(DatabaseMenu, "Smazat1")), backUpDatabaze(MakeAction(DatabaseMenu, "backUpDatabaze")),
+      pisteRediteli(Make<QLabel>(form, "pisteRediteli"))
 {
     QFont heading = LZ_VsechnyDatabaze->font();
     heading.setBold(true);
@@ -79,12 +80,13 @@ TCardListScreen::TCardListScreen(QWidget* form)
       Oznaitvce1(MakeAction(CardMenu, "Oznaitvce1")), Prohoditotzkaodpov1(MakeAction(CardMenu, "Prohoditotzkaodpov1")),
       Vytvorkopii(MakeAction(CardMenu, "Vytvorkopii")), mJazykKarticek(MakeAction(CardMenu, "mJazykKarticek")),
       LanguageMenu(new QMenu(form)), QuestionLanguageMenu(new QMenu(form)), AnswerLanguageMenu(new QMenu(form)),
-      mJazykOtazek(MakeAction(LanguageMenu, "mJazykOtazek")), mJazykOdpovedi(MakeAction(LanguageMenu, "mJazykOdpovedi")),
+      mJazykOtazek(MakeAction(LanguageMenu, "mJazykOtazek")),
+      mJazykOdpovedi(MakeAction(LanguageMenu, "mJazykOdpovedi")),
       OtazkaLang1(MakeAction(QuestionLanguageMenu, "OtazkaLang1")),
       OtazkaLang2(MakeAction(QuestionLanguageMenu, "OtazkaLang2")),
       OdpovedLang1(MakeAction(AnswerLanguageMenu, "OdpovedLang1")),
-      OdpovedLang2(MakeAction(AnswerLanguageMenu, "OdpovedLang2")),
-      ZmenitJazykyOd(new QAction(form)), ZmenitJazykyOt(new QAction(form))
+      OdpovedLang2(MakeAction(AnswerLanguageMenu, "OdpovedLang2")), ZmenitJazykyOd(new QAction(form)),
+      ZmenitJazykyOt(new QAction(form))
 {
     // "Language of flashcards" opens the question and answer submenus, each
     // with the database's two languages; "Change languages" is offered once,
@@ -122,9 +124,8 @@ TDrillScreen::TDrillScreen(QWidget* form)
       PrepniTypZkouseni(Make<TSmoothButton>(form, "PrepniTypZkouseni")),
       VypniPisemneZkouseni(Make<TSmoothButton>(form, "VypniPisemneZkouseni")),
       ButPokracovat(MakeButton(form, "ButPokracovat")), NejhorsiZnamka(MakeButton(form, "NejhorsiZnamka")),
-      UkonciZk(MakeButton(form, "UkonciZk")), Zpet(MakeButton(form, "Zpet")),
-      Pokracuj(MakeButton(form, "Pokracuj")), separe(MakeButton(form, "separe")),
-      PrepinaciTlacImag(Make<QLabel>(form, "PrepinaciTlacImag"))
+      UkonciZk(MakeButton(form, "UkonciZk")), Zpet(MakeButton(form, "Zpet")), Pokracuj(MakeButton(form, "Pokracuj")),
+      separe(MakeButton(form, "separe")), PrepinaciTlacImag(Make<QLabel>(form, "PrepinaciTlacImag"))
 {
     // The grade buttons carry their interval glyph under the caption.
     for (TSmoothButton* grade : {BZnalost1, BZnalost2, BZnalost3})
@@ -136,11 +137,11 @@ TTestStartScreen::TTestStartScreen(QWidget* form)
       StartDT(Make<QLabel>(form, "StartDT")), StartUceni(Make<QLabel>(form, "StartUceni")),
       Label1(Make<QLabel>(form, "Label1")), Label2(Make<QLabel>(form, "Label2")), Label3(Make<QLabel>(form, "Label3")),
       Label5(Make<QLabel>(form, "Label5")), ListView3(MakeList(form, "ListView3", 3)),
-      ListView2(MakeList(form, "ListView2", 1)),
-      Zkousej(MakeButton(form, "Zkousej")), BtnDailyTraining(MakeButton(form, "BtnDailyTraining")),
-      BtnEditDrill(MakeButton(form, "BtnEditDrill")), SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")),
-      FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")), PouzitVDT(MakeButton(form, "PouzitVDT")),
-      PCVetveKeZK(Make<QFrame>(form, "PCVetveKeZK")), panelTypuZkouseni(Make<QFrame>(form, "panelTypuZkouseni"))
+      ListView2(MakeList(form, "ListView2", 1)), Zkousej(MakeButton(form, "Zkousej")),
+      BtnDailyTraining(MakeButton(form, "BtnDailyTraining")), BtnEditDrill(MakeButton(form, "BtnEditDrill")),
+      SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")), FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")),
+      PouzitVDT(MakeButton(form, "PouzitVDT")), PCVetveKeZK(Make<QFrame>(form, "PCVetveKeZK")),
+      panelTypuZkouseni(Make<QFrame>(form, "panelTypuZkouseni"))
 {
 }
 

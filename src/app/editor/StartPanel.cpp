@@ -1,18 +1,18 @@
 // The open database's start panel: the four start buttons, the small links of
 // the work form, and the poll panel that the test screens show between cards.
+#include "app/dialogs/WebLinks.h"
 #include "app/editor/EditorSeams.h"
 #include "app/editor/UEditor.h"
+#include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
-#include "app/editor/UNastaveniZkouseni_NEW.h"
-#include "widgets/HelpBar.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
-#include "app/dialogs/WebLinks.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ protected:
             return false;
         const TTestStartScreen& start = editor_->TestStart;
         const bool startButton = label == start.StartDT || label == start.StartUceni || label == start.StartUprava
-                                 || label == start.StartInternet;
+            || label == start.StartInternet;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (startButton)
@@ -52,8 +52,8 @@ protected:
                 editor_->setFocus();
             return false;
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && label->rect().contains(
-                    static_cast<QMouseEvent*>(event)->position().toPoint()))
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+                && label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
                 Click(label);
             return false;
         case QEvent::Enter:
@@ -105,8 +105,8 @@ private:
         const bool balloons = EditorSettings.HintBalloons == 1;
         if (label == start.StartDT && balloons && BalloonDailyTraining) {
             const QString text = editor_->DueCount > 0
-                                     ? UiTexts::ThereAre + QStringLiteral(" ") + DueCountText(editor_->DueCount)
-                                     : UiTexts::NoCardsDueToday;
+                ? UiTexts::ThereAre + QStringLiteral(" ") + DueCountText(editor_->DueCount)
+                : UiTexts::NoCardsDueToday;
             const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
             BalloonDailyTraining->Place(at.x(), at.y(), 260, text, 180, true);
             BalloonDailyTraining->Appear();
@@ -118,8 +118,8 @@ private:
                 if (!building && queued == 0) {
                     // Cards in the picked folders, none of them in the states the
                     // test type asks for: the link leads to the test options.
-                    const QString text = Zkouseni->CardsFound == 1 ? UiTexts::NoNewCardsInFolders
-                                                                   : UiTexts::ChooseCardsToStudy;
+                    const QString text =
+                        Zkouseni->CardsFound == 1 ? UiTexts::NoNewCardsInFolders : UiTexts::ChooseCardsToStudy;
                     const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
                     BalloonStudy->Place(at.x(), at.y(), 260, text, 180, true);
                     BalloonStudy->Appear();
@@ -263,8 +263,9 @@ void TFEditor::StartUpravaClick()
     EditorSeams.StopTestBuilder();
     mq::ProcessMessages();
     NastavVzhled(1, 0);
-    for (QWidget* legacy : {static_cast<QWidget*>(TestStart.ListView3), static_cast<QWidget*>(TestStart.Zkousej),
-                            static_cast<QWidget*>(TestStart.BtnDailyTraining), static_cast<QWidget*>(TestStart.BtnEditDrill)})
+    for (QWidget* legacy :
+         {static_cast<QWidget*>(TestStart.ListView3), static_cast<QWidget*>(TestStart.Zkousej),
+          static_cast<QWidget*>(TestStart.BtnDailyTraining), static_cast<QWidget*>(TestStart.BtnEditDrill)})
         legacy->hide();
     EditorSeams.ClearPickSelection();
 }

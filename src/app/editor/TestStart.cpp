@@ -2,13 +2,12 @@
 // the learning commands and the main window's study commands that lead here.
 #include "app/editor/UEditor.h"
 
-#include "app/tree/FormStrom.h"
 #include "app/editor/MainWindowParts.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
-#include "widgets/HelpBar.h"
+#include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "common/Random.h"
@@ -16,14 +15,15 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
 
-#include <QFontMetrics>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>

@@ -1,15 +1,13 @@
 #include "app/editor/UEditor.h"
 
-#include "app/online/AccountStore.h"
-#include "widgets/ApplicationInfo.h"
 #include "app/dialogs/FormButtons.h"
-#include "app/tree/FormStrom.h"
-#include "app/editor/OpenDatabase.h"
 #include "app/editor/CardListModel.h"
-#include "app/layout/UBoxVocabulary.h"
 #include "app/editor/MainWindowParts.h"
+#include "app/editor/OpenDatabase.h"
+#include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
-#include "widgets/HelpBar.h"
+#include "app/online/AccountStore.h"
+#include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/Paths.h"
@@ -20,7 +18,9 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/ApplicationInfo.h"
 #include "widgets/Graphics.h"
+#include "widgets/HelpBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -401,7 +401,8 @@ void TFEditor::RegisterWithPaintEngine()
         {CardList.PrazdnaVetev, 0, 30, 0, 45, 2, 40, 10, 0, 0, 0, 0, 0, {}},
     };
     for (const Row& r : rows) {
-        const tumisteni p = tumisteni::Make(r.lm, r.lp, r.tm, r.tp, r.kind, r.wp, r.hp, r.rm, r.bm, r.fixed, r.anchor, r.shift, r.caption);
+        const tumisteni p = tumisteni::Make(r.lm, r.lp, r.tm, r.tp, r.kind, r.wp, r.hp, r.rm, r.bm, r.fixed, r.anchor,
+                                            r.shift, r.caption);
         // Registered hidden: each screen shows the ones it uses.
         PaintEngine->Register(r.control, 0, p, 0, 1);
     }

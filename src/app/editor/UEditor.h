@@ -156,7 +156,7 @@ public:
     void CardScreens(int screen);
 
     int RememberedCardIndex = -1;
-    quint8 EditorWasOpen = 0; // the last card screen switched to was 2 or 3
+    quint8 EditorWasOpen = 0;     // the last card screen switched to was 2 or 3
     QString SelectedQuestionText; // the selected card's texts as they were when it was selected
     QString SelectedAnswerText;
     // What the wiring unit joins to other forms: the word-list import of a folder,
@@ -206,7 +206,7 @@ public:
     std::array<quint8, 6> PollAnswerCodes{};
     QString CurrentAdLink;
     quint8 StartButtonPressed = 0;
-    quint8 StartWhenBuilt = 0; // the study button was pressed while the test was being built
+    quint8 StartWhenBuilt = 0;          // the study button was pressed while the test was being built
     QLabel* StahujDatabZWebu = nullptr; // the card-search link
     // The maker's web site; the feedback and search pages are paths on it.
     static QString SiteAddress();
@@ -273,31 +273,31 @@ public:
     QLabel* LZ_Uceni = nullptr;
     QLabel* LZ_SpravaDatabaze = nullptr;
     QLabel* LabelVybranychSlovicek = nullptr;
-    QLabel* ZbyvaSlovicek = nullptr;  // the cards still to come in the drill
-    QLabel* DueCountLabel = nullptr;  // "<n> flashcards planned in Daily training ..."
+    QLabel* ZbyvaSlovicek = nullptr; // the cards still to come in the drill
+    QLabel* DueCountLabel = nullptr; // "<n> flashcards planned in Daily training ..."
     QWidget* ZalozkaUceni_hlavniKomponenty = nullptr;
-    QWidget* StudyPanel1 = nullptr;   // its Panel1: the pick tree
-    QWidget* StudyPanel2 = nullptr;   // its Panel2: the test types and options
+    QWidget* StudyPanel1 = nullptr; // its Panel1: the pick tree
+    QWidget* StudyPanel2 = nullptr; // its Panel2: the test types and options
 
     std::int32_t DueTodayCount = 0;
     quint8 DailyPracticeRunning = 0;
-    std::int32_t TestType = 0;       // 1 new, 2 learnt, 3 learnt within a knowledge range
-    std::int32_t GradedCount = 0;    // grades since the drill began
-    quint8 LastGradeButton = 0;      // 1..3, 0 none yet
-    quint8 TestMethod = 0;           // 0 none, 1 self-graded, 2 written
-    quint8 ReturnMode = 0;           // the screen an edit goes back to
-    int EditFromSubMode = 0;         // the drill's step when the asked card was opened for editing
-    quint8 DailyStartPending = 0;    // set while the Daily-practice icon's click runs
-    quint8 CentreText = 0;           // speech hold while the question box is filled
+    std::int32_t TestType = 0;    // 1 new, 2 learnt, 3 learnt within a knowledge range
+    std::int32_t GradedCount = 0; // grades since the drill began
+    quint8 LastGradeButton = 0;   // 1..3, 0 none yet
+    quint8 TestMethod = 0;        // 0 none, 1 self-graded, 2 written
+    quint8 ReturnMode = 0;        // the screen an edit goes back to
+    int EditFromSubMode = 0;      // the drill's step when the asked card was opened for editing
+    quint8 DailyStartPending = 0; // set while the Daily-practice icon's click runs
+    quint8 CentreText = 0;        // speech hold while the question box is filled
     quint8 SpeakAgain = 0;
-    quint8 WrongFlag = 0;            // the typed answer was wrong
-    quint8 PickLayoutPending = 0;    // a study command asked for the pick screen
-    QString TypedAnswer;             // kept for the wrong-answer view
+    quint8 WrongFlag = 0;         // the typed answer was wrong
+    quint8 PickLayoutPending = 0; // a study command asked for the pick screen
+    QString TypedAnswer;          // kept for the wrong-answer view
     QString TitleBeforeTest;
     // The test-type tiles of the pick screen and its options frame.
     QLabel* IZk[3] = {nullptr, nullptr, nullptr};
     TFrMenuZk* FrMenuZk = nullptr;
-    QWidget* DrillBar = nullptr;     // the drill's buttons, placed by the layout engine
+    QWidget* DrillBar = nullptr; // the drill's buttons, placed by the layout engine
     QLabel* StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
     // Card-side languages, keyboards and speech (editor/Languages.cpp).
     void SetUpLanguages();
@@ -424,8 +424,8 @@ extern TEditorSettings EditorSettings;
 extern TTestOptions TestOptions;
 extern TEditorFonts EditorFonts;
 
-extern std::int32_t CurrentGrade;  // grade of the last grade button
-extern quint8 ScreenSwitchDone;    // 0 while a screen switch runs
+extern std::int32_t CurrentGrade; // grade of the last grade button
+extern quint8 ScreenSwitchDone;   // 0 while a screen switch runs
 extern int EditedRow;             // card-list row of the card being edited
 extern quint8 EditFromTest;       // 0 card list, 1 self-graded test, 2 written test
 extern quint8 DatabaseChosenFlag; // 1 once a database was created, opened or merged
@@ -433,14 +433,14 @@ extern QString AccountEmail;
 extern QString AccountPassword;
 
 // The card list and the card editor.
-extern TBranchPath CurrentBranchPath;     // the folder selected in the tree
-extern quint8 EditingExistingCard;        // 1 while the editor stores over an existing card
-extern quint8 CardSavedInEditor;          // 1 once a card was stored since the editor opened
+extern TBranchPath CurrentBranchPath; // the folder selected in the tree
+extern quint8 EditingExistingCard;    // 1 while the editor stores over an existing card
+extern quint8 CardSavedInEditor;      // 1 once a card was stored since the editor opened
 extern QString LastQuestionText;
 extern QString LastAnswerText;
 extern int ListedCardCount;
 extern quint8 EmptyBranch;
-extern int RowToRestore;                  // list row to focus after the next fill, -1 none
+extern int RowToRestore; // list row to focus after the next fill, -1 none
 extern quint8 DeletingCards;
 extern quint8 ListDragging;
 extern quint8 CardListRefillPending;      // 1: the card list is filled again when the main window is activated

@@ -1,7 +1,7 @@
 #include "app/editor/UMenuZk.h"
 
-#include "widgets/HelpBar.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

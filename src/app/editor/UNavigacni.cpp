@@ -1,19 +1,19 @@
 #include "app/editor/UNavigacni.h"
 
-#include "app/editor/EditorSettings.h"
-#include "app/tree/FormStrom.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
-#include "app/editor/UEditor.h"
-#include "app/editor/MainWindowParts.h"
 #include "app/dialogs/UMessageForms.h"
+#include "app/editor/EditorSettings.h"
+#include "app/editor/MainWindowParts.h"
+#include "app/editor/UEditor.h"
 #include "app/layout/Upaint.h"
-#include "widgets/HelpBar.h"
+#include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "common/Paths.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/HelpBar.h"
 #include "widgets/ShapeButton.h"
 
 #include <QEvent>
@@ -449,7 +449,7 @@ bool TFNavigacni::CardUnsaved() const
         return true;
     const auto code = [](std::uint16_t stored) { return stored == kLanguageUnset ? -1 : int(stored); };
     return code(card.QuestionLanguage) != e->CurrentQuestionLanguage
-           || code(card.AnswerLanguage) != e->CurrentAnswerLanguage;
+        || code(card.AnswerLanguage) != e->CurrentAnswerLanguage;
 }
 
 bool TFNavigacni::KeepUnsavedCard()
@@ -535,8 +535,8 @@ void TFNavigacni::StartButtonLook(bool highlighted)
     if (!paint || shown->underMouse())
         return;
     if (highlighted)
-        paint->PaintStartButtonHighlighted(2, {mq::ColorToQColor(kBlinkColor), mq::ColorToQColor(kBlinkColor1),
-                                               mq::ColorToQColor(kBlinkFontColor)});
+        paint->PaintStartButtonHighlighted(
+            2, {mq::ColorToQColor(kBlinkColor), mq::ColorToQColor(kBlinkColor1), mq::ColorToQColor(kBlinkFontColor)});
     else
         paint->PaintStartButton(2, 1);
 }

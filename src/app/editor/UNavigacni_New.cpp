@@ -1,11 +1,11 @@
 #include "app/editor/UNavigacni_New.h"
 
-#include "app/tree/FormStrom.h"
-#include "app/layout/UBoxVocabulary.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
-#include "app/editor/UEditor.h"
 #include "app/editor/MainWindowParts.h"
+#include "app/editor/UEditor.h"
+#include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
+#include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "store/UDman.h"
 
@@ -129,7 +129,8 @@ bool TNavigacni_New::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -177,6 +178,7 @@ void TNavigacni_New::SipkaZpetUp()
         if (BoxVocabulary)
             BoxVocabulary->LayOutMemoBoxes();
         return;
-    default: return;
+    default:
+        return;
     }
 }

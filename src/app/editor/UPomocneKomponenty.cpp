@@ -2,9 +2,9 @@
 
 #include "app/editor/BarButtons.h"
 #include "app/editor/EditorSettings.h"
-#include "app/layout/UBoxVocabulary.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni_New.h"
+#include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
 
 #include <QEvent>

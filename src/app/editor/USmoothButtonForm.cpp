@@ -4,7 +4,6 @@
 #include "app/editor/UEditor.h"
 #include "app/layout/Upaint.h"
 
-
 TSmoothButtonForm* SmoothButtonForm = nullptr;
 
 using namespace BarButtons;
@@ -22,7 +21,7 @@ TSmoothButtonForm::~TSmoothButtonForm()
 void TSmoothButtonForm::Buttons(TSmoothButton* (&out)[7]) const
 {
     const TDrillScreen& d = FEditor->Drill;
-    TSmoothButton* const all[7] = {d.BZnalost1,        d.BZnalost2,        d.BZnalost3,           d.BtnZobrazOdpoved,
+    TSmoothButton* const all[7] = {d.BZnalost1,        d.BZnalost2,         d.BZnalost3,           d.BtnZobrazOdpoved,
                                    d.BtnPotvrdOdpoved, d.PrepniTypZkouseni, d.VypniPisemneZkouseni};
     std::copy(std::begin(all), std::end(all), std::begin(out));
 }

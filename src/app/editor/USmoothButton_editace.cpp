@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QVariant>
 
-
 TFSmoothButton_editace* FSmoothButton_editace = nullptr;
 
 using namespace BarButtons;
@@ -26,8 +25,9 @@ void TFSmoothButton_editace::Buttons(TSmoothButton* (&out)[9]) const
 {
     const TCardEditScreen& e = FEditor->CardEdit;
     const TCardListScreen& l = FEditor->CardList;
-    TSmoothButton* const all[9] = {e.Vlozit,         e.Bstorno,     e.UlozeniSl,  e.BSmaz, l.SeznamImport,
-                                   l.SeznamSmaz,     l.SeznamEdituj, l.SeznamInfo, FEditor->SyncReview.PotvrdSynch};
+    TSmoothButton* const all[9] = {e.Vlozit,       e.Bstorno,      e.UlozeniSl,
+                                   e.BSmaz,        l.SeznamImport, l.SeznamSmaz,
+                                   l.SeznamEdituj, l.SeznamInfo,   FEditor->SyncReview.PotvrdSynch};
     std::copy(std::begin(all), std::end(all), std::begin(out));
 }
 
@@ -56,11 +56,20 @@ void TFSmoothButton_editace::Actualize(int mode)
     const TCardEditScreen& e = FEditor->CardEdit;
     const TCardListScreen& l = FEditor->CardList;
     switch (mode) {
-    case 1: shown = {e.Vlozit, e.Bstorno}; break;
-    case 2: shown = {e.UlozeniSl, e.BSmaz}; break;
-    case 3: shown = {l.SeznamEdituj, l.SeznamSmaz, l.SeznamInfo, l.SeznamImport}; break;
-    case 4: shown = {FEditor->SyncReview.PotvrdSynch}; break;
-    default: break;
+    case 1:
+        shown = {e.Vlozit, e.Bstorno};
+        break;
+    case 2:
+        shown = {e.UlozeniSl, e.BSmaz};
+        break;
+    case 3:
+        shown = {l.SeznamEdituj, l.SeznamSmaz, l.SeznamInfo, l.SeznamImport};
+        break;
+    case 4:
+        shown = {FEditor->SyncReview.PotvrdSynch};
+        break;
+    default:
+        break;
     }
     const int count = static_cast<int>(shown.size());
     // A narrow bar draws its buttons closer, and a caption that still does not

@@ -1,9 +1,9 @@
 // The work form's import of a collection exported as XML by another flashcard
 // program: topics become folders of the open database, items cards.
 #include "app/editor/EditorSeams.h"
+#include "app/editor/UEditor.h"
 #include "app/imports/importPrubeh.h"
 #include "app/tree/FormStrom.h"
-#include "app/editor/UEditor.h"
 #include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "store/CollectionImport.h"

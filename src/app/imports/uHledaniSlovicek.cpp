@@ -1,8 +1,8 @@
 #include "app/imports/uHledaniSlovicek.h"
 
-#include "app/layout/Upaint.h"
 #include "app/editor/EditorSeams.h"
 #include "app/editor/OpenDatabase.h"
+#include "app/layout/Upaint.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "store/UDman.h"
@@ -18,10 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <qdrawutil.h>
 
 THledaniPolozek* HledaniPolozek = nullptr;
 
@@ -279,7 +279,7 @@ bool THledaniPolozek::Narrows(const QString& pattern, bool matchCase, bool fold,
     // A whole word within a longer text need not be a whole word itself.
     const TLastCardSearch& last = lastSearch_;
     return last.Valid && !whole && last.MatchCase == matchCase && last.Fold == fold && last.Language == language
-           && SameTable() && pattern.contains(last.Pattern);
+        && SameTable() && pattern.contains(last.Pattern);
 }
 
 void THledaniPolozek::overitClick()
@@ -307,7 +307,8 @@ void THledaniPolozek::overitClick()
         from = lastSearch_.Reached;
     }
     TLastCardSearch& last = lastSearch_;
-    last = TLastCardSearch{!whole, pattern, matchCase, fold, language, DMan->TableGeneration(), DMan->CardTable.size(), {}, 0};
+    last = TLastCardSearch{!whole, pattern, matchCase, fold, language, DMan->TableGeneration(), DMan->CardTable.size(),
+                           {},     0};
     int listed = 0;
     // Lists a find; false when the search is to stop there.
     auto list = [&](int index) {

@@ -61,10 +61,10 @@ public:
     TSmoothButton* SmoothButton3;
     QLabel* otazka[3];
     QLabel* odpoved[3];
-    QLabel* Nadpis;       // "Memoquill dictionary"
-    QLabel* VlastniKarty; // "  Your own flashcards  "
-    QLabel* JazykZ;       // source language
-    QLabel* JazykDo;      // target language
+    QLabel* Nadpis;        // "Memoquill dictionary"
+    QLabel* VlastniKarty;  // "  Your own flashcards  "
+    QLabel* JazykZ;        // source language
+    QLabel* JazykDo;       // target language
     QLabel* NicNenalezeno; // "Nothing found"
     QLabel* NemaSlovnik;   // "No dictionary available", in the lines' place
 

@@ -1,9 +1,9 @@
 #include "app/imports/uPajcovac.h"
 
-#include "app/editor/EditorSeams.h"
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/FormButtons.h"
 #include "app/dialogs/UInfoBoards.h"
+#include "app/editor/EditorSeams.h"
 #include "app/editor/UEditor.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
@@ -65,10 +65,7 @@ void SetTextColour(QPlainTextEdit* edit, const QColor& colour)
 
 bool IsEscape(QEvent* event) { return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape; }
 
-int LanguageIndexOr(int code, int fallback)
-{
-    return code >= 0 && code < kLanguageCount ? code : fallback;
-}
+int LanguageIndexOr(int code, int fallback) { return code >= 0 && code < kLanguageCount ? code : fallback; }
 
 } // namespace
 
@@ -187,9 +184,8 @@ Tpajcovat::Tpajcovat(QWidget* parent) : TForm(parent)
     connect(vlozit, &TShapeButton::clicked, this, [this] { vlozitClick(); });
     SmoothMenu1->OnItemClick = [this](int index) { SmoothMenu1ItemClick(index); };
 
-    for (QWidget* w : std::initializer_list<QWidget*>{zdroj, ListView1, ZeSchranky, ZeSouboru, ZExcelu, ZWordu,
-                                                      Vymazat, JazykOtazky, JazykOdpovedi, OddelovacOO,
-                                                      VJakemPoradi, Provest})
+    for (QWidget* w : std::initializer_list<QWidget*>{zdroj, ListView1, ZeSchranky, ZeSouboru, ZExcelu, ZWordu, Vymazat,
+                                                      JazykOtazky, JazykOdpovedi, OddelovacOO, VJakemPoradi, Provest})
         w->installEventFilter(this);
 }
 
@@ -246,8 +242,8 @@ void Tpajcovat::Captions()
     const auto caption = [](const QString& side, const QComboBox* box) {
         return side + QStringLiteral(" (") + box->currentText().trimmed() + QStringLiteral(")");
     };
-    ListView1->setHeaderLabels({caption(UiTexts::ColumnQuestion, JazykOtazky),
-                                caption(UiTexts::ColumnAnswer, JazykOdpovedi)});
+    ListView1->setHeaderLabels(
+        {caption(UiTexts::ColumnQuestion, JazykOtazky), caption(UiTexts::ColumnAnswer, JazykOdpovedi)});
     const int half = ListView1->width() / 2 - 8;
     ListView1->setColumnWidth(0, std::max(half, 40));
     ListView1->setColumnWidth(1, std::max(half, 40));
@@ -346,10 +342,7 @@ void Tpajcovat::vlozDoListVIew(const std::vector<TVocabulary>& list)
     mq::ProcessMessages();
 }
 
-void Tpajcovat::SmoothMenu1ItemClick(int index)
-{
-    pages_->setCurrentIndex(index == 1 ? 1 : 0);
-}
+void Tpajcovat::SmoothMenu1ItemClick(int index) { pages_->setCurrentIndex(index == 1 ? 1 : 0); }
 
 // A new text in the source: with CheckBox5 the pairs so far stay in the import.
 void Tpajcovat::InsertText(const QString& text)
@@ -366,10 +359,7 @@ void Tpajcovat::InsertText(const QString& text)
     Convert();
 }
 
-void Tpajcovat::ZeSchrankyClick()
-{
-    InsertText(QApplication::clipboard()->text());
-}
+void Tpajcovat::ZeSchrankyClick() { InsertText(QApplication::clipboard()->text()); }
 
 void Tpajcovat::ZeSouboruClick()
 {

@@ -111,7 +111,8 @@ int QuestionRoom(int room, int needQuestion, int needAnswer, int floorQuestion, 
     room = std::max(room, 0);
     if (needQuestion + needAnswer <= room)
         return needQuestion + (room - needQuestion - needAnswer) / 2;
-    const int shared = needQuestion + needAnswer > 0 ? int(qint64(room) * needQuestion / (needQuestion + needAnswer)) : room / 2;
+    const int shared =
+        needQuestion + needAnswer > 0 ? int(qint64(room) * needQuestion / (needQuestion + needAnswer)) : room / 2;
     const int least = std::min(floorQuestion, room / 2);
     const int most = room - std::min(floorAnswer, room / 2);
     return std::clamp(shared, least, std::max(least, most));
@@ -139,16 +140,20 @@ Box PlainContainer(int parentWidth, int parentHeight, int left, int right, int t
 Box PlainControl(int style, int containerWidth, int containerHeight)
 {
     switch (style) {
-    case 3: return {10, 20, containerWidth - 20, containerHeight - 40};
-    case 5: return {10, 10, containerWidth - 20, containerHeight - 22 - 20};
-    default: return {10, 10, containerWidth - 20, containerHeight - 22};
+    case 3:
+        return {10, 20, containerWidth - 20, containerHeight - 40};
+    case 5:
+        return {10, 10, containerWidth - 20, containerHeight - 22 - 20};
+    default:
+        return {10, 10, containerWidth - 20, containerHeight - 22};
     }
 }
 
 QString DownloadCaption(int boxWidth, const std::function<int(const QString&)>& textWidth)
 {
     const QString blanks(5, QLatin1Char(' '));
-    const QString tries[] = {blanks + UiTexts::DownloadMore + blanks, UiTexts::BoxDownloadShort, UiTexts::BoxDownloadDots};
+    const QString tries[] = {blanks + UiTexts::DownloadMore + blanks, UiTexts::BoxDownloadShort,
+                             UiTexts::BoxDownloadDots};
     for (const QString& t : tries)
         if (textWidth(t) <= boxWidth)
             return t;
@@ -162,7 +167,8 @@ bool Speakable(int language, const std::function<bool(int)>& hasVoice)
 
 QString SpeakerFile(bool speakable)
 {
-    return speakable ? QStringLiteral("images/Border/Repro_enabled.bmp") : QStringLiteral("images/Border/Repro_disabled.bmp");
+    return speakable ? QStringLiteral("images/Border/Repro_enabled.bmp")
+                     : QStringLiteral("images/Border/Repro_disabled.bmp");
 }
 
 } // namespace BoxGeometry
@@ -382,7 +388,8 @@ void TBoxVocabulary::LayOutPlainBoxes()
                 hooks_.DownloadImage->hide();
             if (QLabel* caption = hooks_.DownloadLabel) {
                 const QFontMetrics fm(caption->font());
-                const QString text = BoxGeometry::DownloadCaption(c.Width, [&](const QString& t) { return fm.horizontalAdvance(t); });
+                const QString text =
+                    BoxGeometry::DownloadCaption(c.Width, [&](const QString& t) { return fm.horizontalAdvance(t); });
                 caption->setVisible(!text.isEmpty());
                 caption->setText(text);
                 caption->adjustSize();
@@ -406,7 +413,8 @@ void TBoxVocabulary::PlaceMemoHeader(TBoxRecord& b)
     b.LanguageName->adjustSize();
     b.KeyboardCode->adjustSize();
     b.KeyboardCaption->adjustSize();
-    const int sideWidth = std::max(kSideCaptionWidth, b.SideCaption->fontMetrics().horizontalAdvance(b.SideCaption->text()) + 4);
+    const int sideWidth =
+        std::max(kSideCaptionWidth, b.SideCaption->fontMetrics().horizontalAdvance(b.SideCaption->text()) + 4);
     const auto place = [&](bool withCaption) {
         b.LanguageCaption->setVisible(withCaption);
         b.LanguageCaption->move(left, 4);
@@ -548,7 +556,8 @@ void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
     if (!area)
         return;
     bool scroll = fit.ScrollBar;
-    if (scroll && control == hooks_.WrittenAnswer && hooks_.Screen && hooks_.SubMode && hooks_.Screen() == 5 && hooks_.SubMode() == 1)
+    if (scroll && control == hooks_.WrittenAnswer && hooks_.Screen && hooks_.SubMode && hooks_.Screen() == 5
+        && hooks_.SubMode() == 1)
         scroll = false;
     area->setVerticalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -19,7 +19,7 @@ struct TBoxRecord {
     quint8 Active = 0;
     QWidget* Container = nullptr;
     QLabel* FrameImage = nullptr;
-    quint8 Side = 0;  // memo boxes: 0 question, 1 answer
+    quint8 Side = 0; // memo boxes: 0 question, 1 answer
     qint32 MemoHeight = -1;
     quint8 Plain = 0;
     qint32 FrameStyle = 0;
@@ -126,9 +126,9 @@ public:
         std::function<void(QLabel* speaker, bool enabled)> SpeakerClicked;
         std::function<void(QLabel* speaker, bool enabled)> SpeakerHover;
         std::function<void(int side)> LanguageClicked;
-        QLabel* DownloadLabel = nullptr;   // Label4
-        QWidget* DownloadImage = nullptr;  // Image2
-        QWidget* WrittenAnswer = nullptr;  // MPisZKA
+        QLabel* DownloadLabel = nullptr;  // Label4
+        QWidget* DownloadImage = nullptr; // Image2
+        QWidget* WrittenAnswer = nullptr; // MPisZKA
     };
     Hooks& hooks() { return hooks_; }
 

@@ -31,7 +31,7 @@ const PaintMetrics kCompactMetrics = {48, 8, 12, 12, 8, 66, 100, 100, 200};
 namespace {
 
 constexpr int kParkedLeft = -15000;
-constexpr int kBarHeight = 44;  // both button bars
+constexpr int kBarHeight = 44;        // both button bars
 constexpr int kMethodSwitchSide = 36; // the method switch's pictures
 constexpr int kNotchWidth = 250;
 constexpr int kNotchHeight = 34;
@@ -53,10 +53,7 @@ void ShowIf(QWidget* w, bool show)
         w->setVisible(show);
 }
 
-QSize SizeOf(QWidget* w, QSize fallback)
-{
-    return w ? w->size() : fallback;
-}
+QSize SizeOf(QWidget* w, QSize fallback) { return w ? w->size() : fallback; }
 
 } // namespace
 
@@ -126,7 +123,8 @@ Box PlaceItem(const tumisteni& p, int W, int H)
     const int spanY = H - p.TopMargin - p.BottomMargin;
     Box b;
     b.Left = R(double(spanX) * p.LeftPercent / 100.0) + p.LeftMargin;
-    b.Top = p.BottomAnchor >= 1 ? H - p.BottomAnchor : R(double(spanY) * p.TopPercent / 100.0) + p.TopMargin + p.TopShift;
+    b.Top =
+        p.BottomAnchor >= 1 ? H - p.BottomAnchor : R(double(spanY) * p.TopPercent / 100.0) + p.TopMargin + p.TopShift;
     b.Width = R(double(spanX) * p.WidthPercent / 100.0);
     b.Height = p.FixedHeight >= 1 ? p.FixedHeight : R(double(spanY) * p.HeightPercent / 100.0) - p.TopShift;
     return b;
@@ -196,10 +194,7 @@ int KeptHead(int length, int target, int split)
     return target - tail;
 }
 
-int SourceLine(int line, int length, int target, int head)
-{
-    return line < head ? line : length - target + line;
-}
+int SourceLine(int line, int length, int target, int head) { return line < head ? line : length - target + line; }
 
 } // namespace
 
@@ -216,7 +211,8 @@ QImage FitFrame(const QImage& source, QSize size, int rowSplit, int columnSplit)
         const int headColumns = KeptHead(src.width(), width, columnSplit);
         cut = QImage(width, height, QImage::Format_ARGB32);
         for (int y = 0; y < height; ++y) {
-            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(SourceLine(y, src.height(), height, headRows)));
+            const QRgb* in =
+                reinterpret_cast<const QRgb*>(src.constScanLine(SourceLine(y, src.height(), height, headRows)));
             QRgb* to = reinterpret_cast<QRgb*>(cut.scanLine(y));
             for (int x = 0; x < width; ++x)
                 to[x] = in[SourceLine(x, src.width(), width, headColumns)];
@@ -364,13 +360,20 @@ QRect CardListPanel(QSize slide, bool compact)
 QString DayText(int days)
 {
     switch (days) {
-    case 0: return UiTexts::DueNow;
-    case 1: return UiTexts::DueTomorrow;
-    case 2: return UiTexts::DueIn2Days;
-    case 3: return UiTexts::DueIn3Days;
-    case 4: return UiTexts::DueIn4Days;
-    case 5: return UiTexts::DueIn5Days;
-    default: return UiTexts::DueInPrefix + QString::number(days) + UiTexts::DueInDaysSuffix;
+    case 0:
+        return UiTexts::DueNow;
+    case 1:
+        return UiTexts::DueTomorrow;
+    case 2:
+        return UiTexts::DueIn2Days;
+    case 3:
+        return UiTexts::DueIn3Days;
+    case 4:
+        return UiTexts::DueIn4Days;
+    case 5:
+        return UiTexts::DueIn5Days;
+    default:
+        return UiTexts::DueInPrefix + QString::number(days) + UiTexts::DueInDaysSuffix;
     }
 }
 
@@ -474,10 +477,18 @@ QString StartButtonFile(int button, int state)
     const QString colour = button <= 2 ? QStringLiteral("green") : QStringLiteral("yellow");
     QString suffix;
     switch (state) {
-    case 2: suffix = QStringLiteral("push"); break;
-    case 3: suffix = QStringLiteral("mouse"); break;
-    case 4: suffix = button == 1 ? QStringLiteral("disabled") : QStringLiteral("release"); break;
-    default: suffix = QStringLiteral("release"); break;
+    case 2:
+        suffix = QStringLiteral("push");
+        break;
+    case 3:
+        suffix = QStringLiteral("mouse");
+        break;
+    case 4:
+        suffix = button == 1 ? QStringLiteral("disabled") : QStringLiteral("release");
+        break;
+    default:
+        suffix = QStringLiteral("release");
+        break;
     }
     return QStringLiteral("images/border/programdesign_") + colour + QLatin1Char('_') + suffix + QStringLiteral(".png");
 }
@@ -487,10 +498,18 @@ QString NavigationIconFile(int icon, int state, int layoutMode, bool backDisable
     static const char* const suffixes[] = {"_release.png", "_push.png", "_mouse.png"};
     QString name;
     switch (icon) {
-    case 1: name = QStringLiteral("arrow_left"); break;
-    case 2: name = QStringLiteral("setup"); break;
-    case 3: name = layoutMode == 1 ? QStringLiteral("bt") : QStringLiteral("search"); break;
-    default: name = QStringLiteral("ico_none"); break;
+    case 1:
+        name = QStringLiteral("arrow_left");
+        break;
+    case 2:
+        name = QStringLiteral("setup");
+        break;
+    case 3:
+        name = layoutMode == 1 ? QStringLiteral("bt") : QStringLiteral("search");
+        break;
+    default:
+        name = QStringLiteral("ico_none");
+        break;
     }
     if (icon == 1 && backDisabled)
         return QStringLiteral("images/border/arrow_left_disabled.png");
@@ -636,8 +655,9 @@ void TPaint::AddItem(QWidget* control, quint8 visible, quint8 enabled)
 void TPaint::AddRemainingItems()
 {
     for (const auto& registered : registry_) {
-        const bool present = std::any_of(layout_.begin(), layout_.end(),
-                                         [&](const tVlastnostiKomponent& it) { return it.Control == registered.Control; });
+        const bool present = std::any_of(layout_.begin(), layout_.end(), [&](const tVlastnostiKomponent& it) {
+            return it.Control == registered.Control;
+        });
         if (!present)
             layout_.append(registered);
     }
@@ -758,8 +778,8 @@ void TPaint::SetupSlides()
 
 void TPaint::SetMetrics(bool large, QSize window)
 {
-    const bool small = window.isValid()
-        && (window.width() < kCompactBelowWidth || window.height() < kCompactBelowHeight);
+    const bool small =
+        window.isValid() && (window.width() < kCompactBelowWidth || window.height() < kCompactBelowHeight);
     const PaintMetrics* wanted = large ? &kLargeMetrics : small ? &kCompactMetrics : &kSmallMetrics;
     if (wanted == metrics_)
         return;
@@ -840,7 +860,10 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
 {
     if (!BoxVocabulary)
         return;
-    struct PlainBox { QWidget* control; int style, left, right, top, bottom; };
+    struct PlainBox {
+        QWidget* control;
+        int style, left, right, top, bottom;
+    };
     const PlainBox plain[] = {
         {screens_.DatabaseList.LDatabaze, 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
         {screens_.TestStart.ListView3, 4, 0, 0, 0, 0},         {controls_.Tree_View1, 5, 0, 0, 0, 0},
@@ -902,7 +925,8 @@ void TPaint::LayoutStartBoard()
     list.LZ_VsechnyDatabaze->show();
     QWidget* const feedback = list.pisteRediteli;
     const QSize fs = feedback->sizeHint().expandedTo(QSize(1, 1));
-    PlaceIn(feedback, slide, QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
+    PlaceIn(feedback, slide,
+            QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
     feedback->show();
     // No database is open: nothing is planned yet.
     ShowIf(controls_.DueCountLabel, false);
@@ -928,9 +952,15 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
     QWidget* s2 = sets_[1].Slides[1].Form;
     QWidget* s3 = sets_[1].Slides[2].Form;
     const int due = controls_.DueCount ? controls_.DueCount() : 0;
-    struct Caption { QLabel* label; QWidget* slide; int top; QString text; };
+    struct Caption {
+        QLabel* label;
+        QWidget* slide;
+        int top;
+        QString text;
+    };
     const Caption captions[] = {
-        {controls_.LZ_DenniProcviceni, s1, 15, UiTexts::PaintDailyTraining + QStringLiteral("  (") + QString::number(due) + QLatin1Char(')')},
+        {controls_.LZ_DenniProcviceni, s1, 15,
+         UiTexts::PaintDailyTraining + QStringLiteral("  (") + QString::number(due) + QLatin1Char(')')},
         {controls_.LZ_Uceni, s2, 11, UiTexts::PaintStudy},
         {controls_.LZ_SpravaDatabaze, s3, 15, UiTexts::PaintManageDatabase},
     };
@@ -972,7 +1002,8 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
     if (controls_.SidePanel1 && controls_.Tree_View1)
         DockClient(controls_.Tree_View1, controls_.SidePanel1);
     ShowIf(controls_.SidePanel1, true);
-    for (QWidget* w : {controls_.SidePanel, static_cast<QWidget*>(start.StartUprava), static_cast<QWidget*>(start.StartInternet)})
+    for (QWidget* w :
+         {controls_.SidePanel, static_cast<QWidget*>(start.StartUprava), static_cast<QWidget*>(start.StartInternet)})
         if (w)
             PlaceIn(w, s3, w->geometry());
     ShowIf(controls_.CardEditForm, false);
@@ -996,7 +1027,8 @@ void TPaint::ExpandSlide(int k, int argument)
         return;
     selectedSlide_ = k;
     selectedArgument_ = argument;
-    const QVector<QRect> rects = PaintGeometry::OpenDatabaseSlides(controls_.Central->size(), *metrics_, k, parked_ != 0);
+    const QVector<QRect> rects =
+        PaintGeometry::OpenDatabaseSlides(controls_.Central->size(), *metrics_, k, parked_ != 0);
     for (int i = 0; i < 3; ++i)
         PlaceSlide(1, i, rects[i]);
     const QSize s1 = rects[0].size();
@@ -1308,15 +1340,24 @@ void TPaint::Relayout()
 {
     SetupSlides();
     switch (LayoutMode) {
-    case 1: LayoutStartBoard(); break;
-    case 2: ExpandSlide(selectedSlide_, selectedArgument_); break;
-    case 3: LayoutLearning(answerShown_, written_); break;
-    case 4: SizeCardListSlide(); break;
+    case 1:
+        LayoutStartBoard();
+        break;
+    case 2:
+        ExpandSlide(selectedSlide_, selectedArgument_);
+        break;
+    case 3:
+        LayoutLearning(answerShown_, written_);
+        break;
+    case 4:
+        SizeCardListSlide();
+        break;
     case 5:
         SizeCardListSlide();
         SizeCardEdit();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -1362,7 +1403,8 @@ void TPaint::PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabl
         if (!icon)
             continue;
         const int state = i == iconIndex ? stateIndex : 1;
-        const QImage png = LoadSkinPicture(PaintGeometry::NavigationIconFile(i, state, LayoutMode, backDisabled, fourthBlank));
+        const QImage png =
+            LoadSkinPicture(PaintGeometry::NavigationIconFile(i, state, LayoutMode, backDisabled, fourthBlank));
         QImage bitmap = BackgroundUnder(icon);
         if (bitmap.isNull() || bitmap.size() != icon->size()) {
             bitmap = QImage(icon->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -1379,10 +1421,7 @@ void TPaint::PaintNavigationIcons(int stateIndex, int iconIndex, bool backDisabl
 
 void TPaint::PaintStartButton(int button, int state) { DrawStartButton(button, state, nullptr); }
 
-void TPaint::PaintStartButtonHighlighted(int button, const StartHighlight& look)
-{
-    DrawStartButton(button, 1, &look);
-}
+void TPaint::PaintStartButtonHighlighted(int button, const StartHighlight& look) { DrawStartButton(button, 1, &look); }
 
 void TPaint::DrawStartButton(int button, int state, const StartHighlight* highlight)
 {

@@ -23,9 +23,9 @@ class QSplitter;
 class QTimer;
 
 // The house colours of the skin, 0x00BBGGRR.
-constexpr std::int32_t kWorkAreaColour = 0x4B4A50;  // behind boxes and bars
-constexpr std::int32_t kFormColour = 0xFFFFFF;      // slide and box forms
-constexpr std::int32_t kSkinBackground = 0xF4ECEC;  // the light panels the work form stands on
+constexpr std::int32_t kWorkAreaColour = 0x4B4A50; // behind boxes and bars
+constexpr std::int32_t kFormColour = 0xFFFFFF;     // slide and box forms
+constexpr std::int32_t kSkinBackground = 0xF4ECEC; // the light panels the work form stands on
 
 // Where and how a registered control is placed on its host. Filled field by
 // field by the code that registers the control.
@@ -34,7 +34,7 @@ struct tumisteni {
     qint32 LeftPercent = 0;
     qint32 TopMargin = 0;
     qint32 TopPercent = 0;
-    qint32 Kind = 1;  // 1 box, 2 position only, 100 box with notch, 201 centred box
+    qint32 Kind = 1; // 1 box, 2 position only, 100 box with notch, 201 centred box
     qint32 WidthPercent = 0;
     qint32 HeightPercent = 0;
     quint8 Reserved = 0;
@@ -42,14 +42,14 @@ struct tumisteni {
     qint32 BottomMargin = 0;
     qint32 Reserved2 = 0;
     qint32 Reserved3 = 0;
-    qint32 FixedHeight = 0;   // below 1: the height percent counts
-    qint32 BottomAnchor = 0;  // 1 or more: top = client height - this
-    qint32 TopShift = 0;      // added to the top, taken from the height
+    qint32 FixedHeight = 0;  // below 1: the height percent counts
+    qint32 BottomAnchor = 0; // 1 or more: top = client height - this
+    qint32 TopShift = 0;     // added to the top, taken from the height
     QString Caption;
 
     // A descriptor from its figures in the order the registration tables list them.
-    static tumisteni Make(qint32 lm, qint32 lp, qint32 tm, qint32 tp, qint32 kind, qint32 wp, qint32 hp, qint32 rm, qint32 bm,
-                          qint32 fixed = 0, qint32 anchor = 0, qint32 shift = 0, const QString& caption = {})
+    static tumisteni Make(qint32 lm, qint32 lp, qint32 tm, qint32 tp, qint32 kind, qint32 wp, qint32 hp, qint32 rm,
+                          qint32 bm, qint32 fixed = 0, qint32 anchor = 0, qint32 shift = 0, const QString& caption = {})
     {
         tumisteni p;
         p.LeftMargin = lm;
@@ -79,7 +79,7 @@ public:
     QString Name;
     qint32 Height = 0;
     qint32 Top = 0;
-    QRect Rect;  // only its height (bottom - top) is read
+    QRect Rect; // only its height (bottom - top) is read
 };
 
 struct tVlastnostiKomponent {
@@ -137,10 +137,10 @@ QImage Stretch(const QImage& source, int dx, int dy, int rowSplit, int columnSpl
 QImage FitFrame(const QImage& source, QSize size, int rowSplit, int columnSplit);
 
 struct FrameChoice {
-    QString File;  // under the working folder
+    QString File; // under the working folder
     int RowSplit = 0;
     int ColumnSplit = 0;
-    bool OverBackground = false;  // style 1: drawn over the background picture
+    bool OverBackground = false; // style 1: drawn over the background picture
 };
 // The frame of a style (1-5) for a form whose client area is `clientHeight` high.
 FrameChoice FrameFor(int style, int clientHeight);
@@ -178,7 +178,6 @@ QRect CardListPanel(QSize slide, bool compact = false);
 QString DayText(int days);
 QString GradeCaption(int button, int intervalDays, int mainWindowWidth);
 
-
 // Pictures of the start buttons and navigation icons.
 QString StartButtonFile(int button, int state);
 // The part of a picture drawn at least half opaque: a round button's face.
@@ -203,48 +202,48 @@ QString DueCountPhrase(int count);
 // skip what is missing. The work form's own controls are its screens, which the
 // engine is made over.
 struct TPaintControls {
-    QWidget* Central = nullptr;          // parent of the slides and the background
-    QWidget* WorkForm = nullptr;         // the work form itself
+    QWidget* Central = nullptr;  // parent of the slides and the background
+    QWidget* WorkForm = nullptr; // the work form itself
     // start board
-    QWidget* DueCountLabel = nullptr;    // shows DueCountText
+    QWidget* DueCountLabel = nullptr; // shows DueCountText
     // open database
     QLabel* LZ_DenniProcviceni = nullptr;
     QLabel* LZ_Uceni = nullptr;
     QLabel* LZ_SpravaDatabaze = nullptr;
     QLabel* LabelVybranychSlovicek = nullptr;
     QWidget* PocetVybranychSlovicek = nullptr;
-    QWidget* StudyPanel = nullptr;       // the work form's ZalozkaUceni_hlavniKomponenty
-    QWidget* StudyPanel1 = nullptr;      // its Panel1 (holds TreeView1)
-    QWidget* StudyPanel2 = nullptr;      // its Panel2
+    QWidget* StudyPanel = nullptr;  // the work form's ZalozkaUceni_hlavniKomponenty
+    QWidget* StudyPanel1 = nullptr; // its Panel1 (holds TreeView1)
+    QWidget* StudyPanel2 = nullptr; // its Panel2
     QWidget* TreeView1 = nullptr;
-    QWidget* SidePanel = nullptr;        // the side-panel form's ZalozkaUceni_hlavniKomponenty
-    QSplitter* Splitter1 = nullptr;      // between its Panel1 (tree) and Panel2 (work form)
+    QWidget* SidePanel = nullptr;   // the side-panel form's ZalozkaUceni_hlavniKomponenty
+    QSplitter* Splitter1 = nullptr; // between its Panel1 (tree) and Panel2 (work form)
     QWidget* SidePanel1 = nullptr;
     QWidget* SidePanel2 = nullptr;
     QWidget* Tree_View1 = nullptr;
-    QWidget* DownloadImage = nullptr;    // Image2, moved into the tree's box
-    QLabel* DownloadLabel = nullptr;     // Label4, the "Download more" link
+    QWidget* DownloadImage = nullptr; // Image2, moved into the tree's box
+    QLabel* DownloadLabel = nullptr;  // Label4, the "Download more" link
     QWidget* CardEditForm = nullptr;
     QWidget* PictureHint = nullptr;
     // learning and card list
     QWidget* ZbyvaSlovicek = nullptr;
     QWidget* LearningBar = nullptr;
     QWidget* EditBar = nullptr;
-    QWidget* EditStatusBar = nullptr;    // the work form's status bar: the edited card's figures
-    QWidget* WorkPanel2 = nullptr;       // the work form's Panel2 (card-edit host)
+    QWidget* EditStatusBar = nullptr; // the work form's status bar: the edited card's figures
+    QWidget* WorkPanel2 = nullptr;    // the work form's Panel2 (card-edit host)
     // main window and navigation
     QAction* CardListMenu = nullptr;
     QTimer* DropProbeTimer = nullptr;
     QLabel* NavIcons[4] = {nullptr, nullptr, nullptr, nullptr};
 
     // Answers of the forms around the engine.
-    std::function<int()> Screen;                       // TFEditor.Screen
-    std::function<int()> DueCount;                     // cards due today
+    std::function<int()> Screen;   // TFEditor.Screen
+    std::function<int()> DueCount; // cards due today
     std::function<int()> MainWindowWidth;
     std::function<bool()> AdvertisementRunning;
-    std::function<void(int, int)> NastavVzhled;        // screen switch
-    std::function<void(int, int)> LearningBarActualize;  // mode, focus
-    std::function<void(int)> EditBarActualize;         // mode
+    std::function<void(int, int)> NastavVzhled;         // screen switch
+    std::function<void(int, int)> LearningBarActualize; // mode, focus
+    std::function<void(int)> EditBarActualize;          // mode
     std::function<void()> NastaveniSloupcuListView;
 };
 
@@ -310,7 +309,7 @@ public:
     // the work form, the work form itself leaves the host, the slides are forgotten.
     void ReleaseSlides();
     qint32 LayoutMode = 0;
-    const TScreen& SlideSet(int set) const { return sets_[set]; }  // 0 list, 1 open database, 2 learning
+    const TScreen& SlideSet(int set) const { return sets_[set]; } // 0 list, 1 open database, 2 learning
 
     // Skin
     void DrawFrame(int style, QWidget* form, QLabel* image);

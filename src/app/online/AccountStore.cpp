@@ -53,7 +53,4 @@ bool LoadGlobalHotKeysSwitch()
     return file.read(1) != "0";
 }
 
-void SaveGlobalHotKeysSwitch(bool on)
-{
-    mq::WriteFileAtomic(mq::ResolvePath(kHotKeysFile), on ? "1" : "0");
-}
+void SaveGlobalHotKeysSwitch(bool on) { mq::WriteFileAtomic(mq::ResolvePath(kHotKeysFile), on ? "1" : "0"); }

@@ -1,8 +1,8 @@
 #include "app/online/OnlineHooks.h"
 
+#include "app/editor/UEditor.h"
 #include "app/online/AccountStore.h"
 #include "app/online/SledovatZPRAVA.h"
-#include "app/editor/UEditor.h"
 #include "app/online/UWaiting.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
@@ -46,10 +46,7 @@ TWaitWindow::TWaitWindow() : window_(std::make_unique<TWaiting>())
     mq::ProcessMessages();
 }
 
-TWaitWindow::~TWaitWindow()
-{
-    Close();
-}
+TWaitWindow::~TWaitWindow() { Close(); }
 
 void TWaitWindow::Close()
 {

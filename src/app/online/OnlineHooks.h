@@ -18,16 +18,16 @@ class TWaiting;
 class QWidget;
 
 struct TOnlineHooks {
-    std::function<TFolderTree*()> Tree;        // the open database's folders; null when none is open
-    std::function<TDMan*()> Store;             // its cards
-    std::function<int()> SelectedFolder;       // node of the folder selected in the tree, -1 for none
+    std::function<TFolderTree*()> Tree;         // the open database's folders; null when none is open
+    std::function<TDMan*()> Store;              // its cards
+    std::function<int()> SelectedFolder;        // node of the folder selected in the tree, -1 for none
     std::function<void(int node)> SelectFolder; // selects and expands a folder
-    std::function<int()> Screen;               // the work form's screen
-    std::function<bool()> MainWindowEnabled;   // false while a modal board or dialog is open
-    std::function<void()> ShowCardList;        // switches to the card list and focuses the tree
-    std::function<void()> Refresh;             // refills the card list and repaints after a download
-    std::function<void()> CatalogueForward;    // brings the catalogue window forward
-    std::function<void()> CloseCatalogue;      // closes it (after a download, when the state store says so)
+    std::function<int()> Screen;                // the work form's screen
+    std::function<bool()> MainWindowEnabled;    // false while a modal board or dialog is open
+    std::function<void()> ShowCardList;         // switches to the card list and focuses the tree
+    std::function<void()> Refresh;              // refills the card list and repaints after a download
+    std::function<void()> CatalogueForward;     // brings the catalogue window forward
+    std::function<void()> CloseCatalogue;       // closes it (after a download, when the state store says so)
     std::function<QWidget*()> MainWindow;
     std::function<void(const QString& address)> OpenCatalogue; // opens a page in the catalogue window
 };

@@ -1,9 +1,9 @@
 #include "app/online/RegistraceNoveho.h"
 
 #include "app/dialogs/UMessageForms.h"
+#include "app/editor/UEditor.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/Uautorizace.h"
-#include "app/editor/UEditor.h"
 #include "common/Messages.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"

@@ -1,8 +1,8 @@
 #include "app/online/SledovatZPRAVA.h"
 
+#include "app/dialogs/WebLinks.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
-#include "app/dialogs/WebLinks.h"
 #include "app/online/Uautorizace.h"
 #include "online/Communicate.h"
 #include "store/uloc.h"

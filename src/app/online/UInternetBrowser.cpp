@@ -51,10 +51,7 @@ QPixmap Picture(const char* name)
     return QPixmap(mq::ResolvePath(QStringLiteral("images/navigacni/") + QLatin1String(name)));
 }
 
-void SetPicture(QLabel* label, const char* name)
-{
-    label->setPixmap(Picture(name));
-}
+void SetPicture(QLabel* label, const char* name) { label->setPixmap(Picture(name)); }
 
 // The "Please wait.." window while the first page loads.
 std::unique_ptr<TWaitWindow> FirstLoadWait;
@@ -147,10 +144,7 @@ TFInternetBrowser::~TFInternetBrowser()
         FInternetBrowser = nullptr;
 }
 
-QString TFInternetBrowser::Site()
-{
-    return LoadServerAddress().Site;
-}
+QString TFInternetBrowser::Site() { return LoadServerAddress().Site; }
 
 void TFInternetBrowser::FormCreate()
 {
@@ -178,9 +172,9 @@ void TFInternetBrowser::FormCreate()
         FirstLoadDone = true;
         FirstLoadWait.reset();
     });
-    const QString first = DefaultSearchApplies() ? VychoziOdkazProStahovani(OnlineHooks.Store()->Header.Language1,
-                                                                          OnlineHooks.Store()->Header.Language2)
-                                                 : Site() + kSearchPath;
+    const QString first = DefaultSearchApplies()
+        ? VychoziOdkazProStahovani(OnlineHooks.Store()->Header.Language1, OnlineHooks.Store()->Header.Language2)
+        : Site() + kSearchPath;
     Navigate(first);
 }
 
@@ -188,8 +182,8 @@ bool TFInternetBrowser::DefaultSearchApplies() const
 {
     TDMan* store = OnlineHooks.Store();
     const int screen = OnlineHooks.Screen();
-    return store && screen >= 1 && screen <= 6 && store->Header.Language1 != kLanguageUnset &&
-           store->Header.Language2 != kLanguageUnset;
+    return store && screen >= 1 && screen <= 6 && store->Header.Language1 != kLanguageUnset
+        && store->Header.Language2 != kLanguageUnset;
 }
 
 void TFInternetBrowser::Reactivate()
@@ -198,7 +192,7 @@ void TFInternetBrowser::Reactivate()
     raise();
     activateWindow();
     Navigate(DefaultSearchApplies() ? VychoziOdkazProStahovani(OnlineHooks.Store()->Header.Language1,
-                                                                OnlineHooks.Store()->Header.Language2)
+                                                               OnlineHooks.Store()->Header.Language2)
                                     : Site() + kSearchPath);
 }
 
@@ -210,15 +204,12 @@ void TFInternetBrowser::Navigate(const QString& address)
     Browser->WebBrowser1->load(QUrl(address));
 }
 
-void TFInternetBrowser::ZadejJinouAdresu(const QString& address)
-{
-    Navigate(address);
-}
+void TFInternetBrowser::ZadejJinouAdresu(const QString& address) { Navigate(address); }
 
 QString TFInternetBrowser::VychoziOdkazProStahovani(int language1, int language2)
 {
-    return Site() + kSearchLanguagesPath + QString::number(language1) + QStringLiteral("&language2=") +
-           QString::number(language2) + QStringLiteral("&query=&search=Hledat");
+    return Site() + kSearchLanguagesPath + QString::number(language1) + QStringLiteral("&language2=")
+        + QString::number(language2) + QStringLiteral("&query=&search=Hledat");
 }
 
 bool TFInternetBrowser::SearchIDDatabaze(const QString& prefix, const QString& address, std::int32_t& id)
@@ -336,8 +327,8 @@ void TFInternetBrowser::TimerCaptionTimer()
                 name.truncate(zero);
             caption = UiTexts::CatalogueIntoFolder + QLatin1Char('"') + name + QLatin1Char('"');
         } else {
-            caption = UiTexts::CatalogueIntoDefaultFolder + QLatin1Char('"') + UiTexts::CatalogueDefaultFolderName +
-                      QLatin1Char('"');
+            caption = UiTexts::CatalogueIntoDefaultFolder + QLatin1Char('"') + UiTexts::CatalogueDefaultFolderName
+                + QLatin1Char('"');
         }
     }
     if (windowTitle() != caption)
@@ -348,7 +339,9 @@ void TFInternetBrowser::TimerCaptionTimer()
 // state file may come from another screen, or be damaged.
 void TFInternetBrowser::ApplyPlacement()
 {
-    const auto field = [](std::uint32_t v) { return static_cast<int>(std::min<std::uint32_t>(v, kMaxStoredCoordinate)); };
+    const auto field = [](std::uint32_t v) {
+        return static_cast<int>(std::min<std::uint32_t>(v, kMaxStoredCoordinate));
+    };
     const QRect stored(field(Reklama->CatalogueLeft), field(Reklama->CatalogueTop), field(Reklama->CatalogueWidth),
                        field(Reklama->CatalogueHeight));
     const QScreen* screen = QGuiApplication::screenAt(stored.topLeft());

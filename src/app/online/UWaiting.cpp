@@ -22,7 +22,4 @@ TWaiting::TWaiting(QWidget* parent) : TForm(parent)
     Label1->setGeometry(0, 0, 241, 69);
 }
 
-void TWaiting::FormCreate()
-{
-    Label1->setText(UiTexts::PleaseWait);
-}
+void TWaiting::FormCreate() { Label1->setText(UiTexts::PleaseWait); }

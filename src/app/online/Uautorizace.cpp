@@ -1,10 +1,10 @@
 #include "app/online/Uautorizace.h"
 
+#include "app/dialogs/WebLinks.h"
+#include "app/editor/UEditor.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
-#include "app/editor/UEditor.h"
 #include "online/Communicate.h"
-#include "app/dialogs/WebLinks.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 

@@ -1,8 +1,8 @@
 #include "app/online/UploadForm.h"
 
+#include "app/editor/UEditor.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
-#include "app/editor/UEditor.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "online/SharedSets.h"
@@ -22,10 +22,7 @@ TUpload* Upload = nullptr;
 
 namespace {
 
-void Info(const QString& text)
-{
-    mq::MessageBox(text, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information);
-}
+void Info(const QString& text) { mq::MessageBox(text, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information); }
 
 void MainWindowForward()
 {
@@ -102,10 +99,10 @@ TUpload::TUpload(QWidget* parent) : TForm(parent)
     Napoveda->setWordWrap(true);
     connect(Generuj, &QPushButton::clicked, this, [this] { GenerujPriklad(); });
     connect(Uploadovat, &QPushButton::clicked, this, [this] { UploadovatClick(); });
-    hints_ = {{Priklad, UiTexts::ShareHintExample},   {Komentar, UiTexts::ShareHintComment},
-              {Jazyk1, UiTexts::ShareHintLanguage1},  {Jazyk2, UiTexts::ShareHintLanguage2},
-              {Generuj, UiTexts::ShareGenerate},      {Nazev, UiTexts::ShareHintName},
-              {Skryty, UiTexts::ShareHintHidden},     {Uploadovat, UiTexts::ShareHintShare}};
+    hints_ = {{Priklad, UiTexts::ShareHintExample},  {Komentar, UiTexts::ShareHintComment},
+              {Jazyk1, UiTexts::ShareHintLanguage1}, {Jazyk2, UiTexts::ShareHintLanguage2},
+              {Generuj, UiTexts::ShareGenerate},     {Nazev, UiTexts::ShareHintName},
+              {Skryty, UiTexts::ShareHintHidden},    {Uploadovat, UiTexts::ShareHintShare}};
     for (QWidget* w : inputs_)
         w->installEventFilter(this);
     Upload = this;
@@ -163,10 +160,7 @@ bool TUpload::start()
     return true;
 }
 
-void TUpload::GenerujPriklad()
-{
-    Priklad->setText(GenerateExample(Cards));
-}
+void TUpload::GenerujPriklad() { Priklad->setText(GenerateExample(Cards)); }
 
 void TUpload::Busy(bool busy)
 {

@@ -1,8 +1,8 @@
 #include "app/online/downloadForm.h"
 
+#include "app/editor/UEditor.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
-#include "app/editor/UEditor.h"
 #include "common/Messages.h"
 #include "online/SharedSets.h"
 #include "store/UFolderTree.h"
@@ -11,10 +11,7 @@
 
 namespace {
 
-void Info(const QString& text)
-{
-    mq::MessageBox(text, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information);
-}
+void Info(const QString& text) { mq::MessageBox(text, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information); }
 
 } // namespace
 

@@ -14,8 +14,8 @@ public:
     bool CanDownload();
     void Download(std::int32_t id);
 
-    std::uint8_t Stop = 0;     // a check failed midway
-    std::uint8_t NewRoot = 0;  // download into "- Downloaded -" whatever is selected
+    std::uint8_t Stop = 0;    // a check failed midway
+    std::uint8_t NewRoot = 0; // download into "- Downloaded -" whatever is selected
     tdatabaze Database;
     std::uint8_t Depth = 0;
     TTREE Folders;

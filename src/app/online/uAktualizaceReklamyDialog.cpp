@@ -1,10 +1,10 @@
 #include "app/online/uAktualizaceReklamyDialog.h"
 
 #include "app/dialogs/DialogLook.h"
+#include "app/editor/UEditor.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
-#include "app/editor/UEditor.h"
 #include "store/uloc.h"
 
 #include <QLabel>

@@ -54,39 +54,60 @@ int ShowQtMessageBox(const mq::MessageRequest& request)
     box.setText(text);
     box.setWindowTitle(request.caption);
     switch (request.icon) {
-    case mq::Icon::None: break;
-    case mq::Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case mq::Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case mq::Icon::Error: box.setIcon(QMessageBox::Critical); break;
-    case mq::Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case mq::Icon::None:
+        break;
+    case mq::Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case mq::Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case mq::Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case mq::Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     switch (request.buttons) {
-    case mq::Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case mq::Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case mq::Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case mq::Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case mq::Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case mq::Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case mq::Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
     switch (request.defaultAnswer) {
-    case mq::IdYes: box.setDefaultButton(QMessageBox::Yes); break;
-    case mq::IdNo: box.setDefaultButton(QMessageBox::No); break;
-    default: break;
+    case mq::IdYes:
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case mq::IdNo:
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    default:
+        break;
     }
     switch (box.exec()) {
-    case QMessageBox::Ok: return mq::IdOk;
-    case QMessageBox::Yes: return mq::IdYes;
-    case QMessageBox::No: return mq::IdNo;
-    default: return mq::IdCancel; // closing the box is a cancel
+    case QMessageBox::Ok:
+        return mq::IdOk;
+    case QMessageBox::Yes:
+        return mq::IdYes;
+    case QMessageBox::No:
+        return mq::IdNo;
+    default:
+        return mq::IdCancel; // closing the box is a cancel
     }
 }
 
 } // namespace
 
-void InstallQtMessageBoxes()
-{
-    mq::SetMessageHandler(ShowQtMessageBox);
-}
+void InstallQtMessageBoxes() { mq::SetMessageHandler(ShowQtMessageBox); }
 
 void PrepareBrowserEngine(bool runningAsAdministrator)
 {

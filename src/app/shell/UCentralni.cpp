@@ -1,9 +1,9 @@
 #include "app/shell/UCentralni.h"
 
 #include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
 #include "app/editor/UPomocneKomponenty.h"
 #include "app/layout/Upaint.h"
+#include "app/shell/UMain.h"
 
 #include <QLayout>
 

@@ -1,20 +1,21 @@
 #include "app/shell/UMain.h"
 
-#include "app/online/AccountStore.h"
-#include "app/shell/Application.h"
 #include "app/dialogs/FormButtons.h"
-#include "app/tree/FormStrom.h"
-#include "app/shell/UCentralni.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
-#include "app/editor/UEditor.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/dialogs/UNastaveni.h"
+#include "app/dialogs/WebLinks.h"
+#include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni.h"
 #include "app/editor/UNavigacni_New.h"
-#include "app/layout/Upaint.h"
 #include "app/imports/uHledaniSlovicek.h"
 #include "app/imports/uPajcovac.h"
+#include "app/layout/Upaint.h"
+#include "app/online/AccountStore.h"
+#include "app/shell/Application.h"
+#include "app/shell/UCentralni.h"
 #include "app/sync/uvclSynchronizace.h"
+#include "app/tree/FormStrom.h"
 #include "common/Arith.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
@@ -23,7 +24,6 @@
 #include "platform/HotKeys.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
-#include "app/dialogs/WebLinks.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -162,22 +162,25 @@ void TFMain::BuildMenus()
 
     Editace1 = bar->addMenu(UiTexts::MenuEdit);
     Editace1->setObjectName(QStringLiteral("Editace1"));
-    Zobrazseznamdatabaze1 = Item(Editace1, "Zobrazseznamdatabaze1", UiTexts::MenuManageTheDatabase,
-                                 QKeySequence(QStringLiteral("Ctrl+T")));
-    Pridejhlavnivetev1 = Item(Editace1, "Pridejhlavnivetev1", UiTexts::MenuNewRootFolder,
-                              QKeySequence(QStringLiteral("Ctrl+R")));
+    Zobrazseznamdatabaze1 =
+        Item(Editace1, "Zobrazseznamdatabaze1", UiTexts::MenuManageTheDatabase, QKeySequence(QStringLiteral("Ctrl+T")));
+    Pridejhlavnivetev1 =
+        Item(Editace1, "Pridejhlavnivetev1", UiTexts::MenuNewRootFolder, QKeySequence(QStringLiteral("Ctrl+R")));
     Pridejvetev1 = Item(Editace1, "Pridejvetev1", UiTexts::MenuNewSubfolder, QKeySequence(QStringLiteral("Ctrl+W")));
     PrejmenujVetev1 = Item(Editace1, "PrejmenujVetev1", UiTexts::MenuRenameFolder, QKeySequence(QStringLiteral("F2")));
     OdstranVetev1 = Item(Editace1, "OdstranVetev1", UiTexts::MenuDeleteFolder);
-    Editujslovicko1 = Item(Editace1, "Editujslovicko1", UiTexts::MenuEditFlashcard, QKeySequence(QStringLiteral("Ctrl+E")));
-    Smazslovicko1 = Item(Editace1, "Smazslovicko1", UiTexts::MenuDeleteFlashcard, QKeySequence(QStringLiteral("Ctrl+D")));
-    PridejSlovicko1 = Item(Editace1, "PridejSlovicko1", UiTexts::MenuNewFlashcard, QKeySequence(QStringLiteral("Ctrl+Q")));
+    Editujslovicko1 =
+        Item(Editace1, "Editujslovicko1", UiTexts::MenuEditFlashcard, QKeySequence(QStringLiteral("Ctrl+E")));
+    Smazslovicko1 =
+        Item(Editace1, "Smazslovicko1", UiTexts::MenuDeleteFlashcard, QKeySequence(QStringLiteral("Ctrl+D")));
+    PridejSlovicko1 =
+        Item(Editace1, "PridejSlovicko1", UiTexts::MenuNewFlashcard, QKeySequence(QStringLiteral("Ctrl+Q")));
     Vyjmout1 = Item(Editace1, "Vyjmout1", UiTexts::MenuCut);
     Kopirujdoschranky1 = Item(Editace1, "Kopirujdoschranky1", UiTexts::MenuCopy);
     Vlozzeschranky1 = Item(Editace1, "Vlozzeschranky1", UiTexts::MenuPaste);
     MenuSdiletDatabazi = Item(Editace1, "MenuSdiletDatabazi", UiTexts::MenuShareWithOthersTo + UiTexts::WebSiteName);
-    MenuStahnoutDatabaze = Item(Editace1, "MenuStahnoutDatabaze",
-                                UiTexts::MenuDownloadFlashcardsFrom + UiTexts::WebSiteName);
+    MenuStahnoutDatabaze =
+        Item(Editace1, "MenuStahnoutDatabaze", UiTexts::MenuDownloadFlashcardsFrom + UiTexts::WebSiteName);
     MenuImport = Item(Editace1, "MenuImport", UiTexts::MenuImportFromElsewhere);
 
     ProcvicovaniZnalosti1 = bar->addMenu(UiTexts::MenuImproveMyKnowledge);
@@ -186,8 +189,8 @@ void TFMain::BuildMenus()
                             QKeySequence(QStringLiteral("Ctrl+I")));
     DleVetve = SubMenu(ProcvicovaniZnalosti1, "DleVetve", UiTexts::MenuStudyFromSelectedFolders);
     Uceninovych1 = Item(DleVetve, "Uceninovych1", UiTexts::StudyNew, QKeySequence(QStringLiteral("Ctrl+P")));
-    Procvicovaniklasicke1 = Item(DleVetve, "Procvicovaniklasicke1", UiTexts::StudyStudiedBefore,
-                                 QKeySequence(QStringLiteral("Ctrl+L")));
+    Procvicovaniklasicke1 =
+        Item(DleVetve, "Procvicovaniklasicke1", UiTexts::StudyStudiedBefore, QKeySequence(QStringLiteral("Ctrl+L")));
     Procvicenidleznalosti1 = Item(DleVetve, "Procvicenidleznalosti1", UiTexts::MenuStudyWorstKnowledge,
                                   QKeySequence(QStringLiteral("Ctrl+O")));
 
@@ -217,11 +220,10 @@ void TFMain::BuildMenus()
                             Kopirujdoschranky1, Vlozzeschranky1, internet1, Hledej})
         hidden->setVisible(false);
     // Commands whose work is not in the program yet stay visible and disabled.
-    for (QAction* waiting : {Zobrazseznamdatabaze1, vlastnostiDatabaze, Pridejhlavnivetev1,
-                             Pridejvetev1, PrejmenujVetev1, OdstranVetev1, Editujslovicko1, Smazslovicko1,
-                             PridejSlovicko1, MenuStahnoutDatabaze, Denniprocviceni1,
-                             Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1,
-                             internet1, aktualizovatreklamu1})
+    for (QAction* waiting :
+         {Zobrazseznamdatabaze1, vlastnostiDatabaze, Pridejhlavnivetev1, Pridejvetev1, PrejmenujVetev1, OdstranVetev1,
+          Editujslovicko1, Smazslovicko1, PridejSlovicko1, MenuStahnoutDatabaze, Denniprocviceni1, Uceninovych1,
+          Procvicovaniklasicke1, Procvicenidleznalosti1, internet1, aktualizovatreklamu1})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
@@ -338,7 +340,9 @@ void TFMain::FitHelpLabel()
     mq::TFont font = helpFont_;
     QString shown = helpText_;
     if (plain && width > 0) {
-        const auto fits = [&](const mq::TFont& f) { return QFontMetrics(f.toQFont()).horizontalAdvance(shown) <= width; };
+        const auto fits = [&](const mq::TFont& f) {
+            return QFontMetrics(f.toQFont()).horizontalAdvance(shown) <= width;
+        };
         while (!fits(font) && font.Size > kSmallest)
             --font.Size;
         if (!fits(font))
@@ -366,9 +370,9 @@ void TFMain::BluetoothObrazovka(quint8 show, quint8 busy)
         for (QMenu* menu : {Editace1, ProcvicovaniZnalosti1})
             menu->menuAction()->setEnabled(false);
     }
-    for (QWidget* control : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label1),
-                             static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(BluetoothOperace),
-                             static_cast<QWidget*>(ICOKrizek)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label1), static_cast<QWidget*>(ProgressBar1),
+          static_cast<QWidget*>(BluetoothOperace), static_cast<QWidget*>(ICOKrizek)})
         control->setVisible(show == 1);
     mq::ProcessMessages();
     PrekryvaciPanel->setVisible(show == 1);
@@ -620,10 +624,17 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event)
         zavritClick();
     if (watched == LabelFriend) {
         switch (event->type()) {
-        case QEvent::MouseButtonRelease: mq::OpenWebAddress(Reklama->Text2); break;
-        case QEvent::Enter: HelpBar(Reklama->Text3); break;
-        case QEvent::Leave: HelpBar(Loc->HelpText); break;
-        default: break;
+        case QEvent::MouseButtonRelease:
+            mq::OpenWebAddress(Reklama->Text2);
+            break;
+        case QEvent::Enter:
+            HelpBar(Reklama->Text3);
+            break;
+        case QEvent::Leave:
+            HelpBar(Loc->HelpText);
+            break;
+        default:
+            break;
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -790,7 +801,7 @@ void TFMain::Informaceodennmprocvien1Click()
     }
     // The text tells a user without learnt cards to study some first.
     const bool studied = std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(),
-                       [](const TVocabulary& card) { return (card.LearningState & 2) != 0; });
+                                     [](const TVocabulary& card) { return (card.LearningState & 2) != 0; });
     auto* board = new TFDTInfo();
     board->setAttribute(Qt::WA_DeleteOnClose);
     board->StudyNew = [this] { Uceninovych1->trigger(); };

@@ -157,7 +157,7 @@ private:
     // board's box.
     void SaveRestOnExit(bool withSettings, bool withKeyboards, bool told);
     bool terminating_ = false;
-    QRect normalBounds_; // last bounds seen while not maximised
+    QRect normalBounds_;         // last bounds seen while not maximised
     QRect previousNormalBounds_; // the ones before them
 };
 

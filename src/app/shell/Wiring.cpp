@@ -1,5 +1,6 @@
 #include "app/shell/Wiring.h"
 
+#include "app/dialogs/UInfoBoards.h"
 #include "app/editor/EditorSeams.h"
 #include "app/editor/MainWindowParts.h"
 #include "app/editor/UEditor.h"
@@ -8,17 +9,16 @@
 #include "app/editor/UNavigacni_New.h"
 #include "app/editor/USmoothButtonForm.h"
 #include "app/editor/USmoothButton_editace.h"
-#include "app/shell/UAForm.h"
-#include "app/shell/UCentralni.h"
-#include "app/dialogs/UInfoBoards.h"
-#include "app/imports/uPajcovac.h"
 #include "app/imports/uHledaniSlovicek.h"
+#include "app/imports/uPajcovac.h"
 #include "app/layout/Upaint.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "app/online/UInternetBrowser.h"
-#include "app/online/uAktualizaceReklamyDialog.h"
 #include "app/online/UploadForm.h"
+#include "app/online/uAktualizaceReklamyDialog.h"
+#include "app/shell/UAForm.h"
+#include "app/shell/UCentralni.h"
 #include "app/shell/UMain.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
@@ -31,8 +31,8 @@
 #include "widgets/UCernaBublina.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTextEdit>
 #include <QTimer>
@@ -208,9 +208,8 @@ void WireOnline()
 
     // Sharing needs the card list and a folder to share.
     FMain->MenuSdiletDatabazi->setEnabled(false);
-    QObject::connect(FMain->Editace1, &QMenu::aboutToShow, FMain, [] {
-        FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == 1 && SelectedNode() >= 0);
-    });
+    QObject::connect(FMain->Editace1, &QMenu::aboutToShow, FMain,
+                     [] { FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == 1 && SelectedNode() >= 0); });
     QObject::connect(FMain->MenuSdiletDatabazi, &QAction::triggered, FMain, [] { ShareSelectedFolder(); });
     // The tree's pop-up shares the folder it was opened on and opens the
     // catalogue for it, as the Edit menu does.

@@ -271,9 +271,9 @@ void TFDotazSynchSlov::BitBtn1Click()
     Choice.Question = read(Memo1, shownQuestion_);
     Choice.Answer = read(Memo2, shownAnswer_);
     Choice.LearningState = CheckBox1->isChecked() ? 0 : 1;
-    Choice.Chosen = !PC->isEnabled()  ? TSyncCardChoice::Side::None
-                    : Mobil->isChecked() ? TSyncCardChoice::Side::Phone
-                                         : TSyncCardChoice::Side::Pc;
+    Choice.Chosen = !PC->isEnabled() ? TSyncCardChoice::Side::None
+        : Mobil->isChecked()         ? TSyncCardChoice::Side::Phone
+                                     : TSyncCardChoice::Side::Pc;
     done(1);
 }
 

@@ -44,8 +44,8 @@ public:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
-    QLineEdit* Edit1; // PC name
-    QLineEdit* Edit2; // phone name
+    QLineEdit* Edit1;     // PC name
+    QLineEdit* Edit2;     // phone name
     QPushButton* BitBtn1; // result 1
     QPushButton* BitBtn2; // result 2
 };

@@ -1,8 +1,8 @@
 #include "app/sync/uvclSynchronizace.h"
 
-#include "app/tree/FormStrom.h"
-#include "app/editor/UEditor.h"
 #include "app/editor/MainWindowParts.h"
+#include "app/editor/UEditor.h"
+#include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
@@ -27,11 +27,16 @@ namespace {
 QString RadioCaption(std::uint8_t api)
 {
     switch (api) {
-    case wlsApiBlueSoleil: return QStringLiteral("BlueSoleil");
-    case wlsApiMicrosoft: return QStringLiteral("Microsoft");
-    case wlsApiToshiba: return QStringLiteral("Toshiba");
-    case wlsApiWidComm: return QStringLiteral("WidComm");
-    default: return QStringLiteral("Unknown");
+    case wlsApiBlueSoleil:
+        return QStringLiteral("BlueSoleil");
+    case wlsApiMicrosoft:
+        return QStringLiteral("Microsoft");
+    case wlsApiToshiba:
+        return QStringLiteral("Toshiba");
+    case wlsApiWidComm:
+        return QStringLiteral("WidComm");
+    default:
+        return QStringLiteral("Unknown");
     }
 }
 
@@ -79,10 +84,7 @@ TVCLSynchronizace::~TVCLSynchronizace()
     wlsAPI->Unload();
 }
 
-void TVCLSynchronizace::FormCreate()
-{
-    wlsAPI->Load();
-}
+void TVCLSynchronizace::FormCreate() { wlsAPI->Load(); }
 
 TSyncEditorHooks TVCLSynchronizace::EditorHooks()
 {
@@ -265,10 +267,7 @@ void TVCLSynchronizace::Abort()
     MainWindowParts.BluetoothObrazovka(0, 0);
 }
 
-bool TVCLSynchronizace::Syncing() const
-{
-    return protocol_ && protocol_->Active();
-}
+bool TVCLSynchronizace::Syncing() const { return protocol_ && protocol_->Active(); }
 
 void TVCLSynchronizace::CloseServer()
 {

@@ -71,7 +71,8 @@ void TFolderTreeModel::Rebuild()
         first_[p] += first_[p - 1];
     children_.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        children_[static_cast<std::size_t>(first_[static_cast<std::size_t>(parent_[i] + 1)] + row_[i])] = static_cast<int>(i);
+        children_[static_cast<std::size_t>(first_[static_cast<std::size_t>(parent_[i] + 1)] + row_[i])] =
+            static_cast<int>(i);
 }
 
 const int* TFolderTreeModel::ChildrenOf(int parent) const
@@ -151,9 +152,12 @@ QVariant TFolderTreeModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return tree_.Node(node).Name;
-    case Qt::DecorationRole: return folderIcon_;
-    default: return {};
+    case Qt::EditRole:
+        return tree_.Node(node).Name;
+    case Qt::DecorationRole:
+        return folderIcon_;
+    default:
+        return {};
     }
 }
 
@@ -239,9 +243,12 @@ QVariant TPickTreeModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DecorationRole)
         return QIdentityProxyModel::data(index, role);
     switch (Pick(TFolderTreeModel::NodeOf(mapToSource(index)))) {
-    case 1: return pickedIcon_;
-    case 2: return notPickedIcon_;
-    default: return QIdentityProxyModel::data(index, role);
+    case 1:
+        return pickedIcon_;
+    case 2:
+        return notPickedIcon_;
+    default:
+        return QIdentityProxyModel::data(index, role);
     }
 }
 

@@ -1,19 +1,19 @@
 #include "app/tree/FormStrom.h"
 
-#include "widgets/ApplicationInfo.h"
 #include "app/editor/CardListModel.h"
-#include "app/tree/TreeDrag.h"
-#include "app/editor/UEditor.h"
 #include "app/editor/MainWindowParts.h"
-#include "app/layout/Upaint.h"
+#include "app/editor/UEditor.h"
 #include "app/editor/URightClick_Sipka.h"
-#include "widgets/HelpBar.h"
+#include "app/layout/Upaint.h"
+#include "app/tree/TreeDrag.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
+#include "widgets/ApplicationInfo.h"
+#include "widgets/HelpBar.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QAction>
@@ -64,8 +64,10 @@ QString OneLine(const QString& text)
 int TestItemImage(const TVocabulary& card)
 {
     switch (card.LearningState) {
-    case 0: return 0;
-    case 1: return 1;
+    case 0:
+        return 0;
+    case 1:
+        return 1;
     default: {
         const int base = card.LearningState == 2 ? 2 : 3;
         if (card.KnowledgeLevel > 20000)
@@ -202,9 +204,14 @@ void TBranchTreeView::keyPressEvent(QKeyEvent* event)
     if (EditorScreenIsEdit() && !form_->LeaveUnsavedCard())
         return;
     switch (event->key()) {
-    case Qt::Key_Delete: form_->DeleteKey(); return;
-    case Qt::Key_F2: form_->StartRename(); return;
-    default: QTreeView::keyPressEvent(event);
+    case Qt::Key_Delete:
+        form_->DeleteKey();
+        return;
+    case Qt::Key_F2:
+        form_->StartRename();
+        return;
+    default:
+        QTreeView::keyPressEvent(event);
     }
 }
 
@@ -502,7 +509,8 @@ void TFstrom::ConnectMenus()
     connect(MainWindowParts.PrejmenujVetev1, &QAction::triggered, this, [this] {
         // A caption being edited in the card list keeps its own edit.
         const QWidget* focus = QApplication::focusWidget();
-        if (FEditor && focus && focus != FEditor->CardList.ListView1 && FEditor->CardList.ListView1->isAncestorOf(focus))
+        if (FEditor && focus && focus != FEditor->CardList.ListView1
+            && FEditor->CardList.ListView1->isAncestorOf(focus))
             return;
         StartRename();
     });
@@ -517,8 +525,8 @@ void TFstrom::EnableFolderCommands()
                            MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1})
             a->setEnabled(on);
     }
-    for (QAction* a : {PidejRootDirectory1, AddSubDirectory, Prejmenujvetev, Smaz1, ImportTextExport1, Vytvodalhlavnvtev1,
-                       Upload1, Download1, Hromadnvkldnpropokroil1})
+    for (QAction* a : {PidejRootDirectory1, AddSubDirectory, Prejmenujvetev, Smaz1, ImportTextExport1,
+                       Vytvodalhlavnvtev1, Upload1, Download1, Hromadnvkldnpropokroil1})
         a->setEnabled(on);
 }
 
@@ -553,7 +561,9 @@ void TFstrom::RestoreViewState()
         if (const auto entry = static_cast<std::size_t>(Tree.Node(i).Data); entry < nodeOfEntry.size())
             nodeOfEntry[entry] = i;
     const auto nodeOf = [&](int entry) {
-        return entry >= 0 && static_cast<std::size_t>(entry) < nodeOfEntry.size() ? nodeOfEntry[static_cast<std::size_t>(entry)] : -1;
+        return entry >= 0 && static_cast<std::size_t>(entry) < nodeOfEntry.size()
+            ? nodeOfEntry[static_cast<std::size_t>(entry)]
+            : -1;
     };
     for (int entry : expanded_)
         if (const int node = nodeOf(entry); node >= 0)
@@ -661,8 +671,8 @@ bool TFstrom::LeaveUnsavedCard()
         // Typed and stored texts compared in the form the card table keeps.
         const TVocabulary& stored = DMan->CardTable[static_cast<std::size_t>(index)];
         unchanged = TDMan::StoredCardText(stored.Question) == TDMan::StoredCardText(question)
-                    && TDMan::StoredCardText(stored.Answer) == TDMan::StoredCardText(answer)
-                    && (EditorState[0] != 0) == ((stored.LearningState & 1) == 0);
+            && TDMan::StoredCardText(stored.Answer) == TDMan::StoredCardText(answer)
+            && (EditorState[0] != 0) == ((stored.LearningState & 1) == 0);
     }
     if (unchanged || Ask(UiTexts::CardNotSavedLeaveQuestion)) {
         FEditor->NastavVzhled(1, 0);
@@ -1317,9 +1327,9 @@ void TFstrom::resizeEvent(QResizeEvent* event)
 void TFstrom::FormResize()
 {
     const QFontMetrics metrics(StahnoutKarticky->font());
-    const TreeDrag::FormPlacement p =
-        TreeDrag::ResizeLayout(width(), height(), metrics.horizontalAdvance(StahnoutKarticky->text()),
-                               std::max(StahnoutKarticky->height(), metrics.height()), Prekryti->width(), Prekryti->height());
+    const TreeDrag::FormPlacement p = TreeDrag::ResizeLayout(
+        width(), height(), metrics.horizontalAdvance(StahnoutKarticky->text()),
+        std::max(StahnoutKarticky->height(), metrics.height()), Prekryti->width(), Prekryti->height());
     // The layout engine may have docked the trees into its slides.
     for (QWidget* tree : {static_cast<QWidget*>(Tree_View1), static_cast<QWidget*>(TreeView1)})
         if (tree->parentWidget() == this)

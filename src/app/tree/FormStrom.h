@@ -185,11 +185,11 @@ public:
     TFolderTreeModel* TreeModel;
     TPickTreeModel* PickModel;
 
-    TBranchTreeView* Tree_View1; // "Database content"
-    TPickTreeView* TreeView1;    // "Folders for studying"
-    QLabel* KlikaciPopisekStromu; // the database label: a branch dropped on it goes to the top level
-    QLabel* StahnoutKarticky;     // the download box
-    QTextEdit* Prekryti;          // the overlay memo beside it
+    TBranchTreeView* Tree_View1;    // "Database content"
+    TPickTreeView* TreeView1;       // "Folders for studying"
+    QLabel* KlikaciPopisekStromu;   // the database label: a branch dropped on it goes to the top level
+    QLabel* StahnoutKarticky;       // the download box
+    QTextEdit* Prekryti;            // the overlay memo beside it
     QLabel* PocetVybranychSlovicek; // the count of the built test
     QMenu* PopupMenu1;
     QAction* PidejRootDirectory1;
@@ -198,32 +198,32 @@ public:
     QAction* Smaz1;
     QAction* Upload1;
     QAction* Download1;
-    QMenu* Pokrocile;             // the advanced submenu
+    QMenu* Pokrocile; // the advanced submenu
     QAction* ImportTextExport1;
     QAction* Hromadnvkldnpropokroil1;
     QMenu* PopupMenu2;
     QAction* Vytvodalhlavnvtev1;
-    QTimer* Timer1;        // 15 ms: the deferred drop probe
-    QTimer* Timer2;        // 25 ms: the pick blink
+    QTimer* Timer1;         // 15 ms: the deferred drop probe
+    QTimer* Timer2;         // 25 ms: the pick blink
     QTimer* Timer_Zkouseni; // 250 ms: the test build
 
     // Drag state.
     std::uint8_t DropLineShown = 0;
     std::int32_t DropLineIndex = 0;
-    std::int32_t DropLineRow = 0;    // the pixel row the line is drawn for
+    std::int32_t DropLineRow = 0; // the pixel row the line is drawn for
     std::int32_t LastDragX = 0;
     std::int32_t LastDragY = 0;
     std::int32_t DropProbeTicks = 0;
-    std::int32_t DropTarget = -1;    // the node under the pointer, highlighted
+    std::int32_t DropTarget = -1; // the node under the pointer, highlighted
     std::vector<int> NodesToExpand;
     std::uint8_t NodesToExpandSet = 0;
     std::uint8_t ExpandAfterDrop = 0;
 
     // Form state.
-    int RememberedNode = -1;       // the last selected node
+    int RememberedNode = -1; // the last selected node
     std::uint8_t BuildRunningFlag = 0;
     std::uint8_t BusyFlag = 0;
-    int PopupTarget = -1;          // the branch table entry selected when the pop-up opened
+    int PopupTarget = -1;                // the branch table entry selected when the pop-up opened
     std::int32_t PickBlinkCountdown = 0; // -1 blocks pick clicks
 
     // Hooks of the forms around the tree, joined by the wiring unit: the card

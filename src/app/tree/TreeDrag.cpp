@@ -36,8 +36,10 @@ int LineRow(Gap gap, int Y)
     switch (gap) {
     case TopRow:
     case AboveS1:
-    case BelowS2: return Y - 1;
-    default: return Y;
+    case BelowS2:
+        return Y - 1;
+    default:
+        return Y;
     }
 }
 
@@ -46,21 +48,14 @@ std::vector<QLine> DropLineStrokes(int y, int W)
     const int left = kLeftMargin;
     const int right = W - 1 - kRightMargin; // W - 6
     return {
-        QLine(left + kBarIndent, y, right, y),
-        QLine(left, y + 1, right, y + 1),
-        QLine(left, y - 3, left, y + 4),
-        QLine(left + 1, y - 2, left + 1, y + 3),
-        QLine(left + 2, y - 1, left + 2, y + 2),
-        QLine(right + 1, y - 3, right + 1, y + 4),
-        QLine(right, y - 2, right, y + 3),
-        QLine(right - 1, y - 1, right - 1, y + 2),
+        QLine(left + kBarIndent, y, right, y),   QLine(left, y + 1, right, y + 1),
+        QLine(left, y - 3, left, y + 4),         QLine(left + 1, y - 2, left + 1, y + 3),
+        QLine(left + 2, y - 1, left + 2, y + 2), QLine(right + 1, y - 3, right + 1, y + 4),
+        QLine(right, y - 2, right, y + 3),       QLine(right - 1, y - 1, right - 1, y + 2),
     };
 }
 
-bool NoDropAt(const TFolderTree& tree, int S, int node)
-{
-    return S >= 0 && node >= 0 && tree.IsInside(node, S);
-}
+bool NoDropAt(const TFolderTree& tree, int S, int node) { return S >= 0 && node >= 0 && tree.IsInside(node, S); }
 
 bool DepthTestPasses(const TFolderTree& tree, int P, int S)
 {

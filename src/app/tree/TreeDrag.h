@@ -22,12 +22,12 @@ using NodeAt = std::function<int(int y)>;
 // dragged branch S; the first case that holds wins.
 enum Gap : int {
     NoGap = 0,
-    BottomRow = 1,  // N(Y+1) differs from N(Y), S none of N(Y-1), N(Y), N(Y+1)
-    TopRow = 2,     // N(Y-1) differs from N(Y), likewise
-    AboveS1 = 3,    // N(Y) is not S, N(Y+1) is
-    AboveS2 = 4,    // N(Y) is not S, N(Y+2) is
-    BelowS1 = 5,    // N(Y) is not S, N(Y-1) is
-    BelowS2 = 6,    // N(Y) is not S, N(Y-2) is
+    BottomRow = 1, // N(Y+1) differs from N(Y), S none of N(Y-1), N(Y), N(Y+1)
+    TopRow = 2,    // N(Y-1) differs from N(Y), likewise
+    AboveS1 = 3,   // N(Y) is not S, N(Y+1) is
+    AboveS2 = 4,   // N(Y) is not S, N(Y+2) is
+    BelowS1 = 5,   // N(Y) is not S, N(Y-1) is
+    BelowS2 = 6,   // N(Y) is not S, N(Y-2) is
 };
 Gap FindGap(const NodeAt& N, int Y, int S);
 
@@ -48,9 +48,9 @@ bool DepthTestPasses(const TFolderTree& tree, int P, int S);
 struct DropPlan {
     enum Kind { Nothing, RefuseCount, RefuseDepth, Onto, Position };
     Kind kind = Nothing;
-    int target = -1;      // Onto: the branch S becomes the last sub-branch of
-    int parent = -1;      // Position: the folder S lands in (-1: the top level)
-    int before = -1;      // Position: S goes before this node, -1: last
+    int target = -1;        // Onto: the branch S becomes the last sub-branch of
+    int parent = -1;        // Position: the folder S lands in (-1: the top level)
+    int before = -1;        // Position: S goes before this node, -1: last
     bool clearLine = false; // the line's gap had closed: DropLineShown := 0
     bool operator==(const DropPlan&) const = default;
 };

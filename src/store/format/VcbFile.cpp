@@ -244,7 +244,8 @@ bool ReadTexts(CardFileSource& src, mq::PooledTexts& texts, std::uint16_t questi
 {
     // Exactly the declared bytes are consumed; an odd last byte belongs to no
     // unit and is dropped, so the next record is still found.
-    auto readText = [&](std::uint16_t byteLength, QString* text) __attribute__((always_inline)) {
+    auto readText = [&](std::uint16_t byteLength, QString * text) __attribute__((always_inline))
+    {
         const qsizetype want = byteLength;
         const qsizetype have = src.ensure(want) ? want : src.available();
         if (text != nullptr) {
@@ -256,7 +257,7 @@ bool ReadTexts(CardFileSource& src, mq::PooledTexts& texts, std::uint16_t questi
         return have == want;
     };
     return readText(questionBytes, card != nullptr ? &card->Question : nullptr)
-           && readText(answerBytes, card != nullptr ? &card->Answer : nullptr);
+        && readText(answerBytes, card != nullptr ? &card->Answer : nullptr);
 }
 
 // A file that is there and still cannot be read is no damaged database: the

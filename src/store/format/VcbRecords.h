@@ -20,7 +20,7 @@ using TBranchPath = std::array<std::uint8_t, 8>;
 struct TVocabulary {
     QString Question; // UTF-16; line breaks stored as U+00B6
     QString Answer;
-    std::int32_t DueDay = 0; // day number; 0 for a new card
+    std::int32_t DueDay = 0;         // day number; 0 for a new card
     std::int32_t KnowledgeLevel = 0; // 0..30000
     std::int32_t TimesTested = 0;    // only the low 16 bits reach the file
     std::int32_t LastTestDay = 0;    // day number; 0 for a new card
@@ -67,8 +67,8 @@ struct TVcbHeader {
 // What a card file held besides whole cards: the reader keeps what it could
 // read, and the store tells the user before that is saved over the file.
 struct TVcbReadReport {
-    bool Cut = false;         // the file ended inside the header or a card
-    qint64 StrayBytes = 0;    // bytes between the cards that were no card
+    bool Cut = false;      // the file ended inside the header or a card
+    qint64 StrayBytes = 0; // bytes between the cards that were no card
     bool Whole() const { return !Cut && StrayBytes == 0; }
 };
 

@@ -46,21 +46,13 @@ std::unique_ptr<Loaders>& TheLoaders()
     return loaders;
 }
 
-std::uint8_t Bit(std::uint8_t n)
-{
-    return static_cast<std::uint8_t>(1u << n);
-}
+std::uint8_t Bit(std::uint8_t n) { return static_cast<std::uint8_t>(1u << n); }
 
 } // namespace
 
-TwlsAPI::TwlsAPI(QObject* parent) : QObject(parent)
-{
-}
+TwlsAPI::TwlsAPI(QObject* parent) : QObject(parent) {}
 
-TwlsAPI::~TwlsAPI()
-{
-    Unload();
-}
+TwlsAPI::~TwlsAPI() { Unload(); }
 
 std::int32_t TwlsAPI::Load()
 {

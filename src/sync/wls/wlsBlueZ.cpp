@@ -50,10 +50,7 @@ struct L2capAddress {
 
 const QString kService = QStringLiteral("org.bluez");
 
-QDBusConnection Bus()
-{
-    return QDBusConnection::systemBus();
-}
+QDBusConnection Bus() { return QDBusConnection::systemBus(); }
 
 // One call to bluetoothd, without the introspection a proxy object would make
 // first; safe from the worker threads.
@@ -74,8 +71,7 @@ struct BluetoothLibrary {
     int (*hci_get_route)(void*) = nullptr;
 };
 
-template <typename F>
-bool Resolve(void* lib, const char* name, F& fn)
+template <typename F> bool Resolve(void* lib, const char* name, F& fn)
 {
     fn = reinterpret_cast<F>(dlsym(lib, name));
     return fn != nullptr;
@@ -238,8 +234,9 @@ public:
         options.insert(QStringLiteral("RequireAuthentication"), false);
         options.insert(QStringLiteral("RequireAuthorization"), false);
         options.insert(QStringLiteral("AutoConnect"), false);
-        const QDBusMessage reply = Call(QStringLiteral("/org/bluez"), kProfileManager, QStringLiteral("RegisterProfile"),
-                                        {QVariant::fromValue(QDBusObjectPath(path)), wlsUuidToText(uuid), options});
+        const QDBusMessage reply =
+            Call(QStringLiteral("/org/bluez"), kProfileManager, QStringLiteral("RegisterProfile"),
+                 {QVariant::fromValue(QDBusObjectPath(path)), wlsUuidToText(uuid), options});
         if (reply.type() == QDBusMessage::ErrorMessage) {
             bus.unregisterObject(path);
             return wlsResult::StackFailed;
@@ -269,8 +266,8 @@ public:
         const QString device = DevicePath(address);
         if (device.isEmpty())
             return wlsResult::StackFailed;
-        const QDBusReply<QDBusVariant> reply
-            = Call(device, kProperties, QStringLiteral("Get"), {QStringLiteral("org.bluez.Device1"), QStringLiteral("Name")});
+        const QDBusReply<QDBusVariant> reply = Call(device, kProperties, QStringLiteral("Get"),
+                                                    {QStringLiteral("org.bluez.Device1"), QStringLiteral("Name")});
         if (!reply.isValid())
             return wlsResult::StackFailed;
         name = reply.value().variant().toString();
@@ -300,8 +297,8 @@ public:
         const QString agents = QStringLiteral("org.bluez.AgentManager1");
         Call(QStringLiteral("/org/bluez"), agents, QStringLiteral("RegisterAgent"),
              {QVariant::fromValue(QDBusObjectPath(agentPath)), QStringLiteral("KeyboardDisplay")});
-        const QDBusMessage pair
-            = QDBusMessage::createMethodCall(kService, device, QStringLiteral("org.bluez.Device1"), QStringLiteral("Pair"));
+        const QDBusMessage pair = QDBusMessage::createMethodCall(kService, device, QStringLiteral("org.bluez.Device1"),
+                                                                 QStringLiteral("Pair"));
         QDBusPendingCallWatcher watcher(bus.asyncCall(pair, 60000));
         QEventLoop loop;
         QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
@@ -373,8 +370,7 @@ private:
 // One ServiceSearchAttribute exchange with the device's SDP server, following
 // continuation states until the answer is whole. The answer is the device's:
 // every length is checked, and the whole is bounded.
-std::int32_t TwlsBlueZ::ServiceSearch(const QString& address, const TwlsUUID* uuid, QByteArray& attributes,
-                                     int stopFd)
+std::int32_t TwlsBlueZ::ServiceSearch(const QString& address, const TwlsUUID* uuid, QByteArray& attributes, int stopFd)
 {
     constexpr int kTimeoutMs = 10000;
     constexpr int kMaxAnswer = 1 << 20;

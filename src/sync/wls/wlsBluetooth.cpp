@@ -170,7 +170,4 @@ std::int32_t TwlsBluetoothDiscovery::EnumRadios(TwlsBluetoothRadios* radios)
     return wlsResult::Ok;
 }
 
-std::int32_t TwlsBluetoothDiscovery::Terminate()
-{
-    return wlsResult::NoDiscovery;
-}
+std::int32_t TwlsBluetoothDiscovery::Terminate() { return wlsResult::NoDiscovery; }

@@ -12,8 +12,7 @@
 #include <vector>
 
 // An owning list whose Items raises for an index outside it.
-template <typename T>
-class TwlsList {
+template <typename T> class TwlsList {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
     T* Items(int index) const

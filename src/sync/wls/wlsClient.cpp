@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kWriteTimeoutMs = 30000;
 
-constexpr std::uint32_t kRates[] = {110,   300,   600,   1200,   2400,   4800,   9600,   14400,
+constexpr std::uint32_t kRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
                                     19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
 std::uint8_t TransportBit(TwlsClientTransport t)
@@ -89,15 +89,9 @@ TwlsCustomClientConnection::TwlsCustomClientConnection(QObject* parent)
 {
 }
 
-TwlsCustomClientConnection::~TwlsCustomClientConnection()
-{
-    Disconnect();
-}
+TwlsCustomClientConnection::~TwlsCustomClientConnection() { Disconnect(); }
 
-void TwlsCustomClientConnection::SetSerialParams(const TwlsClientSerialParams* p)
-{
-    serial_.Assign(p);
-}
+void TwlsCustomClientConnection::SetSerialParams(const TwlsClientSerialParams* p) { serial_.Assign(p); }
 
 void TwlsCustomClientConnection::SetConnectTimeout(std::uint32_t ms)
 {
@@ -192,7 +186,8 @@ void TwlsCustomClientConnection::BluetoothWorker(TwlsBlueZStack* stack)
         // The device's record for the service names the channel.
         QByteArray attributes;
         TwlsBluetoothServices services;
-        if (stack->ServiceSearch(bluetooth_.Address(), &bluetooth_.ServiceUUID(), attributes, StopFd()) == wlsResult::Ok)
+        if (stack->ServiceSearch(bluetooth_.Address(), &bluetooth_.ServiceUUID(), attributes, StopFd())
+            == wlsResult::Ok)
             wlsServicesFromAttributes(attributes, services);
         for (int i = 0; i < services.Count() && channel == 0; ++i)
             if (services.Items(i)->UUID == bluetooth_.ServiceUUID())

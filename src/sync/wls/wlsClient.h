@@ -8,8 +8,22 @@ class TwlsBlueZStack;
 enum TwlsClientTransport : std::uint8_t { ctBluetooth = 0, ctIrDA = 1, ctSerial = 2 };
 
 enum TwlsBaudRate : std::uint8_t {
-    br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400,
-    br56000, br57600, br115200, br128000, br256000, brCustom
+    br110,
+    br300,
+    br600,
+    br1200,
+    br2400,
+    br4800,
+    br9600,
+    br14400,
+    br19200,
+    br38400,
+    br56000,
+    br57600,
+    br115200,
+    br128000,
+    br256000,
+    brCustom
 };
 enum TwlsByteSize : std::uint8_t { bs4, bs5, bs6, bs7, bs8 };
 enum TwlsParity : std::uint8_t { paNone, paOdd, paEven, paMark, paSpace };

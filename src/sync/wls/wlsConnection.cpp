@@ -47,9 +47,7 @@ void TwlsBuffers::Assign(const TwlsBuffers* other)
     SetWriteBuffer(other->write_);
 }
 
-TwlsCustomConnection::TwlsCustomConnection(QObject* parent) : QObject(parent), buffers_(this)
-{
-}
+TwlsCustomConnection::TwlsCustomConnection(QObject* parent) : QObject(parent), buffers_(this) {}
 
 TwlsCustomConnection::~TwlsCustomConnection()
 {
@@ -57,10 +55,7 @@ TwlsCustomConnection::~TwlsCustomConnection()
     DestroyWindow();
 }
 
-void TwlsCustomConnection::SetBuffers(const TwlsBuffers* buffers)
-{
-    buffers_.Assign(buffers);
-}
+void TwlsCustomConnection::SetBuffers(const TwlsBuffers* buffers) { buffers_.Assign(buffers); }
 
 std::size_t TwlsCustomConnection::PendingSize() const
 {
@@ -73,10 +68,7 @@ std::size_t TwlsCustomConnection::PendingLimit() const
     return std::max<std::size_t>(std::size_t{64} * 1024, std::size_t{16} * buffers_.ReadBuffer());
 }
 
-bool TwlsCustomConnection::HandleData(const std::uint8_t*, std::uint32_t)
-{
-    return false;
-}
+bool TwlsCustomConnection::HandleData(const std::uint8_t*, std::uint32_t) { return false; }
 
 void TwlsCustomConnection::WndProc(std::uint32_t msg, std::uintptr_t, std::intptr_t)
 {

@@ -4,8 +4,7 @@
 
 #include <libudev.h>
 
-TwlsDeviceWatch::TwlsDeviceWatch(const QString& subsystem, std::function<void()> changed)
-    : changed_(std::move(changed))
+TwlsDeviceWatch::TwlsDeviceWatch(const QString& subsystem, std::function<void()> changed) : changed_(std::move(changed))
 {
     udev_ = udev_new();
     if (!udev_)

@@ -10,6 +10,4 @@ wlsEInvalidAddress::wlsEInvalidAddress(const QString& address)
 {
 }
 
-wlsEConnectionActive::wlsEConnectionActive() : wlsException(QStringLiteral("Connection is active."))
-{
-}
+wlsEConnectionActive::wlsEConnectionActive() : wlsException(QStringLiteral("Connection is active.")) {}

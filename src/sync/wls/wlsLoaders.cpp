@@ -37,10 +37,7 @@ void TwlsBlueZLoader::Recheck()
         notify_->Post(wlsMsg::ApiChanged, wlsApiPlatform + 1, now ? 1 : 0);
 }
 
-void TwlsBlueZLoader::SetStackFactory(StackFactory factory)
-{
-    Factory() = std::move(factory);
-}
+void TwlsBlueZLoader::SetStackFactory(StackFactory factory) { Factory() = std::move(factory); }
 
 TwlsBlueZLoader::StackFactory TwlsBlueZLoader::DefaultStackFactory()
 {

@@ -9,7 +9,10 @@ const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEve
 
 class TwlsMessageEvent : public QEvent {
 public:
-    TwlsMessageEvent(std::uint32_t m, std::uintptr_t w, std::intptr_t l) : QEvent(kMessageEvent), msg(m), wParam(w), lParam(l) {}
+    TwlsMessageEvent(std::uint32_t m, std::uintptr_t w, std::intptr_t l)
+        : QEvent(kMessageEvent), msg(m), wParam(w), lParam(l)
+    {
+    }
     std::uint32_t msg;
     std::uintptr_t wParam;
     std::intptr_t lParam;

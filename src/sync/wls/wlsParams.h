@@ -54,8 +54,7 @@ private:
 
 class TwlsServerBluetoothParams : public TwlsCustomBuetoothParams {
 public:
-    explicit TwlsServerBluetoothParams(TwlsCustomConnection* connection)
-        : TwlsCustomBuetoothParams(connection, true) {}
+    explicit TwlsServerBluetoothParams(TwlsCustomConnection* connection) : TwlsCustomBuetoothParams(connection, true) {}
     const QString& Name() const { return name_; }
     void SetName(const QString& value);
     void Assign(const TwlsServerBluetoothParams* other);
@@ -66,8 +65,7 @@ private:
 
 class TwlsClientBluetoothParams : public TwlsCustomBuetoothParams {
 public:
-    explicit TwlsClientBluetoothParams(TwlsCustomConnection* connection)
-        : TwlsCustomBuetoothParams(connection, true) {}
+    explicit TwlsClientBluetoothParams(TwlsCustomConnection* connection) : TwlsCustomBuetoothParams(connection, true) {}
     const QString& Address() const { return address_; }
     // A valid address text (raises the address exception otherwise).
     void SetAddress(const QString& value);

@@ -49,20 +49,11 @@ std::uint32_t BigEndian(const QByteArray& data, int bytes)
 
 } // namespace
 
-std::uint8_t TwlsSDPElement::AsByte() const
-{
-    return static_cast<std::uint8_t>(BigEndian(data_, 1));
-}
+std::uint8_t TwlsSDPElement::AsByte() const { return static_cast<std::uint8_t>(BigEndian(data_, 1)); }
 
-std::uint16_t TwlsSDPElement::AsWord() const
-{
-    return static_cast<std::uint16_t>(BigEndian(data_, 2));
-}
+std::uint16_t TwlsSDPElement::AsWord() const { return static_cast<std::uint16_t>(BigEndian(data_, 2)); }
 
-std::uint32_t TwlsSDPElement::AsDWord() const
-{
-    return BigEndian(data_, 4);
-}
+std::uint32_t TwlsSDPElement::AsDWord() const { return BigEndian(data_, 4); }
 
 const TwlsSDPAttribute* TwlsSDPServiceRecord::FindAttribute(std::uint16_t id) const
 {
@@ -72,10 +63,7 @@ const TwlsSDPAttribute* TwlsSDPServiceRecord::FindAttribute(std::uint16_t id) co
     return nullptr;
 }
 
-TwlsSDPParser::TwlsSDPParser(const std::uint8_t* data, std::size_t length)
-{
-    Parse(data, length);
-}
+TwlsSDPParser::TwlsSDPParser(const std::uint8_t* data, std::size_t length) { Parse(data, length); }
 
 TwlsSDPParser::TwlsSDPParser(const QByteArray& bytes)
 {
@@ -106,7 +94,8 @@ void TwlsSDPParser::Parse(const std::uint8_t* d, std::size_t length)
         }
         const std::size_t end = pos + 3 + value->total;
         if (id == 0) {
-            const QByteArray handle(reinterpret_cast<const char*>(d + value->dataStart), static_cast<int>(value->dataSize));
+            const QByteArray handle(reinterpret_cast<const char*>(d + value->dataStart),
+                                    static_cast<int>(value->dataSize));
             records_.emplace_back(BigEndian(handle, 4));
         } else if (!records_.empty()) {
             TwlsSDPAttribute attribute(id);
@@ -160,10 +149,7 @@ QByteArray wlsBuildSdpRecord(const TwlsUUID& uuid, const QString& name, std::uin
 
 namespace {
 
-QString XmlEscape(const QString& s)
-{
-    return s.toHtmlEscaped();
-}
+QString XmlEscape(const QString& s) { return s.toHtmlEscaped(); }
 
 // One element (and what it contains) as XML; false on a malformed element.
 bool ElementXml(const std::uint8_t* d, std::size_t pos, std::size_t end, int depth, QString& out, std::size_t& next)

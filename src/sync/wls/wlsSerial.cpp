@@ -72,10 +72,7 @@ QString wlsSerialPortPath(std::uint32_t port)
     return ports[static_cast<int>(port - 1)];
 }
 
-void wlsSetSerialPortResolver(std::function<QString(std::uint32_t)> resolver)
-{
-    Resolver() = std::move(resolver);
-}
+void wlsSetSerialPortResolver(std::function<QString(std::uint32_t)> resolver) { Resolver() = std::move(resolver); }
 
 int wlsOpenSerialPort(const QString& path, const TwlsSerialSettings& s)
 {
@@ -88,7 +85,7 @@ int wlsOpenSerialPort(const QString& path, const TwlsSerialSettings& s)
     const speed_t speed = StandardSpeed(s.baudRate);
     static const tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
     bool ok = tcgetattr(fd, &t) == 0 && s.dataBits >= 5 && s.dataBits <= 8 && s.parity >= 0 && s.parity <= 4
-              && s.stopBits >= 0 && s.stopBits <= 2;
+        && s.stopBits >= 0 && s.stopBits <= 2;
     if (ok) {
         cfmakeraw(&t);
         t.c_cflag |= CLOCAL | CREAD;

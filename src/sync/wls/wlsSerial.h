@@ -19,9 +19,9 @@ void wlsSetSerialPortResolver(std::function<QString(std::uint32_t)> resolver);
 
 struct TwlsSerialSettings {
     std::uint32_t baudRate = 9600;
-    int dataBits = 8;   // 4 to 8; Linux has no 4-bit bytes
-    int parity = 0;     // none, odd, even, mark, space
-    int stopBits = 0;   // 1, 1.5, 2
+    int dataBits = 8; // 4 to 8; Linux has no 4-bit bytes
+    int parity = 0;   // none, odd, even, mark, space
+    int stopBits = 0; // 1, 1.5, 2
 };
 
 // Opens the port for reading and writing without blocking, in raw mode with the

@@ -21,10 +21,7 @@ TwlsCustomServerConnection::TwlsCustomServerConnection(QObject* parent)
 {
 }
 
-TwlsCustomServerConnection::~TwlsCustomServerConnection()
-{
-    Close();
-}
+TwlsCustomServerConnection::~TwlsCustomServerConnection() { Close(); }
 
 void TwlsCustomServerConnection::SetTransport(TwlsServerTransport transport)
 {

@@ -1,21 +1,21 @@
 #include "ShownWindows.h"
-#include "app/shell/Application.h"
 #include "app/dialogs/FOpen.h"
-#include "app/tree/FormStrom.h"
-#include "app/editor/OpenDatabase.h"
-#include "app/shell/ProgramForms.h"
-#include "app/shell/ProgramObjects.h"
 #include "app/dialogs/UDialogAnoNe.h"
 #include "app/dialogs/UDialogOk.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
-#include "app/editor/UEditor.h"
 #include "app/dialogs/UInfoBoards.h"
-#include "app/shell/UMain.h"
 #include "app/dialogs/UMessageForms.h"
 #include "app/dialogs/UNew.h"
 #include "app/dialogs/UPrejmenuj.h"
-#include "app/layout/Upaint.h"
 #include "app/dialogs/uBackUpDialog.h"
+#include "app/editor/OpenDatabase.h"
+#include "app/editor/UEditor.h"
+#include "app/layout/Upaint.h"
+#include "app/shell/Application.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UMain.h"
+#include "app/tree/FormStrom.h"
 #include "common/Days.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
@@ -39,13 +39,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
 
@@ -327,7 +327,8 @@ TEST_F(Databases, TypingALanguageNameChoosesItInTheDatabaseDialog)
     ASSERT_TRUE(QTest::qWaitForWindowActive(FNew));
     QTest::keyClicks(FNew->Edit1, "Words");
     QTest::keyClick(FNew->Edit1, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), FNew->ComboBox2) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    ASSERT_EQ(QApplication::focusWidget(), FNew->ComboBox2)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
     QTest::keyClicks(FNew->ComboBox2, "English");
     EXPECT_EQ(Loc->LanguageIndex(FNew->ComboBox2->currentText()), kEnglish);
     QTest::qWait(QApplication::keyboardInputInterval() + 50); // a new search, not "Englishsp"
@@ -580,8 +581,8 @@ TEST_F(Databases, AFileNoDatabaseCanHaveIsRefusedAndSaysSo)
             << told.toStdString();
         EXPECT_TRUE(told.contains(QString::fromLatin1(file))) << told.toStdString();
         EXPECT_EQ(DatabaseOpen, 0);
-        EXPECT_FALSE(dir().exists(QStringLiteral("DATA/DatabaseBackUp/V001")) &&
-                     !QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(dir().exists(QStringLiteral("DATA/DatabaseBackUp/V001"))
+                     && !QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList(QDir::Files).isEmpty());
     }
 }
 
@@ -673,7 +674,8 @@ TEST_F(Databases, ACardFileCutShortIsToldAndNotSavedOverUnasked)
     ASSERT_EQ(answers_.asked().size(), 2u);
     EXPECT_EQ(answers_.asked()[1].text, UiTexts::SaveOverCardFileNotWholeAsk);
     EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), cut);
-    const QStringList copies = QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList({QStringLiteral("*.vcb")});
+    const QStringList copies =
+        QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList({QStringLiteral("*.vcb")});
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(dir().read(QStringLiteral("DATA/DatabaseBackUp/V001/") + copies[0]), cut);
     answers_.push(mq::IdYes);
@@ -809,8 +811,8 @@ TEST_F(Databases, CommandsWithoutASelectedRowSaySo)
     FEditor->ButOpenClick(); // nothing happens
     EXPECT_EQ(DatabaseOpen, 0);
     EXPECT_TRUE(answers_.asked().empty());
-    for (QAction* command : {FEditor->DatabaseList.Pejmenovat1, FEditor->DatabaseList.Smazat1,
-                             FEditor->DatabaseList.backUpDatabaze}) {
+    for (QAction* command :
+         {FEditor->DatabaseList.Pejmenovat1, FEditor->DatabaseList.Smazat1, FEditor->DatabaseList.backUpDatabaze}) {
         command->trigger();
         EXPECT_EQ(answers_.asked().back().text, UiTexts::NoDatabaseSelected);
     }

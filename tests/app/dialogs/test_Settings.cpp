@@ -1,14 +1,14 @@
 // The settings dialog driven as a user does, and the diagnostic window behind
 // its two access codes.
 #include "ShownWindows.h"
+#include "app/dialogs/UDiagnostika01R.h"
+#include "app/dialogs/UNastaveni.h"
+#include "app/editor/UEditor.h"
 #include "app/online/AccountStore.h"
 #include "app/shell/Application.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
-#include "app/dialogs/UDiagnostika01R.h"
-#include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
-#include "app/dialogs/UNastaveni.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
@@ -102,7 +102,8 @@ TEST_F(SettingsDialog, TheMenuCommandIsThereAndTheFirstTabComesFirst)
     EXPECT_EQ(dialog->PCNastaveni->tabText(2), QStringLiteral("General settings"));
     EXPECT_EQ(dialog->PCNastaveni->currentIndex(), 0);
     EXPECT_EQ(dialog->UseGlobalHotK->text(), QStringLiteral("Use global hotkeys (it needs restart)"));
-    for (QLineEdit* sample : {dialog->ukazkaSeznam, dialog->UkazkaEditace, dialog->UkazkaZkouseni, dialog->UkazkaZkouseniChyba})
+    for (QLineEdit* sample :
+         {dialog->ukazkaSeznam, dialog->UkazkaEditace, dialog->UkazkaZkouseni, dialog->UkazkaZkouseniChyba})
         EXPECT_EQ(sample->text(), QStringLiteral("Font example"));
 }
 
@@ -113,9 +114,9 @@ TEST_F(SettingsDialog, EveryControlReachesItsByteOfTheSettingsFile)
         int offset; // in settings.dat
         int value;
     };
-    const Case cases[] = {{"ZTretiObr", 1, 1},       {"ZStatusB", 2, 1},  {"CZopakujZa", 3, 5},
+    const Case cases[] = {{"ZTretiObr", 1, 1},        {"ZStatusB", 2, 1},       {"CZopakujZa", 3, 5},
                           {"CZopakujKolikrat", 4, 1}, {"ZAutomatickyDT", 5, 1}, {"CMinCas", 6, 9},
-                          {"ZDenniProcStart", 9, 1}, {"PlovouciNap", 26, 1}, {"UzavreniDatab", 32, 1}};
+                          {"ZDenniProcStart", 9, 1},  {"PlovouciNap", 26, 1},   {"UzavreniDatab", 32, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         for (int value : {c.value, 0}) {
@@ -184,8 +185,8 @@ TEST_F(SettingsDialog, FontsAndColoursGoBackOnOkOnly)
         return true;
     };
     dialog->FontPisma->click();
-    dialog->BitBtn7->click(); // editing colour
-    dialog->ChooseFont = [](QFont&) { return false; };  // a font dialog cancelled
+    dialog->BitBtn7->click();                          // editing colour
+    dialog->ChooseFont = [](QFont&) { return false; }; // a font dialog cancelled
     dialog->BitBtn4->click();
     dialog->OK->click();
     EXPECT_EQ(EditorFonts[2].Name, QStringLiteral("DejaVu Serif"));
@@ -288,8 +289,9 @@ TEST_F(SettingsDialog, DiagnosticWindowListsAndEditsTheRecords)
     EXPECT_TRUE(window->PC->isChecked());
     EXPECT_EQ(window->Label1->text(), QStringLiteral("PC"));
     ASSERT_EQ(list->topLevelItemCount(), 3);
-    const QStringList row{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("second"), QStringLiteral("second"),
-                          QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("45000"), QStringLiteral("http://link")};
+    const QStringList row{QStringLiteral("12"),     QStringLiteral("1"),          QStringLiteral("second"),
+                          QStringLiteral("second"), QStringLiteral("3"),          QStringLiteral("2"),
+                          QStringLiteral("45000"),  QStringLiteral("http://link")};
     for (int column = 0; column < 8; ++column)
         EXPECT_EQ(list->topLevelItem(1)->text(column), row[column]) << column;
     EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Otazka"));

@@ -1,21 +1,21 @@
 #include "ShownWindows.h"
 #include "app/editor/CardListModel.h"
+#include "app/editor/UEditor.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
-#include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
-#include "widgets/ALabel.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
 #include "store/uloc.h"
 #include "support/TestSupport.h"
+#include "widgets/ALabel.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -37,14 +37,23 @@ TEST(CardListTexts, DueColumn)
         const char* text;
     };
     const Case cases[] = {
-        {kToday, 2, "today"},          {kToday, 3, "today"},         {kToday + 1, 0, "tomorrow"},
-        {kToday + 2, 2, "in 2 days"},  {kToday + 5, 1, "in 5 days"}, {0, 2, "never"},
-        {kToday + 12, 0, "never"},     {kToday - 1, 2, "! in -1 day"}, {kToday - 3, 2, "! in -3 days"},
-        {kToday - 30, 2, "! in -30 days"}, {kToday + 12, 2, "in 12 days"}, {kToday - 2, 3, "never"},
+        {kToday, 2, "today"},
+        {kToday, 3, "today"},
+        {kToday + 1, 0, "tomorrow"},
+        {kToday + 2, 2, "in 2 days"},
+        {kToday + 5, 1, "in 5 days"},
+        {0, 2, "never"},
+        {kToday + 12, 0, "never"},
+        {kToday - 1, 2, "! in -1 day"},
+        {kToday - 3, 2, "! in -3 days"},
+        {kToday - 30, 2, "! in -30 days"},
+        {kToday + 12, 2, "in 12 days"},
+        {kToday - 2, 3, "never"},
         {INT32_MIN, 2, "! in -2147529648 days"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CardList::DueText(c.due, std::uint8_t(c.state), kToday), QString::fromUtf8(c.text)) << c.due << " " << c.state;
+        EXPECT_EQ(CardList::DueText(c.due, std::uint8_t(c.state), kToday), QString::fromUtf8(c.text))
+            << c.due << " " << c.state;
 }
 
 TEST(CardListTexts, StateIconsAndCells)
@@ -68,7 +77,11 @@ TEST(CardListTexts, TheListPaintsAsTheStyleDoes)
 {
     const mq::ScopedClock clock(kToday + 0.5);
     TDMan store;
-    const struct { const char* question; const char* answer; int state, knowledge, due; } cards[] = {
+    const struct {
+        const char* question;
+        const char* answer;
+        int state, knowledge, due;
+    } cards[] = {
         {"short", "kurz", 0, 0, 0},
         {"a question far too long for its column, so that it is cut short with an ellipsis", "x", 2, 15000, kToday},
         {"two\u00B6lines", "zwei Zeilen", 3, 29000, kToday - 3},
@@ -77,7 +90,8 @@ TEST(CardListTexts, TheListPaintsAsTheStyleDoes)
         {"", "", 2, 30000, kToday - 40},
         // Control characters and letters from the fallback fonts measure
         // unlike they draw: the cell still ends at its column.
-        {"\u0085a\u0090b\u009Fc\u017E\u0149\u00AD x \u0085\u0086\u0087\u0088\u0089\u008A\u008B\u008C\u008D\u008E d\u0091\u0092\u0093\u0094\u0095\u0096\u0097 e",
+        {"\u0085a\u0090b\u009Fc\u017E\u0149\u00AD x \u0085\u0086\u0087\u0088\u0089\u008A\u008B\u008C\u008D\u008E "
+         "d\u0091\u0092\u0093\u0094\u0095\u0096\u0097 e",
          "\u0101\u0080\u0081\u0082\u0083\u0084 \u0098\u0099\u009A\u009B\u009C\u009D\u009E more", 0, 0, 0},
     };
     for (const auto& c : cards) {
@@ -303,7 +317,8 @@ TEST_F(Cards, BothMemosEmptyStoresNothing)
     FEditor->NastavVzhled(2, 0);
     EXPECT_FALSE(FEditor->KliknutiNaUlozSlovicko());
     ASSERT_EQ(answers_.asked().size(), 1u);
-    EXPECT_EQ(answers_.asked()[0].text, QStringLiteral("You have to fill in the question or the answer of the flashcard"));
+    EXPECT_EQ(answers_.asked()[0].text,
+              QStringLiteral("You have to fill in the question or the answer of the flashcard"));
     EXPECT_EQ(CardCount(), 0);
     EXPECT_EQ(CardSavedInEditor, 0);
     // "Done" with nothing typed goes back without asking.

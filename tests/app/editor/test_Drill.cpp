@@ -3,23 +3,23 @@
 // screens, grading by buttons and keys, the end of a run, the pick screen's
 // start, the navigation bar's save guard and the test options.
 #include "ShownWindows.h"
-#include "app/editor/EditorSettings.h"
-#include "app/tree/FormStrom.h"
-#include "app/shell/ProgramForms.h"
-#include "app/shell/ProgramObjects.h"
-#include "app/editor/CardListModel.h"
-#include "app/editor/OpenDatabase.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
-#include "app/editor/UEditor.h"
 #include "app/dialogs/UInfoBoards.h"
-#include "app/shell/UMain.h"
-#include "app/editor/UMenuZk.h"
 #include "app/dialogs/UMessageForms.h"
+#include "app/editor/CardListModel.h"
+#include "app/editor/EditorSettings.h"
+#include "app/editor/OpenDatabase.h"
+#include "app/editor/UEditor.h"
+#include "app/editor/UMenuZk.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/editor/UNavigacni_New.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UMain.h"
+#include "app/tree/FormStrom.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "common/Random.h"
@@ -28,28 +28,28 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
-#include "widgets/ShapeButton.h"
 #include "support/TestSupport.h"
 #include "widgets/ALabel.h"
+#include "widgets/ShapeButton.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-#include <tuple>
-#include <set>
 #include <memory>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -59,8 +59,7 @@ constexpr int kToday = 46000;
 // Runs `act` on the dialog once a modal one of its kind is up. The code before
 // it may pump events, so it looks again until the dialog shows; one that never
 // does fails the test, and a dialog of another kind is cancelled.
-template <class D>
-void WhenModal(std::function<void(D*)> act, int tries = 200)
+template <class D> void WhenModal(std::function<void(D*)> act, int tries = 200)
 {
     QTimer::singleShot(tries == 200 ? 0 : 5, [act, tries] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -668,14 +667,18 @@ TEST_F(Drill, EveryWayOutOfATypedCardAsks)
     } ways[] = {
         {"close database", [](mq::PreparedAnswers&) { FMain->Zavritdatabazi1->trigger(); }, true},
         {"close the window", [](mq::PreparedAnswers&) { FMain->close(); }, true},
-        {"synchronize", [](mq::PreparedAnswers& a) {
+        {"synchronize",
+         [](mq::PreparedAnswers& a) {
              a.push(mq::IdNo); // not now: "close the database and start the synchronization?"
              FMain->SynchronizaceBluetooth1->trigger();
-         }, false},
-        {"exit", [](mq::PreparedAnswers& a) {
+         },
+         false},
+        {"exit",
+         [](mq::PreparedAnswers& a) {
              a.push(mq::IdYes); // "Do you really want to exit the application?"
              FMain->Konec1Click();
-         }, true},
+         },
+         true},
     };
     for (const auto& way : ways) {
         for (const bool save : {false, true}) {
@@ -731,7 +734,8 @@ TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
         std::function<void()> close;
     } ways[] = {
         {"close icon", [] { QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton); }},
-        {"back arrow", [] {
+        {"back arrow",
+         [] {
              FEditor->PaintEngine->LayoutOpenDatabase(3); // the card list's slide of the board
              EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
              Navigacni_New->SipkaZpetUp();
@@ -740,9 +744,9 @@ TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
     };
     const struct {
         const char* name;
-        quint8 ask; // UzavreniDatab before
+        quint8 ask;                                         // UzavreniDatab before
         std::function<void(TDialog_NavratNaDatabazi*)> act; // empty: no dialog expected
-        bool open;  // still open afterwards
+        bool open;                                          // still open afterwards
         bool saved;
     } answers[] = {
         {"save", 1, [](TDialog_NavratNaDatabazi* d) { QTest::mouseClick(d->Ulozit, Qt::LeftButton); }, false, true},
@@ -765,8 +769,8 @@ TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
             bool dialogShown = false;
             if (a.act) {
                 WhenModal<TDialog_NavratNaDatabazi>([&](TDialog_NavratNaDatabazi* d) {
-                    dialogShown = d->windowTitle() == QStringLiteral("Close the database")
-                        && d->parentWidget() == FEditor;
+                    dialogShown =
+                        d->windowTitle() == QStringLiteral("Close the database") && d->parentWidget() == FEditor;
                     a.act(d);
                 });
             }
@@ -831,9 +835,10 @@ TEST_F(Drill, FirstUseBlinkEndsOnceTheTestWasFound)
         FNavigacni->Timer1Timer();
         looks.insert({start->ButtonColor(), start->ButtonColor1(), start->FontColor()});
     }
-    EXPECT_EQ(looks, (std::set<std::tuple<mq::TColor, mq::TColor, mq::TColor>>{
-                         {0xA06363, 0x432727, 0xE4E4E4},
-                         {TFNavigacni::kBlinkColor, TFNavigacni::kBlinkColor1, 0x00AAFF}}));
+    EXPECT_EQ(looks,
+              (std::set<std::tuple<mq::TColor, mq::TColor, mq::TColor>>{
+                  {0xA06363, 0x432727, 0xE4E4E4},
+                  {TFNavigacni::kBlinkColor, TFNavigacni::kBlinkColor1, 0x00AAFF}}));
     StartTest();
     EXPECT_EQ(Reklama->ByteC, 1); // and a test started
     FNavigacni->Timer1Timer();
@@ -1001,7 +1006,6 @@ TEST_F(Drill, OptionsPopupFades)
     EXPECT_FALSE(pop->isVisible());
 }
 
-
 // Ctrl+E on the card being asked, then Ok: the drill comes back as it was,
 // with no button of another step lying over the question.
 TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
@@ -1013,8 +1017,13 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
     FMain->resize(1000, 700);
     QApplication::processEvents();
     TDrillScreen& d = FEditor->Drill;
-    const std::initializer_list<QWidget*> strays{d.UkonciZk, d.Zpet, d.Pokracuj, d.ButPokracovat, d.NejhorsiZnamka,
-                                                  FEditor->DrillBar, FEditor->TestStart.Zkousej};
+    const std::initializer_list<QWidget*> strays{d.UkonciZk,
+                                                 d.Zpet,
+                                                 d.Pokracuj,
+                                                 d.ButPokracovat,
+                                                 d.NejhorsiZnamka,
+                                                 FEditor->DrillBar,
+                                                 FEditor->TestStart.Zkousej};
     std::vector<bool> before;
     for (QWidget* w : strays)
         before.push_back(w->isVisible());
@@ -1039,7 +1048,8 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
     EXPECT_FALSE(d.UkonciZk->isVisible());
     const QRect question(d.MZKC->mapTo(FMain, QPoint(0, 0)), d.MZKC->size());
     if (FEditor->DrillBar->isVisible()) {
-        EXPECT_FALSE(QRect(FEditor->DrillBar->mapTo(FMain, QPoint(0, 0)), FEditor->DrillBar->size()).intersects(question));
+        EXPECT_FALSE(
+            QRect(FEditor->DrillBar->mapTo(FMain, QPoint(0, 0)), FEditor->DrillBar->size()).intersects(question));
     }
 }
 
@@ -1134,7 +1144,9 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
         int screen; // 4 self-graded, 5 written, 3 edited from a drill
         int answer; // to "Do you really want to delete this flashcard?"
     } cases[] = {
-        {"self-graded", 4, mq::IdYes}, {"written", 5, mq::IdYes}, {"edited from a drill", 3, mq::IdYes},
+        {"self-graded", 4, mq::IdYes},
+        {"written", 5, mq::IdYes},
+        {"edited from a drill", 3, mq::IdYes},
         {"self-graded, no", 4, mq::IdNo},
     };
     for (const auto& c : cases) {
@@ -1222,9 +1234,9 @@ TEST_F(Drill, DailyTrainingInformationFromTheHelpMenu)
 {
     const struct {
         const char* name;
-        int learnt;        // learning state of the open database's cards
-        quint8 noInfo;     // byte 25 before
-        bool tick;         // the user changes the check box
+        int learnt;    // learning state of the open database's cards
+        quint8 noInfo; // byte 25 before
+        bool tick;     // the user changes the check box
         quint8 noInfoAfter;
     } cases[] = {
         {"nothing learnt yet, box kept", 0, 0, false, 0},
@@ -1280,12 +1292,9 @@ TEST_F(Drill, WorkFormHotKeyStoresTheTypedCard)
         bool openedOnce;
         bool stored;
     } cases[] = {
-        {"new card", 2, "perro", false, true, true},
-        {"edited card", 3, "perro", false, true, true},
-        {"empty boxes", 2, "", false, true, false},
-        {"card list", 1, "", false, true, false},
-        {"another key", 2, "perro", true, true, false},
-        {"no database opened yet", 2, "perro", false, false, false},
+        {"new card", 2, "perro", false, true, true},    {"edited card", 3, "perro", false, true, true},
+        {"empty boxes", 2, "", false, true, false},     {"card list", 1, "", false, true, false},
+        {"another key", 2, "perro", true, true, false}, {"no database opened yet", 2, "perro", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

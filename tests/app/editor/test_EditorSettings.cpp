@@ -26,9 +26,24 @@ TEST(SettingsFile, DefaultsSitAtTheirOffsets)
     // 3: repeat after item 2; 5: new cards into the daily training; 12-23: three
     // white colours; 26: hints; 32: confirm close; 52: splitter 190; 81, 82:
     // balloons; 134 and 139: the two flags of the test options.
-    const QByteArray expected = Image({{3, 2}, {5, 1}, {12, 0xFF}, {13, 0xFF}, {14, 0xFF}, {16, 0xFF}, {17, 0xFF},
-                                       {18, 0xFF}, {20, 0xFF}, {21, 0xFF}, {22, 0xFF}, {26, 1}, {32, 1}, {52, 190},
-                                       {81, 1}, {82, 1}, {134, 1}, {139, 1}});
+    const QByteArray expected = Image({{3, 2},
+                                       {5, 1},
+                                       {12, 0xFF},
+                                       {13, 0xFF},
+                                       {14, 0xFF},
+                                       {16, 0xFF},
+                                       {17, 0xFF},
+                                       {18, 0xFF},
+                                       {20, 0xFF},
+                                       {21, 0xFF},
+                                       {22, 0xFF},
+                                       {26, 1},
+                                       {32, 1},
+                                       {52, 190},
+                                       {81, 1},
+                                       {82, 1},
+                                       {134, 1},
+                                       {139, 1}});
     EXPECT_EQ(EncodeSettings(settings, options).toHex(' '), expected.toHex(' '));
 }
 
@@ -92,7 +107,7 @@ TEST(FontFile, DefaultsAreWrittenInSectionAndKeyOrder)
     const char* sizes[4] = {"8", "16", "16", "16"};
     for (int i = 0; i < 4; ++i) {
         expected += QByteArray("[") + sections[i] + "]\r\nName=Arial Unicode MS\r\nCharSet=1\r\nColor="
-                    + (i == 3 ? "255" : "0") + "\r\nSize=" + sizes[i] + "\r\nStyle=0\r\n";
+            + (i == 3 ? "255" : "0") + "\r\nSize=" + sizes[i] + "\r\nStyle=0\r\n";
     }
     EXPECT_EQ(dir.read(QStringLiteral("Font.ini")), expected);
 }
@@ -100,10 +115,11 @@ TEST(FontFile, DefaultsAreWrittenInSectionAndKeyOrder)
 TEST(FontFile, ReadingTakesWhatIsThereAndWritingKeepsTheRest)
 {
     TempWorkDir dir;
-    dir.write(QStringLiteral("Font.ini"), "[Other]\r\nKeep=1\r\n"
-                                          "[ZKOUSENI]\r\nname=DejaVu Sans\r\nstyle=5\r\nColor=16711680\r\n"
-                                          "[seznamy]\r\nSize=11\r\nColor=$FF\r\nName=\"Liberation Serif\"\r\n"
-                                          "[editace]\r\nSize=big\r\nStyle=99999999999\r\n");
+    dir.write(QStringLiteral("Font.ini"),
+              "[Other]\r\nKeep=1\r\n"
+              "[ZKOUSENI]\r\nname=DejaVu Sans\r\nstyle=5\r\nColor=16711680\r\n"
+              "[seznamy]\r\nSize=11\r\nColor=$FF\r\nName=\"Liberation Serif\"\r\n"
+              "[editace]\r\nSize=big\r\nStyle=99999999999\r\n");
     TEditorFonts fonts;
     ReadFontIni(dir.file(QStringLiteral("Font.ini")), fonts);
     EXPECT_EQ(fonts[2].Name, QStringLiteral("DejaVu Sans"));
@@ -121,8 +137,9 @@ TEST(FontFile, ReadingTakesWhatIsThereAndWritingKeepsTheRest)
 
     WriteFontIni(dir.file(QStringLiteral("Font.ini")), fonts);
     const QByteArray written = dir.read(QStringLiteral("Font.ini"));
-    EXPECT_TRUE(written.startsWith("[Other]\r\nKeep=1\r\n[ZKOUSENI]\r\nname=DejaVu Sans\r\nstyle=5\r\nColor=16711680\r\n"
-                                   "CharSet=1\r\nSize=8\r\n"))
+    EXPECT_TRUE(
+        written.startsWith("[Other]\r\nKeep=1\r\n[ZKOUSENI]\r\nname=DejaVu Sans\r\nstyle=5\r\nColor=16711680\r\n"
+                           "CharSet=1\r\nSize=8\r\n"))
         << written.constData();
     TEditorFonts again;
     ReadFontIni(dir.file(QStringLiteral("Font.ini")), again);

@@ -3,11 +3,11 @@
 #include "ShownWindows.h"
 #include "TestServer.h"
 #include "UrlCatcher.h"
-#include "app/shell/ProgramForms.h"
-#include "app/shell/ProgramObjects.h"
+#include "app/editor/UEditor.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/online/UWaiting.h"
-#include "app/editor/UEditor.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
 #include "app/shell/UAForm.h"
 #include "app/shell/UMain.h"
 #include "common/Messages.h"
@@ -295,7 +295,8 @@ TEST_F(EditorLanguages, SpeakerMenuTogglesSpeakingAutomaticallyAndOffersAMissing
     QTemporaryDir serverDir;
     testserver::TTestServer server(serverDir.path());
     const std::uint16_t port = server.Start();
-    dir_->write(QStringLiteral("server.ini"), QStringLiteral("[Server]\r\nHost=127.0.0.1\r\nPort=%1\r\n").arg(port).toUtf8());
+    dir_->write(QStringLiteral("server.ini"),
+                QStringLiteral("[Server]\r\nHost=127.0.0.1\r\nPort=%1\r\n").arg(port).toUtf8());
     UrlCatcher browser;
     answers_.push(mq::IdYes);
     emit FEditor->PopUpReproOdpoved->aboutToShow();
@@ -306,8 +307,9 @@ TEST_F(EditorLanguages, SpeakerMenuTogglesSpeakingAutomaticallyAndOffersAMissing
               QStringLiteral("Audio for language \"Russian\" is not installed.\rClick Install to download audio "
                              "support of this language for free."));
     EXPECT_EQ(answers_.asked()[0].caption, QStringLiteral("Info"));
-    EXPECT_EQ(answers_.asked()[1].text, QStringLiteral("After installing an audio package, please restart this "
-                                                       "\rMemoquill application to activate an audio for this language."));
+    EXPECT_EQ(answers_.asked()[1].text,
+              QStringLiteral("After installing an audio package, please restart this "
+                             "\rMemoquill application to activate an audio for this language."));
     EXPECT_EQ(browser.opened, QStringList{QStringLiteral("https://voices.memoquill.example/%1").arg(kRussian)});
     EXPECT_EQ(Waiting, nullptr);
 
@@ -363,8 +365,9 @@ protected:
     {
         server_ = new mqtest::XvfbServer;
         if (!server_->display().isEmpty())
-            server_->run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us,cz,ru"),
-                                                       QStringLiteral("-option"), QStringLiteral("grp:caps_toggle")});
+            server_->run(QStringLiteral("setxkbmap"),
+                         {QStringLiteral("-layout"), QStringLiteral("us,cz,ru"), QStringLiteral("-option"),
+                          QStringLiteral("grp:caps_toggle")});
     }
 
     static void TearDownTestSuite()
@@ -381,7 +384,8 @@ protected:
             GTEST_SKIP() << "Xvfb missing";
         conn_ = xcb_connect(server_->display().toLocal8Bit().constData(), nullptr);
         free(xcb_xkb_use_extension_reply(conn_, xcb_xkb_use_extension(conn_, 1, 0), nullptr));
-        free(xcb_request_check(conn_, xcb_xkb_latch_lock_state_checked(conn_, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, 0, 0, 0, 0)));
+        free(xcb_request_check(conn_,
+                               xcb_xkb_latch_lock_state_checked(conn_, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, 0, 0, 0, 0)));
         mq::SetKeyboardDisplay(server_->display());
     }
 

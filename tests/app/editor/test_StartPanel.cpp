@@ -3,9 +3,9 @@
 #include "UrlCatcher.h"
 
 #include "app/dialogs/UMessageForms.h"
+#include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/imports/uHledaniSlovicek.h"
 #include "app/shell/Application.h"
-#include "app/editor/UNastaveniZkouseni_NEW.h"
 
 #include "app/editor/URightClick_Sipka.h"
 #include "app/layout/Upaint.h"
@@ -22,9 +22,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -143,7 +143,8 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
     EXPECT_EQ(FEditor->DueCount, 1);
     // The board said beforehand what the Daily training plans today.
-    EXPECT_EQ(FEditor->DueCountLabel->text(), QStringLiteral("1 flashcard\nplanned in Daily training repetition on today."));
+    EXPECT_EQ(FEditor->DueCountLabel->text(),
+              QStringLiteral("1 flashcard\nplanned in Daily training repetition on today."));
     EXPECT_EQ(FEditor->StartButtonPressed, 1);
     // The Daily practice runs on the due card, its question asked.
     EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
@@ -277,7 +278,10 @@ TEST_F(StartPanel, MessageBoxesStandCentredOverTheMainWindow)
         EXPECT_LE((shown.topLeft() - centred).manhattanLength(), 4)
             << c.place.x() << "," << c.place.y() << ": at " << shown.x() << "," << shown.y() << " not " << centred.x()
             << "," << centred.y();
-        EXPECT_TRUE(screen.contains(shown)) << c.place.x() << "," << c.place.y() << " screen " << screen.width() << "x" << screen.height() << " box " << shown.width() << "x" << shown.height() << " main " << main.x() << "," << main.y() << " " << main.width() << "x" << main.height();
+        EXPECT_TRUE(screen.contains(shown))
+            << c.place.x() << "," << c.place.y() << " screen " << screen.width() << "x" << screen.height() << " box "
+            << shown.width() << "x" << shown.height() << " main " << main.x() << "," << main.y() << " " << main.width()
+            << "x" << main.height();
     }
     mq::SetMessageHandler(nullptr);
 }
@@ -286,7 +290,8 @@ TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
 {
     FEditor->pisteRediteliClick();
     FEditor->StahujDatabZWebuClick();
-    EXPECT_EQ(browser_.opened, (QStringList{TFEditor::SiteAddress() + "/feedback", TFEditor::SiteAddress() + "/search"}));
+    EXPECT_EQ(browser_.opened,
+              (QStringList{TFEditor::SiteAddress() + "/feedback", TFEditor::SiteAddress() + "/search"}));
 
     // On the card editor an unsaved card may hold the user back: Cancel keeps
     // the card on screen and opens nothing. (The catalogue window itself needs

@@ -2,8 +2,8 @@
 #include "RunningProgram.h"
 
 #include "app/editor/OpenDatabase.h"
-#include "app/layout/Upaint.h"
 #include "app/imports/uHledaniSlovicek.h"
+#include "app/layout/Upaint.h"
 #include "common/EventPump.h"
 #include "store/uloc.h"
 #include "widgets/SmoothButton.h"
@@ -31,8 +31,9 @@ protected:
         if (FEditor->PaintEngine)
             FEditor->PaintEngine->LayoutMode = 2;
         // The pair's files, read as an open reads them.
-        dir_->write(QStringLiteral("Dict/English-French.dic"),
-                    mqtest::DicFile({}, {}, {{"cat", "CAT"}, {"catalogue", "CATALOGUE"}, {"dog", "DOG"}, {"house", "HOUSE"}}));
+        dir_->write(
+            QStringLiteral("Dict/English-French.dic"),
+            mqtest::DicFile({}, {}, {{"cat", "CAT"}, {"catalogue", "CATALOGUE"}, {"dog", "DOG"}, {"house", "HOUSE"}}));
         dir_->write(QStringLiteral("Dict/English-French_rev.dic"), mqtest::DicFile({}, {}, {{"chat", "cat"}}));
         FEditor->NactiSlovniky();
         DictionaryLoader->Finish();
@@ -133,9 +134,10 @@ TEST_F(DictionaryPopup, ASearchForAGrowingTextFindsWhatAFreshSearchFinds)
     EXPECT_EQ(search("ca").size(), 39);
     EXPECT_EQ(search("cat").size(), 39);
     EXPECT_EQ(search("cath"), QStringList{"cathedral"}); // beyond where the last search stopped
-    EXPECT_EQ(search("cat 4").size(), 11);                // a text that does not grow from the last
-    EXPECT_EQ(search("cat 4"), (QStringList{"cat 4", "cat 40", "cat 41", "cat 42", "cat 43", "cat 44", "cat 45", "cat 46",
-                                            "cat 47", "cat 48", "cat 49"}));
+    EXPECT_EQ(search("cat 4").size(), 11);               // a text that does not grow from the last
+    EXPECT_EQ(search("cat 4"),
+              (QStringList{"cat 4", "cat 40", "cat 41", "cat 42", "cat 43", "cat 44", "cat 45", "cat 46", "cat 47",
+                           "cat 48", "cat 49"}));
     // A card added meanwhile, and one changed while the window was away.
     Card("cat 4 new", "chat", kEnglish, kFrench, Path({1}));
     EXPECT_EQ(search("cat 4 ").size(), 1);

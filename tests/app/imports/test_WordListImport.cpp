@@ -2,22 +2,22 @@
 #include "RunningProgram.h"
 
 #include "app/imports/uPajcovac.h"
-#include "widgets/ALabel.h"
 #include "common/Random.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
+#include "widgets/ALabel.h"
 #include "widgets/ShapeButton.h"
 #include "widgets/SmoothMenu.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QStackedLayout>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -242,10 +242,12 @@ TEST_F(WordListImport, ImportNeedsAFolder)
         {"card list, folder selected", [] {}, true},
         {"start board", [] { FEditor->NastavVzhled(0, 0); }, false},
         {"drill pick screen", [] { FEditor->NastavVzhled(6, 0); }, false},
-        {"no folder in the database", [] {
+        {"no folder in the database",
+         [] {
              Fstrom->Tree.Clear();
              FEditor->NastavVzhled(1, 0);
-         }, false},
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,16 +16,12 @@ namespace {
 
 class XmlImport : public RunningProgram {
 protected:
-    void SetUp() override
-    {
-        RunningProgram::SetUp();
-    }
+    void SetUp() override { RunningProgram::SetUp(); }
 
     void Choose(const QString& path)
     {
         FEditor->AskImportFileName = [path] { return path; };
     }
-
 };
 
 TEST_F(XmlImport, TopicsBecomeFoldersAfterTheTreesOwnAndItemsCards)

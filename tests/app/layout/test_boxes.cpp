@@ -30,14 +30,17 @@ TEST(BoxFitting, MemoContainersShareTheParent)
 
 TEST(BoxFitting, MemoIsCentredBelowTheHeaderOrScrolls)
 {
-    struct Case { int container, memo, top, height; bool scroll; };
+    struct Case {
+        int container, memo, top, height;
+        bool scroll;
+    };
     const Case cases[] = {
         // available = 200 - 35 = 165
-        {200, 100, 62, 100, false},   // (165 - 100) / 2 = 32.5 -> 32, + 30
-        {200, 99, 63, 99, false},     // 33 + 30
-        {200, 165, 30, 165, false},   // just fits
-        {200, 166, 30, 165, true},    // taller than the box
-        {20, 1, 30, 0, true},         // a box lower than its header leaves no room
+        {200, 100, 62, 100, false}, // (165 - 100) / 2 = 32.5 -> 32, + 30
+        {200, 99, 63, 99, false},   // 33 + 30
+        {200, 165, 30, 165, false}, // just fits
+        {200, 166, 30, 165, true},  // taller than the box
+        {20, 1, 30, 0, true},       // a box lower than its header leaves no room
     };
     for (const auto& c : cases) {
         const auto fit = BoxGeometry::FitMemo(c.container, c.memo);
@@ -68,10 +71,17 @@ TEST(BoxFitting, DownloadCaptionShortensThenDisappears)
         return w;
     };
     const QString full = QStringLiteral("     Download more     ");
-    struct Case { int box; QString expected; };
+    struct Case {
+        int box;
+        QString expected;
+    };
     const Case cases[] = {
-        {129, full}, {128, QStringLiteral("Down..")}, {48, QStringLiteral("Down..")},
-        {47, QStringLiteral("     ..     ")}, {46, QStringLiteral("     ..     ")}, {45, QString()},
+        {129, full},
+        {128, QStringLiteral("Down..")},
+        {48, QStringLiteral("Down..")},
+        {47, QStringLiteral("     ..     ")},
+        {46, QStringLiteral("     ..     ")},
+        {45, QString()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BoxGeometry::DownloadCaption(c.box, width), c.expected) << c.box;
@@ -80,7 +90,10 @@ TEST(BoxFitting, DownloadCaptionShortensThenDisappears)
 TEST(BoxFitting, SpeakerByLanguage)
 {
     const auto voice = [](int language) { return language != 5; };
-    struct Case { int language; bool speakable; };
+    struct Case {
+        int language;
+        bool speakable;
+    };
     const Case cases[] = {{-1, false}, {0, true}, {5, false}, {67, true}, {68, false}, {65535, false}};
     for (const auto& c : cases)
         EXPECT_EQ(BoxGeometry::Speakable(c.language, voice), c.speakable) << c.language;
@@ -226,7 +239,9 @@ TEST_F(BoxHost, SideLanguageSetsSpeakerAndMenus)
     boxes.hooks().QuestionMenu = &questionMenu;
     boxes.hooks().AnswerMenu = &answerMenu;
     boxes.hooks().HasVoice = [](int language) { return language < 10; };
-    boxes.hooks().KeyboardCode = [](int language) { return language == 0 ? QStringLiteral("[EN]") : QStringLiteral("[--]"); };
+    boxes.hooks().KeyboardCode = [](int language) {
+        return language == 0 ? QStringLiteral("[EN]") : QStringLiteral("[--]");
+    };
     bool exchanged = false;
     boxes.hooks().Screen = [] { return 4; };
     boxes.hooks().SidesExchanged = [&] { return exchanged; };
@@ -268,7 +283,7 @@ TEST_F(BoxHost, HeaderClicksReachTheWorkForm)
     click(boxes.Find(question)->Speaker);
     ASSERT_EQ(spoken.size(), 2u);
     EXPECT_EQ(spoken[0], (std::pair<QLabel*, bool>{a->Speaker, true}));
-    EXPECT_FALSE(spoken[1].second);  // the question side has no language yet
+    EXPECT_FALSE(spoken[1].second); // the question side has no language yet
     EXPECT_EQ(languageMenus, std::vector<int>{1});
 }
 
@@ -284,7 +299,7 @@ TEST_F(BoxHost, SpeakerPictureComesFromTheSkin)
     ASSERT_FALSE(shown.isNull());
     const QImage img = shown.toImage();
     EXPECT_EQ(img.pixelColor(12, 12), QColor(Qt::black));
-    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);  // white is see-through
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0); // white is see-through
 }
 
 } // namespace

@@ -1,26 +1,27 @@
 // The layout engine driving real widgets on a small host form of our own.
+#include "app/editor/CardListModel.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
-#include "app/editor/CardListModel.h"
 
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
-tumisteni Box(int lm, int lp, int tm, int tp, int kind, int wp, int hp, int rm, int bm, int fixed = 0, int anchor = 0, int shift = 0)
+tumisteni Box(int lm, int lp, int tm, int tp, int kind, int wp, int hp, int rm, int bm, int fixed = 0, int anchor = 0,
+              int shift = 0)
 {
     return tumisteni::Make(lm, lp, tm, tp, kind, wp, hp, rm, bm, fixed, anchor, shift);
 }
@@ -60,7 +61,7 @@ TEST_F(Registration, PassPlacesEveryRegisteredControl)
     EXPECT_EQ(paint.RegisteredCount(), 6);
 
     paint.BeginLayout();
-    paint.ApplyLayout();  // nothing until the remaining items are in
+    paint.ApplyLayout(); // nothing until the remaining items are in
     EXPECT_EQ(label->geometry().topLeft(), QPoint(0, 0));
 
     paint.AddItem(poll, 0, 1);
@@ -71,7 +72,7 @@ TEST_F(Registration, PassPlacesEveryRegisteredControl)
     EXPECT_EQ(label->geometry(), QRect(16, 29, 320, 253));
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(poll->geometry(), QRect(3, 534, 378, 32));
-    EXPECT_FALSE(poll->isVisibleTo(&host));  // the screen's own item wins over the registered one
+    EXPECT_FALSE(poll->isVisibleTo(&host)); // the screen's own item wins over the registered one
     EXPECT_TRUE(poll->isEnabled());
     EXPECT_EQ(tab->geometry(), QRect(3, 2, 796, 555));
     EXPECT_FALSE(tab->mask().contains(QPoint(795, 0)));
@@ -90,8 +91,8 @@ TEST_F(Registration, PassPlacesEveryRegisteredControl)
     paint.BeginLayout();
     paint.AddRemainingItems();
     paint.ApplyLayout();
-    EXPECT_EQ(label->geometry(), QRect(20, 29, 400, 302));  // 49 % of 625 = 306.25 -> 306, less 4
-    EXPECT_EQ(poll->geometry(), QRect(3, 634, 474, 32));     // 48 % of 987 = 473.76
+    EXPECT_EQ(label->geometry(), QRect(20, 29, 400, 302)); // 49 % of 625 = 306.25 -> 306, less 4
+    EXPECT_EQ(poll->geometry(), QRect(3, 634, 474, 32));   // 48 % of 987 = 473.76
     EXPECT_FALSE(poll->isEnabled());
 }
 
@@ -363,7 +364,7 @@ TEST_F(Board, LearningPutsTheMemosInTheWorkForm)
     EXPECT_FALSE(boxes.Find(mzka)->Container->isVisible());
     EXPECT_EQ(learningModes.back(), (std::pair<int, int>{1, 1}));
 
-    paint.SetMetrics(true);  // maximised: the large margins at once
+    paint.SetMetrics(true); // maximised: the large margins at once
     EXPECT_EQ(s->geometry(), QRect(80, 82, 840, 546));
     paint.SetMetrics(false);
     EXPECT_EQ(s->geometry(), QRect(50, 62, 900, 596));

@@ -8,7 +8,8 @@ using PaintGeometry::Box;
 
 namespace {
 
-tumisteni Descriptor(int lm, int lp, int tm, int tp, int kind, int wp, int hp, int rm, int bm, int fixed, int anchor, int shift)
+tumisteni Descriptor(int lm, int lp, int tm, int tp, int kind, int wp, int hp, int rm, int bm, int fixed, int anchor,
+                     int shift)
 {
     return tumisteni::Make(lm, lp, tm, tp, kind, wp, hp, rm, bm, fixed, anchor, shift);
 }
@@ -44,7 +45,12 @@ TEST(PaintPlacement, DescriptorsGiveTheHandWorkedBoxes)
 
 TEST(PaintPlacement, CentredBoxFollowsItsContent)
 {
-    struct Case { const char* what; Box placed; int curTop, curHeight, content; Box expected; };
+    struct Case {
+        const char* what;
+        Box placed;
+        int curTop, curHeight, content;
+        Box expected;
+    };
     const Case cases[] = {
         {"lower than now", {0, 10, 50, 479}, 0, 500, 100, {0, 10, 50, 479}},
         {"not above the content", {0, 10, 50, 100}, 0, 50, 100, {0, 10, 50, 100}},
@@ -92,13 +98,15 @@ TEST(PaintFrames, StretchRepeatsTheSplitRowAndColumn)
 {
     const char* rows[] = {"abc", "def", "ghi"};
     const QImage src = Letters(rows, 3, 3);
-    struct Case { int dx, dy, row, column; const char* expected; };
+    struct Case {
+        int dx, dy, row, column;
+        const char* expected;
+    };
     const Case cases[] = {
-        {2, 1, 1, 1, "abbbc/deeef/deeef/ghhhi"},
-        {0, 2, 0, 2, "abc/abc/abc/def/ghi"},
-        {-4, -1, 1, 1, "abc/def/ghi"},          // smaller targets count as no stretch
-        {1, 0, 1, 3, "abc_/def_/ghi_"},         // not wider than the split: rows copied as they are
-        {0, 1, 5, 0, "abc/def/ghi/___"},        // a split below the picture stretches no row
+        {2, 1, 1, 1, "abbbc/deeef/deeef/ghhhi"}, {0, 2, 0, 2, "abc/abc/abc/def/ghi"},
+        {-4, -1, 1, 1, "abc/def/ghi"},   // smaller targets count as no stretch
+        {1, 0, 1, 3, "abc_/def_/ghi_"},  // not wider than the split: rows copied as they are
+        {0, 1, 5, 0, "abc/def/ghi/___"}, // a split below the picture stretches no row
     };
     for (const auto& c : cases)
         EXPECT_EQ(Read(PaintGeometry::Stretch(src, c.dx, c.dy, c.row, c.column)), QString::fromLatin1(c.expected))
@@ -110,23 +118,32 @@ TEST(PaintFrames, SmallerTargetsKeepTheFarEdges)
 {
     const char* rows[] = {"abcde", "fghij", "klmno", "pqrst", "uvwxy"};
     const QImage src = Letters(rows, 5, 5);
-    struct Case { int width, height, row, column; const char* expected; };
+    struct Case {
+        int width, height, row, column;
+        const char* expected;
+    };
     const Case cases[] = {
-        {5, 4, 2, 2, "abcde/fghij/pqrst/uvwxy"},          // the rows after the split go first
-        {3, 3, 2, 2, "abe/fgj/uvy"},                      // shorter than the head: half from each end
+        {5, 4, 2, 2, "abcde/fghij/pqrst/uvwxy"}, // the rows after the split go first
+        {3, 3, 2, 2, "abe/fgj/uvy"},             // shorter than the head: half from each end
         {2, 2, 2, 2, "ae/uy"},
-        {7, 3, 2, 2, "abcccde/fghhhij/uvwwwxy"},          // narrower one way, stretched the other
-        {5, 3, 4, 0, "abcde/fghij/uvwxy"},                // a split at the last row
+        {7, 3, 2, 2, "abcccde/fghhhij/uvwwwxy"}, // narrower one way, stretched the other
+        {5, 3, 4, 0, "abcde/fghij/uvwxy"},       // a split at the last row
         {5, 5, 2, 2, "abcde/fghij/klmno/pqrst/uvwxy"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Read(PaintGeometry::FitFrame(src, QSize(c.width, c.height), c.row, c.column)), QString::fromLatin1(c.expected))
+        EXPECT_EQ(Read(PaintGeometry::FitFrame(src, QSize(c.width, c.height), c.row, c.column)),
+                  QString::fromLatin1(c.expected))
             << c.width << "x" << c.height << " split " << c.row << "," << c.column;
 }
 
 TEST(PaintFrames, StyleChoosesFileAndSplits)
 {
-    struct Case { int style, height; const char* file; int row, column; bool overBackground; };
+    struct Case {
+        int style, height;
+        const char* file;
+        int row, column;
+        bool overBackground;
+    };
     const Case cases[] = {
         {1, 80, "images/border/programdesign-10.png", 27, 15, true},
         {1, 79, "images/border/programdesign-12.png", 39, 15, true},
@@ -153,10 +170,10 @@ TEST(PaintFrames, ComposedFrameLiesOverTheRightBackground)
     frame.setPixel(0, 0, qRgba(0, 0, 0, 0));
     frame.setPixel(10, 20, qRgba(0, 255, 0, 255));
     const QImage boxes = PaintGeometry::ComposeFrame(3, QSize(30, 40), frame, QImage());
-    EXPECT_EQ(boxes.pixelColor(0, 0), QColor(0x50, 0x4A, 0x4B));  // the work area, $4B4A50
-    EXPECT_EQ(boxes.pixelColor(20, 30), QColor(0, 255, 0));        // the split pixel, repeated
+    EXPECT_EQ(boxes.pixelColor(0, 0), QColor(0x50, 0x4A, 0x4B)); // the work area, $4B4A50
+    EXPECT_EQ(boxes.pixelColor(20, 30), QColor(0, 255, 0));      // the split pixel, repeated
     EXPECT_EQ(boxes.pixelColor(28, 38), QColor(0, 255, 0));
-    EXPECT_EQ(boxes.pixelColor(29, 39), QColor(0, 0, 255));        // the corner moved to the corner
+    EXPECT_EQ(boxes.pixelColor(29, 39), QColor(0, 0, 255)); // the corner moved to the corner
     EXPECT_EQ(boxes.pixelColor(9, 39), QColor(0, 0, 255));
 
     QImage background(30, 40, QImage::Format_ARGB32);
@@ -189,21 +206,22 @@ TEST(PaintSlides, BoardAndLearningPlacesInsideTheSlide)
     EXPECT_EQ(PaintGeometry::StartBoardWorkForm(QSize(900, 596)), QRect(20, 45, 855, 531));
     // (593 - 30 - 45 - 20) / 4 = 124.5 -> 124
     const QVector<QRect> buttons = PaintGeometry::StartBoardButtons(QSize(900, 593), 150);
-    EXPECT_EQ(buttons, (QVector<QRect>{{25, 45, 150, 124}, {25, 179, 150, 124}, {25, 313, 150, 124}, {25, 447, 150, 124}}));
+    EXPECT_EQ(buttons,
+              (QVector<QRect>{{25, 45, 150, 124}, {25, 179, 150, 124}, {25, 313, 150, 124}, {25, 447, 150, 124}}));
     EXPECT_EQ(PaintGeometry::LearningWorkForm(QSize(900, 596)), QRect(40, 45, 820, 451));
     EXPECT_EQ(PaintGeometry::LearningBar(QSize(900, 596), 44), QRect(40, 532, 820, 44));
 }
 
 TEST(PaintTexts, GradeCaptionsByIntervalAndWidth)
 {
-    struct Case { int button, days, width; const char* expected; };
+    struct Case {
+        int button, days, width;
+        const char* expected;
+    };
     const Case cases[] = {
-        {1, 0, 770, "Now"},
-        {1, 1, 771, "To Daily training tomorrow"},
-        {2, 2, 770, "in 2 days"},
-        {2, 5, 800, "To Daily training in 5 days"},
-        {1, 6, 500, "in 6 days"},
-        {2, 128, 1024, "To Daily training in 128 days"},
+        {1, 0, 770, "Now"},         {1, 1, 771, "To Daily training tomorrow"},
+        {2, 2, 770, "in 2 days"},   {2, 5, 800, "To Daily training in 5 days"},
+        {1, 6, 500, "in 6 days"},   {2, 128, 1024, "To Daily training in 128 days"},
         {3, 4, 1000, "Repeat now"},
     };
     for (const auto& c : cases)
@@ -226,14 +244,15 @@ TEST(PaintTexts, PictureNamesOfButtonsAndIcons)
     EXPECT_EQ(PaintGeometry::StartButtonFile(1, 4), QStringLiteral("images/border/programdesign_green_disabled.png"));
     EXPECT_EQ(PaintGeometry::StartButtonFile(4, 3), QStringLiteral("images/border/programdesign_yellow_mouse.png"));
 
-    struct Case { int icon, state, mode; bool back, blank; const char* file; };
+    struct Case {
+        int icon, state, mode;
+        bool back, blank;
+        const char* file;
+    };
     const Case cases[] = {
-        {1, 1, 2, false, false, "arrow_left_release.png"},
-        {1, 2, 2, true, false, "arrow_left_disabled.png"},
-        {2, 3, 2, false, false, "setup_mouse.png"},
-        {3, 2, 1, false, false, "bt_push.png"},
-        {3, 1, 4, false, false, "search_release.png"},
-        {4, 3, 2, false, true, "ico_none_release.png"},
+        {1, 1, 2, false, false, "arrow_left_release.png"}, {1, 2, 2, true, false, "arrow_left_disabled.png"},
+        {2, 3, 2, false, false, "setup_mouse.png"},        {3, 2, 1, false, false, "bt_push.png"},
+        {3, 1, 4, false, false, "search_release.png"},     {4, 3, 2, false, true, "ico_none_release.png"},
         {4, 3, 2, false, false, "ico_none_mouse.png"},
     };
     for (const auto& c : cases)
@@ -258,14 +277,14 @@ TEST_P(GradeCaptions, NameTheIntervalOfTheGrade)
               GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, GradeCaptions,
-    ::testing::Values(CaptionCase{1, 0, 770, "Now"}, CaptionCase{2, 1, 770, "tomorrow"},
-                      CaptionCase{1, 2, 600, "in 2 days"}, CaptionCase{2, 5, 770, "in 5 days"},
-                      CaptionCase{1, 6, 770, "in 6 days"}, CaptionCase{2, 364, 770, "in 364 days"},
-                      CaptionCase{1, 19, 771, "To Daily training in 19 days"},
-                      CaptionCase{2, 0, 1200, "To Daily training Now"},
-                      CaptionCase{1, 3, 771, "To Daily training in 3 days"},
-                      CaptionCase{3, 7, 1200, "Repeat now"}, CaptionCase{3, 0, 500, "Repeat now"}));
+INSTANTIATE_TEST_SUITE_P(Engine, GradeCaptions,
+                         ::testing::Values(CaptionCase{1, 0, 770, "Now"}, CaptionCase{2, 1, 770, "tomorrow"},
+                                           CaptionCase{1, 2, 600, "in 2 days"}, CaptionCase{2, 5, 770, "in 5 days"},
+                                           CaptionCase{1, 6, 770, "in 6 days"}, CaptionCase{2, 364, 770, "in 364 days"},
+                                           CaptionCase{1, 19, 771, "To Daily training in 19 days"},
+                                           CaptionCase{2, 0, 1200, "To Daily training Now"},
+                                           CaptionCase{1, 3, 771, "To Daily training in 3 days"},
+                                           CaptionCase{3, 7, 1200, "Repeat now"},
+                                           CaptionCase{3, 0, 500, "Repeat now"}));
 
 } // namespace

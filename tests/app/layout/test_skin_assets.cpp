@@ -43,12 +43,17 @@ TEST(SkinAssets, FramesKeepTheirEdgesAtEverySize)
             ASSERT_FALSE(picture.isNull());
             // Each edge's middle pixel as the picture draws it at its own size.
             const QImage own = PaintGeometry::ComposeFrame(style, picture.size(), picture, QImage());
-            const QPoint ownEdges[] = {{own.width() / 2, 0}, {own.width() / 2, own.height() - 1},
-                                       {0, own.height() / 2}, {own.width() - 1, own.height() / 2}};
+            const QPoint ownEdges[] = {{own.width() / 2, 0},
+                                       {own.width() / 2, own.height() - 1},
+                                       {0, own.height() / 2},
+                                       {own.width() - 1, own.height() / 2}};
             for (int width : {12, 24, 45, 150, 199, 600}) {
                 const QImage out = PaintGeometry::ComposeFrame(style, QSize(width, height), picture, QImage());
                 ASSERT_EQ(out.size(), QSize(width, height));
-                const QPoint edges[] = {{width / 2, 0}, {width / 2, height - 1}, {0, height / 2}, {width - 1, height / 2}};
+                const QPoint edges[] = {{width / 2, 0},
+                                        {width / 2, height - 1},
+                                        {0, height / 2},
+                                        {width - 1, height / 2}};
                 const char* names[] = {"top", "bottom", "left", "right"};
                 for (int e = 0; e < 4; ++e) {
                     // Where two corners meet the middle of an edge is a corner.

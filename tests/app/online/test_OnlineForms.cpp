@@ -1,21 +1,21 @@
 #include "../online/OnlineTestSupport.h"
 #include "ShownWindows.h"
-#include "app/online/AccountStore.h"
-#include "app/online/UInternetBrowser.h"
-#include "app/tree/FormStrom.h"
-#include "app/online/OnlineHooks.h"
-#include "app/shell/ProgramForms.h"
-#include "app/shell/ProgramObjects.h"
-#include "app/shell/UMain.h"
-#include "platform/HotKeys.h"
-#include "app/online/RegistraceNoveho.h"
 #include "app/editor/UEditor.h"
+#include "app/online/AccountStore.h"
+#include "app/online/OnlineHooks.h"
+#include "app/online/RegistraceNoveho.h"
+#include "app/online/UInternetBrowser.h"
 #include "app/online/UWaiting.h"
 #include "app/online/Uautorizace.h"
 #include "app/online/UploadForm.h"
 #include "app/online/downloadForm.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UMain.h"
+#include "app/tree/FormStrom.h"
 #include "common/Messages.h"
 #include "online/SharedSets.h"
+#include "platform/HotKeys.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
@@ -23,10 +23,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -75,7 +75,11 @@ protected:
             said.push_back({e, m, s, f});
             // Waits for an answer only while the wait window is gone.
             EXPECT_EQ(Waiting, nullptr);
-            return answers.empty() ? 1 : [&] { const int a = answers.front(); answers.erase(answers.begin()); return a; }();
+            return answers.empty() ? 1 : [&] {
+                const int a = answers.front();
+                answers.erase(answers.begin());
+                return a;
+            }();
         };
     }
     void TearDown() override
@@ -134,9 +138,9 @@ TEST_F(OnlineForms, DownloadFillsTheSelectedFolderAndOffersToFollow)
     TDownloadObject download;
     download.Download(1000);
     const QStringList got = db->Snapshot();
-    EXPECT_EQ(got.mid(0, 5), (QStringList{QStringLiteral("Mine"), QStringLiteral(" Animals"),
-                                          QStringLiteral("  Mammals"), QStringLiteral("   Cats"),
-                                          QStringLiteral("  Birds")}));
+    EXPECT_EQ(got.mid(0, 5),
+              (QStringList{QStringLiteral("Mine"), QStringLiteral(" Animals"), QStringLiteral("  Mammals"),
+                           QStringLiteral("   Cats"), QStringLiteral("  Birds")}));
     EXPECT_EQ(db->Store.CardTable.size(), 5u);
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[0].message, QStringLiteral("Author: Ann"));
@@ -360,8 +364,9 @@ TEST_F(OnlineForms, ValidateAndFollowShowsTheFollowReplyAboveTheMessage)
     Autorizace->overitClick();
     EXPECT_EQ(server->LastHandshake().Fresh, 0); // the stored credentials again
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].message, QStringLiteral("You now follow the author of flashcards 1000.\r\rYou are logged "
-                                              "in as ann@example.org."));
+    EXPECT_EQ(said[0].message,
+              QStringLiteral("You now follow the author of flashcards 1000.\r\rYou are logged "
+                             "in as ann@example.org."));
 }
 
 TEST_F(OnlineForms, LoginFailureShowsTheFirewallBox)
@@ -492,8 +497,8 @@ TEST(OnlineCommands, RegistrationOrLoginOpensTheFormForTheStoredAccountAndShareW
 TEST(EmailTest, AcceptsAnAtSignThenADotTwoLaterThenAnything)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"a@b.c", true},  {"a@.c", false},        {"@b.c", false}, {"a@b.", false},
-        {"ab", false},    {"x.y@a@b.cd", true},   {"a@bc", false}, {" a@b.c ", true},
+        {"a@b.c", true}, {"a@.c", false},      {"@b.c", false}, {"a@b.", false},
+        {"ab", false},   {"x.y@a@b.cd", true}, {"a@bc", false}, {" a@b.c ", true},
     };
     for (const auto& [text, ok] : cases)
         EXPECT_EQ(EmailLooksValid(QString::fromLatin1(text)), ok) << text;

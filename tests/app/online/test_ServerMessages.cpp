@@ -1,26 +1,26 @@
 #include "../online/OnlineTestSupport.h"
-#include "UrlCatcher.h"
 #include "ShownWindows.h"
+#include "UrlCatcher.h"
 #include "app/dialogs/UMessageForms.h"
+#include "app/editor/UEditor.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "app/online/SledovatZPRAVA.h"
-#include "app/editor/UEditor.h"
-#include "app/online/UWaiting.h"
 #include "app/online/UInternetBrowser.h"
-#include "app/shell/ProgramForms.h"
-#include "app/shell/ProgramObjects.h"
-#include "platform/HotKeys.h"
+#include "app/online/UWaiting.h"
 #include "app/online/Uautorizace.h"
 #include "app/online/uAktualizaceReklamyDialog.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
 #include "common/Messages.h"
+#include "platform/HotKeys.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -289,4 +289,3 @@ TEST_F(AdUpdate, DialogLeadsToLoginWithoutAnAccountElseToTheUpdate)
 }
 
 } // namespace
-

@@ -47,8 +47,9 @@ protected:
         RunningProgram::SetUp();
         server_ = std::make_unique<testserver::TTestServer>(serverDir_.path());
         const std::uint16_t port = server_->Start();
-        dir_->write(QStringLiteral("server.ini"),
-                    QStringLiteral("[Server]\r\nHost=127.0.0.1\r\nPort=%1\r\nSite=%2/\r\n").arg(port).arg(kSite).toUtf8());
+        dir_->write(
+            QStringLiteral("server.ini"),
+            QStringLiteral("[Server]\r\nHost=127.0.0.1\r\nPort=%1\r\nSite=%2/\r\n").arg(port).arg(kSite).toUtf8());
         server_->SetForcedRefusal(true, QStringLiteral("Try again tomorrow.\rThe server rests."), kWhy);
     }
     void TearDown() override

@@ -3,22 +3,22 @@
 // download link (the download started instead of the page). The browser needs
 // a real X server: the test starts its own Xvfb and runs this program again on
 // it. MQ_SCREENS_DIR keeps the screenshot in a folder of one's choice.
-#include "support/TestSupport.h"
 #include "../online/OnlineTestSupport.h"
 #include "CatalogueSite.h"
 #include "ShownWindows.h"
 #include "app/editor/UEditor.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/SledovatZPRAVA.h"
+#include "app/online/UInternetBrowser.h"
+#include "app/online/UVlozeneOknoSBrowserem.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UMain.h"
 #include "app/tree/FormStrom.h"
+#include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UReklama.h"
-#include "app/online/UInternetBrowser.h"
-#include "app/online/UVlozeneOknoSBrowserem.h"
-#include "common/Messages.h"
+#include "support/TestSupport.h"
 #include "support/Xvfb.h"
 #include "widgets/ALabel.h"
 
@@ -55,11 +55,11 @@ TEST(CatalogueAddresses, IdIsTheNumberAfterThePrefixUpToADash)
     } cases[] = {
         {"https://site/downloaddb/1000-animals", true, 1000},
         {"https://site/downloaddb/7-", true, 7},
-        {"https://site/downloaddb/1000", false, 0},         // no dash after the id
+        {"https://site/downloaddb/1000", false, 0}, // no dash after the id
         {"https://site/downloaddb/", false, 0},
-        {"https://site/downloaddb/12a-x", false, 0},        // not a number
-        {"http://site/downloaddb/5-x", false, 0},           // another prefix
-        {"https://SITE/downloaddb/5-x", false, 0},          // compared character for character
+        {"https://site/downloaddb/12a-x", false, 0}, // not a number
+        {"http://site/downloaddb/5-x", false, 0},    // another prefix
+        {"https://SITE/downloaddb/5-x", false, 0},   // compared character for character
         {"https://site/flashcards-vocabulary/5-x", false, 0},
     };
     for (const Case& c : cases) {
@@ -100,10 +100,11 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     mqtest::CopyTree(AssetsDir() + QStringLiteral("/images"), f.work.file(QStringLiteral("images")));
     testserver::TCatalogueSite site(*f.server);
     site.Start();
-    f.work.write(QStringLiteral("server.ini"), QStringLiteral("[Server]\r\nHost=127.0.0.1\r\nPort=%1\r\nSite=%2\r\n")
-                                                   .arg(f.server->Port())
-                                                   .arg(site.Address())
-                                                   .toUtf8());
+    f.work.write(QStringLiteral("server.ini"),
+                 QStringLiteral("[Server]\r\nHost=127.0.0.1\r\nPort=%1\r\nSite=%2\r\n")
+                     .arg(f.server->Port())
+                     .arg(site.Address())
+                     .toUtf8());
     // A set on the server, and the open database to download it into.
     TestDatabase source;
     const int animals = MakeAnimals(source);
@@ -165,7 +166,8 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     bool loaded = false;
     QObject::connect(view, &QWebEngineView::loadFinished, window, [&](bool ok) { loaded = ok; });
     view->page()->runJavaScript(QStringLiteral("document.getElementById('set%1').click()").arg(id));
-    ASSERT_TRUE(WaitFor([&] { return loaded && view->url().path().startsWith(QStringLiteral("/flashcards-vocabulary/")); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return loaded && view->url().path().startsWith(QStringLiteral("/flashcards-vocabulary/")); }));
     EXPECT_EQ(window->EditId->toPlainText(), QString::number(id));
     QTest::qWait(300);
     const QPixmap shot = window->screen()->grabWindow(window->winId());
@@ -252,9 +254,9 @@ TEST(XvfbCatalogue, BrowserFollowsTheTestSitesLinks)
     // a base of another size and keeps others for the life of the process, some
     // allocated from code that leaves no stack to name it by. None of it is ours;
     // these checks are off for this child only.
-    const auto run = server.runQt(QCoreApplication::applicationFilePath(),
-                                  {QStringLiteral("--gtest_filter=XvfbCatalogueChild.*")}, env,
-                                  QStringLiteral(":new_delete_type_mismatch=0:detect_leaks=0"), 120000);
+    const auto run =
+        server.runQt(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=XvfbCatalogueChild.*")},
+                     env, QStringLiteral(":new_delete_type_mismatch=0:detect_leaks=0"), 120000);
     const QByteArray& log = run.log;
     ASSERT_TRUE(run.finished) << log.constData();
     EXPECT_EQ(run.exitCode, 0) << log.constData();

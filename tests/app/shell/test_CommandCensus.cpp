@@ -48,8 +48,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
-#include <QTreeWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,15 +64,17 @@ const char* const kChildVariable = "MQ_CENSUS_CHILD";
 // Commands that rightly change nothing on a screen, and why. A key is the
 // screen and the command's name; screen -1 stands for every screen.
 const std::map<std::pair<int, QString>, const char*> kRightlyIdle = {
-    {{-1, "button:search"}, "the navigation bar's fourth place is blank (no picture, no command); the magnifier is "
-                             "the third icon, which opens the dictionary"},
+    {{-1, "button:search"},
+     "the navigation bar's fourth place is blank (no picture, no command); the magnifier is "
+     "the third icon, which opens the dictionary"},
     {{1, "button:ICOSeznam"}, "the card-list icon on the card list itself"},
     {{1, "menu:Zobrazseznamdatabaze1"}, "Manage the database on the card list itself"},
     {{7, "menu:Zobrazseznamdatabaze1"}, "a merged database's card list is the sync review itself"},
     {{6, "button:ICOVyberZk"}, "the pick-folders icon on the pick screen itself"},
     {{0, "button:SipkaZpet"}, "the back arrow has nowhere to go from the start board (drawn disabled)"},
-    {{7, "button:SipkaZpet"}, "the back arrow does not lead away from the sync review, where the phone waits for the "
-                               "confirm button (drawn disabled)"},
+    {{7, "button:SipkaZpet"},
+     "the back arrow does not lead away from the sync review, where the phone waits for the "
+     "confirm button (drawn disabled)"},
     {{2, "menu:Menujazyk2"}, "a new card's question is already in the database's language 2"},
     {{2, "menu:MenuJazyk1Odp"}, "a new card's answer is already in the database's language 1"},
     {{2, "menu:Koprovat1"}, "copies the box's selection, and a new card's empty box has none"},
@@ -82,7 +84,6 @@ const std::map<std::pair<int, QString>, const char*> kRightlyIdle = {
     {{4, "menu:Denniprocviceni1"}, "the Daily practice already runs: it starts again on the same first card"},
     {{4, "button:Icodt"}, "the Daily practice already runs: it starts again on the same first card"},
 };
-
 
 // Lets what a command set going (timers, queued calls, a loaded machine) finish.
 void Settle()
@@ -150,8 +151,8 @@ struct Snapshot {
     bool operator==(const Snapshot& o) const
     {
         return screen == o.screen && subMode == o.subMode && layoutMode == o.layoutMode
-               && databaseOpen == o.databaseOpen && title == o.title && mainEnabled == o.mainEnabled && data == o.data
-               && windows == o.windows && controls == o.controls && clipboard == o.clipboard;
+            && databaseOpen == o.databaseOpen && title == o.title && mainEnabled == o.mainEnabled && data == o.data
+            && windows == o.windows && controls == o.controls && clipboard == o.clipboard;
     }
 };
 
@@ -168,7 +169,7 @@ QString Describe(const QWidget* w)
         line += QLatin1Char(' ') + edit->text();
     else if (auto* text = qobject_cast<const QTextEdit*>(w))
         line += QLatin1Char(' ') + text->toPlainText() + QStringLiteral(" [") + text->textCursor().selectedText()
-                + QLatin1Char(']');
+            + QLatin1Char(']');
     else if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
         line += QLatin1Char(' ') + plain->toPlainText();
     else if (auto* combo = qobject_cast<const QComboBox*>(w))
@@ -199,9 +200,9 @@ Snapshot Take()
                       .arg(c.QuestionLanguage)
                       .arg(c.AnswerLanguage)
                       .arg(c.LearningState)
-                      .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(c.BranchPath.data()),
-                                                          int(c.BranchPath.size()))
-                                                   .toHex()));
+                      .arg(QString::fromLatin1(
+                          QByteArray(reinterpret_cast<const char*>(c.BranchPath.data()), int(c.BranchPath.size()))
+                              .toHex()));
     for (int i = 0; i < Fstrom->Tree.Count(); ++i)
         s.data << QStringLiteral("folder %1 %2").arg(Fstrom->Tree.Node(i).Name).arg(Fstrom->Tree.Node(i).Level);
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -279,7 +280,8 @@ void OpenTreePopup()
 {
     const int node = std::max(0, Fstrom->SelectedNode());
     const QRect row = Fstrom->Tree_View1->visualRect(Fstrom->TreeModel->IndexOfNode(node));
-    Fstrom->Tree_View1ContextPopup(row.left() + 5, row.center().y(), Fstrom->Tree_View1->viewport()->mapToGlobal(row.center()));
+    Fstrom->Tree_View1ContextPopup(row.left() + 5, row.center().y(),
+                                   Fstrom->Tree_View1->viewport()->mapToGlobal(row.center()));
     // The menu is up while the user moves to an item; choosing it closes the menu.
     QApplication::processEvents();
     for (QMenu* m : {Fstrom->PopupMenu1, Fstrom->PopupMenu2})
@@ -296,8 +298,8 @@ std::vector<Command> MenuCommands()
             if (a->isSeparator() || a->menu() || !seen.insert(a).second)
                 continue;
             QWidget* const where = host;
-            const bool tree = menu == Fstrom->PopupMenu1 || menu->parent() == Fstrom->PopupMenu1
-                              || menu == Fstrom->PopupMenu2;
+            const bool tree =
+                menu == Fstrom->PopupMenu1 || menu->parent() == Fstrom->PopupMenu1 || menu == Fstrom->PopupMenu2;
             const bool cards = where == FEditor->CardList.ListView1;
             commands.push_back({ActionName(a),
                                 [a, where, tree, cards, menus] {
@@ -311,7 +313,8 @@ std::vector<Command> MenuCommands()
                                     const std::vector<QMenu*> chain = Chain(a, menus);
                                     for (QMenu* m : chain) {
                                         emit m->aboutToShow();
-                                        if (!m->isEnabled() || !m->menuAction()->isEnabled() || !m->menuAction()->isVisible())
+                                        if (!m->isEnabled() || !m->menuAction()->isEnabled()
+                                            || !m->menuAction()->isVisible())
                                             return false;
                                     }
                                     return a->isEnabled();
@@ -334,12 +337,13 @@ bool Clickable(QWidget* w)
     for (int mode = 1; mode <= 6; ++mode)
         if (w == FNavigacni->Icon(mode))
             return true;
-    for (QLabel* icon : {Navigacni_New->SipkaZpet, Navigacni_New->Nastaveni_K, Navigacni_New->Bluetooth, Navigacni_New->search})
+    for (QLabel* icon :
+         {Navigacni_New->SipkaZpet, Navigacni_New->Nastaveni_K, Navigacni_New->Bluetooth, Navigacni_New->search})
         if (w == icon)
             return true;
     // Pictures and captions that act as buttons show the hand.
     return qobject_cast<QLabel*>(w) && w->testAttribute(Qt::WA_SetCursor)
-           && w->cursor().shape() == Qt::PointingHandCursor;
+        && w->cursor().shape() == Qt::PointingHandCursor;
 }
 
 // The buttons of the work form and the navigation bars, wherever the layout
@@ -349,36 +353,37 @@ std::vector<Command> ButtonCommands()
     std::vector<Command> commands;
     std::set<QString> names;
     QList<QWidget*> widgets = FMain->findChildren<QWidget*>();
-    for (QLabel* icon : {Navigacni_New->SipkaZpet, Navigacni_New->Nastaveni_K, Navigacni_New->Bluetooth, Navigacni_New->search})
+    for (QLabel* icon :
+         {Navigacni_New->SipkaZpet, Navigacni_New->Nastaveni_K, Navigacni_New->Bluetooth, Navigacni_New->search})
         widgets.push_back(icon);
     for (QWidget* w : widgets) {
         const bool ours = FEditor->isAncestorOf(w) || FNavigacni->isAncestorOf(w) || Navigacni_New->isAncestorOf(w)
-                          || w == Navigacni_New->search || w == Navigacni_New->SipkaZpet || w == Navigacni_New->Nastaveni_K
-                          || w == Navigacni_New->Bluetooth || w->parentWidget() == FMain->PanelNavigacni
-                          || w == Fstrom->StahnoutKarticky
-                          || (w->window() == FMain && !Fstrom->isAncestorOf(w) && !FMain->PrekryvaciPanel->isAncestorOf(w));
+            || w == Navigacni_New->search || w == Navigacni_New->SipkaZpet || w == Navigacni_New->Nastaveni_K
+            || w == Navigacni_New->Bluetooth || w->parentWidget() == FMain->PanelNavigacni
+            || w == Fstrom->StahnoutKarticky
+            || (w->window() == FMain && !Fstrom->isAncestorOf(w) && !FMain->PrekryvaciPanel->isAncestorOf(w));
         if (!ours || !Clickable(w))
             continue;
         const QString name = QStringLiteral("button:")
-                             + (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+            + (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
         if (!names.insert(name).second)
             continue;
         QPointer<QWidget> target(w);
-        commands.push_back({name,
-                            [target] { return target && target->isVisible() && target->isEnabled(); },
-                            [target] {
-                                // The click lands where the pointer is: on whatever lies on top there.
-                                const QPoint centre = target->rect().center();
-                                QWidget* window = target->window();
-                                QWidget* hit = window->childAt(target->mapTo(window, centre));
-                                if (!hit)
-                                    hit = window;
-                                if (hit != target && !target->isAncestorOf(hit))
-                                    LastNote = QStringLiteral(" (covered by %1 %2 of %3)")
-                                                   .arg(QString::fromLatin1(hit->metaObject()->className()), hit->objectName(),
-                                                        hit->parentWidget() ? hit->parentWidget()->objectName() : QString());
-                                QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, target->mapTo(window, centre)));
-                            }});
+        commands.push_back(
+            {name, [target] { return target && target->isVisible() && target->isEnabled(); },
+             [target] {
+                 // The click lands where the pointer is: on whatever lies on top there.
+                 const QPoint centre = target->rect().center();
+                 QWidget* window = target->window();
+                 QWidget* hit = window->childAt(target->mapTo(window, centre));
+                 if (!hit)
+                     hit = window;
+                 if (hit != target && !target->isAncestorOf(hit))
+                     LastNote = QStringLiteral(" (covered by %1 %2 of %3)")
+                                    .arg(QString::fromLatin1(hit->metaObject()->className()), hit->objectName(),
+                                         hit->parentWidget() ? hit->parentWidget()->objectName() : QString());
+                 QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, target->mapTo(window, centre)));
+             }});
     }
     return commands;
 }
@@ -389,7 +394,9 @@ struct Answers {
     {
         mq::SetMessageHandler([this](const mq::MessageRequest& r) {
             asked << r.text;
-            return r.buttons == mq::Buttons::Ok ? int(mq::IdOk) : r.buttons == mq::Buttons::OkCancel ? int(mq::IdCancel) : int(mq::IdNo);
+            return r.buttons == mq::Buttons::Ok      ? int(mq::IdOk)
+                : r.buttons == mq::Buttons::OkCancel ? int(mq::IdCancel)
+                                                     : int(mq::IdNo);
         });
     }
     ~Answers() { mq::SetMessageHandler({}); }
@@ -432,22 +439,29 @@ protected:
         Fstrom->SelectNode(0);
         FEditor->NaplnBunky(CurrentBranchPath);
         switch (screen) {
-        case 2: FEditor->MenuPridejSlovicko(); break;
+        case 2:
+            FEditor->MenuPridejSlovicko();
+            break;
         case 3:
             FEditor->CardList.ListView1->SelectRow(0);
             FEditor->KliknutiNaEditujSlovicko();
             break;
-        case 4: FNavigacni->IcodtMouseUp(); break;
+        case 4:
+            FNavigacni->IcodtMouseUp();
+            break;
         case 5:
             FNavigacni->IcodtMouseUp();
             FEditor->PrepniTypZkouseniClick();
             break;
-        case 6: FNavigacni->ICOVyberZkMouseUp(); break;
+        case 6:
+            FNavigacni->ICOVyberZkMouseUp();
+            break;
         case 7:
             DMan->NewStamp = 1; // a database merged from the phone, under review
             FEditor->NastavVzhled(1, 0);
             break;
-        default: break;
+        default:
+            break;
         }
         Settle();
         return FEditor->Screen == screen;
@@ -521,8 +535,8 @@ TEST_F(Census, EveryEnabledCommandOnTheScreenDoesSomething)
         Settle();
         closer.stop();
         const Snapshot after = Take();
-        const bool acted = !(before == after) || dialogs > 0 || !answers.asked.isEmpty()
-                           || browser.opened.size() > opened;
+        const bool acted =
+            !(before == after) || dialogs > 0 || !answers.asked.isEmpty() || browser.opened.size() > opened;
         const bool idle = kRightlyIdle.count({screen, name}) || kRightlyIdle.count({-1, name});
         if (!acted && !idle)
             dead << QStringLiteral("screen %1: %2%3").arg(screen).arg(name, LastNote);
@@ -549,8 +563,9 @@ TEST_P(CommandCensus, RunsInAChildWithTheBrowserEngine)
     // The browser's engine frees some of its objects through a base of another
     // size and keeps others for the life of the process; none of it is ours.
     if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS"))
-                                                       + QStringLiteral(":new_delete_type_mismatch=0:detect_leaks=0"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS"))
+                       + QStringLiteral(":new_delete_type_mismatch=0:detect_leaks=0"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Census.*")});

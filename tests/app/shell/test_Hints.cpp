@@ -13,9 +13,9 @@
 #include <QHelpEvent>
 #include <QTimer>
 
-#include <vector>
 #include <QPushButton>
 #include <QToolTip>
+#include <vector>
 
 namespace {
 

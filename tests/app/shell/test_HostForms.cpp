@@ -1,17 +1,17 @@
 #include "ShownWindows.h"
-#include "app/shell/ProgramForms.h"
-#include "app/shell/ProgramObjects.h"
-#include "app/shell/UAForm.h"
-#include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
-#include "app/editor/UNavigacni_New.h"
-#include "app/editor/Screens.h"
 #include "app/editor/EditorSettings.h"
+#include "app/editor/Screens.h"
+#include "app/editor/UEditor.h"
+#include "app/editor/UNavigacni_New.h"
 #include "app/editor/UPomocneKomponenty.h"
 #include "app/editor/URightClick_Sipka.h"
 #include "app/editor/USmoothButtonForm.h"
 #include "app/editor/USmoothButton_editace.h"
 #include "app/layout/Upaint.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UAForm.h"
+#include "app/shell/UMain.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
@@ -19,9 +19,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QSplitter>
-#include <QFile>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -104,13 +104,14 @@ TEST_F(HostForms, EditingBarLaysOutEachMode)
     const Case cases[] = {
         {1, {e.Vlozit, e.Bstorno}, {QRect(0, 0, 240, 44), QRect(260, 0, 240, 44)}},
         {2, {e.UlozeniSl, e.BSmaz}, {QRect(0, 0, 240, 44), QRect(260, 0, 240, 44)}},
-        {3, {l.SeznamEdituj, l.SeznamSmaz, l.SeznamInfo, l.SeznamImport},
+        {3,
+         {l.SeznamEdituj, l.SeznamSmaz, l.SeznamInfo, l.SeznamImport},
          {QRect(0, 0, 110, 44), QRect(130, 0, 110, 44), QRect(260, 0, 110, 44), QRect(390, 0, 110, 44)}},
         {4, {FEditor->SyncReview.PotvrdSynch}, {QRect(0, 0, 500, 44)}},
     };
-    const std::vector<QWidget*> all = {e.Vlozit,       e.Bstorno,      e.UlozeniSl,    e.BSmaz,
-                                       l.SeznamImport, l.SeznamSmaz,   l.SeznamEdituj, l.SeznamInfo,
-                                       FEditor->SyncReview.PotvrdSynch};
+    const std::vector<QWidget*> all = {e.Vlozit,       e.Bstorno,      e.UlozeniSl,
+                                       e.BSmaz,        l.SeznamImport, l.SeznamSmaz,
+                                       l.SeznamEdituj, l.SeznamInfo,   FEditor->SyncReview.PotvrdSynch};
     for (const Case& c : cases) {
         bar->Actualize(c.mode);
         for (QWidget* w : all) {

@@ -63,7 +63,8 @@ TEST_F(Reachable, StartBoardButtonsTakeTheirClicksAfterADialogClosed)
     EXPECT_EQ(FNew, nullptr);
     for (QWidget* button : std::initializer_list<QWidget*>{board.ButOpen, board.ButNew, board.ButReNam, board.ButDel}) {
         SCOPED_TRACE(button->objectName().toStdString());
-        EXPECT_TRUE(Reaches(button)) << (UnderCentreOf(button) ? UnderCentreOf(button)->objectName().toStdString() : "");
+        EXPECT_TRUE(Reaches(button)) << (UnderCentreOf(button) ? UnderCentreOf(button)->objectName().toStdString()
+                                                               : "");
     }
     QTest::mouseClick(UnderCentreOf(board.ButNew), Qt::LeftButton);
     QApplication::processEvents();

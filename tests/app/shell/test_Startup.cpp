@@ -1,15 +1,15 @@
 #include "ShownWindows.h"
+#include "app/editor/CardListModel.h"
+#include "app/editor/UEditor.h"
+#include "app/imports/uHledaniSlovicek.h"
+#include "app/layout/Upaint.h"
 #include "app/online/AccountStore.h"
 #include "app/shell/Application.h"
-#include "app/editor/CardListModel.h"
-#include "app/tree/FormStrom.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UCentralni.h"
-#include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
-#include "app/layout/Upaint.h"
-#include "app/imports/uHledaniSlovicek.h"
+#include "app/tree/FormStrom.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
@@ -37,11 +37,11 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -65,9 +65,9 @@ QByteArray SettingsImage(const std::map<int, quint8>& bytes, const std::map<int,
 // settings sets, and the placement 5, 30, 790 x 540.
 QByteArray DefaultImage()
 {
-    return SettingsImage({{3, 2}, {5, 1}, {8, 1}, {26, 1}, {32, 1}, {81, 1}, {82, 1}, {134, 1}, {139, 1}},
-                         {{12, 0xFFFFFF}, {16, 0xFFFFFF}, {20, 0xFFFFFF}, {44, 5}, {48, 30}, {52, 190}, {56, 790},
-                          {60, 540}});
+    return SettingsImage(
+        {{3, 2}, {5, 1}, {8, 1}, {26, 1}, {32, 1}, {81, 1}, {82, 1}, {134, 1}, {139, 1}},
+        {{12, 0xFFFFFF}, {16, 0xFFFFFF}, {20, 0xFFFFFF}, {44, 5}, {48, 30}, {52, 190}, {56, 790}, {60, 540}});
 }
 
 // A card file as far as the list reads it: 19 bytes, the name's byte length, the name.
@@ -136,8 +136,10 @@ TEST_F(Startup, FirstStartShowsAnEmptyListAndSavesDefaultsAtClose)
 
     FMain->close();
     EXPECT_EQ(dir().read(QStringLiteral("settings.dat")).toHex(' '), DefaultImage().toHex(' '));
-    EXPECT_TRUE(dir().read(QStringLiteral("Font.ini"))
-                    .contains("[zkouseniChyba]\r\nName=Arial Unicode MS\r\nCharSet=1\r\nColor=255\r\nSize=16\r\nStyle=0\r\n"));
+    EXPECT_TRUE(
+        dir()
+            .read(QStringLiteral("Font.ini"))
+            .contains("[zkouseniChyba]\r\nName=Arial Unicode MS\r\nCharSet=1\r\nColor=255\r\nSize=16\r\nStyle=0\r\n"));
 }
 
 TEST_F(Startup, UnreadableSettingsGiveTheDefaultsSilently)
@@ -153,7 +155,7 @@ TEST_F(Startup, UnreadableSettingsGiveTheDefaultsSilently)
         dir().write(QStringLiteral("settings.dat"), c.bytes);
         dir().write(QStringLiteral("Font.ini"), "[seznamy]\r\nName=DejaVu Sans\r\n");
         Start();
-        EXPECT_EQ(EditorSettings.ZStatusB, 0); // named by the defaults
+        EXPECT_EQ(EditorSettings.ZStatusB, 0);                                 // named by the defaults
         EXPECT_EQ(EditorSettings.ImportOptions[0], c.bytes.isEmpty() ? 0 : 7); // not named: as read
         EXPECT_EQ(FMain->pos(), QPoint(5, 30));
         EXPECT_EQ(FMain->size(), QSize(790, 540));
@@ -193,15 +195,13 @@ TEST_F(Startup, StoredPlacementFontsAndColoursComeBack)
 
 TEST_F(Startup, MaximisedWindowKeepsItsNormalBounds)
 {
-    dir().write(QStringLiteral("settings.dat"),
-                SettingsImage({{80, 1}}, {{44, 100}, {48, 120}, {56, 800}, {60, 600}}));
+    dir().write(QStringLiteral("settings.dat"), SettingsImage({{80, 1}}, {{44, 100}, {48, 120}, {56, 800}, {60, 600}}));
     Start();
     EXPECT_TRUE(FMain->isMaximized());
     FMain->close();
     const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
     EXPECT_EQ(quint8(saved[80]), 1);
-    EXPECT_EQ(saved.mid(44, 20).toHex(' '),
-              QByteArray("64 00 00 00 78 00 00 00 00 00 00 00 20 03 00 00 58 02 00 00"));
+    EXPECT_EQ(saved.mid(44, 20).toHex(' '), QByteArray("64 00 00 00 78 00 00 00 00 00 00 00 20 03 00 00 58 02 00 00"));
 }
 
 TEST(WindowBounds, StoredBoundsAreFittedToTheScreen)
@@ -244,9 +244,10 @@ TEST_F(Startup, StoredPlacementIsFittedToTheScreenAndWrittenBackFitted)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        dir().write(QStringLiteral("settings.dat"),
-                    SettingsImage({}, {{44, c.stored.left()}, {48, c.stored.top()}, {56, c.stored.width()},
-                                       {60, c.stored.height()}}));
+        dir().write(
+            QStringLiteral("settings.dat"),
+            SettingsImage(
+                {}, {{44, c.stored.left()}, {48, c.stored.top()}, {56, c.stored.width()}, {60, c.stored.height()}}));
         Start();
         EXPECT_EQ(QRect(FMain->pos(), FMain->size()), c.expected);
         FMain->close();
@@ -305,8 +306,9 @@ TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
         EXPECT_EQ(item->text(1), item->text(0));
         rows << item->text(0) + QLatin1Char('/') + item->text(2);
     }
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("/V004"), QStringLiteral("Alpha/V002"), QStringLiteral("beta/v003"),
-                                 QStringLiteral("Zeta/V001")}));
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("/V004"), QStringLiteral("Alpha/V002"), QStringLiteral("beta/v003"),
+                           QStringLiteral("Zeta/V001")}));
     FEditor->FormActivate();
     EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral(" "));
 }
@@ -345,10 +347,20 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
         FEditor->Screen = c.screen;
         mq::PreparedAnswers answers;
         switch (c.path) {
-        case CloseWindow: FMain->close(); break;
-        case CloseWorkForm: FEditor->FormClose(); break;
-        case ExitYes: answers.push(mq::IdYes); FMain->Konec1Click(); break;
-        case ExitNo: answers.push(mq::IdNo); FMain->Konec1Click(); break;
+        case CloseWindow:
+            FMain->close();
+            break;
+        case CloseWorkForm:
+            FEditor->FormClose();
+            break;
+        case ExitYes:
+            answers.push(mq::IdYes);
+            FMain->Konec1Click();
+            break;
+        case ExitNo:
+            answers.push(mq::IdNo);
+            FMain->Konec1Click();
+            break;
         }
         EXPECT_EQ(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")), c.databaseSaved);
         EXPECT_EQ(dir().exists(QStringLiteral("DATA/VCL/V001.TRE")), c.databaseSaved);
@@ -387,7 +399,7 @@ TEST_F(Startup, UnwritableSettingsAreToldOnceAndEitherWayOutEnds)
 {
     const struct {
         const char* name;
-        bool exit; // the menu's Exit, else closing the window
+        bool exit;     // the menu's Exit, else closing the window
         bool diskFull; // else a folder stands where settings.dat goes
     } cases[] = {
         {"close, disk full", false, true},
@@ -438,8 +450,8 @@ TEST_F(Startup, UnwritableSettingsAreToldOnceAndEitherWayOutEnds)
 
 TEST_F(Startup, AFailedDatabaseSaveAsksBeforeTheWindowCloses)
 {
-    const QString question = QStringLiteral(
-        "\rThe database could not be saved.\rClose the application anyway? The changes since the last save will be lost.");
+    const QString question = QStringLiteral("\rThe database could not be saved.\rClose the application anyway? The "
+                                            "changes since the last save will be lost.");
     for (const int answer : {mq::IdNo, mq::IdYes}) {
         SCOPED_TRACE(answer);
         Fresh();
@@ -550,8 +562,8 @@ TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)
     EXPECT_TRUE(FMain->PrekryvaciPanel->isVisible());
     EXPECT_FALSE(FCentralni->isVisible()); // the slides make way
     EXPECT_EQ(FMain->PrekryvaciPanel->geometry(), FMain->centralWidget()->rect());
-    for (QMenu* menu : {FMain->Databaze1, FMain->Editace1, FMain->ProcvicovaniZnalosti1, FMain->Synchronizace,
-                        FMain->Konfigurace1})
+    for (QMenu* menu :
+         {FMain->Databaze1, FMain->Editace1, FMain->ProcvicovaniZnalosti1, FMain->Synchronizace, FMain->Konfigurace1})
         EXPECT_FALSE(enabled(menu)) << menu->title().toStdString();
     FMain->BluetoothObrazovka(0, 0);
     EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
@@ -577,8 +589,8 @@ double Contrast(QColor a, QColor b)
 TEST_F(Startup, BalloonsFollowTheWorkLayoutAndTheFormsButtonsAreShaped)
 {
     Start();
-    for (TCernaBublina* balloon : {BalloonDailyTraining, BalloonStudy, BalloonKey1, BalloonKey2, BalloonKey3,
-                                   BalloonFirstTime}) {
+    for (TCernaBublina* balloon :
+         {BalloonDailyTraining, BalloonStudy, BalloonKey1, BalloonKey2, BalloonKey3, BalloonFirstTime}) {
         ASSERT_NE(balloon, nullptr);
         EXPECT_FALSE(balloon->isVisible());
         EXPECT_EQ(balloon->Alpha(), 50);
@@ -618,7 +630,9 @@ TEST_F(Startup, OverlayTextsAreReadableOnItsDarkGround)
     const struct {
         QLabel* label;
         const QImage& shot;
-    } cases[] = {{FMain->Label1, atZero}, {FMain->Label2, atZero}, {FMain->ICOKrizek, atZero},
+    } cases[] = {{FMain->Label1, atZero},
+                 {FMain->Label2, atZero},
+                 {FMain->ICOKrizek, atZero},
                  {FMain->BluetoothOperace, busy}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label->text().toStdString());
@@ -738,7 +752,7 @@ TEST(BrowserEngine, RunsForTheAdministratorWithoutItsSandbox)
     const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
     const struct {
         bool administrator;
-        const char* preset; // null: unset
+        const char* preset;   // null: unset
         const char* expected; // null: unset
     } cases[] = {{true, nullptr, "1"}, {false, nullptr, nullptr}, {true, "0", "0"}};
     for (const auto& c : cases) {

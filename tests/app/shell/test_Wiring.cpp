@@ -6,10 +6,7 @@
 // method, so no command of the running program reaches an empty stand-in.
 using Wiring = RunningProgram;
 
-TEST_F(Wiring, EveryHookIsSetOnceTheFormsExist)
-{
-    EXPECT_EQ(UnsetHooks(), QStringList());
-}
+TEST_F(Wiring, EveryHookIsSetOnceTheFormsExist) { EXPECT_EQ(UnsetHooks(), QStringList()); }
 
 TEST_F(Wiring, FreeingTheFormsForgetsTheHooks)
 {

@@ -9,19 +9,19 @@
 // Like the screenshot test, it runs itself again on its own Xvfb;
 // MQ_SCREENS_DIR keeps the pictures (docs/screens).
 #include "ShownWindows.h"
-#include "app/tree/FormStrom.h"
-#include "app/layout/UBoxVocabulary.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
-#include "app/tree/FolderTreeModel.h"
-#include "app/shell/ProgramForms.h"
-#include "app/shell/ProgramObjects.h"
-#include "app/editor/UEditor.h"
-#include "app/shell/UMain.h"
-#include "app/layout/Upaint.h"
-#include "app/editor/UNavigacni.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/dialogs/UNew.h"
+#include "app/editor/UEditor.h"
+#include "app/editor/UNavigacni.h"
 #include "app/imports/uPajcovac.h"
+#include "app/layout/UBoxVocabulary.h"
+#include "app/layout/Upaint.h"
+#include "app/shell/ProgramForms.h"
+#include "app/shell/ProgramObjects.h"
+#include "app/shell/UMain.h"
+#include "app/tree/FolderTreeModel.h"
+#include "app/tree/FormStrom.h"
 #include "common/Days.h"
 #include "common/Messages.h"
 #include "common/Random.h"
@@ -77,7 +77,8 @@ void ClickAt(QWidget* target, QPoint at = QPoint(-1, -1))
     QWidget* hit = QApplication::widgetAt(global);
     ASSERT_TRUE(hit == target || (hit && target->isAncestorOf(hit)))
         << target->objectName().toStdString() << " is covered by "
-        << (hit ? hit->objectName().toStdString() + " (" + hit->metaObject()->className() + ")" : std::string("nothing"));
+        << (hit ? hit->objectName().toStdString() + " (" + hit->metaObject()->className() + ")"
+                : std::string("nothing"));
     QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
     Settle();
 }
@@ -96,8 +97,9 @@ double ShownShare(const QLabel* image)
         for (int x = 0; x < want.width(); ++x) {
             const QColor a = want.pixelColor(x, y);
             const QColor b = got.pixelColor(x, y);
-            if (a.alpha() < 255 || (std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8
-                                    && std::abs(a.blue() - b.blue()) < 8))
+            if (a.alpha() < 255
+                || (std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8
+                    && std::abs(a.blue() - b.blue()) < 8))
                 ++same;
         }
     return double(same) / (want.width() * want.height());
@@ -112,7 +114,6 @@ void Settle(int ms)
         QThread::msleep(5);
     }
 }
-
 
 class Journey {
 public:
@@ -163,8 +164,8 @@ public:
     {
         Settle();
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        EXPECT_TRUE(shot.copy(FMain->frameGeometry()).save(shots_ + QStringLiteral("/journey-") + QLatin1String(name)
-                                                           + QStringLiteral(".png")));
+        EXPECT_TRUE(shot.copy(FMain->frameGeometry())
+                        .save(shots_ + QStringLiteral("/journey-") + QLatin1String(name) + QStringLiteral(".png")));
     }
 
     // A window of the program in front of the main window, with what it covers.
@@ -173,8 +174,8 @@ public:
         Settle();
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         const QRect area = FMain->frameGeometry().united(window->frameGeometry());
-        EXPECT_TRUE(shot.copy(area).save(shots_ + QStringLiteral("/journey-") + QLatin1String(name)
-                                         + QStringLiteral(".png")));
+        EXPECT_TRUE(
+            shot.copy(area).save(shots_ + QStringLiteral("/journey-") + QLatin1String(name) + QStringLiteral(".png")));
     }
 
     // A board alone, under a name of its own.
@@ -377,7 +378,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     ClickAt(picks->viewport(), picks->visualRect(animalsRow).center());
     ClickAt(FEditor->IZk[1]); // studied before: every card
     ClickAt(FEditor->IZk[0]); // no, new ones
-    Settle(600); // the build runs on the pick tree's timer
+    Settle(600);              // the build runs on the pick tree's timer
     EXPECT_EQ(Fstrom->PickModel->PickedNodes(), (std::vector<int>{animals, pets}));
     ASSERT_EQ(Zkouseni->QueueLength(), kCards);
     EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), QString::number(kCards));
@@ -424,7 +425,9 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
         EXPECT_EQ(d.MPisZKC->toPlainText(), QStringLiteral("perro%1").arg(asked));
         EXPECT_EQ(Journey::BoxLanguage(d.MPisZKC), QStringLiteral("Spanish"));
         d.MPisZKA->selectAll();
-        const QString typed = n % 3 == 0 ? QStringLiteral("DOG%1").arg(asked) : n % 3 == 1 ? QStringLiteral("cat") : QString();
+        const QString typed = n % 3 == 0 ? QStringLiteral("DOG%1").arg(asked)
+            : n % 3 == 1                 ? QStringLiteral("cat")
+                                         : QString();
         if (typed.isEmpty())
             QTest::keyClick(d.MPisZKA, Qt::Key_Delete);
         else
@@ -487,7 +490,8 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
         QTest::keyClick(FEditor->Drill.BZnalost1, Qt::Key_1);
     }
     ASSERT_FALSE(answers.asked().empty());
-    EXPECT_EQ(answers.asked().back().text, QStringLiteral("You have managed all \"Daily training\" planned for today."));
+    EXPECT_EQ(answers.asked().back().text,
+              QStringLiteral("You have managed all \"Daily training\" planned for today."));
     EXPECT_EQ(FEditor->DueTodayCount, 0);
     j.Stop();
     const TDMan saved = Journey::OnDisk(dir.file(QStringLiteral("DATA/VCL/V001.VCB")));
@@ -510,9 +514,9 @@ TEST(XvfbJourney, ANewUsersFirstDaysOnARealDisplay)
     // The shared GL contexts the browser needs load the X server's GL driver, which is
     // unloaded before the leak check: its one allocation can be neither named nor
     // suppressed. Our own code's leaks are checked by the offscreen tests.
-    const auto run = server.runQt(QCoreApplication::applicationFilePath(),
-                                  {QStringLiteral("--gtest_filter=XvfbJourneyChild.*")}, env,
-                                  QStringLiteral(":detect_leaks=0"), 240000);
+    const auto run =
+        server.runQt(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=XvfbJourneyChild.*")},
+                     env, QStringLiteral(":detect_leaks=0"), 240000);
     const QByteArray& log = run.log;
     ASSERT_TRUE(run.finished) << log.constData();
     EXPECT_EQ(run.exitCode, 0) << log.constData();

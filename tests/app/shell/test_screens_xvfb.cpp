@@ -6,12 +6,12 @@
 // system cannot be switched inside one process). MQ_SCREENS_DIR keeps the
 // pictures in a folder of one's choice (docs/screens).
 #include "ShownWindows.h"
+#include "app/editor/UEditor.h"
+#include "app/layout/Upaint.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UCentralni.h"
-#include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
-#include "app/layout/Upaint.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "support/TestSupport.h"
@@ -30,7 +30,8 @@
 namespace {
 
 const char* const kChildVariable = "MQ_SCREENS_CHILD";
-const char* const kModeNames[] = {"", "1-start-board", "2-open-database", "3-learning", "4-card-list", "5-card-editing"};
+const char* const kModeNames[] = {"",           "1-start-board", "2-open-database",
+                                  "3-learning", "4-card-list",   "5-card-editing"};
 
 QString AssetsDir() { return QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets")); }
 
@@ -53,11 +54,21 @@ bool Edge(QColor c) { return !Light(c) && !Dark(c); }
 void EnterMode(TPaint& paint, int mode)
 {
     switch (mode) {
-    case 1: paint.LayoutStartBoard(); break;
-    case 2: paint.LayoutOpenDatabase(3); break;
-    case 3: paint.LayoutLearning(true, false); break;
-    case 4: paint.LayoutCardList(false); break;
-    default: paint.LayoutCardEdit(1, 0); break;
+    case 1:
+        paint.LayoutStartBoard();
+        break;
+    case 2:
+        paint.LayoutOpenDatabase(3);
+        break;
+    case 3:
+        paint.LayoutLearning(true, false);
+        break;
+    case 4:
+        paint.LayoutCardList(false);
+        break;
+    default:
+        paint.LayoutCardEdit(1, 0);
+        break;
     }
 }
 
@@ -118,10 +129,13 @@ TEST(XvfbScreensChild, ShootEveryMode)
                 EXPECT_TRUE(Dark(shot.pixelColor(r.right() + 6, r.bottom() - 4)));
                 EXPECT_TRUE(Dark(shot.pixelColor(r.center().x(), r.top() - 6)));
                 // The frame's line along all four edges.
-                const QPoint edges[] = {{r.center().x(), r.top()}, {r.center().x(), r.bottom()},
-                                        {r.left(), r.center().y()}, {r.right(), r.center().y()}};
+                const QPoint edges[] = {{r.center().x(), r.top()},
+                                        {r.center().x(), r.bottom()},
+                                        {r.left(), r.center().y()},
+                                        {r.right(), r.center().y()}};
                 for (const QPoint& e : edges)
-                    EXPECT_TRUE(Edge(shot.pixelColor(e))) << e.x() << "," << e.y() << " of " << r.width() << "x" << r.height();
+                    EXPECT_TRUE(Edge(shot.pixelColor(e)))
+                        << e.x() << "," << e.y() << " of " << r.width() << "x" << r.height();
             }
         }
     }
@@ -129,7 +143,8 @@ TEST(XvfbScreensChild, ShootEveryMode)
     EnterMode(paint, 1);
     Settle();
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QRect list(FEditor->DatabaseList.LDatabaze->mapToGlobal(QPoint(0, 0)), FEditor->DatabaseList.LDatabaze->size());
+    const QRect list(FEditor->DatabaseList.LDatabaze->mapToGlobal(QPoint(0, 0)),
+                     FEditor->DatabaseList.LDatabaze->size());
     EXPECT_TRUE(list.intersects(VisibleSlides(paint).value(0)));
     EXPECT_EQ(shot.pixelColor(list.center()), QColor(Qt::white));
     FreeProgramForms();
@@ -148,9 +163,9 @@ TEST(XvfbScreens, EveryLayoutModeLooksAsTheEngineSays)
     // The shared GL contexts the browser needs load the X server's GL driver, which is
     // unloaded before the leak check: its one allocation can be neither named nor
     // suppressed. Our own code's leaks are checked by the offscreen tests.
-    const auto run = server.runQt(QCoreApplication::applicationFilePath(),
-                                  {QStringLiteral("--gtest_filter=XvfbScreensChild.*")}, env,
-                                  QStringLiteral(":detect_leaks=0"), 60000);
+    const auto run =
+        server.runQt(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=XvfbScreensChild.*")},
+                     env, QStringLiteral(":detect_leaks=0"), 60000);
     const QByteArray& log = run.log;
     ASSERT_TRUE(run.finished) << log.constData();
     EXPECT_EQ(run.exitCode, 0) << log.constData();

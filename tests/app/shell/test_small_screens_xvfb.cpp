@@ -4,43 +4,43 @@
 // checked to stand whole inside the window, apart from its neighbours.
 #include "ShownWindows.h"
 #include "app/dialogs/UNew.h"
+#include "app/editor/CardListModel.h"
 #include "app/editor/Screens.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UMenuZk.h"
-#include "app/editor/CardListModel.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
-#include "app/tree/FolderTreeModel.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UMain.h"
+#include "app/tree/FolderTreeModel.h"
 #include "app/tree/FormStrom.h"
+#include "common/Days.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
-#include "common/Days.h"
 #include "store/uloc.h"
-#include "widgets/HelpBar.h"
-#include "widgets/ALabel.h"
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
+#include "widgets/ALabel.h"
+#include "widgets/HelpBar.h"
 #include "widgets/ShapeButton.h"
 #include "widgets/SmoothButton.h"
 
 #include <QApplication>
-#include <QPixmap>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScreen>
-#include <QHeaderView>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -90,9 +90,10 @@ void ExpectReadable(const Readable& r, const QString& where)
     const QRect g = Global(r.widget);
     EXPECT_TRUE(ClientArea().contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
     for (const QWidget* p = r.widget->parentWidget(); p && p != FMain; p = p->parentWidget())
-        EXPECT_TRUE(Global(p).contains(g)) << "clipped by " << p->objectName().toStdString() << " " << Global(p).x() << ","
-                                           << Global(p).y() << " " << Global(p).width() << "x" << Global(p).height()
-                                           << " holding " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+        EXPECT_TRUE(Global(p).contains(g))
+            << "clipped by " << p->objectName().toStdString() << " " << Global(p).x() << "," << Global(p).y() << " "
+            << Global(p).width() << "x" << Global(p).height() << " holding " << g.x() << "," << g.y() << " "
+            << g.width() << "x" << g.height();
     EXPECT_GE(g.height(), r.minHeight);
     QString caption;
     QFont font = r.widget->font();
@@ -116,8 +117,8 @@ void ExpectApart(const QWidget* a, const QWidget* b, const QString& where)
     if (!a->isVisible() || !b->isVisible())
         return;
     EXPECT_FALSE(Global(a).intersects(Global(b)))
-        << where.toStdString() << ": " << a->objectName().toStdString() << " over " << b->objectName().toStdString() << " "
-        << Global(a).y() << "+" << Global(a).height() << " / " << Global(b).y() << "+" << Global(b).height();
+        << where.toStdString() << ": " << a->objectName().toStdString() << " over " << b->objectName().toStdString()
+        << " " << Global(a).y() << "+" << Global(a).height() << " / " << Global(b).y() << "+" << Global(b).height();
 }
 
 // A caption's ink, drawn in black (or the disabled grey): dark, without colour.
@@ -173,7 +174,8 @@ void ExpectStudySlideCaptions(const QString& where)
         int outside = 0;
         for (int y = ink.top(); y <= ink.bottom(); ++y)
             for (int x = ink.left(); x <= ink.right(); ++x)
-                if (IsCaptionInk(shown.pixelColor(x, y)) && std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > radius)
+                if (IsCaptionInk(shown.pixelColor(x, y))
+                    && std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > radius)
                     ++outside;
         EXPECT_EQ(outside, 0);
     }
@@ -204,7 +206,8 @@ public:
     {
         Settle();
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        EXPECT_TRUE(shot.copy(FMain->frameGeometry()).save(out_ + QLatin1Char('/') + prefix_ + name + QStringLiteral(".png")));
+        EXPECT_TRUE(
+            shot.copy(FMain->frameGeometry()).save(out_ + QLatin1Char('/') + prefix_ + name + QStringLiteral(".png")));
     }
     void SetPrefix(const QString& prefix) { prefix_ = prefix; }
     QString Where(const QString& name) const { return prefix_ + name; }
@@ -418,7 +421,8 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             EXPECT_EQ(FEditor->Screen, 3) << w.toStdString();
             ExpectCardEditorReadable(w);
             // The back arrow works here, and is drawn so, after the sync review's dead one.
-            EXPECT_NE(FEditor->PaintEngine->Controls().NavIcons[0]->pixmap().toImage(), backOnReview) << w.toStdString();
+            EXPECT_NE(FEditor->PaintEngine->Controls().NavIcons[0]->pixmap().toImage(), backOnReview)
+                << w.toStdString();
             // The edited card's figures: how well it is known, when it is
             // next drilled, how often it was tested, clear of the card and the bar.
             for (int i = 0; i < 3; ++i) {
@@ -429,8 +433,9 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
                 EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()) + 8, panel->width()) << w.toStdString();
                 if (i > 0)
                     ExpectApart(FEditor->StatusPanels[i - 1], panel, w);
-                for (const QWidget* other : {BoxOf(FEditor->CardEdit.MAnglicky), static_cast<const QWidget*>(FEditor->CardEdit.UlozeniSl),
-                                             static_cast<const QWidget*>(FEditor->TestStart.PouzitVDT)})
+                for (const QWidget* other :
+                     {BoxOf(FEditor->CardEdit.MAnglicky), static_cast<const QWidget*>(FEditor->CardEdit.UlozeniSl),
+                      static_cast<const QWidget*>(FEditor->TestStart.PouzitVDT)})
                     ExpectApart(panel, other, w);
             }
             // At the first start's size an answer of two lines shows both.
@@ -458,12 +463,15 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             // management slide's caption clear of its buttons.
             const QString w = shots.Where(QStringLiteral("6-pick"));
             ExpectReadable({QStringLiteral("study"), FEditor->TestStart.StartUceni, 40}, w);
-            ExpectReadable({QStringLiteral("pick tree"), Fstrom->TreeView1, 3 * QFontMetrics(Fstrom->TreeView1->font()).height()}, w);
+            ExpectReadable(
+                {QStringLiteral("pick tree"), Fstrom->TreeView1, 3 * QFontMetrics(Fstrom->TreeView1->font()).height()},
+                w);
             for (QWidget* type : FEditor->TestStart.panelTypuZkouseni->findChildren<QWidget*>())
                 if (type->isVisible())
                     ExpectReadable({type->objectName(), type, 0}, w);
             const TPaintControls& parts = FEditor->PaintEngine->Controls();
-            for (QWidget* b : {static_cast<QWidget*>(FEditor->TestStart.StartUprava), static_cast<QWidget*>(FEditor->TestStart.StartInternet)})
+            for (QWidget* b : {static_cast<QWidget*>(FEditor->TestStart.StartUprava),
+                               static_cast<QWidget*>(FEditor->TestStart.StartInternet)})
                 ExpectApart(parts.LZ_SpravaDatabaze, b, w);
             // Nothing lies over a start button: the count, its caption and
             // the panel stand beside Start, and the widget the X server finds
@@ -471,8 +479,8 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             QWidget* start = FEditor->TestStart.StartUceni;
             ExpectReadable({QStringLiteral("count"), parts.PocetVybranychSlovicek, 0}, w);
             ExpectReadable({QStringLiteral("selected"), parts.LabelVybranychSlovicek, 0}, w);
-            for (const QWidget* other : {parts.PocetVybranychSlovicek, static_cast<QWidget*>(parts.LabelVybranychSlovicek),
-                                         parts.StudyPanel})
+            for (const QWidget* other :
+                 {parts.PocetVybranychSlovicek, static_cast<QWidget*>(parts.LabelVybranychSlovicek), parts.StudyPanel})
                 ExpectApart(other, start, w);
             const TTestStartScreen& s = FEditor->TestStart;
             for (QLabel* b : {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava})
@@ -498,13 +506,16 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
                                         g.bottomLeft() + QPoint(1, -1), g.bottomRight() + QPoint(-1, -1)}) {
                 const QColor was = before.pixelColor(corner);
                 const QColor is = after.pixelColor(corner);
-                EXPECT_LE(std::abs(was.red() - is.red()) + std::abs(was.green() - is.green()) + std::abs(was.blue() - is.blue()), 12)
-                    << w.toStdString() << ": corner " << corner.x() << "," << corner.y() << " was " << was.name().toStdString()
-                    << ", is " << is.name().toStdString();
+                EXPECT_LE(std::abs(was.red() - is.red()) + std::abs(was.green() - is.green())
+                              + std::abs(was.blue() - is.blue()),
+                          12)
+                    << w.toStdString() << ": corner " << corner.x() << "," << corner.y() << " was "
+                    << was.name().toStdString() << ", is " << is.name().toStdString();
             }
             const TTestStartScreen& s = FEditor->TestStart;
             for (const QWidget* other : {s.StartDT, s.StartInternet, s.StartUprava})
-                EXPECT_FALSE(g.intersects(Global(other))) << w.toStdString() << ": over " << other->objectName().toStdString();
+                EXPECT_FALSE(g.intersects(Global(other)))
+                    << w.toStdString() << ": over " << other->objectName().toStdString();
             QCursor::setPos(FEditor->PaintEngine->Controls().LZ_Uceni->mapToGlobal(QPoint(2, 2)));
             Settle(600);
             EXPECT_FALSE(options->isVisible()) << w.toStdString();
@@ -538,9 +549,9 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
                     ExpectApart(panel, BoxOf(FEditor->Drill.MZKA), w);
                     ExpectApart(panel, FEditor->PaintEngine->Controls().LearningBar, w);
                 }
-            for (QWidget* grade : {static_cast<QWidget*>(FEditor->Drill.BZnalost1),
-                                   static_cast<QWidget*>(FEditor->Drill.BZnalost2),
-                                   static_cast<QWidget*>(FEditor->Drill.BZnalost3)})
+            for (QWidget* grade :
+                 {static_cast<QWidget*>(FEditor->Drill.BZnalost1), static_cast<QWidget*>(FEditor->Drill.BZnalost2),
+                  static_cast<QWidget*>(FEditor->Drill.BZnalost3)})
                 ExpectReadable({QStringLiteral("grade"), grade, 20}, w);
         }
         {
@@ -551,7 +562,8 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const QString w = shots.Where(QStringLiteral("4-drill-answer, made small"));
             QFont font = QWidget().font();
             font.setPointSize(8);
-            TSmoothButton* const grades[] = {FEditor->Drill.BZnalost1, FEditor->Drill.BZnalost2, FEditor->Drill.BZnalost3};
+            TSmoothButton* const grades[] = {FEditor->Drill.BZnalost1, FEditor->Drill.BZnalost2,
+                                             FEditor->Drill.BZnalost3};
             for (int b = 1; b <= 3; ++b) {
                 const QString caption = FEditor->PaintEngine->GradeCaptionShown(b);
                 EXPECT_LE(QFontMetrics(font).horizontalAdvance(caption), std::min(grades[b - 1]->width(), 200))
@@ -627,8 +639,10 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         shots.Shoot(QStringLiteral("0-database-list"));
         const QString w = shots.Where(QStringLiteral("0-database-list"));
         ExpectReadable({QStringLiteral("list"), FEditor->DatabaseList.LDatabaze, 40}, w);
-        for (QWidget* b : {static_cast<QWidget*>(FEditor->DatabaseList.ButOpen), static_cast<QWidget*>(FEditor->DatabaseList.ButNew),
-                           static_cast<QWidget*>(FEditor->DatabaseList.ButReNam), static_cast<QWidget*>(FEditor->DatabaseList.ButDel)})
+        for (QWidget* b :
+             {static_cast<QWidget*>(FEditor->DatabaseList.ButOpen), static_cast<QWidget*>(FEditor->DatabaseList.ButNew),
+              static_cast<QWidget*>(FEditor->DatabaseList.ButReNam),
+              static_cast<QWidget*>(FEditor->DatabaseList.ButDel)})
             ExpectReadable({b->objectName(), b, 20}, w);
     }
     FreeProgramForms();

@@ -42,24 +42,24 @@ TEST(SyncDialogs, StampDialogSaysWhichDatabaseAndGivesEachButtonsResult)
     TDialogNesediTimeStampDatabaze d;
     d.NaplnStringy(QStringLiteral("Verbs"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Info"));
-    EXPECT_EQ(d.Label1->text(),
-              QStringLiteral("The database \"Verbs\" has different versions on your mobile phone and PC. You have probably "
-                             "made recover from backup or reinstalled the application. It is not recommended to "
-                             "synchronize those files. Choose the version you want to use on both devices."));
+    EXPECT_EQ(
+        d.Label1->text(),
+        QStringLiteral("The database \"Verbs\" has different versions on your mobile phone and PC. You have probably "
+                       "made recover from backup or reinstalled the application. It is not recommended to "
+                       "synchronize those files. Choose the version you want to use on both devices."));
     EXPECT_EQ(d.PC->text(), QStringLiteral("PC version"));
     EXPECT_EQ(d.Mobil->text(), QStringLiteral("Mobile version"));
     EXPECT_EQ(d.Sloucit->text(), QStringLiteral("Synchronize"));
     EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
 
-    const std::pair<QPushButton* TDialogNesediTimeStampDatabaze::*, int> buttons[] = {
+    const std::pair<QPushButton * TDialogNesediTimeStampDatabaze::*, int> buttons[] = {
         {&TDialogNesediTimeStampDatabaze::PC, 1},
         {&TDialogNesediTimeStampDatabaze::Mobil, 2},
         {&TDialogNesediTimeStampDatabaze::Sloucit, 3}};
     for (const auto& [button, result] : buttons) {
         TSyncDialogs questions;
-        WhenShown<TDialogNesediTimeStampDatabaze>([button = button](TDialogNesediTimeStampDatabaze& shown) {
-            (shown.*button)->click();
-        });
+        WhenShown<TDialogNesediTimeStampDatabaze>(
+            [button = button](TDialogNesediTimeStampDatabaze& shown) { (shown.*button)->click(); });
         EXPECT_EQ(questions.StampMismatch(QStringLiteral("Verbs")), result);
         EXPECT_EQ(NoButtonYet, 0);
     }
@@ -138,7 +138,8 @@ TEST(SyncDialogs, CardDialogOkGivesTheEditedTextsTheSideAndTheDailyPracticeBit)
     });
     TSyncCardChoice choice;
     ASSERT_TRUE(questions.CardContent(Card(QStringLiteral("a"), QStringLiteral("b"), 0),
-                                      Card(QStringLiteral("c"), QStringLiteral("d"), 2), QString(), true, true, choice));
+                                      Card(QStringLiteral("c"), QStringLiteral("d"), 2), QString(), true, true,
+                                      choice));
     EXPECT_EQ(choice.Question, QStringLiteral("mixed\u00B6up"));
     EXPECT_EQ(choice.Answer, QStringLiteral("d"));
     EXPECT_EQ(choice.LearningState, 1);
@@ -147,13 +148,15 @@ TEST(SyncDialogs, CardDialogOkGivesTheEditedTextsTheSideAndTheDailyPracticeBit)
     // Only the state in conflict: no side was picked.
     WhenShown<TFDotazSynchSlov>([](TFDotazSynchSlov& shown) { shown.BitBtn1->click(); });
     ASSERT_TRUE(questions.CardContent(Card(QStringLiteral("a"), QStringLiteral("b"), 0),
-                                      Card(QStringLiteral("c"), QStringLiteral("d"), 2), QString(), false, true, choice));
+                                      Card(QStringLiteral("c"), QStringLiteral("d"), 2), QString(), false, true,
+                                      choice));
     EXPECT_EQ(choice.Chosen, TSyncCardChoice::Side::None);
     EXPECT_EQ(choice.Question, QStringLiteral("a"));
 
     WhenShown<TFDotazSynchSlov>([](TFDotazSynchSlov& shown) { shown.close(); });
     EXPECT_FALSE(questions.CardContent(Card(QStringLiteral("a"), QStringLiteral("b"), 0),
-                                       Card(QStringLiteral("c"), QStringLiteral("d"), 2), QString(), true, false, choice));
+                                       Card(QStringLiteral("c"), QStringLiteral("d"), 2), QString(), true, false,
+                                       choice));
 }
 
 // A side picked without editing keeps its texts exactly, line breaks of any
@@ -169,7 +172,12 @@ TEST(SyncDialogs, APickedSideKeepsItsTextsExactly)
     };
     const Case cases[] = {
         {"phone", [](TFDotazSynchSlov& d) { d.Mobil->click(); }, phone.Question, phone.Answer},
-        {"pc", [](TFDotazSynchSlov& d) { d.Mobil->click(); d.PC->click(); }, pc.Question, pc.Answer},
+        {"pc",
+         [](TFDotazSynchSlov& d) {
+             d.Mobil->click();
+             d.PC->click();
+         },
+         pc.Question, pc.Answer},
         {"phone, answer edited",
          [](TFDotazSynchSlov& d) {
              d.Mobil->click();

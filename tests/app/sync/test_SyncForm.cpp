@@ -1,18 +1,18 @@
 // The phone sync from the main window: the Bluetooth command, the overlay's
 // texts and buttons, and a whole exchange with the simulated phone through the
 // sync form on the stand-in stack of local sockets.
+#include "PhoneSim.h"
 #include "ShownWindows.h"
+#include "SyncTestSupport.h"
+#include "WlsTestSupport.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni.h"
 #include "app/editor/UNavigacni_New.h"
-#include "PhoneSim.h"
-#include "SyncTestSupport.h"
-#include "WlsTestSupport.h"
 
 #include "app/editor/CardListModel.h"
+#include "app/editor/UEditor.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
-#include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
 #include "app/sync/uvclSynchronizace.h"
 #include "app/tree/FormStrom.h"
@@ -26,12 +26,12 @@
 
 #include <QAction>
 #include <QDir>
-#include <QMenu>
-#include <QTest>
-#include <QTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <unistd.h>
@@ -210,7 +210,7 @@ TEST_F(SyncForm, ClosingTheWindowMidSyncKeepsNothing)
 {
     const struct {
         const char* name;
-        bool review; // the merge waits for the user; else the phone falls silent after the merge
+        bool review;     // the merge waits for the user; else the phone falls silent after the merge
         bool endProgram; // the forms go without the window's close (the sync form's own end)
     } cases[] = {{"on the review screen", true, false},
                  {"the phone silent after the merge", false, false},
@@ -239,9 +239,8 @@ TEST_F(SyncForm, ClosingTheWindowMidSyncKeepsNothing)
         std::thread phoneThread = StartPhone(o, r, done);
         const TSyncProtocol* protocol = VCLSynchronizace->Protocol();
         // (No assertion may leave before the phone's thread is joined.)
-        EXPECT_TRUE(wlstest::PumpUntil([&] {
-            return c.review ? protocol->WaitsForReview() : protocol->ReceiveState == 7;
-        }));
+        EXPECT_TRUE(
+            wlstest::PumpUntil([&] { return c.review ? protocol->WaitsForReview() : protocol->ReceiveState == 7; }));
         if (c.review) {
             EXPECT_EQ(FEditor->Screen, 7);
         } else {

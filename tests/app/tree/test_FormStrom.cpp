@@ -1,12 +1,12 @@
 // The folder-tree form driven through its real widgets: clicks, keys, menu
 // commands, drags with the mouse, the pick tree and its test build, and closing.
 #include "app/editor/CardListModel.h"
-#include "app/tree/FormStrom.h"
+#include "app/editor/UEditor.h"
 #include "app/editor/URightClick_Sipka.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
-#include "app/editor/UEditor.h"
 #include "app/shell/UMain.h"
+#include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "platform/HotKeys.h"
@@ -18,13 +18,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTest>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -108,11 +108,11 @@ protected:
 
     // 0 A, 1 A1, 2 A2, 3 A2a, 4 B, 5 C
     void Open(const std::vector<std::pair<int, QString>>& folders = {{0, QStringLiteral("A")},
-                                                                    {1, QStringLiteral("A1")},
-                                                                    {1, QStringLiteral("A2")},
-                                                                    {2, QStringLiteral("A2a")},
-                                                                    {0, QStringLiteral("B")},
-                                                                    {0, QStringLiteral("C")}})
+                                                                     {1, QStringLiteral("A1")},
+                                                                     {1, QStringLiteral("A2")},
+                                                                     {2, QStringLiteral("A2a")},
+                                                                     {0, QStringLiteral("B")},
+                                                                     {0, QStringLiteral("C")}})
     {
         base_ = dir_->file(QStringLiteral("DATA/VCL/V001"));
         QDir().mkpath(dir_->file(QStringLiteral("DATA/VCL")));
@@ -353,8 +353,14 @@ TEST_F(TreeForm, TheLastFolderIsKeptOrReplaced)
 
 TEST_F(TreeForm, RefusedCommandsSayWhy)
 {
-    Open({{0, QStringLiteral("L0")}, {1, QStringLiteral("L1")}, {2, QStringLiteral("L2")}, {3, QStringLiteral("L3")},
-          {4, QStringLiteral("L4")}, {5, QStringLiteral("L5")}, {6, QStringLiteral("L6")}, {7, QStringLiteral("L7")}});
+    Open({{0, QStringLiteral("L0")},
+          {1, QStringLiteral("L1")},
+          {2, QStringLiteral("L2")},
+          {3, QStringLiteral("L3")},
+          {4, QStringLiteral("L4")},
+          {5, QStringLiteral("L5")},
+          {6, QStringLiteral("L6")},
+          {7, QStringLiteral("L7")}});
     Tree().setCurrentIndex(QModelIndex());
     FMain->Pridejvetev1->trigger();
     Fstrom->SelectNode(7);
@@ -658,9 +664,18 @@ TEST_F(TreeForm, AFailedOpenLeavesAnEmptyTree)
 
 TEST_F(TreeForm, SeededRandomDragsKeepEveryCardWithItsFolder)
 {
-    Open({{0, QStringLiteral("A")}, {1, QStringLiteral("A1")}, {2, QStringLiteral("A1x")}, {3, QStringLiteral("A1xy")},
-          {1, QStringLiteral("A2")}, {0, QStringLiteral("B")}, {1, QStringLiteral("B1")}, {1, QStringLiteral("B2")},
-          {2, QStringLiteral("B2x")}, {0, QStringLiteral("C")}, {0, QStringLiteral("D")}, {1, QStringLiteral("D1")}});
+    Open({{0, QStringLiteral("A")},
+          {1, QStringLiteral("A1")},
+          {2, QStringLiteral("A1x")},
+          {3, QStringLiteral("A1xy")},
+          {1, QStringLiteral("A2")},
+          {0, QStringLiteral("B")},
+          {1, QStringLiteral("B1")},
+          {1, QStringLiteral("B2")},
+          {2, QStringLiteral("B2x")},
+          {0, QStringLiteral("C")},
+          {0, QStringLiteral("D")},
+          {1, QStringLiteral("D1")}});
     Fstrom->resize(420, 700);
     std::mt19937 rng(20261212);
     int moves = 0;

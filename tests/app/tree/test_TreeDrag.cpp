@@ -30,17 +30,17 @@ TEST(TreeDragGap, CasesInTheirOrder)
         Gap gap;
         int lineRow;
     } cases[] = {
-        {9, BottomRow, 9},    // last pixel row of row 0, S nowhere near
-        {10, TopRow, 9},      // first pixel row of row 1... but N(Y+1) is 1 and N(Y-1) is 0
-        {5, NoGap, 0},        // middle of a row
-        {19, AboveS1, 18},    // N(Y+1) is S: the bar right above S's row
-        {18, AboveS2, 18},    // N(Y+2) is S
-        {30, BelowS1, 30},    // N(Y-1) is S: the bar right below S's row
-        {31, BelowS2, 30},    // N(Y-2) is S
-        {25, NoGap, 0},       // on S itself
-        {32, NoGap, 0},       // three pixels below S: the middle of a row
-        {49, BottomRow, 49},  // bottom row of the last row: N(Y+1) is none
-        {0, TopRow, -1},      // top row of the first row: N(Y-1) is none
+        {9, BottomRow, 9},   // last pixel row of row 0, S nowhere near
+        {10, TopRow, 9},     // first pixel row of row 1... but N(Y+1) is 1 and N(Y-1) is 0
+        {5, NoGap, 0},       // middle of a row
+        {19, AboveS1, 18},   // N(Y+1) is S: the bar right above S's row
+        {18, AboveS2, 18},   // N(Y+2) is S
+        {30, BelowS1, 30},   // N(Y-1) is S: the bar right below S's row
+        {31, BelowS2, 30},   // N(Y-2) is S
+        {25, NoGap, 0},      // on S itself
+        {32, NoGap, 0},      // three pixels below S: the middle of a row
+        {49, BottomRow, 49}, // bottom row of the last row: N(Y+1) is none
+        {0, TopRow, -1},     // top row of the first row: N(Y-1) is none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Y);
@@ -101,7 +101,8 @@ TFolderTree TreeOf(std::initializer_list<int> levels)
     TFolderTree tree;
     std::vector<int> open;
     for (int level : levels) {
-        const int node = level == 0 ? tree.NewRootBranch() : tree.NewSubBranch(open[static_cast<std::size_t>(level - 1)]);
+        const int node =
+            level == 0 ? tree.NewRootBranch() : tree.NewSubBranch(open[static_cast<std::size_t>(level - 1)]);
         open.resize(static_cast<std::size_t>(level) + 1);
         open[static_cast<std::size_t>(level)] = node;
     }
@@ -117,12 +118,11 @@ TEST(TreeDragDrop, OntoABranch)
         int S, T;
         K kind;
     } cases[] = {
-        {3, 1, K::Onto},     // B under A1
-        {0, 1, K::Nothing},  // into its own sub-branch
-        {0, 0, K::Nothing},  // onto itself
-        {1, 0, K::Onto},     // A1 already in A: becomes its last
-        {1, 4, K::Onto},
-        {1, -1, K::Nothing}, // no branch under the pointer
+        {3, 1, K::Onto},                         // B under A1
+        {0, 1, K::Nothing},                      // into its own sub-branch
+        {0, 0, K::Nothing},                      // onto itself
+        {1, 0, K::Onto},                         // A1 already in A: becomes its last
+        {1, 4, K::Onto},    {1, -1, K::Nothing}, // no branch under the pointer
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.S << " onto " << c.T);
