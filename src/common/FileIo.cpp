@@ -17,12 +17,13 @@
 namespace mq {
 namespace {
 
-// What the failure injectors let through; negative: no limit.
-qint64 g_writeBudget = -1;
-qint64 g_readBudget = -1;
+// What the failure injectors let through; negative: no limit. A fault is the
+// test's own thread's: a backup written on a worker meanwhile is not its disk.
+thread_local qint64 g_writeBudget = -1;
+thread_local qint64 g_readBudget = -1;
 // The step an injected fault hits, and the system error it gives.
-std::optional<WriteStep> g_failingStep;
-int g_stepError = 0;
+thread_local std::optional<WriteStep> g_failingStep;
+thread_local int g_stepError = 0;
 void (*g_fileChangeObserver)() = nullptr;
 
 // Every call that changes the disk goes past here first.
@@ -219,6 +220,10 @@ namespace {
     const QString message = QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), reason);
     if (QFileInfo::exists(path))
         throw EFileUnusable(message);
+    // A link whose target is gone is no lost file either: it says where it leads.
+    if (const QFileInfo link(path); link.isSymLink())
+        throw EFileUnusable(QStringLiteral("Cannot read file %1: it is a link to %2, which does not exist")
+                                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(link.symLinkTarget())));
     throw EInOutError(message);
 }
 } // namespace

@@ -30,7 +30,7 @@ void RemoveFile(const QString& path);
 bool IsAtomicWriteTemporary(const QString& fileName);
 
 // Reads a whole file; EInOutError when it is missing, EFileUnusable when it is
-// there but a folder or unreadable.
+// there but a folder or unreadable, or a link that leads nowhere.
 QByteArray ReadWholeFile(const QString& path);
 
 // The size of a file as the system tells it; EInOutError when it is missing,
@@ -46,7 +46,8 @@ enum class WriteStep {
 
 // Tests: while one lives, atomic writes fail once `bytes` more bytes would have
 // been written in all (a disk that fills up, ENOSPC); or, with a step, every
-// atomic write fails in that step with the system error `error`.
+// atomic write fails in that step with the system error `error`. Only the
+// writes of the thread that made it fail.
 class ScopedWriteFailure {
 public:
     explicit ScopedWriteFailure(qint64 bytes);
@@ -63,7 +64,7 @@ public:
 void SetFileChangeObserver(void (*observer)());
 
 // Tests: while one lives, ReadWholeFile fails once `bytes` more bytes would
-// have been read in all (a disk that goes bad).
+// have been read in all (a disk that goes bad), on the thread that made it.
 class ScopedReadFailure {
 public:
     explicit ScopedReadFailure(qint64 bytes);

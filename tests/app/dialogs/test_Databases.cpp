@@ -606,6 +606,12 @@ TEST_F(Databases, UnreadableFilesSayWhyInsteadOfDamaged)
         {"no right to read the card file",
          [](TempWorkDir& d) { QFile::setPermissions(d.file(QStringLiteral("DATA/VCL/V001.VCB")), {}); }, true,
          "V001.VCB"},
+        {"a link to a card file that is gone",
+         [](TempWorkDir& d) {
+             QFile::remove(d.file(QStringLiteral("DATA/VCL/V001.VCB")));
+             QFile::link(d.file(QStringLiteral("gone/V001.VCB")), d.file(QStringLiteral("DATA/VCL/V001.VCB")));
+         },
+         false, "V001.VCB: it is a link to "},
     };
     Start();
     for (const auto& c : cases) {
