@@ -20,8 +20,9 @@ void SaveDatabasePair(const QString& basePath, const QByteArray& cards, const QB
 // or drops one cut off before. Run before the pair is read.
 void CompletePairSave(const QString& basePath);
 
-// The same for any pair of a card file and a tree file named by their full
-// paths (the two copies of a backup).
+// The same for any two files that belong together, named by their full paths
+// (the two copies of a backup, the state store's two files): the second one
+// staged is what makes the new pair whole.
 void SaveFilePair(const QString& cardFile, const QString& treeFile, const QByteArray& cards, const QByteArray& tree);
 void CompleteFilePairSave(const QString& cardFile, const QString& treeFile);
 

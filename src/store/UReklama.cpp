@@ -6,6 +6,7 @@
 #include "common/LeFields.h"
 #include "common/Paths.h"
 #include "common/Random.h"
+#include "store/DatabasePair.h"
 #include "store/format/ReklamaFile.h"
 #include "store/uloc.h"
 
@@ -60,6 +61,17 @@ rReklamaVSouboru Unanswered(const rReklamaVSouboru& record)
 
 QByteArray Int32File(std::int32_t value) { return mq::LeWriter().i32(value).take(); }
 
+// The temporaries of the two files' writes that a killed process left behind:
+// nobody will ever rename them.
+void RemoveLeftTemporaries()
+{
+    for (const QString& name : mq::ListFiles(mq::WorkDir())) {
+        if (mq::IsAtomicWriteTemporary(name)
+            && (name.startsWith(kReklamaFile, Qt::CaseInsensitive) || name.startsWith(kSyncFile, Qt::CaseInsensitive)))
+            mq::RemoveFile(mq::ResolvePath(name));
+    }
+}
+
 } // namespace
 
 TReklama::TReklama(const QString& dataFolder) : DataFolder(dataFolder) {}
@@ -71,8 +83,10 @@ void TReklama::Save()
     QByteArray reklama;
     QByteArray sync;
     SaveTo(reklama, sync);
-    mq::WriteFileAtomic(mq::ResolvePath(kReklamaFile), reklama);
-    mq::WriteFileAtomic(mq::ResolvePath(kSyncFile), sync);
+    // One stream split over two files: written one after the other, a save cut
+    // off between them would leave a pair that no longer loads. Staged as a
+    // database pair is, the next load finishes or drops it.
+    SaveFilePair(mq::ResolvePath(kReklamaFile), mq::ResolvePath(kSyncFile), reklama, sync);
 }
 
 void TReklama::SaveTo(QByteArray& reklama, QByteArray& synchronization)
@@ -86,6 +100,8 @@ void TReklama::SaveTo(QByteArray& reklama, QByteArray& synchronization)
 
 bool TReklama::Load()
 {
+    CompleteFilePairSave(mq::ResolvePath(kReklamaFile), mq::ResolvePath(kSyncFile));
+    RemoveLeftTemporaries();
     const QByteArray reklama = mq::ReadWholeFile(mq::ResolvePath(kReklamaFile));
     const QByteArray sync = mq::ReadWholeFile(mq::ResolvePath(kSyncFile));
     // The crash marker says a load was under way, should it never come back.

@@ -18,9 +18,12 @@ public:
 
     explicit TReklama(const QString& dataFolder = QString());
 
-    // Writes both files (atomically each); EInOutError when one cannot be written.
+    // Writes both files as one staged pair (DatabasePair.h): a save cut off
+    // anywhere leaves the old pair or enough to finish the new one. EInOutError
+    // when one cannot be written; the old pair then stays.
     void Save();
-    // Reads both files. EInOutError when one is missing or ends inside a block;
+    // Finishes or drops a save of the pair that was cut off, then reads both
+    // files. EInOutError when one is missing or ends inside a block;
     // false when a sentinel differs, a count is beyond its limit or the stream
     // ends early. Either way the caller falls back to SetDefaults.
     bool Load();

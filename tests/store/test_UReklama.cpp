@@ -8,9 +8,13 @@
 #include "store/uloc.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using mqtest::Hex;
 using mqtest::TempWorkDir;
@@ -420,6 +424,52 @@ TEST(ReklamaFiles, AFailedSaveKeepsTheOldFiles)
         EXPECT_THROW(s.Save(), EInOutError);
     }
     EXPECT_EQ(dir.read(QStringLiteral("reklama.ini")), before);
+}
+
+// The two files are one stream: a save cut off between them is finished by
+// the next load when both were staged, and leaves the old pair otherwise;
+// either way the state loads and its defaults never take its place.
+TEST(ReklamaFiles, ALoadFinishesOrDropsASaveThatWasCutOff)
+{
+    TReklama before = FullState();
+    before.Value2 = 111;
+    TReklama after = FullState();
+    after.Value2 = 222;
+    QByteArray oldFirst, oldSecond, newFirst, newSecond;
+    before.SaveTo(oldFirst, oldSecond);
+    after.SaveTo(newFirst, newSecond);
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, QByteArray>> files;
+        std::uint32_t loaded;
+    } cases[] = {
+        {"cut before the second file was staged",
+         {{"reklama.ini", oldFirst}, {"synchronization.dat", oldSecond}, {"reklama.ini.new", newFirst}},
+         111},
+        {"cut after both were staged",
+         {{"reklama.ini", oldFirst},
+          {"synchronization.dat", oldSecond},
+          {"reklama.ini.new", newFirst},
+          {"synchronization.dat.new", newSecond}},
+         222},
+        {"cut between the two renames",
+         {{"reklama.ini", newFirst}, {"synchronization.dat", oldSecond}, {"synchronization.dat.new", newSecond}},
+         222},
+        {"cut inside a write",
+         {{"reklama.ini", oldFirst}, {"synchronization.dat", oldSecond}, {"synchronization.dat.new.~a1B2c3", "x"}},
+         111},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempWorkDir dir;
+        for (const auto& [name, bytes] : c.files)
+            dir.write(QString::fromLatin1(name), bytes);
+        TReklama loaded;
+        EXPECT_TRUE(loaded.Load());
+        EXPECT_EQ(loaded.Value2, c.loaded);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name).join(QLatin1Char(' ')).toStdString(),
+                  "error.ini reklama.ini synchronization.dat");
+    }
 }
 
 TEST(ReklamaState, DefaultsOfAFirstRun)
