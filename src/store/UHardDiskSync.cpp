@@ -33,6 +33,9 @@ const QString kVclDir = QStringLiteral("DATA/VCL");
 const QString kBackupDir = QStringLiteral("DATA/DatabaseBackUp");
 const QString kPcDir = QStringLiteral("DATA/BackUpPc");
 const QString kMobilDir = QStringLiteral("DATA/BackUpMobil");
+// Beside the snapshot while its sync has not finished: the names of the files
+// DATA/VCL held when it was taken.
+const QString kUnfinishedList = QStringLiteral("unfinished-sync.lst");
 
 QString Join(const QString& dir, const QString& name) { return mq::ResolveIn(dir, name); }
 
@@ -46,6 +49,18 @@ void CheckDatabaseName(const QString& db)
 }
 
 void RemoveFile(const QString& path) { mq::RemoveFile(path); }
+
+// A database's card or tree file: V, three characters, .VCB or .TRE.
+bool IsDatabaseFileName(const QString& name)
+{
+    return mq::WildcardMatch(name, QStringLiteral("V???.VCB")) || mq::WildcardMatch(name, QStringLiteral("V???.TRE"));
+}
+
+// True when the file is there and holds exactly these bytes.
+bool HoldsBytes(const QString& path, const QByteArray& bytes)
+{
+    return QFileInfo(path).isFile() && QFileInfo(path).size() == bytes.size() && mq::ReadWholeFile(path) == bytes;
+}
 
 QString StampText(std::int32_t stamp) { return QString::number(stamp); }
 
@@ -349,9 +364,13 @@ void THardDiskSync::DeleteAllBackups(const QString& db)
 
 void THardDiskSync::PcSnapshot()
 {
+    // The snapshot of a sync that never finished is the only copy of the
+    // databases as they were before it: they are put back before it goes.
+    RestoreSnapshot();
     const QString pcDir = mq::EnsureDir(kPcDir);
     DeleteAllFiles(pcDir);
-    const QString vclDir = mq::ResolvePath(kVclDir);
+    const QString vclDir = mq::EnsureDir(kVclDir);
+    const QStringList before = mq::ListFiles(vclDir);
     // The databases, as the list shows them, each as its pair; anything else
     // in the folder (a temporary, a copy left by a cut restore) is no database.
     const QStringList databases = mq::ListFiles(vclDir, QStringLiteral("V???.VCB"));
@@ -362,6 +381,46 @@ void THardDiskSync::PcSnapshot()
     }
     for (const QString& name : databases)
         MakeBackup(name.chopped(4), false);
+    // Written last: from here until the sync is kept or undone, a start finds
+    // the sync unfinished and puts the databases back.
+    mq::WriteFileAtomic(Join(pcDir, kUnfinishedList), before.join(QLatin1Char('\n')).toUtf8());
+}
+
+void THardDiskSync::RestoreSnapshot()
+{
+    const QString pcDir = mq::ResolvePath(kPcDir);
+    const QString list = Join(pcDir, kUnfinishedList);
+    if (!QFileInfo::exists(list))
+        return;
+    const QStringList before = QString::fromUtf8(mq::ReadWholeFile(list)).split(QLatin1Char('\n'));
+    const QString vclDir = mq::EnsureDir(kVclDir);
+    // Each pair as a save writes it: a restore cut off anywhere leaves every
+    // database whole, and the list left beside the snapshot has the next
+    // start do it all again.
+    for (const QString& name : mq::ListFiles(pcDir, QStringLiteral("V???.VCB"))) {
+        const QByteArray cards = ReadDatabaseFile(Join(pcDir, name));
+        const QByteArray tree = ReadDatabaseFile(Join(pcDir, name.chopped(3) + QStringLiteral("TRE")));
+        const QString base = Join(vclDir, name.chopped(4));
+        if (!HoldsBytes(mq::OnDisk(base + QStringLiteral(".VCB")), cards)
+            || !HoldsBytes(mq::OnDisk(base + QStringLiteral(".TRE")), tree))
+            SaveDatabasePair(base, cards, tree);
+    }
+    // The databases the sync made go; every other file stays as it is.
+    for (const QString& name : mq::ListFiles(vclDir)) {
+        if (IsDatabaseFileName(name) && !before.contains(name, Qt::CaseInsensitive))
+            RemoveFile(Join(vclDir, name));
+    }
+    RemoveFile(list);
+}
+
+void THardDiskSync::KeepSyncResult() { RemoveFile(mq::ResolvePath(kPcDir + QLatin1Char('/') + kUnfinishedList)); }
+
+bool THardDiskSync::RestoreUnfinishedSync()
+{
+    if (!QFileInfo::exists(mq::ResolvePath(kPcDir + QLatin1Char('/') + kUnfinishedList)))
+        return false;
+    RestoreSnapshot();
+    return true;
 }
 
 void THardDiskSync::DeleteAllFiles(const QString& folder)

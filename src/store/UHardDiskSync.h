@@ -82,9 +82,23 @@ public:
     void DeleteAllBackups(const QString& db);
 
     // Before a phone's package is unpacked: DATA/BackUpPc/ becomes a copy of
-    // the databases of DATA/VCL/ (their pairs, nothing else), and each
-    // database gets its backup of this period.
+    // the databases of DATA/VCL/ (their pairs, nothing else), each database
+    // gets its backup of this period, and the snapshot is marked as one whose
+    // sync has not finished (with the names of the files DATA/VCL/ held). The
+    // snapshot of a sync that never finished is put back first.
     void PcSnapshot();
+    // Undoes the unfinished sync: every pair of the snapshot is put back as a
+    // save writes it (staged, whole or not at all), the databases the sync
+    // made are deleted, and every other file of DATA/VCL/ stays as it is;
+    // then the sync is over. Cut off, it is done again by the next start.
+    // Nothing happens when no sync is unfinished.
+    void RestoreSnapshot();
+    // The phone has acknowledged the sync: what it made is kept, and the
+    // snapshot stays only as a copy.
+    void KeepSyncResult();
+    // At start: a sync that never finished (the program ended before the
+    // phone acknowledged it) is undone as a cancelled one is. True when one was.
+    bool RestoreUnfinishedSync();
 
     // Deletes every file (not the folders) of the folder, absolute or relative
     // to the working folder.

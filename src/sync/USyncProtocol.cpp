@@ -11,7 +11,6 @@
 #include "store/uloc.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <limits>
@@ -41,7 +40,6 @@ const std::array<std::uint8_t, 16> ServiceUUID = {0x16, 0xD8, 0x0E, 0x64, 0x9D, 
 namespace {
 
 const QString kVclDir = QStringLiteral("DATA/VCL");
-const QString kPcDir = QStringLiteral("DATA/BackUpPc");
 const QString kPhoneDir = QStringLiteral("DATA/BackUpMobil");
 
 template <std::size_t N> QByteArray Bytes(const std::array<std::uint8_t, N>& a)
@@ -71,11 +69,6 @@ std::int32_t Int32(const QByteArray& b)
     for (int i = 3; i >= 0; --i)
         u = (u << 8) | static_cast<std::uint8_t>(b[i]);
     return static_cast<std::int32_t>(u);
-}
-
-QString Join(const QString& dir, const QString& name)
-{
-    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
 }
 
 // Pumps between chunks no more often than this, so that sending is not slowed
@@ -132,7 +125,7 @@ TSyncProtocol::~TSyncProtocol()
     // connection keeps nothing.
     if (active_ && snapshotTaken_) {
         try {
-            RestoreSnapshot();
+            hardDisk_->RestoreSnapshot();
         } catch (const Exception& e) {
             mq::MessageBox(UiTexts::SyncRestoreFailed.arg(e.message()), UiTexts::Info, mq::Buttons::Ok,
                            mq::Icon::Warning);
@@ -501,6 +494,8 @@ void TSyncProtocol::ReadFinalAck()
         pendingEnd_ = TEnd::Faulty; // nothing is kept that the phone has not confirmed
         return;
     }
+    // Confirmed: the next start must no longer undo the sync.
+    hardDisk_->KeepSyncResult();
     if (hooks_.Operation)
         hooks_.Operation(UiTexts::SyncCompleted);
     SetProgress(100);
@@ -560,7 +555,7 @@ void TSyncProtocol::Fail(TEnd why, QString detail)
     QString restoreError;
     if (snapshotTaken_) {
         try {
-            RestoreSnapshot();
+            hardDisk_->RestoreSnapshot();
         } catch (const Exception& e) {
             restoreError = e.message();
         }
@@ -611,22 +606,4 @@ void TSyncProtocol::ClearReceiveBuffer()
 {
     ReceiveBuffer.clear();
     ExpectedLength = 0;
-}
-
-void TSyncProtocol::RestoreSnapshot()
-{
-    const QString vcl = mq::EnsureDir(kVclDir);
-    const QString pc = mq::EnsureDir(kPcDir);
-    const QStringList kept = mq::ListFiles(pc);
-    for (const QString& name : mq::ListFiles(vcl)) {
-        if (!kept.contains(name, Qt::CaseInsensitive) && !QFile::remove(Join(vcl, name)))
-            throw EInOutError(QStringLiteral("Cannot delete file ") + Join(vcl, name));
-    }
-    for (const QString& name : kept) {
-        const QByteArray bytes = mq::ReadWholeFile(Join(pc, name));
-        const QString target = mq::ResolveIn(vcl, name);
-        if (QFile::exists(target) && mq::ReadWholeFile(target) == bytes)
-            continue;
-        mq::WriteFileAtomic(target, bytes);
-    }
 }

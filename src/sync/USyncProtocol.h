@@ -9,7 +9,8 @@
 //
 // Nothing of a sync is kept until the phone has acknowledged the PC's package:
 // a drop, a fault of the phone or a failure of the merge puts the databases
-// back as the snapshot taken before the first change holds them.
+// back as the snapshot taken before the first change holds them, and so does
+// the next start when the program ended before the acknowledgement.
 
 #include "store/UHardDiskSync.h"
 #include "sync/ULogicSync.h"
@@ -138,10 +139,6 @@ public:
     // True while a merge waits for the user on the review screen.
     bool WaitsForReview() const { return active_ && ReceiveState == 65 && !busy_; }
     THardDiskSync& HardDisk() { return *hardDisk_; }
-
-    // Puts DATA/VCL back as the snapshot in DATA/BackUpPc holds it: files the
-    // sync made go, the others get their bytes back.
-    static void RestoreSnapshot();
 
 private:
     enum class TEnd { None, Dropped, Cancelled, Faulty, Error };

@@ -420,8 +420,64 @@ TEST(HardDiskSyncTidy, TheStartFinishesOrDropsWhatACutLeft)
     EXPECT_EQ(Generation(w, "DATA/VCL/V003.VCB", "DATA/VCL/V003.TRE"), "3");
     // What blocked every phone sync: the snapshot now runs through.
     sync.PcSnapshot();
-    EXPECT_EQ(FilesIn(w, "DATA/BackUpPc"),
-              (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "V003.TRE", "V003.VCB"}));
+    EXPECT_EQ(
+        FilesIn(w, "DATA/BackUpPc"),
+        (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "V003.TRE", "V003.VCB", "unfinished-sync.lst"}));
+}
+
+// Undoing a sync puts back the pairs the snapshot took, deletes the databases
+// the sync made and leaves every other file of DATA/VCL as it is. The start
+// undoes a sync the phone never confirmed; a confirmed one stays.
+TEST(HardDiskSyncSnapshot, UndoingASyncTouchesOnlyTheDatabases)
+{
+    const struct {
+        const char* name;
+        std::function<void(THardDiskSync&)> end;
+        QStringList files;
+    } cases[] = {
+        {"cancelled",
+         [](THardDiskSync& s) { s.RestoreSnapshot(); },
+         {"V001.TRE", "V001.VCB", "V001.vbl", "V002.TRE", "V002.VCB", "notes.txt"}},
+        {"never confirmed, then a start",
+         [](THardDiskSync&) {
+             THardDiskSync next;
+             EXPECT_TRUE(next.RestoreUnfinishedSync());
+             EXPECT_FALSE(next.RestoreUnfinishedSync());
+         },
+         {"V001.TRE", "V001.VCB", "V001.vbl", "V002.TRE", "V002.VCB", "notes.txt"}},
+        {"confirmed, then a start",
+         [](THardDiskSync& s) {
+             s.KeepSyncResult();
+             THardDiskSync next;
+             EXPECT_FALSE(next.RestoreUnfinishedSync());
+         },
+         {"V001.TRE", "V001.VCB", "V001.vbl", "V003.TRE", "V003.VCB", "notes.txt"}},
+    };
+    mq::ScopedClock clock(kNoon);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempWorkDir w;
+        WriteDatabase(w, QStringLiteral("V001"), "cards-1", "tree-1");
+        WriteDatabase(w, QStringLiteral("V002"), "cards-2", "tree-2");
+        w.write("DATA/VCL/V001.vbl", "the folder tree's import text");
+        w.write("DATA/VCL/notes.txt", "someone's");
+        THardDiskSync sync;
+        sync.PcSnapshot();
+        // What a sync does: one database merged, one deleted, one copied in.
+        WriteDatabase(w, QStringLiteral("V001"), "cards-merged", "tree-merged");
+        QFile::remove(w.file("DATA/VCL/V002.VCB"));
+        QFile::remove(w.file("DATA/VCL/V002.TRE"));
+        WriteDatabase(w, QStringLiteral("V003"), "cards-3", "tree-3");
+        c.end(sync);
+        EXPECT_EQ(FilesIn(w, "DATA/VCL").join(QLatin1Char(' ')), c.files.join(QLatin1Char(' ')));
+        const bool undone = c.files.contains(QStringLiteral("V002.VCB"));
+        EXPECT_EQ(Generation(w, "DATA/VCL/V001.VCB", "DATA/VCL/V001.TRE"), undone ? "1" : "merged");
+        if (undone) {
+            EXPECT_EQ(Generation(w, "DATA/VCL/V002.VCB", "DATA/VCL/V002.TRE"), "2");
+        }
+        EXPECT_EQ(w.read("DATA/VCL/V001.vbl"), "the folder tree's import text");
+        EXPECT_FALSE(w.exists("DATA/BackUpPc/unfinished-sync.lst"));
+    }
 }
 
 // A file larger than any database can have is refused before it is read or
@@ -533,7 +589,8 @@ TEST(HardDiskSyncFiles, SnapshotCopiesTheDatabasePairsAndBacksUpEachDatabase)
     w.write("DATA/DatabaseBackUp/V002/556422.tre", "earlier today");
     THardDiskSync sync;
     sync.PcSnapshot();
-    EXPECT_EQ(FilesIn(w, "DATA/BackUpPc"), (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB"}));
+    EXPECT_EQ(FilesIn(w, "DATA/BackUpPc"),
+              (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "unfinished-sync.lst"}));
     EXPECT_EQ(w.read("DATA/BackUpPc/V002.TRE"), "t2");
     EXPECT_EQ(w.read("DATA/DatabaseBackUp/V001/556422.vcb"), "c1");
     EXPECT_EQ(w.read("DATA/DatabaseBackUp/V002/556422.vcb"), "earlier today");

@@ -394,6 +394,8 @@ TEST_F(SyncExchange, FaultsOfThePhoneChangeNothingAndTheNextPhoneIsServed)
     Pc(QStringLiteral("V001"), pc);
     Phone(QStringLiteral("V001"), phone);
     Phone(QStringLiteral("N001"), Known(QStringLiteral("new on phone")));
+    // Not a database: the snapshot does not take it, and nothing may take it away.
+    work.write(QStringLiteral("DATA/VCL/V001.vbl"), QByteArray("the folder tree's import text"));
     const Snapshot before = PcFiles();
     const QString mobileDir = work.path() + QStringLiteral("/DATA/BackUpMobil");
     work.write(QStringLiteral("DATA/BackUpMobil/V001.VCB"), QByteArray("the phone's copy from the last sync"));
@@ -424,7 +426,9 @@ TEST_F(SyncExchange, FaultsOfThePhoneChangeNothingAndTheNextPhoneIsServed)
     }
     const Result good = Exchange({});
     EXPECT_TRUE(good.Completed) << qPrintable(good.Error);
-    EXPECT_EQ(Folder(storeDir), PcFiles());
+    Snapshot databases = PcFiles();
+    EXPECT_EQ(databases.erase(QStringLiteral("V001.vbl")), 1u); // a sync leaves it too
+    EXPECT_EQ(Folder(storeDir), databases);
 }
 
 } // namespace

@@ -23,6 +23,15 @@ void TForm4::FormCreate()
     } catch (const Exception& e) {
         mq::MessageBox(e.message(), UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Warning);
     }
+    // A sync the phone never confirmed is undone as a cancelled one is, and
+    // the user is told: its merge is not what the phone holds.
+    try {
+        if (HardDiskSync->RestoreUnfinishedSync())
+            mq::MessageBox(UiTexts::SyncUnfinishedUndone, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+    } catch (const Exception& e) {
+        mq::MessageBox(UiTexts::SyncUnfinishedNotUndone.arg(e.message()), UiTexts::CaptionInfo, mq::Buttons::Ok,
+                       mq::Icon::Warning);
+    }
     // The list is kept sorted by caption, letter case aside.
     FEditor->prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
 }

@@ -465,6 +465,29 @@ TEST_F(Databases, TheStartFinishesACutRestoreBeforeListing)
     EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.TRE")), restored.tre);
 }
 
+// A sync the phone never confirmed (the program ended first) is undone by the
+// next start, which says so before it lists the databases as they were.
+TEST_F(Databases, TheStartUndoesASyncThePhoneNeverConfirmed)
+{
+    const DatabaseImage before = MakeDatabase(QStringLiteral("Before"), 2);
+    Put(QStringLiteral("V001"), before);
+    THardDiskSync().PcSnapshot();
+    // What the merge had written when the program ended.
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Merged"), 4));
+    Put(QStringLiteral("V002"), MakeDatabase(QStringLiteral("From the phone"), 1));
+    Start();
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::SyncUnfinishedUndone);
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("Before/V001")});
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), before.vcb);
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.TRE")), before.tre);
+    // Undone once: the next start has nothing to say.
+    FreeProgramForms();
+    FreeProgramObjects();
+    Start();
+    EXPECT_EQ(answers_.asked().size(), 1u);
+}
+
 // "Manage the database" after an open from the list leads to the cards, and a
 // database opened again over itself is saved from its own tree first.
 TEST_F(Databases, ManageTheDatabaseAndAReopenKeepTheFoldersOnDisk)
