@@ -8,6 +8,8 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/DatabasePair.h"
+#include "store/UDman.h"
+#include "store/UFolderTree.h"
 #include "store/format/RestorePointFile.h"
 #include "store/format/SyncPackage.h"
 #include "store/uloc.h"
@@ -471,6 +473,42 @@ void THardDiskSync::SetBuffer(const QByteArray& bytes, qsizetype length)
 void THardDiskSync::SetBuffer(const char* bytes, qsizetype length)
 {
     Buffer = length > 0 && bytes ? QByteArray(bytes, length) : QByteArray();
+}
+
+void THardDiskSync::CheckReceivedPackage() const
+{
+    const std::vector<SyncPackage::TPackageEntry> entries = SyncPackage::Read(Buffer);
+    // The phone says how many files come and ends them with its marker: a
+    // count that differs means files were lost or are not what they seem.
+    const qsizetype end = entries.empty() ? 1 : entries.back().Offset + entries.back().Length;
+    const int announced = Buffer.isEmpty() ? 0 : static_cast<std::uint8_t>(Buffer[0]);
+    if (static_cast<int>(entries.size()) != announced
+        || (end < Buffer.size() && static_cast<std::uint8_t>(Buffer[end]) != kPackageEndMarker))
+        throw Exception(UiTexts::SyncPackageCountWrong.arg(announced));
+    std::map<QString, QByteArray> files;
+    for (const auto& e : entries) {
+        if (!files.emplace(e.Name, Buffer.mid(e.Offset, e.Length)).second)
+            throw Exception(UiTexts::SyncPackageFileTwice.arg(e.Name));
+    }
+    for (const auto& [name, bytes] : files) {
+        const bool cards = name.endsWith(QStringLiteral(".VCB"));
+        const QString other = name.chopped(3) + (cards ? QStringLiteral("TRE") : QStringLiteral("VCB"));
+        const auto partner = files.find(other);
+        if (partner == files.end())
+            throw Exception(UiTexts::SyncPackageHalfPair.arg(name, other));
+        if (!cards)
+            continue;
+        // The merge reads both files of each pair: one it could not read would
+        // stop the sync only after the phone's last copy was gone.
+        try {
+            TFolderTree tree;
+            tree.LoadFromBytes(partner->second);
+            TDMan store;
+            store.LoadFromBytes(bytes);
+        } catch (const Exception& e) {
+            throw Exception(UiTexts::SyncPackageDatabaseUnreadable.arg(name.chopped(4), e.message()));
+        }
+    }
 }
 
 void THardDiskSync::Unpack()

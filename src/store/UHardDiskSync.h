@@ -117,6 +117,12 @@ public:
     void SetBuffer(const QByteArray& bytes, qsizetype length);
     void SetBuffer(const char* bytes, qsizetype length);
 
+    // Before a received package takes the place of the phone's copy from the
+    // last sync: raises unless it holds exactly the files it announces, then
+    // its end marker, each database as a pair of its card and tree file, and
+    // every pair opens. Writes nothing.
+    void CheckReceivedPackage() const;
+
     // Writes the files of the held package into DATA/BackUpMobil/. The whole
     // package is checked first: a name that is not a database file's, or an
     // entry that does not fit, raises and writes nothing.

@@ -7,7 +7,6 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/UReklama.h"
-#include "store/format/SyncPackage.h"
 #include "store/uloc.h"
 
 #include <QElapsedTimer>
@@ -373,12 +372,13 @@ void TSyncProtocol::ReadPackage()
     QByteArray package;
     package.swap(ReceiveBuffer);
     ExpectedLength = 0; // no phone bytes run the merge
-    // The package is checked before anything is written (a refused one leaves
-    // the last sync's copy of the phone's databases alone), and the snapshot
-    // is taken before the PC's databases change.
-    SyncPackage::Read(package);
-    hardDisk_->DeleteAllFiles(mq::EnsureDir(kPhoneDir));
+    // The package is checked whole, down to every database opening, before
+    // anything is written (a refused one leaves the last sync's copy of the
+    // phone's databases alone), and the snapshot is taken before the PC's
+    // databases change.
     hardDisk_->SetBuffer(package, package.size());
+    hardDisk_->CheckReceivedPackage();
+    hardDisk_->DeleteAllFiles(mq::EnsureDir(kPhoneDir));
     hardDisk_->Unpack();
     hardDisk_->PcSnapshot();
     snapshotTaken_ = true;

@@ -387,6 +387,36 @@ TEST_F(SyncExchange, FaultsOfThePhoneChangeNothingAndTheNextPhoneIsServed)
              o.RawPackage = QByteArray::fromHex("017e563030312e564342ffff00007f");
          },
          QString("*")},
+        // Packages whose every entry is well formed, that the merge would refuse.
+        {"a damaged card file",
+         [](Options& o) {
+             o.UseRawPackage = true;
+             o.RawPackage = EncodePackage(
+                 {{QStringLiteral("V001.VCB"), QByteArray(900, 'x')}, {QStringLiteral("V001.TRE"), Known().Tre()}});
+         },
+         QString("*")},
+        {"a card file without its tree file",
+         [](Options& o) {
+             o.UseRawPackage = true;
+             o.RawPackage = EncodePackage({{QStringLiteral("V001.VCB"), Known().Vcb()}});
+         },
+         QString("*")},
+        {"more files announced than sent",
+         [](Options& o) {
+             o.UseRawPackage = true;
+             o.RawPackage = EncodePackage(
+                 {{QStringLiteral("V001.VCB"), Known().Vcb()}, {QStringLiteral("V001.TRE"), Known().Tre()}});
+             o.RawPackage[0] = 3;
+         },
+         QString("*")},
+        {"fewer files announced than sent",
+         [](Options& o) {
+             o.UseRawPackage = true;
+             o.RawPackage = EncodePackage(
+                 {{QStringLiteral("V001.VCB"), Known().Vcb()}, {QStringLiteral("V001.TRE"), Known().Tre()}});
+             o.RawPackage[0] = 1;
+         },
+         QString("*")},
     };
     GenDb pc = Known(), phone = Known();
     phone.Card(1)->Card.Question = QStringLiteral("from phone");
