@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 
 std::uint8_t DatabaseOpen = 0;
 QString DatabasePath;
@@ -174,6 +175,35 @@ std::vector<TBranchPath> TFolderTree::AllPaths() const
         out.push_back(current);
     }
     return out;
+}
+
+int TFolderTree::CountCardsWithoutFolder(const TDMan& store) const
+{
+    const auto key = [](const TBranchPath& p) {
+        std::uint64_t k = 0;
+        for (const std::uint8_t b : p)
+            k = (k << 8) | b;
+        return k;
+    };
+    std::unordered_set<std::uint64_t> held;
+    held.reserve(Nodes_.size());
+    for (const TBranchPath& p : AllPaths())
+        held.insert(key(p));
+    // Cards of one folder tend to stand together: the last answer is kept.
+    int count = 0;
+    std::uint64_t last = 0;
+    bool lastHeld = false;
+    bool first = true;
+    for (const TVocabulary& card : store.CardTable) {
+        const std::uint64_t k = key(card.BranchPath);
+        if (first || k != last) {
+            first = false;
+            last = k;
+            lastHeld = held.contains(k);
+        }
+        count += lastHeld ? 0 : 1;
+    }
+    return count;
 }
 
 void TFolderTree::rekonstrukceVrstvyZadanehoNodu(int node, TBranchPath& path) const
@@ -418,6 +448,7 @@ void TFolderTree::Clear()
 {
     Nodes_.clear();
     BranchTable.clear();
+    CardsWithoutFolder = 0;
     Changed();
 }
 
@@ -425,6 +456,7 @@ void TFolderTree::Assign(std::vector<TTreeNode> nodes, std::vector<TBranchRecord
 {
     Nodes_ = std::move(nodes);
     BranchTable = std::move(table);
+    CardsWithoutFolder = 0;
     Changed();
 }
 
@@ -444,6 +476,7 @@ std::int32_t TFolderTree::LoadFromBytes(const QByteArray& bytes)
         maxId = std::max(maxId, r.Id);
     Nodes_ = std::move(t.Nodes);
     BranchTable = std::move(t.BranchTable);
+    CardsWithoutFolder = 0;
     MaxBranchId = maxId;
     LastSyncBranchId = t.LastSyncBranchId;
     Changed();
@@ -471,6 +504,14 @@ QString CardFileNotWholeMessage(const TDMan& store, const QString& basePath)
                                          QString::number(store.CardTable.size()));
 }
 
+QString TreeFileNotWholeMessage(const TFolderTree& tree, const TDMan& store, const QString& basePath)
+{
+    if (tree.CardsWithoutFolder == 0)
+        return QString();
+    return UiTexts::TreeFileNotWhole.arg(QDir::toNativeSeparators(mq::OnDisk(basePath + QStringLiteral(".TRE"))),
+                                         store.Header.Name, QString::number(tree.CardsWithoutFolder));
+}
+
 int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& basePath)
 {
     tree.Clear();
@@ -481,6 +522,9 @@ int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& bas
         const std::int32_t headerMaxId = tree.LoadFromFile(basePath + QStringLiteral(".TRE"));
         store.LoadFromFile(basePath + QStringLiteral(".VCB"));
         tree.MaxBranchId = std::max(tree.MaxBranchId, headerMaxId);
+        // A tree file cut short or damaged still reads: only the cards it has
+        // no folder for tell that folders were lost.
+        tree.CardsWithoutFolder = tree.CountCardsWithoutFolder(store);
     } catch (...) {
         tree.Clear();
         store = TDMan();
@@ -501,6 +545,14 @@ void KliknutiNaUlozStrom2(TFolderTree& tree, TDMan& store, const QString& basePa
             != mq::IdYes)
             throw Exception(UiTexts::DatabaseNotSavedOverCardFile);
         store.ReadReport = TVcbReadReport();
+    }
+    // The same for a tree that lost folders: written over, they are gone for good.
+    if (tree.CardsWithoutFolder > 0) {
+        if (mq::MessageBox(UiTexts::SaveOverTreeFileNotWholeAsk.arg(tree.CardsWithoutFolder), UiTexts::CaptionWarning,
+                           mq::Buttons::YesNo, mq::Icon::Warning, mq::IdNo)
+            != mq::IdYes)
+            throw Exception(UiTexts::DatabaseNotSavedOverTreeFile);
+        tree.CardsWithoutFolder = 0;
     }
     DatabasePath = basePath;
     const QByteArray cards = store.SaveToBytes();

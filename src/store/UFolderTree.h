@@ -31,6 +31,11 @@ public:
     std::vector<TBranchRecord> BranchTable;
     std::int32_t MaxBranchId = 0;       // the highest branch id given so far
     std::uint32_t LastSyncBranchId = 0; // kept for the synchronisation
+    // The cards of the open database whose folder the tree file did not hold
+    // (a file cut short or damaged), counted by the open. While above 0 the
+    // next save asks before it writes this tree over the file. A tree read or
+    // built anew starts at 0.
+    int CardsWithoutFolder = 0;
 
     // --- queries for views and callers
     int Count() const { return static_cast<int>(Nodes_.size()); }
@@ -56,6 +61,8 @@ public:
     int NodeOfPath(const TBranchPath& path) const;
     // Paths of all nodes, in display order, in one pass.
     std::vector<TBranchPath> AllPaths() const;
+    // The cards whose path names no folder of this tree.
+    int CountCardsWithoutFolder(const TDMan& store) const;
 
     // Path of a node: byte k is the 1-based position of its ancestor at level k.
     void rekonstrukceVrstvyZadanehoNodu(int node, TBranchPath& path) const;
@@ -124,15 +131,20 @@ extern std::uint8_t DatabaseOpen;
 extern QString DatabasePath;
 
 // Opens a database: finishes a save of the pair that was cut off, then reads
-// the tree from basePath + ".TRE" and the cards from basePath + ".VCB". Returns 1. On failure the exception goes to the caller and
+// the tree from basePath + ".TRE" and the cards from basePath + ".VCB", and
+// counts the cards the tree has no folder for. Returns 1. On failure the exception goes to the caller and
 // nothing is left half open: DatabaseOpen is 0, the tree empty and the store a
 // fresh empty one, so no later save can overwrite the files with an empty database.
 int KliknutiNaOtevriDatabazi(TFolderTree& tree, TDMan& store, const QString& basePath);
 
 // Saves a database: the cards to basePath + ".VCB" and the tree to
-// basePath + ".TRE", atomically as a pair (DatabasePair.h).
+// basePath + ".TRE", atomically as a pair (DatabasePair.h). A card file that
+// was not read whole, or a tree that lacked the folders of some cards, is
+// written over only when the user agrees; else Exception and nothing is written.
 void KliknutiNaUlozStrom2(TFolderTree& tree, TDMan& store, const QString& basePath);
 
 // What the user is told after opening a database whose card file was not
 // read whole (cut short, or holding bytes that are no cards); empty when it was.
 QString CardFileNotWholeMessage(const TDMan& store, const QString& basePath);
+// The same for a tree file that does not hold the folders of some cards.
+QString TreeFileNotWholeMessage(const TFolderTree& tree, const TDMan& store, const QString& basePath);

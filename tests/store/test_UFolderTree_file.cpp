@@ -432,3 +432,56 @@ TEST_F(OpenDriverTest, ACardFileNotReadWholeIsSavedOverOnlyWhenTheUserSaysSo)
     }
     EXPECT_TRUE(CardFileNotWholeMessage(store, QStringLiteral("DATA/VCL/V004")).isEmpty());
 }
+
+// A tree file cut short or damaged still reads; the cards it has no folder
+// for tell that folders were lost, and until the user agrees no save writes
+// that tree over the file.
+TEST_F(OpenDriverTest, ATreeThatLostFoldersIsCountedAndSavedOverOnlyWhenTheUserSaysSo)
+{
+    const QByteArray whole = TreBytes(3)
+                                 .Node(0, QStringLiteral("A"), 1)
+                                 .Node(1, QStringLiteral("B"), 2)
+                                 .Node(2, QStringLiteral("C"), 3)
+                                 .Bytes();
+    const struct {
+        const char* what;
+        QByteArray tree;
+        int withoutFolder;
+    } cases[] = {
+        {"whole", whole, 0},
+        {"cut after the first folder", whole.left(89 + 75), 40},
+        {"cut inside the second folder's name", whole.left(89 + 75 + 40), 40},
+        {"only the header left", whole.left(89), 60},
+    };
+    TDMan cards;
+    cards.Header.Name = QStringLiteral("Words");
+    for (int folder = 1; folder <= 3; ++folder)
+        for (int i = 0; i < 20; ++i)
+            cards.AddWord(CardIn(Path({folder}), QStringLiteral("q%1-%2").arg(folder).arg(i)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        work.write(QStringLiteral("DATA/VCL/V005.VCB"), cards.SaveToBytes());
+        work.write(QStringLiteral("DATA/VCL/V005.TRE"), c.tree);
+        KliknutiNaOtevriDatabazi(tree, store, QStringLiteral("DATA/VCL/V005"));
+        EXPECT_EQ(tree.CardsWithoutFolder, c.withoutFolder);
+        const QString told = TreeFileNotWholeMessage(tree, store, QStringLiteral("DATA/VCL/V005"));
+        if (c.withoutFolder == 0) {
+            EXPECT_TRUE(told.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(told.contains(QStringLiteral("V005.TRE of the database \"Words\" does not hold the folders of %1 "
+                                                 "of its cards")
+                                      .arg(c.withoutFolder)))
+            << told.toStdString();
+        mq::PreparedAnswers no({mq::IdNo});
+        EXPECT_THROW(KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V005")), Exception);
+        ASSERT_EQ(no.asked().size(), 1u);
+        EXPECT_EQ(no.asked()[0].defaultAnswer, mq::IdNo);
+        EXPECT_EQ(work.read(QStringLiteral("DATA/VCL/V005.TRE")), c.tree);
+    }
+    mq::PreparedAnswers yes({mq::IdYes});
+    KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V005"));
+    KliknutiNaUlozStrom2(tree, store, QStringLiteral("DATA/VCL/V005"));
+    EXPECT_EQ(yes.asked().size(), 1u) << "asked once";
+    EXPECT_NE(work.read(QStringLiteral("DATA/VCL/V005.TRE")), cases[3].tree);
+}

@@ -289,6 +289,8 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
         BackUpOpenedDatabase(base);
         if (const QString notWhole = CardFileNotWholeMessage(*DMan, DatabasePath); !notWhole.isEmpty())
             mq::MessageBox(notWhole, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
+        if (const QString notWhole = TreeFileNotWholeMessage(Fstrom->Tree, *DMan, DatabasePath); !notWhole.isEmpty())
+            mq::MessageBox(notWhole, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
         DueCount = DMan->CountDueWords();
         NastavJazykyDatabaze();
         NactiSlovniky();

@@ -713,6 +713,42 @@ TEST_F(Databases, ACardFileCutShortIsToldAndNotSavedOverUnasked)
     EXPECT_NE(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), cut);
 }
 
+// A tree file cut short opens with the folders it still holds, names the
+// database and the cards left without a folder, and is saved over only when
+// the user agrees; the open's backup keeps it as it was.
+TEST_F(Databases, ATreeFileCutShortIsToldAndNotSavedOverUnasked)
+{
+    const DatabaseImage image = MakeDatabase(QStringLiteral("Cut tree"), 0, 0, 1,
+                                             {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+    TDMan store;
+    store.LoadFromBytes(image.vcb);
+    TVocabulary card;
+    for (int folder = 1; folder <= 3; ++folder) {
+        card.BranchPath = {static_cast<std::uint8_t>(folder), 0, 0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 20; ++i)
+            store.AddWord(card);
+    }
+    const QByteArray cut = image.tre.left(image.tre.size() - 75 - 30); // the third folder and half the second
+    Put(QStringLiteral("V001"), {store.SaveToBytes(), cut});
+    Start();
+    Select(0);
+    FEditor->ButOpenClick();
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(Fstrom->Tree.Count(), 1);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    const QString told = answers_.asked()[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("of the database \"Cut tree\" does not hold the folders of 40 of its")))
+        << told.toStdString();
+    answers_.push(mq::IdNo);
+    EXPECT_THROW(FMain->Uloz1Click(), Exception);
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::SaveOverTreeFileNotWholeAsk.arg(40));
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.TRE")), cut);
+    const QStringList copies =
+        QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList({QStringLiteral("*.tre")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(dir().read(QStringLiteral("DATA/DatabaseBackUp/V001/") + copies[0]), cut);
+}
+
 TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotStopIt)
 {
     // English to Czech has a dictionary name, but no files are there.
