@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -86,6 +87,12 @@ QString ResolveIn(const QString& absoluteDir, const QString& relative)
 }
 
 QString ResolvePath(const QString& relative) { return ResolveIn(WorkDir(), relative); }
+
+void KeepLibrarySettingsInWorkDir()
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, WorkDir());
+}
 
 QString OnDisk(const QString& path)
 {

@@ -41,4 +41,10 @@ bool WildcardMatch(const QString& name, const QString& wildcard);
 // Orders names as listings do: case-insensitively, ties broken by exact order.
 void SortNames(QStringList& names);
 
+// The class library keeps what its dialogs remember (a file dialog's last
+// folder, its history, its column widths) in the user's own configuration,
+// shared with every other program. From now on it keeps them in the working
+// folder beside the program's own settings.
+void KeepLibrarySettingsInWorkDir();
+
 } // namespace mq

@@ -21,6 +21,8 @@ template <class T> void Free(T*& object)
 
 void CreateProgramObjects()
 {
+    // Before any dialog of the class library reads or writes what it remembers.
+    mq::KeepLibrarySettingsInWorkDir();
     // The state store is read by the main window's creation, which comes first.
     Reklama = new TReklama(mq::WorkDir());
     Loc = new TLoc();

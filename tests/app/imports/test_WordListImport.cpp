@@ -12,13 +12,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
 #include <QStackedLayout>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <set>
@@ -170,6 +173,21 @@ TEST_F(WordListImport, FilesAreReadAsUtf8OrTheEightBitCodePage)
     form_->AskFileName = [] { return QString(); };
     QTest::mouseClick(form_->ZeSouboru, Qt::LeftButton);
     EXPECT_EQ(Preview().size(), 2u);
+}
+
+// The file dialog remembers its folder in the program's own folder, never in
+// the configuration the user's other programs share.
+TEST_F(WordListImport, TheFileDialogKeepsWhatItRemembersInTheProgramsFolder)
+{
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    cancel.start(20);
+    QTest::mouseClick(form_->ZeSouboru, Qt::LeftButton);
+    EXPECT_TRUE(dir_->exists(QStringLiteral("QtProject.conf")));
+    EXPECT_TRUE(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName().startsWith(dir_->path()));
 }
 
 TEST_F(WordListImport, MarkerCutsTheSourceAndIsKeptWithTheOptions)
