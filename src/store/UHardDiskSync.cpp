@@ -331,9 +331,7 @@ void THardDiskSync::RestoreBackup(const QString& db, const QString& stamp)
 void THardDiskSync::TidyDatabaseFolder()
 {
     const QString vclDir = mq::ResolvePath(kVclDir);
-    if (!QFileInfo(vclDir).isDir())
-        return;
-    for (const QString& name : mq::ListFiles(vclDir)) {
+    for (const QString& name : QFileInfo(vclDir).isDir() ? mq::ListFiles(vclDir) : QStringList()) {
         const QString path = Join(vclDir, name);
         // A save or restore cut off after its pair was staged is finished, one
         // cut off before is dropped.
@@ -351,6 +349,17 @@ void THardDiskSync::TidyDatabaseFolder()
         if (mq::IsAtomicWriteTemporary(name) || restoreCopy)
             RemoveFile(path);
     }
+    // The backups: a restore-point file cut off in its write, and each
+    // database's copies as a backup cut off left them.
+    const QString backupDir = mq::ResolvePath(kBackupDir);
+    if (!QFileInfo(backupDir).isDir())
+        return;
+    for (const QString& name : mq::ListFiles(backupDir)) {
+        if (mq::IsAtomicWriteTemporary(name))
+            RemoveFile(Join(backupDir, name));
+    }
+    for (const QString& db : mq::ListDirs(backupDir))
+        CompleteStagedBackups(Join(backupDir, db));
 }
 
 void THardDiskSync::DeleteAllBackups(const QString& db)

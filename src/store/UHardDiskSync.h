@@ -73,9 +73,10 @@ public:
     // was; a restore cut off is finished or dropped by the next open or start.
     void RestoreBackup(const QString& db, const QString& stamp);
 
-    // At start: finishes or drops every save and restore of DATA/VCL/ that was
-    // cut off, and deletes what such a cut left that nobody finishes (the
-    // temporaries of atomic writes, the stamp-named copies of older restores).
+    // At start: finishes or drops every save and restore of DATA/VCL/ and
+    // every backup of DATA/DatabaseBackUp/ that was cut off, and deletes what
+    // such a cut left that nobody finishes (the temporaries of atomic writes,
+    // the stamp-named copies of older restores).
     void TidyDatabaseFolder();
 
     // Deletes every file of DATA/DatabaseBackUp/<db>/ and <db>.obn.

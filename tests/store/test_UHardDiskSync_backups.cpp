@@ -412,8 +412,18 @@ TEST(HardDiskSyncTidy, TheStartFinishesOrDropsWhatACutLeft)
     WriteDatabase(w, QStringLiteral("V003"), "cards-3", "tree-3");
     w.write("DATA/VCL/V003.VCB.new", "cards-unfinished");
     w.write("DATA/VCL/notes.txt", "someone's");
+    // A restore-point file and a backup cut off in their writes, and a backup
+    // cut off after it staged both copies.
+    w.write("DATA/DatabaseBackUp/V001.obn", "slots");
+    w.write("DATA/DatabaseBackUp/V001.obn.~Ab12Cd", "half");
+    w.write("DATA/DatabaseBackUp/V001/556400.vcb.new.~x9y8z7", "half");
+    w.write("DATA/DatabaseBackUp/V002/556400.vcb.new", "cards-copy");
+    w.write("DATA/DatabaseBackUp/V002/556400.tre.new", "tree-copy");
     THardDiskSync sync;
     sync.TidyDatabaseFolder();
+    EXPECT_EQ(FilesIn(w, "DATA/DatabaseBackUp"), QStringList{"V001.obn"});
+    EXPECT_TRUE(FilesIn(w, "DATA/DatabaseBackUp/V001").isEmpty());
+    EXPECT_EQ(Generation(w, "DATA/DatabaseBackUp/V002/556400.vcb", "DATA/DatabaseBackUp/V002/556400.tre"), "copy");
     EXPECT_EQ(FilesIn(w, "DATA/VCL"),
               (QStringList{"V001.TRE", "V001.VCB", "V002.TRE", "V002.VCB", "V003.TRE", "V003.VCB", "notes.txt"}));
     EXPECT_EQ(Generation(w, "DATA/VCL/V002.VCB", "DATA/VCL/V002.TRE"), "restored");
