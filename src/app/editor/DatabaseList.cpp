@@ -21,7 +21,6 @@
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
-#include "store/format/VcbFile.h"
 #include "store/uloc.h"
 #include "widgets/HelpBar.h"
 #include "widgets/UCernaBublina.h"
@@ -57,17 +56,6 @@ void ResetDatabaseGlobals()
 }
 
 namespace {
-
-// A file whose header cannot be read is listed without a name, so that it can
-// still be deleted or renamed from the list.
-QString ListedName(const QString& path)
-{
-    try {
-        return VcbFile::ReadHeader(path).Name;
-    } catch (const Exception&) {
-        return {};
-    }
-}
 
 // Only a base name as the list makes them ("V001") names a database: whatever
 // else a row might hold never reaches a path outside DATA/VCL/.
@@ -232,20 +220,8 @@ QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA
 void TFEditor::prohledaniDatabazi(const QString& folder)
 {
     DatabaseList.LDatabaze->clear();
-    struct Row {
-        QString name;
-        QString base;
-    };
-    std::vector<Row> rows;
-    for (const QString& file : mq::ListFiles(folder, QStringLiteral("V???.VCB"))) {
-        const QString name = ListedName(folder + QLatin1Char('/') + file);
-        rows.push_back({name, file.left(4)});
-    }
-    // The list is kept sorted by its captions, letter case aside.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
-    for (const Row& row : rows)
-        new QTreeWidgetItem(DatabaseList.LDatabaze, {row.name, row.name, row.base});
+    for (const TListedDatabase& row : ListDatabases(folder))
+        new QTreeWidgetItem(DatabaseList.LDatabaze, {row.Caption, row.Caption, row.Base});
 }
 
 void TFEditor::ButOpenClick()

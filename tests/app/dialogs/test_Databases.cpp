@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -409,6 +410,40 @@ TEST_F(Databases, ListIsSortedByNameAndShowsBaseNames)
     Put(QStringLiteral("V002"), MakeDatabase(QStringLiteral("Alpha"), 0));
     Start();
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("Alpha/V002"), QStringLiteral("Zeta/V001")}));
+}
+
+// An entry that cannot be read stays in the list, captioned with why, and
+// opening it says the same.
+TEST_F(Databases, EntriesThatCannotBeReadAreListedWithTheirReason)
+{
+    const DatabaseImage good = MakeDatabase(QStringLiteral("Good"), 1);
+    Put(QStringLiteral("V001"), good);
+    // Their tree files are whole; their card files are a folder and a link.
+    dir().write(QStringLiteral("DATA/VCL/V002.TRE"), good.tre);
+    dir().write(QStringLiteral("DATA/VCL/V003.TRE"), good.tre);
+    ASSERT_TRUE(QDir().mkpath(dir().file(QStringLiteral("DATA/VCL/V002.VCB"))));
+    ASSERT_TRUE(QFile::link(dir().file(QStringLiteral("gone.VCB")), dir().file(QStringLiteral("DATA/VCL/V003.VCB"))));
+    Start();
+    const QStringList rows = Rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows.contains(QStringLiteral("Good/V001")));
+    const struct {
+        const char* base;
+        const char* reason;
+    } cases[] = {{"V002", "V002.VCB: Is a directory"}, {"V003", "V003.VCB: it is a link to "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const QString& r) { return r.endsWith(QString::fromLatin1(c.base)); });
+        ASSERT_NE(row, rows.end());
+        EXPECT_TRUE(row->contains(QString::fromLatin1(c.reason))) << row->toStdString();
+        Select(int(row - rows.begin()));
+        FEditor->ButOpenClick();
+        ASSERT_FALSE(answers_.asked().empty());
+        EXPECT_TRUE(answers_.asked().back().text.contains(QString::fromLatin1(c.reason)))
+            << answers_.asked().back().text.toStdString();
+        EXPECT_EQ(DatabaseOpen, 0);
+    }
 }
 
 TEST_F(Databases, DamagedFilesLeaveNothingOpen)
