@@ -416,11 +416,18 @@ void THardDiskSync::RestoreSnapshot()
             || !HoldsBytes(mq::OnDisk(base + QStringLiteral(".TRE")), tree))
             SaveDatabasePair(base, cards, tree);
     }
-    // The databases the sync made go; every other file stays as it is.
+    // The databases the sync made go, each card file before its tree so that
+    // a cut leaves no database without its tree; every other file stays.
+    QStringList made;
     for (const QString& name : mq::ListFiles(vclDir)) {
         if (IsDatabaseFileName(name) && !before.contains(name, Qt::CaseInsensitive))
-            RemoveFile(Join(vclDir, name));
+            made << name;
     }
+    std::stable_partition(made.begin(), made.end(), [](const QString& name) {
+        return name.endsWith(QStringLiteral(".VCB"), Qt::CaseInsensitive);
+    });
+    for (const QString& name : made)
+        RemoveFile(Join(vclDir, name));
     RemoveFile(list);
 }
 
