@@ -14,6 +14,7 @@
 #include "store/format/SyncPackage.h"
 #include "store/uloc.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,18 @@
 #include <QTime>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 THardDiskSync* HardDiskSync = nullptr;
@@ -51,6 +60,8 @@ void CheckDatabaseName(const QString& db)
 }
 
 void RemoveFile(const QString& path) { mq::RemoveFile(path); }
+
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A database's card or tree file: V, three characters, .VCB or .TRE.
 bool IsDatabaseFileName(const QString& name)
@@ -187,9 +198,180 @@ std::optional<QByteArray> PackageName(const QString& name)
     return out;
 }
 
+// The restore points of <db>.obn in the backup folder; a missing file is created with
+// four -1.
+TRestorePoints ReadRestorePoints(const QString& backupDir, const QString& db)
+{
+    const QString path = Join(backupDir, db + QStringLiteral(".obn"));
+    if (QFileInfo::exists(path))
+        return RestorePointFile::Read(mq::ReadWholeFile(path));
+    TRestorePoints points;
+    points.fill(-1);
+    mq::WriteFileAtomic(path, RestorePointFile::Write(points));
+    return points;
+}
+
+// Makes the stamp the newest slot of <db>.obn (unless it is already) and
+// writes the file; the restore points as they now are.
+TRestorePoints PutRestorePoint(const QString& backupDir, const QString& db, std::int32_t stamp)
+{
+    TRestorePoints points = ReadRestorePoints(backupDir, db);
+    if (points[0] != stamp) {
+        std::copy_backward(points.begin(), points.end() - 1, points.end());
+        points[0] = stamp;
+    }
+    mq::WriteFileAtomic(Join(backupDir, db + QStringLiteral(".obn")), RestorePointFile::Write(points));
+    return points;
+}
+
+// The backup of `stamp` from the files' bytes, its restore point and the
+// pruning of the oldest copies; the restore points as they now are.
+TRestorePoints WriteBackup(const QString& backupDir, const QString& db, std::int32_t stamp, const QByteArray& cards,
+                           const QByteArray& tree)
+{
+    const QString dir = Join(backupDir, db);
+    // Both copies as one pair: a backup cut off anywhere is this period's
+    // earlier pair or the new one, never half of each.
+    SaveFilePair(CardCopy(dir, stamp), TreeCopy(dir, stamp), cards, tree);
+    const TRestorePoints points = PutRestorePoint(backupDir, db, stamp);
+    // The new copy counts among the ten kept, whatever the clock did since the
+    // older ones were made.
+    PruneFolder(dir, stamp);
+    return points;
+}
+
+// The whole of a file already open, read from its start; the reason why not.
+QByteArray ReadOpenFile(int fd, const QString& path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), Reason(errno)));
+    QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EInOutError(QStringLiteral("Cannot read file %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), n < 0 ? Reason(errno) : Reason(EIO)));
+        got += n;
+    }
+    return bytes;
+}
+
+// The one backup that may be under way off the GUI thread, whichever backup
+// store started it. Only the GUI thread starts, waits for and tells of one.
+struct TBackgroundBackup {
+    std::thread worker;
+    std::atomic<bool> done{false};
+    QString error; // the worker's, read once it is done
+    std::function<void(const QString&)> failed;
+    bool told = false;
+};
+
+class TBackupWorker {
+public:
+    // The program's end waits for the backup, whoever is left to tell.
+    ~TBackupWorker() { Wait(false); }
+
+    std::shared_ptr<TBackgroundBackup> job;
+
+    void Wait(bool tell)
+    {
+        if (!job)
+            return;
+        const std::shared_ptr<TBackgroundBackup> j = std::move(job);
+        j->worker.join();
+        if (tell)
+            Tell(*j);
+        j->told = true;
+    }
+
+    // Once: the reason a backup was not made goes to whoever asked for it.
+    static void Tell(TBackgroundBackup& j)
+    {
+        if (j.told)
+            return;
+        j.told = true;
+        if (!j.error.isEmpty() && j.failed)
+            j.failed(j.error);
+    }
+};
+
+TBackupWorker& Worker()
+{
+    static TBackupWorker worker;
+    return worker;
+}
+
 } // namespace
 
 THardDiskSync::THardDiskSync(const QString& text) : Text(text) {}
+
+THardDiskSync::~THardDiskSync() { Worker().Wait(false); }
+
+void THardDiskSync::WaitForBackup() { Worker().Wait(true); }
+
+bool THardDiskSync::BackupPending() { return Worker().job && !Worker().job->done.load(); }
+
+void THardDiskSync::BackUpOpenedDatabase(const QString& db, std::function<void(const QString&)> failed)
+{
+    WaitForBackup();
+    int fds[2] = {-1, -1};
+    const auto closeFiles = [&fds] {
+        for (int& fd : fds) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    };
+    try {
+        CheckDatabaseName(db);
+        const QString backupDir = mq::EnsureDir(kBackupDir);
+        const QString dir = mq::EnsureDir(kBackupDir + QLatin1Char('/') + db);
+        CompleteStagedBackups(dir);
+        const std::int32_t stamp = CurrentStamp();
+        if (QFileInfo::exists(CardCopy(dir, stamp)))
+            return; // this period has its backup
+        // Opened here, the files are the ones the open has just read: a save
+        // renames new files into their place and leaves these as they are.
+        const QString paths[2] = {mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".VCB")),
+                                  mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".TRE"))};
+        for (int i = 0; i < 2; ++i) {
+            fds[i] = ::open(QFile::encodeName(paths[i]).constData(), O_RDONLY | O_CLOEXEC);
+            if (fds[i] < 0)
+                throw EInOutError(
+                    QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(paths[i]), Reason(errno)));
+        }
+        auto job = std::make_shared<TBackgroundBackup>();
+        job->failed = std::move(failed);
+        const int cardsFd = fds[0];
+        const int treeFd = fds[1];
+        fds[0] = fds[1] = -1;
+        job->worker = std::thread([job, backupDir, db, stamp, cardsFd, treeFd, paths] {
+            try {
+                WriteBackup(backupDir, db, stamp, ReadOpenFile(cardsFd, paths[0]), ReadOpenFile(treeFd, paths[1]));
+            } catch (const Exception& e) {
+                job->error = e.message();
+            } catch (const std::exception& e) {
+                job->error = QString::fromLocal8Bit(e.what());
+            }
+            ::close(cardsFd);
+            ::close(treeFd);
+            job->done = true;
+            // Told on the GUI thread as soon as its loop runs; a wait tells at once.
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app, [job] { TBackupWorker::Tell(*job); }, Qt::QueuedConnection);
+        });
+        Worker().job = std::move(job);
+    } catch (const Exception& e) {
+        closeFiles();
+        if (failed)
+            failed(e.message());
+    }
+}
 
 std::int32_t THardDiskSync::CurrentStamp() { return mq::Wrap32(mq::Trunc(mq::Now() * 12)); }
 
@@ -222,6 +404,7 @@ QStringList THardDiskSync::GetFileList(const QString& mask, bool files, bool ful
 void THardDiskSync::MakeBackup(const QString& db, bool force)
 {
     CheckDatabaseName(db);
+    WaitForBackup();
     const QString dir = mq::EnsureDir(kBackupDir + QLatin1Char('/') + db);
     CompleteStagedBackups(dir);
     const std::int32_t stamp = CurrentStamp();
@@ -230,54 +413,29 @@ void THardDiskSync::MakeBackup(const QString& db, bool force)
 
     const QByteArray vcb = ReadDatabaseFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".VCB")));
     const QByteArray tre = ReadDatabaseFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".TRE")));
-    // Both copies as one pair: a backup cut off anywhere is this period's
-    // earlier pair or the new one, never half of each.
-    SaveFilePair(CardCopy(dir, stamp), TreeCopy(dir, stamp), vcb, tre);
-    AddRestorePoint(db, stamp);
-    // The new copy counts among the ten kept, whatever the clock did since the
-    // older ones were made.
-    Prune(db, stamp);
+    RestorePoints = WriteBackup(mq::EnsureDir(kBackupDir), db, stamp, vcb, tre);
 }
 
 void THardDiskSync::PruneBackups(const QString& db)
 {
     CheckDatabaseName(db);
+    WaitForBackup();
     CompleteStagedBackups(mq::ResolvePath(kBackupDir + QLatin1Char('/') + db));
     PruneFolder(mq::ResolvePath(kBackupDir + QLatin1Char('/') + db), std::nullopt);
-}
-
-void THardDiskSync::Prune(const QString& db, std::int32_t keep)
-{
-    PruneFolder(mq::ResolvePath(kBackupDir + QLatin1Char('/') + db), keep);
 }
 
 void THardDiskSync::LoadRestorePoints(const QString& db)
 {
     CheckDatabaseName(db);
-    const QString path = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db + QStringLiteral(".obn"));
-    if (!QFileInfo::exists(path)) {
-        RestorePoints.fill(-1);
-        WriteRestorePoints(db);
-        return;
-    }
-    RestorePoints = RestorePointFile::Read(mq::ReadWholeFile(path));
+    WaitForBackup();
+    RestorePoints = ReadRestorePoints(mq::EnsureDir(kBackupDir), db);
 }
 
 void THardDiskSync::AddRestorePoint(const QString& db, std::int32_t stamp)
 {
-    // Another database's slots may be in memory: start from this one's own.
-    LoadRestorePoints(db);
-    if (RestorePoints[0] != stamp) {
-        std::copy_backward(RestorePoints.begin(), RestorePoints.end() - 1, RestorePoints.end());
-        RestorePoints[0] = stamp;
-    }
-    WriteRestorePoints(db);
-}
-
-void THardDiskSync::WriteRestorePoints(const QString& db)
-{
-    const QString dir = mq::EnsureDir(kBackupDir);
-    mq::WriteFileAtomic(Join(dir, db + QStringLiteral(".obn")), RestorePointFile::Write(RestorePoints));
+    CheckDatabaseName(db);
+    WaitForBackup();
+    RestorePoints = PutRestorePoint(mq::EnsureDir(kBackupDir), db, stamp);
 }
 
 bool THardDiskSync::IsRestorePoint(std::int32_t stamp) const
@@ -287,6 +445,7 @@ bool THardDiskSync::IsRestorePoint(std::int32_t stamp) const
 
 QStringList THardDiskSync::ListBackups(const QString& db, QStringList& fileNames, QStringList& kinds)
 {
+    WaitForBackup();
     LoadRestorePoints(db);
     const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
     CompleteStagedBackups(dir);
@@ -314,6 +473,7 @@ QStringList THardDiskSync::ListBackups(const QString& db, QStringList& fileNames
 void THardDiskSync::RestoreBackup(const QString& db, const QString& stamp)
 {
     CheckDatabaseName(db);
+    WaitForBackup();
     const auto number = StampOfName(stamp.trimmed());
     if (!number || stamp.contains(QLatin1Char('.')))
         throw Exception(UiTexts::NoSuchBackupPoint.arg(stamp));
@@ -330,6 +490,7 @@ void THardDiskSync::RestoreBackup(const QString& db, const QString& stamp)
 
 void THardDiskSync::TidyDatabaseFolder()
 {
+    WaitForBackup();
     const QString vclDir = mq::ResolvePath(kVclDir);
     for (const QString& name : QFileInfo(vclDir).isDir() ? mq::ListFiles(vclDir) : QStringList()) {
         const QString path = Join(vclDir, name);
@@ -365,6 +526,7 @@ void THardDiskSync::TidyDatabaseFolder()
 void THardDiskSync::DeleteAllBackups(const QString& db)
 {
     CheckDatabaseName(db);
+    WaitForBackup();
     const QString dir = mq::ResolvePath(kBackupDir + QLatin1Char('/') + db);
     if (QFileInfo(dir).isDir())
         DeleteAllFiles(dir);
@@ -375,6 +537,7 @@ void THardDiskSync::DeleteAllBackups(const QString& db)
 
 void THardDiskSync::PcSnapshot()
 {
+    WaitForBackup();
     // The snapshot of a sync that never finished is the only copy of the
     // databases as they were before it: they are put back before it goes.
     RestoreSnapshot();

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // A database keeps this many timed copies.
 constexpr int kBackupsKept = 10;
@@ -24,6 +25,10 @@ class THardDiskSync {
 public:
     // An empty object: no restore points read yet (all slots 0), no package.
     explicit THardDiskSync(const QString& text = QString());
+    // Waits for a backup under way (the program ends only once it is written).
+    ~THardDiskSync();
+    THardDiskSync(const THardDiskSync&) = delete;
+    THardDiskSync& operator=(const THardDiskSync&) = delete;
 
     QString Text; // kept, not used
     // Newest first. Filled from a database's .obn by LoadRestorePoints and by
@@ -51,6 +56,18 @@ public:
     // file cannot be read or written; EFileUnusable for a file larger than any
     // database can have, refused before it is read.
     void MakeBackup(const QString& db, bool force);
+    // The backup an open makes of the database it has just read, as
+    // MakeBackup(db, false) makes it, but written on a worker thread so that
+    // the open never waits for it: the files are opened here, so the copy is
+    // of the very files the open read, whatever is saved meanwhile, and it is
+    // a whole pair or nothing. `failed` gets the reason, on this thread, when
+    // no backup could be made. Everything here that touches the backup folder
+    // waits for it first, and so does the end of the program.
+    void BackUpOpenedDatabase(const QString& db, std::function<void(const QString& reason)> failed);
+    // Waits for a backup under way on the worker (whichever object started
+    // it) and tells of its failure.
+    static void WaitForBackup();
+    static bool BackupPending();
     // Keeps the ten newest complete backups (a .vcb with its .tre) and deletes
     // every copy older than them; a stray copy does not count among the ten.
     void PruneBackups(const QString& db);
@@ -128,10 +145,6 @@ public:
     // package is checked first: a name that is not a database file's, or an
     // entry that does not fit, raises and writes nothing.
     void Unpack();
-
-private:
-    void WriteRestorePoints(const QString& db);
-    void Prune(const QString& db, std::int32_t keep);
 };
 
 // The editor's backup store, created at start; the Bluetooth transport makes its own.

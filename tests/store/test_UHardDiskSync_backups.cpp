@@ -634,3 +634,96 @@ TEST(HardDiskSyncFiles, FileListByMaskAndKind)
 }
 
 } // namespace
+
+namespace {
+
+// A database large enough that its backup is still being written when the
+// next thing happens.
+struct LargeDatabase {
+    QByteArray cards = QByteArray(8 * 1024 * 1024, 'c');
+    QByteArray tree = QByteArray(64 * 1024, 't');
+};
+
+} // namespace
+
+// The open's backup is written on a worker: it is the files the open read,
+// whatever is saved meanwhile, and whatever touches the backups next, or the
+// end of the program, waits for it.
+TEST(HardDiskSyncOpenBackup, WhatComesNextWaitsForItAndASaveDoesNotChangeIt)
+{
+    const LargeDatabase read;
+    const struct {
+        const char* name;
+        std::function<void(THardDiskSync&, const TempWorkDir&)> next;
+        bool deleted;
+    } cases[] = {
+        {"a save renames new files into place",
+         [](THardDiskSync& s, const TempWorkDir& w) {
+             for (const char* file : {"DATA/VCL/V001.VCB", "DATA/VCL/V001.TRE"}) {
+                 w.write(QString::fromLatin1(file) + ".new", "saved");
+                 ASSERT_EQ(std::rename(qPrintable(w.file(QString::fromLatin1(file) + ".new")),
+                                       qPrintable(w.file(QString::fromLatin1(file)))),
+                           0);
+             }
+             s.WaitForBackup();
+         },
+         false},
+        {"the backups are listed",
+         [](THardDiskSync& s, const TempWorkDir&) {
+             QStringList names, kinds;
+             s.ListBackups(QStringLiteral("V001"), names, kinds);
+             EXPECT_EQ(names, QStringList{"556422.vcb"});
+         },
+         false},
+        {"the backups are deleted",
+         [](THardDiskSync& s, const TempWorkDir&) { s.DeleteAllBackups(QStringLiteral("V001")); }, true},
+        {"the program ends", [](THardDiskSync&, const TempWorkDir&) {}, false},
+    };
+    mq::ScopedClock clock(kNoon);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempWorkDir w;
+        WriteDatabase(w, QStringLiteral("V001"), read.cards, read.tree);
+        QStringList told;
+        {
+            THardDiskSync sync;
+            sync.BackUpOpenedDatabase(QStringLiteral("V001"), [&told](const QString& why) { told << why; });
+            c.next(sync, w);
+        }
+        THardDiskSync::WaitForBackup(); // had any been left behind
+        EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char(' ')).toStdString();
+        if (c.deleted) {
+            EXPECT_TRUE(FilesIn(w, kBackups).isEmpty());
+            EXPECT_FALSE(w.exists("DATA/DatabaseBackUp/V001.obn"));
+            continue;
+        }
+        EXPECT_EQ(FilesIn(w, kBackups), (QStringList{"556422.tre", "556422.vcb"}));
+        EXPECT_TRUE(w.read(kBackups + "556422.vcb") == read.cards);
+        EXPECT_TRUE(w.read(kBackups + "556422.tre") == read.tree);
+        EXPECT_EQ(w.read("DATA/DatabaseBackUp/V001.obn").left(4), Hex("86 7D 08 00"));
+    }
+}
+
+// A backup the disk has no room for is told, leaves no half of itself and
+// nothing of the database changes.
+TEST(HardDiskSyncOpenBackup, AFullDiskIsToldAndLeavesNoHalfBackup)
+{
+    mqtest::SmallDisk disk(4 * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const TempWorkDir& w = disk.work();
+    const QByteArray cards(1024 * 1024, 'c');
+    WriteDatabase(w, QStringLiteral("V001"), cards, "tree");
+    mq::ScopedClock clock(kNoon);
+    THardDiskSync sync;
+    sync.MakeBackup(QStringLiteral("V001"), false); // the folders and the restore points are there
+    clock.set(InPeriod(kNoonStamp + 1));
+    disk.Fill();
+    QStringList told;
+    sync.BackUpOpenedDatabase(QStringLiteral("V001"), [&told](const QString& why) { told << why; });
+    THardDiskSync::WaitForBackup();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("No space left on device"))) << told[0].toStdString();
+    EXPECT_EQ(FilesIn(w, kBackups), (QStringList{"556422.tre", "556422.vcb"}));
+    EXPECT_TRUE(w.read("DATA/VCL/V001.VCB") == cards);
+}

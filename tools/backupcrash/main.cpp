@@ -2,10 +2,11 @@
 // inside, at the very call) and checks after each kill, as the next start of
 // the program finds it, that nothing is left half done:
 //
-//   restore, backup, snapshot  a restore from a backup, a forced backup, the
-//       snapshot before a phone sync: every database opens whole, from before
-//       or from after; every backup is a whole pair, this period's from before
-//       or from after, the others untouched; DATA/VCL holds the databases and
+//   restore, backup, opened, snapshot  a restore from a backup, a forced
+//       backup, the backup an open writes on its worker, the snapshot before
+//       a phone sync: every database opens whole, from before or from after;
+//       every backup is a whole pair, this period's from before or from
+//       after, the others untouched; DATA/VCL holds the databases and
 //       DATA/DatabaseBackUp the restore points and backups, nothing else.
 //   sync  a whole phone sync, the phone's bytes fed in: until the phone has
 //       confirmed it the next start puts DATA/VCL back exactly as it was (the
@@ -453,6 +454,7 @@ void RunExit()
     QApplication::processEvents();
     if (!FEditor->OtevriDatabazi(QStringLiteral("V001"), QStringLiteral("before")))
         throw std::runtime_error("the database does not open");
+    THardDiskSync::WaitForBackup(); // the open's own backup is no part of the exit
     for (TVocabulary& card : DMan->CardTable)
         card.Answer = QStringLiteral("after");
     Fstrom->Tree.Rename(0, QStringLiteral("after"));
@@ -494,6 +496,23 @@ const std::vector<Operation>& Operations()
                        backups({{"now"}, {"period", "now"}, "now"})});
         ops.push_back({"snapshot", PrepareBackups, [] { THardDiskSync().PcSnapshot(); },
                        backups({{"now"}, {"period"}, "now", true})});
+        // The open's backup, written on its worker; this period has none yet.
+        ops.push_back({"opened",
+                       [](const QString& folder) {
+                           PrepareBackups(folder);
+                           for (const char* copy : {".vcb", ".tre"})
+                               QFile::remove(folder + QStringLiteral("/DATA/DatabaseBackUp/V001/") + kThisPeriod
+                                             + QLatin1String(copy));
+                       },
+                       [] {
+                           QString why;
+                           THardDiskSync open;
+                           open.BackUpOpenedDatabase(QStringLiteral("V001"), [&why](const QString& w) { why = w; });
+                           THardDiskSync::WaitForBackup();
+                           if (!why.isEmpty())
+                               throw std::runtime_error(why.toStdString());
+                       },
+                       backups({{"now"}, {"absent", "now"}, "now"})});
         ops.push_back({"sync", PrepareSync,
                        [] {
                            if (!ScriptedPhone::Run())

@@ -202,15 +202,12 @@ namespace {
 
 // A backup that cannot be made (a read-only backup folder, a full disk) does
 // not keep the user from a healthy database: the user is told why, and the
-// database opens.
+// database opens. It is written while the user goes on.
 void BackUpOpenedDatabase(const QString& base)
 {
-    try {
-        HardDiskSync->MakeBackup(base, false);
-    } catch (const Exception& e) {
-        mq::MessageBox(UiTexts::BackupNotMade.arg(e.message()), UiTexts::CaptionWarning, mq::Buttons::Ok,
-                       mq::Icon::Warning);
-    }
+    HardDiskSync->BackUpOpenedDatabase(base, [](const QString& why) {
+        mq::MessageBox(UiTexts::BackupNotMade.arg(why), UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
+    });
 }
 
 } // namespace
@@ -267,6 +264,12 @@ bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
             mq::MessageBox(notWhole, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
         if (const QString notWhole = TreeFileNotWholeMessage(Fstrom->Tree, *DMan, DatabasePath); !notWhole.isEmpty())
             mq::MessageBox(notWhole, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
+        // Read: the window has its turn before the database is shown, so that
+        // reading and showing a large one never hold it together.
+        const QString opened = DatabasePath;
+        mq::ProcessMessages();
+        if (DatabaseOpen != 1 || DatabasePath != opened)
+            return false; // closed or replaced meanwhile
         DueCount = DMan->CountDueWords();
         NastavJazykyDatabaze();
         NactiSlovniky();

@@ -36,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,17 @@
 namespace {
 
 using mqtest::TempWorkDir;
+
+// The open's backup is written while the user goes on: what a user sees a
+// moment later.
+void BackupWritten()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (THardDiskSync::BackupPending() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+}
 
 void Settle()
 {
@@ -246,6 +258,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     ASSERT_EQ(DMan->CardTable.size(), 1u);
     EXPECT_EQ(CurrentDatabaseName, QStringLiteral("Spanish"));
     EXPECT_EQ(FEditor->FirstFilledFolder, 0);
+    BackupWritten();
     EXPECT_TRUE(dir().exists(QStringLiteral("DATA/DatabaseBackUp/V001.obn")));
 
     // The card goes; the database is closed with the change saved.
@@ -605,6 +618,7 @@ TEST_F(Databases, FailedOpensLeaveTheGoodBackups)
     Select(0);
     FEditor->ButOpenClick();
     ASSERT_EQ(DatabaseOpen, 1);
+    BackupWritten();
     FEditor->ZavriDatabazi(false);
     dir().write(QStringLiteral("DATA/VCL/V001.VCB"), "not a card file at all");
     for (int period = 1; period <= kBackupsKept; ++period) {
@@ -738,6 +752,7 @@ TEST_F(Databases, ACardFileCutShortIsToldAndNotSavedOverUnasked)
     ASSERT_EQ(answers_.asked().size(), 2u);
     EXPECT_EQ(answers_.asked()[1].text, UiTexts::SaveOverCardFileNotWholeAsk);
     EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), cut);
+    BackupWritten();
     const QStringList copies =
         QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList({QStringLiteral("*.vcb")});
     ASSERT_EQ(copies.size(), 1);
@@ -778,6 +793,7 @@ TEST_F(Databases, ATreeFileCutShortIsToldAndNotSavedOverUnasked)
     EXPECT_THROW(FMain->Uloz1Click(), Exception);
     EXPECT_EQ(answers_.asked().back().text, UiTexts::SaveOverTreeFileNotWholeAsk.arg(40));
     EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.TRE")), cut);
+    BackupWritten();
     const QStringList copies =
         QDir(dir().file(QStringLiteral("DATA/DatabaseBackUp/V001"))).entryList({QStringLiteral("*.tre")});
     ASSERT_EQ(copies.size(), 1);
