@@ -1,5 +1,7 @@
 #include "app/dialogs/UNastaveni.h"
 
+#include "app/session/EditorScreen.h"
+
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/UDiagnostika01R.h"
 #include "app/editor/UEditor.h"
@@ -295,21 +297,8 @@ void TFNastaveni::OKClick()
         } catch (const std::exception&) {
         }
     }
-    // 2
-    FEditor->VisualNastaveni(); // the hint switch too
-    // 3
-    for (QWidget* field : {static_cast<QWidget*>(FEditor->Drill.MPisZKA), static_cast<QWidget*>(FEditor->Drill.MPisZKC),
-                           static_cast<QWidget*>(FEditor->Drill.MZKA), static_cast<QWidget*>(FEditor->Drill.MZKC),
-                           static_cast<QWidget*>(FEditor->Anketa), static_cast<QWidget*>(FEditor->CardEdit.MCesky),
-                           static_cast<QWidget*>(FEditor->CardEdit.MAnglicky)})
-        field->update();
-    mq::ProcessMessages();
-    // 4. A test shows its question again, in the new look.
-    if (FEditor->Screen == 4 || FEditor->Screen == 5)
-        FEditor->SubMode = 1;
-    // 5
     EnableMainWindow(true);
-    FEditor->NastavVzhled(FEditor->Screen, FEditor->SubMode);
+    ScreenOwner->ShowNewLook();
     accept();
 }
 
@@ -321,10 +310,11 @@ void TFNastaveni::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void OpenSettingsDialog()
+bool OpenSettingsDialog()
 {
     TFNastaveni dialog(mq::MainWindow());
     dialog.NaplnZNastaveni();
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     EnableMainWindow(true);
+    return accepted;
 }

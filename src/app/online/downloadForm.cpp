@@ -21,10 +21,10 @@ bool TDownloadObject::CanDownload()
         ShowServerMessage(QString(), UiTexts::DownloadFinishOther, QString(), UiTexts::ButtonOk);
         return false;
     }
-    const int screen = OnlineHooks.Screen();
-    if (screen == 1)
+    const TEditorScreen screen = OnlineHooks.Screen();
+    if (screen == TEditorScreen::CardList)
         return true;
-    if (screen == 0 || screen >= 7) {
+    if (screen == TEditorScreen::DatabaseList || screen >= TEditorScreen::SyncReview) {
         ShowServerMessage(QString(), UiTexts::DownloadNoDatabase, QString(), UiTexts::ButtonOk);
         return false;
     }

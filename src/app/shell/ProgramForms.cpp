@@ -53,6 +53,8 @@ void CreateProgramForms()
     FEditor->show();
     FEditor->FormCreate();
     CreateForm(Fstrom);
+    FEditor->ReadSettingsAtStart();
+    Fstrom->JoinLayout(FEditor->PaintEngine);
     CreateForm(FNavigacni);
     CreateForm(Dialog_NavratNaDatabazi);
     CreateForm(DMSocket);

@@ -1,4 +1,5 @@
 #include "app/shell/Wiring.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/dialogs/UInfoBoards.h"
 #include "app/editor/EditorSeams.h"
@@ -64,7 +65,7 @@ void WireEditorSeams()
 {
     // The folder selected in the tree; with none selected yet, the first one.
     EditorSeams.CurrentBranchPath = [] {
-        TBranchPath path = ::CurrentBranchPath;
+        TBranchPath path = Session->CurrentBranchPath();
         if (path[0] == 0 && Fstrom->Tree.Count() > 0)
             path[0] = 1;
         return path;
@@ -83,7 +84,7 @@ void WireEditorSeams()
     // The main window's new-card command, then the texts in the new card's boxes.
     EditorSeams.NewCardWithTexts = [](const QString& question, const QString& answer) {
         FEditor->MenuPridejSlovicko();
-        if (FEditor->Screen != 2)
+        if (FEditor->Screen != TEditorScreen::NewCard)
             return;
         FEditor->CardEdit.MCesky->setPlainText(question);
         FEditor->CardEdit.MAnglicky->setPlainText(answer);
@@ -134,14 +135,14 @@ void WireEditor()
 // The online forms' view of the program and the main window's online commands.
 void WireOnline()
 {
-    OnlineHooks.Tree = []() -> TFolderTree* { return DatabaseOpen ? &Fstrom->Tree : nullptr; };
-    OnlineHooks.Store = []() -> TDMan* { return DatabaseOpen ? DMan : nullptr; };
+    OnlineHooks.Tree = []() -> TFolderTree* { return Session->IsOpen() ? &Fstrom->Tree : nullptr; };
+    OnlineHooks.Store = []() -> TDMan* { return Session->IsOpen() ? DMan : nullptr; };
     OnlineHooks.SelectedFolder = SelectedNode;
     OnlineHooks.SelectFolder = SelectNode;
     OnlineHooks.Screen = [] { return FEditor->Screen; };
     OnlineHooks.MainWindowEnabled = [] { return FMain->isEnabled(); };
     OnlineHooks.ShowCardList = [] {
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         FMain->show();
         mq::ProcessMessages();
         Fstrom->Tree_View1->setFocus();
@@ -150,7 +151,7 @@ void WireOnline()
     // After a download the card list shows the target folder's cards, now and
     // again when the main window comes back from behind the catalogue.
     OnlineHooks.Refresh = [] {
-        FEditor->NaplnBunky(::CurrentBranchPath);
+        FEditor->NaplnBunky(Session->CurrentBranchPath());
         CardListRefillPending = FMain->isActiveWindow() ? 0 : 1;
         FMain->update();
     };
@@ -170,7 +171,7 @@ void WireOnline()
     if (Communication) {
         Communication->OnHandshake = [](bool accepted) {
             QString title = TitleText();
-            if (DatabaseChosenFlag == 0)
+            if (Session->DatabaseChosenFlag() == 0)
                 title = UiTexts::WindowTitleWelcome;
             if (!accepted)
                 return;
@@ -208,8 +209,9 @@ void WireOnline()
 
     // Sharing needs the card list and a folder to share.
     FMain->MenuSdiletDatabazi->setEnabled(false);
-    QObject::connect(FMain->Editace1, &QMenu::aboutToShow, FMain,
-                     [] { FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == 1 && SelectedNode() >= 0); });
+    QObject::connect(FMain->Editace1, &QMenu::aboutToShow, FMain, [] {
+        FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == TEditorScreen::CardList && SelectedNode() >= 0);
+    });
     QObject::connect(FMain->MenuSdiletDatabazi, &QAction::triggered, FMain, [] { ShareSelectedFolder(); });
     // The tree's pop-up shares the folder it was opened on and opens the
     // catalogue for it, as the Edit menu does.
@@ -306,6 +308,10 @@ void WireProgramForms()
 {
     // Selecting a folder in the tree fills the card list with its cards.
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
+    Fstrom->LeaveUnsavedCard = [] { return FEditor->LeaveUnsavedCard(); };
+    Fstrom->PickBranchForTest = [](const QString& name, int node) { FEditor->PickBranchForTest(name, node); };
+    Fstrom->ListBuiltTest = [](const std::function<bool()>& stillValid) { return FEditor->ListBuiltTest(stillValid); };
+    Fstrom->MoveCardsTo = [](const TBranchPath& path) { FEditor->MoveSelectedCardsTo(path); };
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
     Navigacni_New->LeaveCardEditor = [] { FNavigacni->OpustEditaci(); };
     // The forms' lines about the control under the pointer, and the window the
@@ -372,6 +378,10 @@ QStringList UnsetHooks()
         {"TFEditor.RebuildTestLayout", FEditor && FEditor->RebuildTestLayout},
         {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
+        {"TFstrom.LeaveUnsavedCard", Fstrom && Fstrom->LeaveUnsavedCard},
+        {"TFstrom.PickBranchForTest", Fstrom && Fstrom->PickBranchForTest},
+        {"TFstrom.ListBuiltTest", Fstrom && Fstrom->ListBuiltTest},
+        {"TFstrom.MoveCardsTo", Fstrom && Fstrom->MoveCardsTo},
         {"TNavigacni_New.OpenDictionary", Navigacni_New && Navigacni_New->OpenDictionary},
         {"TNavigacni_New.LeaveCardEditor", Navigacni_New && Navigacni_New->LeaveCardEditor},
         {"TAForm.InputLanguageChanged", AForm && AForm->InputLanguageChanged},

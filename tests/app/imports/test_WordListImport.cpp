@@ -31,7 +31,7 @@ protected:
     {
         RunningProgram::SetUp();
         OpenDatabase();
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->SelectNode(0);
         OpenEditMenu();
         FMain->MenuImport->trigger();
@@ -240,18 +240,18 @@ TEST_F(WordListImport, ImportNeedsAFolder)
         bool offered;
     } cases[] = {
         {"card list, folder selected", [] {}, true},
-        {"start board", [] { FEditor->NastavVzhled(0, 0); }, false},
-        {"drill pick screen", [] { FEditor->NastavVzhled(6, 0); }, false},
+        {"start board", [] { FEditor->NastavVzhled(TEditorScreen::DatabaseList); }, false},
+        {"drill pick screen", [] { FEditor->NastavVzhled(TEditorScreen::TestPick); }, false},
         {"no folder in the database",
          [] {
              Fstrom->Tree.Clear();
-             FEditor->NastavVzhled(1, 0);
+             FEditor->NastavVzhled(TEditorScreen::CardList);
          },
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->SelectNode(0);
         c.arrange();
         OpenEditMenu();

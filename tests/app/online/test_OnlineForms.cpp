@@ -69,7 +69,7 @@ protected:
         DatabaseOpen = 1;
         DMan->Header.Language1 = 3;
         DMan->Header.Language2 = 9;
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         db = std::make_unique<ProgramDatabase>(ProgramDatabase{{}, Fstrom->Tree, *DMan});
         ServerMessageProc = [this](const QString& e, const QString& m, const QString& s, const QString& f) {
             said.push_back({e, m, s, f});
@@ -247,14 +247,14 @@ TEST_F(OnlineForms, CanDownloadOnlyFromTheCardList)
     FMain->setEnabled(false); // a modal board is open
     EXPECT_FALSE(download.CanDownload());
     FMain->setEnabled(true);
-    FEditor->NastavVzhled(0, 0);
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     EXPECT_FALSE(download.CanDownload());
-    FEditor->NastavVzhled(3, 0);
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     answers = {2};
     EXPECT_FALSE(download.CanDownload());
-    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_TRUE(download.CanDownload()); // Yes: the card list comes first
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(said.size(), 4u);
     EXPECT_EQ(said[0].message, UiTexts::DownloadFinishOther);
     EXPECT_EQ(said[1].message, UiTexts::DownloadNoDatabase);
