@@ -27,8 +27,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-bool DiagnosticFirstCode = false;
-
 namespace {
 
 template <class T> T* Named(T* control, const char* name)
@@ -216,7 +214,7 @@ void TFNastaveni::NaplnZNastaveni()
     ZDenniProcStart->setChecked(s.ZDenniProcStart != 0);
     PlovouciNap->setChecked(s.PlovouciNap != 0);
     UzavreniDatab->setChecked(s.UzavreniDatab != 0);
-    UseGlobalHotK->setChecked(UseGlobalHotKeys);
+    UseGlobalHotK->setChecked(AccountStore.UseGlobalHotKeys);
     fonts_ = EditorFonts;
     colours_[kList] = mq::clWhite;
     colours_[kEditing] = mq::TColor(s.EditColor);
@@ -257,7 +255,7 @@ void TFNastaveni::PickColour(QLineEdit* sample)
 void TFNastaveni::ukazkaSeznamChange(const QString& text)
 {
     if (text == QLatin1String("*tulip*")) {
-        DiagnosticFirstCode = true;
+        Application.DiagnosticFirstCode = true;
         // Further typing is not to be seen.
         QPalette palette = ukazkaSeznam->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Text));
@@ -265,7 +263,7 @@ void TFNastaveni::ukazkaSeznamChange(const QString& text)
         ukazkaSeznam->clear();
         return;
     }
-    if (text == QLatin1String("*marble*") && DiagnosticFirstCode) {
+    if (text == QLatin1String("*marble*") && Application.DiagnosticFirstCode) {
         ukazkaSeznam->clear();
         Diagnostika01R = new TDiagnostika01R;
         Diagnostika01R->show();
@@ -289,11 +287,11 @@ void TFNastaveni::OKClick()
     s.EditColor = std::int32_t(colours_[kEditing]);
     s.TestColor = std::int32_t(colours_[kTest]);
     s.WrongColor = std::int32_t(colours_[kError]);
-    if (UseGlobalHotKeys != UseGlobalHotK->isChecked()) {
-        UseGlobalHotKeys = UseGlobalHotK->isChecked();
+    if (AccountStore.UseGlobalHotKeys != UseGlobalHotK->isChecked()) {
+        AccountStore.UseGlobalHotKeys = UseGlobalHotK->isChecked();
         // Kept at once: the switch counts from the next start.
         try {
-            SaveGlobalHotKeysSwitch(UseGlobalHotKeys);
+            SaveGlobalHotKeysSwitch(AccountStore.UseGlobalHotKeys);
         } catch (const std::exception&) {
         }
     }

@@ -73,10 +73,6 @@ private:
     mq::TColor colours_[4] = {mq::clWhite, mq::clWhite, mq::clWhite, mq::clWhite};
 };
 
-// Set once the first access code was typed into the list font's sample; it
-// lasts for the rest of the run.
-extern bool DiagnosticFirstCode;
-
 // The Settings menu's "Local settings...": the dialog filled from the settings, modal.
 // True when the user took the new settings.
 bool OpenSettingsDialog();

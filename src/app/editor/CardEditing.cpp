@@ -94,7 +94,7 @@ protected:
     {
         if (event->type() != QEvent::Enter && event->type() != QEvent::Leave)
             return false;
-        const bool on = EditorState[0] != 0;
+        const bool on = FEditor->EditorState[0] != 0;
         const bool entered = event->type() == QEvent::Enter;
         ShowDailySwitch(static_cast<TShapeButton*>(watched), on, entered);
         mq::HelpBar(entered ? DailyPracticeHelp(on) : Loc->HelpText);
@@ -359,14 +359,6 @@ void TFEditor::CardScreens(TEditorScreen screen)
                 screen == TEditorScreen::SyncReview
                     ? QStringLiteral("!! Memoquill SYNCHRONIZE - PLEASE EDIT THIS DATABASE NOW !!")
                     : name + QStringLiteral(" - ") + Application.Title);
-            for (QAction* item :
-                 {MainWindowParts.Uloz1, MainWindowParts.Navratkulozene1, MainWindowParts.Info1,
-                  MainWindowParts.Zavritdatabazi1, MainWindowParts.Importy->menuAction(),
-                  MainWindowParts.Editace1->menuAction(), MainWindowParts.ProcvicovaniZnalosti1->menuAction(),
-                  MainWindowParts.Hledej, MainWindowParts.Pridejvetev1, MainWindowParts.Pridejhlavnivetev1,
-                  MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1, MainWindowParts.PridejSlovicko1,
-                  MainWindowParts.Smazslovicko1})
-                item->setEnabled(true);
         }
         StatusBar1->hide();
         for (QWidget* w : {static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky),
@@ -385,11 +377,6 @@ void TFEditor::CardScreens(TEditorScreen screen)
     }
     if (!wasEditing)
         CardSavedInEditor = 0;
-    if (MainWindowParts.Window) {
-        for (QAction* item : {MainWindowParts.Pridejvetev1, MainWindowParts.Pridejhlavnivetev1,
-                              MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1, MainWindowParts.Hledej})
-            item->setEnabled(false);
-    }
     CardList.ListView1->hide();
     CardList.PrazdnaVetev->hide();
     const int kind = screen == TEditorScreen::NewCard ? 1 : EditFromTest != 0 ? 3 : 2;

@@ -22,18 +22,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
-quint8 EditingExistingCard = 0;
-quint8 CardSavedInEditor = 0;
-QString LastQuestionText;
-QString LastAnswerText;
-int ListedCardCount = 0;
-quint8 EmptyBranch = 0;
-int RowToRestore = -1;
-quint8 DeletingCards = 0;
-quint8 ListDragging = 0;
-quint8 CardListRefillPending = 0;
-std::array<quint8, 8> EditorState{};
-
 namespace {
 
 void Info(const QString& text) { mq::MessageBox(text, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information); }
@@ -400,8 +388,8 @@ void TFEditor::ConnectCardList()
     list->OnSelect = [this](int row) { ListView1SelectItem(row); };
     list->OnActivate = [this] { KliknutiNaEditujSlovicko(); };
     list->OnDeleteKey = [this] { KliknutiNaSmaz(); };
-    list->OnLeftDown = [] { ListDragging = 1; };
-    list->OnDragEnd = [] { ListDragging = 0; };
+    list->OnLeftDown = [this] { ListDragging = 1; };
+    list->OnDragEnd = [this] { ListDragging = 0; };
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& at) { CardList.CardMenu->popup(list->viewport()->mapToGlobal(at)); });

@@ -240,9 +240,6 @@ void TFEditor::DatabaseClosed()
 
 void TFEditor::UkazOtevrenouDatabazi()
 {
-    MainWindowParts.aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
-    for (QAction* command : {MainWindowParts.Uloz1, MainWindowParts.Zavritdatabazi1, MainWindowParts.Navratkulozene1})
-        command->setEnabled(true);
     // The open database's board, its study slide open: there the first-time
     // balloon shows the user where to start. Without the skin, the card list.
     if (SkinInUse()) {

@@ -181,7 +181,7 @@ bool TFEditor::DrillKeys::Key(QObject* watched, QKeyEvent* key)
     TDrillScreen& d = e_->Drill;
     // A key that arrives while a switch runs (a box shown inside it) would
     // grade a card that is not on screen.
-    if (ScreenSwitchDone == 0)
+    if (e_->ScreenSwitchDone == 0)
         return true;
     if (key->isAutoRepeat())
         return true;

@@ -28,14 +28,12 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
-std::int32_t CurrentGrade = 0;
-quint8 ScreenSwitchDone = 1;
-
 namespace {
 
 // Whatever way a switch ends, nested or not, the screen counts as switched.
 struct SwitchDone {
-    ~SwitchDone() { ScreenSwitchDone = 1; }
+    quint8& done;
+    ~SwitchDone() { done = 1; }
 };
 
 bool layingOutPick = false;
@@ -47,7 +45,7 @@ QString DatabaseTitle() { return (DMan ? DMan->Header.Name : QString()) + QStrin
 void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
 {
     ScreenSwitchDone = 0;
-    SwitchDone done;
+    SwitchDone done{ScreenSwitchDone};
     if (screen == TEditorScreen::CardList && DMan && DMan->NewStamp != 0)
         screen = TEditorScreen::SyncReview;
     // A balloon points at a control of the screen it was shown on.
@@ -73,7 +71,6 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     if ((screen == TEditorScreen::CardList || screen == TEditorScreen::SyncReview) && Session->IsOpen() && DMan)
         DueTodayCount = DMan->CountDueWords();
     SwitchSponsor(screen, adShown);
-    SwitchMenus(screen);
     SwitchTree(screen);
     SwitchNavigation(screen);
     StatusBar1->setVisible(screen == TEditorScreen::EditCard || drill);
@@ -205,38 +202,6 @@ void TFEditor::SwitchSponsor(TEditorScreen screen, bool adShown)
     if (show && Reklama && !Reklama->Text1.isEmpty())
         MainWindowParts.LabelFriend->setText(Reklama->Text1);
     MainWindowParts.LabelFriend->setVisible(show);
-}
-
-void TFEditor::SwitchMenus(TEditorScreen screen)
-{
-    const bool open = screen != TEditorScreen::DatabaseList;
-    for (QAction* item : {MainWindowParts.Uloz1, MainWindowParts.Navratkulozene1, MainWindowParts.Info1,
-                          MainWindowParts.Zavritdatabazi1, MainWindowParts.Importy->menuAction(),
-                          MainWindowParts.Editace1->menuAction(), MainWindowParts.ProcvicovaniZnalosti1->menuAction(),
-                          MainWindowParts.Hledej})
-        item->setEnabled(open);
-    const bool listed = screen == TEditorScreen::CardList || screen == TEditorScreen::SyncReview;
-    for (QAction* item : {MainWindowParts.Pridejvetev1, MainWindowParts.Pridejhlavnivetev1,
-                          MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1})
-        item->setEnabled(listed);
-    MainWindowParts.PridejSlovicko1->setEnabled(listed || screen == TEditorScreen::NewCard
-                                                || screen == TEditorScreen::EditCard);
-    MainWindowParts.Smazslovicko1->setEnabled(listed || screen == TEditorScreen::EditCard
-                                              || screen == TEditorScreen::SelfGradedDrill
-                                              || screen == TEditorScreen::WrittenDrill);
-    MainWindowParts.Editujslovicko1->setEnabled(screen == TEditorScreen::CardList
-                                                || screen == TEditorScreen::SelfGradedDrill
-                                                || screen == TEditorScreen::WrittenDrill);
-    if (screen == TEditorScreen::NewCard)
-        MainWindowParts.Hledej->setEnabled(false);
-    MainWindowParts.Zobrazseznamdatabaze1->setEnabled(open);
-    // Properties belong to an open database.
-    MainWindowParts.vlastnostiDatabaze->setEnabled(open);
-    // The study commands and the Daily training need an open database.
-    for (QAction* item :
-         {MainWindowParts.Denniprocviceni1, MainWindowParts.Uceninovych1, MainWindowParts.Procvicovaniklasicke1,
-          MainWindowParts.Procvicenidleznalosti1, MainWindowParts.DleVetve->menuAction()})
-        item->setEnabled(open && screen != TEditorScreen::SyncReview);
 }
 
 void TFEditor::SwitchTree(TEditorScreen screen)

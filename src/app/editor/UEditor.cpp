@@ -39,32 +39,6 @@ TFEditor* FEditor = nullptr;
 TEditorSettings EditorSettings;
 TTestOptions TestOptions;
 TEditorFonts EditorFonts;
-int EditedRow = 0;
-quint8 EditFromTest = 0;
-QString AccountEmail;
-QString AccountPassword;
-
-void ResetEditorGlobals()
-{
-    EditorSettings = {};
-    TestOptions = {};
-    EditorFonts = {};
-    EditedRow = 0;
-    EditFromTest = 0;
-    EditingExistingCard = 0;
-    CardSavedInEditor = 0;
-    LastQuestionText.clear();
-    LastAnswerText.clear();
-    ListedCardCount = 0;
-    EmptyBranch = 0;
-    RowToRestore = -1;
-    DeletingCards = 0;
-    ListDragging = 0;
-    CardListRefillPending = 0;
-    EditorState = {};
-    AccountEmail.clear();
-    AccountPassword.clear();
-}
 
 namespace {
 
@@ -193,8 +167,8 @@ void TFEditor::FormCreate()
     // No card is being edited; the texts and the backups exist already (see ProgramObjects).
     mq::HelpBar(QString());
     // The community account; without one there is nothing to download.
-    LoadAccount(AccountEmail, AccountPassword);
-    if (AccountEmail.isEmpty())
+    LoadAccount(AccountStore.AccountEmail, AccountStore.AccountPassword);
+    if (AccountStore.AccountEmail.isEmpty())
         MainWindowParts.aktualizovatreklamu1->setEnabled(false);
     // The interface texts.
     Localise();
@@ -227,7 +201,7 @@ void TFEditor::FormCreate()
     CardEdit.Vrstva->clear();
     // A second grab of Ctrl+Q fails while the main window holds it; that is expected.
     HotKeyId = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
-    if (UseGlobalHotKeys)
+    if (AccountStore.UseGlobalHotKeys)
         mq::RegisterHotKey(this, HotKeyId, mq::MOD_CONTROL, 'Q');
     // The card list's columns.
     SetUpCardList();
@@ -485,7 +459,11 @@ void TFEditor::UlozNastaveni()
 
 void TFEditor::ReadSettingsAtStart()
 {
-    // Settings that cannot be read give way to the defaults, without a word.
+    // Every start reads its settings afresh; ones that cannot be read give
+    // way to the defaults, without a word.
+    EditorSettings = {};
+    TestOptions = {};
+    EditorFonts = {};
     try {
         NactiNastaveni();
     } catch (const std::exception&) {

@@ -366,6 +366,24 @@ public:
     QString CheckAnswerCaption; // the answer buttons' captions, kept for the test screens
     QString ShowAnswerCaption;
 
+    // --- what the card list and the card editor keep between events
+    int EditedRow = 0;              // card-list row of the card being edited
+    quint8 EditFromTest = 0;        // 0 card list, 1 self-graded test, 2 written test
+    quint8 EditingExistingCard = 0; // 1 while the editor stores over an existing card
+    quint8 CardSavedInEditor = 0;   // 1 once a card was stored since the editor opened
+    QString LastQuestionText;       // the texts of the card stored last
+    QString LastAnswerText;
+    int ListedCardCount = 0;
+    quint8 EmptyBranch = 0;
+    int RowToRestore = -1; // list row to focus after the next fill, -1 none
+    quint8 DeletingCards = 0;
+    quint8 ListDragging = 0;
+    quint8 CardListRefillPending = 0;    // 1: the card list is filled again when the main window is activated
+    std::array<quint8, 8> EditorState{}; // byte 0: the edited card's daily-practice switch
+    // --- what the drill and the screen switch keep
+    std::int32_t CurrentGrade = 0; // grade of the last grade button
+    quint8 ScreenSwitchDone = 1;   // 0 while a screen switch runs
+
     // Controls of the form.
     QTimer* Timer_HintaPoOtevreniDatabaze;
     QFrame* Splitter1;
@@ -391,7 +409,6 @@ private:
     class TabFilter;
     class DrillKeys;
     // Parts of the screen switch (editor/ScreenSwitch.cpp, editor/Drill.cpp).
-    void SwitchMenus(TEditorScreen screen);
     void SwitchTree(TEditorScreen screen);
     void SwitchNavigation(TEditorScreen screen);
     void SwitchSponsor(TEditorScreen screen, bool adShown);
@@ -447,26 +464,3 @@ extern TFEditor* FEditor;
 extern TEditorSettings EditorSettings;
 extern TTestOptions TestOptions;
 extern TEditorFonts EditorFonts;
-
-extern std::int32_t CurrentGrade; // grade of the last grade button
-extern quint8 ScreenSwitchDone;   // 0 while a screen switch runs
-extern int EditedRow;             // card-list row of the card being edited
-extern quint8 EditFromTest;       // 0 card list, 1 self-graded test, 2 written test
-extern QString AccountEmail;
-extern QString AccountPassword;
-
-// The card list and the card editor.
-extern quint8 EditingExistingCard; // 1 while the editor stores over an existing card
-extern quint8 CardSavedInEditor;   // 1 once a card was stored since the editor opened
-extern QString LastQuestionText;
-extern QString LastAnswerText;
-extern int ListedCardCount;
-extern quint8 EmptyBranch;
-extern int RowToRestore; // list row to focus after the next fill, -1 none
-extern quint8 DeletingCards;
-extern quint8 ListDragging;
-extern quint8 CardListRefillPending;      // 1: the card list is filled again when the main window is activated
-extern std::array<quint8, 8> EditorState; // byte 0: the edited card's daily-practice switch
-
-// Forgets everything a run has set (tests start the program again).
-void ResetEditorGlobals();

@@ -446,7 +446,7 @@ bool TFNavigacni::CardUnsaved() const
     if (TDMan::StoredCardText(question) != TDMan::StoredCardText(card.Question)
         || TDMan::StoredCardText(answer) != TDMan::StoredCardText(card.Answer))
         return true;
-    if ((EditorState[0] != 0) != ((card.LearningState & 1) == 0))
+    if ((FEditor->EditorState[0] != 0) != ((card.LearningState & 1) == 0))
         return true;
     const auto code = [](std::uint16_t stored) { return stored == kLanguageUnset ? -1 : int(stored); };
     return code(card.QuestionLanguage) != e->CurrentQuestionLanguage
@@ -467,7 +467,7 @@ bool TFNavigacni::KeepUnsavedCard()
         return false;
     // The queue's copy of the card being asked takes the saved texts;
     // grading would otherwise write the old ones back.
-    if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
+    if (Zkouseni && FEditor->EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
         Zkouseni->SetFrontTexts(e->CardEdit.MCesky->toPlainText(), e->CardEdit.MAnglicky->toPlainText());
     return true;
 }
@@ -492,7 +492,7 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, TEditorScreen targetScreen)
         e->DailyPracticeRunning = 0;
     e->NastavVzhled(targetScreen);
     // Leaving new cards behind is worth a word, once.
-    if (before == TEditorScreen::NewCard && CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0)
+    if (before == TEditorScreen::NewCard && FEditor->CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0)
         e->ShowPictureBoard(UiTexts::NewFlashcardsCongratulation,
                             mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::NewFlashcardsPicture));
     return 1;

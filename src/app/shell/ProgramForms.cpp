@@ -117,5 +117,4 @@ void FreeProgramForms()
     Free(ParentForScaleBy);
     Free(FMain);
     UnwireMainWindow();
-    ResetEditorGlobals();
 }

@@ -309,11 +309,11 @@ void TFMain::FormCreate()
         VychoziStavConfReklama();
     // Grabbing a key takes it from every other program, so nothing is grabbed
     // while the user has switched the global keys off.
-    UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
+    AccountStore.UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
     // The grabbed Ctrl+D opens the dictionary pop-up; the menu does not offer
     // it for deleting a card then.
-    Smazslovicko1->setShortcut(UseGlobalHotKeys ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+D")));
-    if (UseGlobalHotKeys) {
+    Smazslovicko1->setShortcut(AccountStore.UseGlobalHotKeys ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+D")));
+    if (AccountStore.UseGlobalHotKeys) {
         HotKey1 = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
         HotKey2 = mq::GlobalAddAtom(QStringLiteral("Hotkey2"));
         mq::RegisterHotKey(this, HotKey1, mq::MOD_CONTROL, 81);
@@ -646,8 +646,8 @@ void TFMain::FormActivate()
     if (Fstrom)
         Fstrom->update();
     // Cards changed while another window was in front: the list shows them now.
-    if (CardListRefillPending == 1 && FEditor) {
-        CardListRefillPending = 0;
+    if (FEditor->CardListRefillPending == 1 && FEditor) {
+        FEditor->CardListRefillPending = 0;
         FEditor->NaplnBunky(Session->CurrentBranchPath());
     }
 }

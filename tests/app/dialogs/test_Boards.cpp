@@ -258,12 +258,12 @@ TEST_F(PictureBoard, DailyPracticeSwitchShowsItsStateUnderThePointer)
         QApplication::sendEvent(FEditor->TestStart.PouzitVDT, &e);
     };
     FEditor->NastavVzhled(TEditorScreen::NewCard);
-    EditorState[0] = 1;
+    FEditor->EditorState[0] = 1;
     hover(true);
     EXPECT_TRUE(showing("StavDTEnableMouse"));
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::IncludeInDailyTraining + " ");
     FEditor->TestStart.PouzitVDT->click();
-    EXPECT_EQ(EditorState[0], 0);
+    EXPECT_EQ(FEditor->EditorState[0], 0);
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::DontIncludeInDailyTraining + " ");
     hover(true);
     EXPECT_TRUE(showing("StavDTDisableMouse"));

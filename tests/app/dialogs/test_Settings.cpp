@@ -58,7 +58,7 @@ protected:
         mq::SetHotKeyDisplay(QString());
         mq::SetKeyboardDisplay(QString());
         dir_ = std::make_unique<mqtest::TempWorkDir>();
-        DiagnosticFirstCode = false;
+        Application.DiagnosticFirstCode = false;
         CreateProgramObjects();
         CreateProgramForms();
         FMain->show();
@@ -217,10 +217,10 @@ TEST_F(SettingsDialog, FontsAndColoursGoBackOnOkOnly)
 TEST_F(SettingsDialog, HotKeySwitchIsKeptForTheNextStart)
 {
     auto dialog = Open();
-    EXPECT_EQ(dialog->UseGlobalHotK->isChecked(), UseGlobalHotKeys);
+    EXPECT_EQ(dialog->UseGlobalHotK->isChecked(), AccountStore.UseGlobalHotKeys);
     dialog->UseGlobalHotK->setChecked(false);
     dialog->OK->click();
-    EXPECT_FALSE(UseGlobalHotKeys);
+    EXPECT_FALSE(AccountStore.UseGlobalHotKeys);
     EXPECT_FALSE(LoadGlobalHotKeysSwitch());
     dialog = Open();
     dialog->UseGlobalHotK->setChecked(true);

@@ -221,8 +221,8 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
     Card(0).TimesTested = 4;
     ShowList();
     ASSERT_EQ(Model()->rowCount(), 2);
-    EXPECT_EQ(ListedCardCount, 2);
-    EXPECT_EQ(EmptyBranch, 0);
+    EXPECT_EQ(FEditor->ListedCardCount, 2);
+    EXPECT_EQ(FEditor->EmptyBranch, 0);
     const QString row0[] = {"0", "", "a | b", "x", "! in -1 day", "99%", "4x"};
     for (int col = 0; col < 7; ++col)
         EXPECT_EQ(Cell(0, col), row0[col]) << col;
@@ -237,7 +237,7 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
     Session->SelectFolder({3});
     FEditor->NaplnBunky(Session->CurrentBranchPath());
     EXPECT_EQ(Model()->rowCount(), 0);
-    EXPECT_EQ(EmptyBranch, 1);
+    EXPECT_EQ(FEditor->EmptyBranch, 1);
 }
 
 // "Press the Tab key to switch to the answer": Tab in the question moves on
@@ -286,7 +286,7 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     EXPECT_EQ(Card(0).AnswerLanguage, 3);
     EXPECT_TRUE(e.MCesky->toPlainText().isEmpty());
     EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
-    EXPECT_EQ(CardSavedInEditor, 1);
+    EXPECT_EQ(FEditor->CardSavedInEditor, 1);
 
     FEditor->PouzitVDTClick(); // out of the daily practice
     Type(e.MCesky, QStringLiteral("cat"));
@@ -321,7 +321,7 @@ TEST_F(Cards, BothMemosEmptyStoresNothing)
     EXPECT_EQ(answers_.asked()[0].text,
               QStringLiteral("You have to fill in the question or the answer of the flashcard"));
     EXPECT_EQ(CardCount(), 0);
-    EXPECT_EQ(CardSavedInEditor, 0);
+    EXPECT_EQ(FEditor->CardSavedInEditor, 0);
     // "Done" with nothing typed goes back without asking.
     FEditor->BstornoClick();
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
@@ -341,7 +341,7 @@ TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
     List()->setCurrentIndex(Model()->index(1, 0));
     FEditor->KliknutiNaEditujSlovicko();
     ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard);
-    EXPECT_EQ(EditingExistingCard, 1);
+    EXPECT_EQ(FEditor->EditingExistingCard, 1);
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q1"));
     Type(FEditor->CardEdit.MAnglicky, QStringLiteral("new"));
     FEditor->PouzitVDTClick(); // out of the daily practice: state 2 becomes 3
@@ -430,7 +430,7 @@ TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
     for (const TVocabulary& c : DMan->CardTable)
         left << c.Question;
     EXPECT_EQ(left, (QStringList{"q1", "q2", "q4"}));
-    EXPECT_EQ(DeletingCards, 0);
+    EXPECT_EQ(FEditor->DeletingCards, 0);
     ASSERT_EQ(Model()->rowCount(), 2);
 
     // Deleting the last row focuses the row before it.
@@ -513,7 +513,7 @@ TEST_F(Cards, ALongFolderKeepsItsRowAfterARefill)
     EXPECT_EQ(List()->SelectedRows(), std::vector<int>{3500});
     EXPECT_EQ(List()->currentIndex().row(), 3500);
     EXPECT_TRUE(List()->viewport()->rect().intersects(List()->visualRect(Model()->index(3500, 2))));
-    EXPECT_EQ(RowToRestore, -1);
+    EXPECT_EQ(FEditor->RowToRestore, -1);
 }
 
 TEST_F(Cards, DragCarriesTheSelectedCards)
@@ -524,7 +524,7 @@ TEST_F(Cards, DragCarriesTheSelectedCards)
     List()->SelectOnly({1});
     EXPECT_EQ(FEditor->SelectedCardIndices(), std::vector<int>{1});
     QTest::mousePress(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(Model()->index(0, 2)).center());
-    EXPECT_EQ(ListDragging, 1);
+    EXPECT_EQ(FEditor->ListDragging, 1);
     std::unique_ptr<QMimeData> data(Model()->mimeData({Model()->index(1, 0)}));
     EXPECT_EQ(data->data(Model()->mimeTypes().front()), QByteArray("1"));
     QTest::mouseRelease(List()->viewport(), Qt::LeftButton);
@@ -537,7 +537,7 @@ TEST_F(Cards, DragCarriesTheSelectedCards)
     EXPECT_EQ(Card(0).BranchPath, (TBranchPath{1}));
     EXPECT_NE(DMan->TableGeneration(), generation);
     EXPECT_EQ(Model()->rowCount(), 1);
-    EXPECT_EQ(ListDragging, 0);
+    EXPECT_EQ(FEditor->ListDragging, 0);
 }
 
 TEST_F(Cards, RowsOfCardsGoneSinceTheFillShowNothing)

@@ -972,9 +972,9 @@ TEST_F(Drill, TestOptionsRoundTripThroughSettingsWithForeignBytes)
         TestOptions = {};
         ReadSettingsFile(dir_.file(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
         NastaveniZkouseni_NEW->NactiNastaveniZk();
-        EXPECT_EQ(StudyOnlyNew, c.expectOnlyNew);
-        EXPECT_EQ(StudyRandomOrder, c.expectRandom);
-        EXPECT_EQ(StudySwitchSides, c.expectSwap);
+        EXPECT_EQ(NastaveniZkouseni_NEW->StudyOnlyNew, c.expectOnlyNew);
+        EXPECT_EQ(NastaveniZkouseni_NEW->StudyRandomOrder, c.expectRandom);
+        EXPECT_EQ(NastaveniZkouseni_NEW->StudySwitchSides, c.expectSwap);
         // A click flips exactly its box, TestOptions follows, the build restarts.
         TestSelectionChanged = 0;
         QTest::mouseClick(NastaveniZkouseni_NEW->Image3, Qt::LeftButton);
@@ -1123,7 +1123,7 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
         // The drill's question boxes are gone; the editor's are shown.
         EXPECT_FALSE(FEditor->Drill.MZKC->isVisible());
         EXPECT_FALSE(FEditor->Drill.MPisZKC->isVisible());
-        EXPECT_EQ(EditFromTest,
+        EXPECT_EQ(FEditor->EditFromTest,
                   c.screen == TEditorScreen::CardList              ? 0
                       : c.screen == TEditorScreen::SelfGradedDrill ? 1
                                                                    : 2);
@@ -1325,7 +1325,7 @@ TEST_F(Drill, WorkFormHotKeyStoresTheTypedCard)
         Fstrom->SelectNode(0);
         if (c.screen == TEditorScreen::EditCard) {
             FEditor->EditedCardIndex = 0;
-            EditingExistingCard = 1;
+            FEditor->EditingExistingCard = 1;
         }
         FEditor->NastavVzhled(c.screen);
         if (c.screen != TEditorScreen::CardList) {

@@ -215,7 +215,7 @@ Snapshot Take()
             s.controls << Describe(w);
     s.clipboard = QApplication::clipboard()->text();
     s.controls << QStringLiteral("help ") + FMain->HelpLabel->Caption();
-    for (quint8 byte : EditorState)
+    for (quint8 byte : FEditor->EditorState)
         s.controls << QStringLiteral("state %1").arg(byte);
     return s;
 }

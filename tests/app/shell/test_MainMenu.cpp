@@ -74,13 +74,13 @@ TEST_F(MainMenu, DailyTrainingInformationNeedsAnOpenDatabase)
 
 TEST_F(MainMenu, DeleteFlashcardShowsCtrlDOnlyWhileTheKeyIsNotTheDictionarys)
 {
-    ASSERT_TRUE(UseGlobalHotKeys);
+    ASSERT_TRUE(AccountStore.UseGlobalHotKeys);
     EXPECT_TRUE(FMain->Smazslovicko1->shortcut().isEmpty());
 
     SaveGlobalHotKeysSwitch(false);
     FreeProgramForms();
     CreateProgramForms();
-    EXPECT_FALSE(UseGlobalHotKeys);
+    EXPECT_FALSE(AccountStore.UseGlobalHotKeys);
     EXPECT_EQ(FMain->Smazslovicko1->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
 }
 

@@ -505,7 +505,7 @@ protected:
         Session->SelectFolder({1});
         FEditor->NastavVzhled(TEditorScreen::CardList);
         FEditor->CardList.ListView1->SelectRow(0);
-        EditedRow = 0;
+        FEditor->EditedRow = 0;
         FEditor->CardEdit.MAnglicky->show();
         FEditor->CardEdit.MCesky->show();
     }
@@ -524,13 +524,13 @@ TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
 {
     FEditor->NastavVzhled(TEditorScreen::EditCard);
     Tab(FEditor->CardEdit.MAnglicky);
-    EXPECT_EQ(EditedRow, 1);
+    EXPECT_EQ(FEditor->EditedRow, 1);
     EXPECT_EQ(FEditor->EditedCardIndex, 20);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(FEditor->EditedCardIndex, 30);
     Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list, where the last card is selected
-    EXPECT_EQ(EditedRow, 2);
+    EXPECT_EQ(FEditor->EditedRow, 2);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_FALSE(FEditor->CardEdit.MAnglicky->toPlainText().contains(QLatin1Char('\t')));
 }
@@ -538,9 +538,9 @@ TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
 TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
 {
     FEditor->NastavVzhled(TEditorScreen::EditCard);
-    EditFromTest = 1;
+    FEditor->EditFromTest = 1;
     Tab(FEditor->CardEdit.MAnglicky);
-    EXPECT_EQ(EditedRow, 0);
+    EXPECT_EQ(FEditor->EditedRow, 0);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
 }
@@ -551,7 +551,7 @@ TEST_F(TabKey, InTheQuestionFieldSwitchesToTheAnswer)
 {
     FEditor->NastavVzhled(TEditorScreen::EditCard);
     Tab(FEditor->CardEdit.MCesky);
-    EXPECT_EQ(EditedRow, 0);
+    EXPECT_EQ(FEditor->EditedRow, 0);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q10"));
     EXPECT_EQ(QApplication::focusWidget(), FEditor->CardEdit.MAnglicky);
@@ -698,8 +698,8 @@ TEST_F(Startup, AccountIsKeptForTheUserAlone)
     ASSERT_EQ(stat(dir().file(QStringLiteral("account.dat")).toLocal8Bit().constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     Start();
-    EXPECT_EQ(AccountEmail, QStringLiteral("me@example.org"));
-    EXPECT_EQ(AccountPassword, QStringLiteral("secret"));
+    EXPECT_EQ(AccountStore.AccountEmail, QStringLiteral("me@example.org"));
+    EXPECT_EQ(AccountStore.AccountPassword, QStringLiteral("secret"));
 }
 
 TEST_F(Startup, HotKeysActOnlyInTheirLayouts)
