@@ -122,7 +122,7 @@ private:
                     // Cards in the picked folders, none of them in the states the
                     // test type asks for: the link leads to the test options.
                     const QString text =
-                        Zkouseni->CardsFound == 1 ? UiTexts::NoNewCardsInFolders : UiTexts::ChooseCardsToStudy;
+                        Session->TestCardsFound() ? UiTexts::NoNewCardsInFolders : UiTexts::ChooseCardsToStudy;
                     const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
                     BalloonStudy->Place(at.x(), at.y(), 260, text, 180, true);
                     BalloonStudy->Appear();

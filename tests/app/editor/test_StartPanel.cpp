@@ -5,6 +5,7 @@
 
 #include "app/dialogs/UMessageForms.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
+#include "app/editor/UNavigacni.h"
 #include "app/imports/uHledaniSlovicek.h"
 #include "app/shell/Application.h"
 
@@ -182,9 +183,11 @@ TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptio
     learnt.BranchPath = Path({1});
     const int index = DMan->AddWord(learnt);
     DMan->CardTable[std::size_t(index)].LearningState = 2;
-    constexpr std::int32_t kModeNewCards = 1;
-    std::uint8_t capReached = 0;
-    Zkouseni->StartTest(kModeNewCards, 0, 0, 0, 0, {Path({1})}, 1, 0, capReached);
+    TestOptions.OnlyNew = 1;
+    FNavigacni->ICOVyberZkMouseUp();
+    Fstrom->PickMouseDown();
+    Fstrom->PickBranch(0);
+    Fstrom->Timer_ZkouseniTimer();
     ASSERT_EQ(Zkouseni->QueueLength(), 0);
     ASSERT_EQ(Zkouseni->CardsFound, 1);
     QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
