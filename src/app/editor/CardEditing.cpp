@@ -474,6 +474,6 @@ bool TFEditor::LeaveUnsavedCard()
         NastavVzhled(TEditorScreen::CardList);
         return true;
     }
-    Fstrom->SelectNode(Fstrom->RememberedNode);
+    Fstrom->SelectRememberedNode();
     return false;
 }

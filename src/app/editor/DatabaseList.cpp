@@ -220,7 +220,7 @@ void TFEditor::DatabaseOpened(bool created)
         Session->Close(false);
         return;
     }
-    Fstrom->TreeView1->clearSelection();
+    Fstrom->ClearPickSelection();
     StartBalloons();
 }
 

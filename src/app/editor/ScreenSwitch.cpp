@@ -206,17 +206,8 @@ void TFEditor::SwitchSponsor(TEditorScreen screen, bool adShown)
 
 void TFEditor::SwitchTree(TEditorScreen screen)
 {
-    if (!Fstrom)
-        return;
-    // The pick screen shows the pick tree in place of the branch tree, which is
-    // editable only where the card list is shown; the layouts place them.
-    // Entering the pick screen starts a new pick; staying on it keeps the user's.
-    if (Fstrom->PickMode() != (screen == TEditorScreen::TestPick))
-        Fstrom->SetPickMode(screen == TEditorScreen::TestPick);
-    // Without a database the tree is hidden; its mode waits for the next one.
-    if (screen != TEditorScreen::DatabaseList)
-        Fstrom->SetReadOnly(screen != TEditorScreen::CardList && screen != TEditorScreen::SyncReview);
-    Fstrom->Tree_View1->setEnabled(screen != TEditorScreen::NewCard);
+    if (Fstrom)
+        Fstrom->FollowScreen(screen);
 }
 
 void TFEditor::SwitchNavigation(TEditorScreen screen)

@@ -442,9 +442,10 @@ void TFEditor::VisualNastaveni()
         ApplyLook(memo, EditorFonts[1], EditorSettings.EditColor);
     for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC, static_cast<QTextEdit*>(Drill.MPisZKA), Anketa})
         ApplyLook(box, EditorFonts[2], EditorSettings.TestColor);
-    for (QWidget* list : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(DatabaseList.LDatabaze),
-                          static_cast<QWidget*>(Fstrom->Tree_View1), static_cast<QWidget*>(Fstrom->TreeView1)})
+    for (QWidget* list : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(DatabaseList.LDatabaze)})
         ApplyLook(list, EditorFonts[0], mq::clWhite);
+    Fstrom->ApplyListLook(EditorFonts[0].toQFont(), mq::ColorToQColor(EditorFonts[0].Color),
+                          mq::ColorToQColor(mq::clWhite));
     CardList.ListView1->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));
     MainWindowParts.StatusBar1->setVisible(EditorSettings.ZStatusB != 0);
     Application.ShowHint = EditorSettings.PlovouciNap != 0;

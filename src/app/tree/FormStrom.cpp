@@ -870,6 +870,34 @@ void TFstrom::CloseDatabase(bool save)
 
 // --- the modes
 
+void TFstrom::FollowScreen(TEditorScreen screen)
+{
+    // The pick screen shows the pick tree in place of the branch tree, which is
+    // editable only where the card list is shown; the layouts place them.
+    // Entering the pick screen starts a new pick; staying on it keeps the user's.
+    if (PickMode() != (screen == TEditorScreen::TestPick))
+        SetPickMode(screen == TEditorScreen::TestPick);
+    // Without a database the tree is hidden; its mode waits for the next one.
+    if (screen != TEditorScreen::DatabaseList)
+        SetReadOnly(!IsCardListing(screen));
+    Tree_View1->setEnabled(screen != TEditorScreen::NewCard);
+}
+
+void TFstrom::ApplyListLook(const QFont& font, const QColor& text, const QColor& background)
+{
+    for (QTreeView* view : {static_cast<QTreeView*>(Tree_View1), static_cast<QTreeView*>(TreeView1)}) {
+        view->setFont(font);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Base, background);
+        view->setPalette(palette);
+    }
+}
+
+void TFstrom::SelectRememberedNode() { SelectNode(RememberedNode); }
+
+void TFstrom::ClearPickSelection() { TreeView1->clearSelection(); }
+
 void TFstrom::SetReadOnly(bool readOnly)
 {
     readOnly_ = readOnly;

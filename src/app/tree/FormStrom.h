@@ -89,6 +89,15 @@ public:
     void FormCreate() override;
     // The tree's controls joined to the layout engine's board.
     void JoinLayout(TPaint* paint);
+    // The tree as a screen of the work form shows it: which tree, editable or
+    // not (the screen switch calls it).
+    void FollowScreen(TEditorScreen screen);
+    // Both trees in the lists' font and colours of the settings.
+    void ApplyListLook(const QFont& font, const QColor& text, const QColor& background);
+    // Back to the folder selected before a click that was refused.
+    void SelectRememberedNode();
+    // Nothing selected in the pick tree (a database just opened).
+    void ClearPickSelection();
 
     // --- the database drivers
     // Opens a database: the tree from basePath + ".TRE", then the cards. A
