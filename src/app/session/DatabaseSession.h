@@ -5,8 +5,8 @@
 // dictionaries and the test being built from it. Every change is announced;
 // forms read what they show from here when it is announced and keep no copy.
 // The store's own facts (DatabaseOpen, DatabasePath, the card store and the
-// tree) stay where the store keeps them: this object reads them, and it is the
-// only one in the application that changes them.
+// tree) stay where the store keeps them: this object reads them, and the
+// forms change them only through it.
 #include "store/DictionaryLoader.h"
 #include "store/UFolderTree.h"
 #include "store/dicload.h"
