@@ -90,7 +90,7 @@ void CompleteFilePairSave(const QString& cardFile, const QString& treeFile)
     mq::RemoveFile(stagedCards);
 }
 
-std::vector<TListedDatabase> ListDatabases(const QString& folder)
+std::vector<TListedDatabase> ListDatabaseFiles(const QString& folder)
 {
     std::vector<TListedDatabase> rows;
     const QString pattern = QStringLiteral("V???.VCB");

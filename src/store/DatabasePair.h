@@ -54,4 +54,4 @@ struct TListedDatabase {
 // but cannot be read (a folder, a link that leads nowhere, no right to read
 // it) is captioned with the reason, so that it never just vanishes from the
 // list; a damaged one has no caption and can still be deleted or renamed.
-std::vector<TListedDatabase> ListDatabases(const QString& folder);
+std::vector<TListedDatabase> ListDatabaseFiles(const QString& folder);
