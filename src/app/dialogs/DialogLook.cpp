@@ -91,6 +91,26 @@ void CentreOnMainWindow(QWidget* form)
     form->move(at);
 }
 
+QSize RoomOnScreen(const QWidget* window)
+{
+    const QWidget* main = mq::MainWindow();
+    const QScreen* screen = main ? main->screen() : window->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A window not yet shown has no frame yet: the main window's frame is the
+    // one the window manager gives it too.
+    const QWidget* framed = window->isVisible() || !main ? window : main;
+    const QSize frame = framed->frameGeometry().size() - framed->geometry().size();
+    return screen->availableGeometry().size() - frame;
+}
+
+void FitOnScreen(QWidget* window, QSize designed)
+{
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    window->resize(designed.boundedTo(RoomOnScreen(window)).expandedTo(least));
+    CentreOnMainWindow(window);
+}
+
 void CentreOnDesktop(QWidget* form)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
