@@ -380,6 +380,15 @@ void TFInternetBrowser::resizeEvent(QResizeEvent* event)
     StorePlacement();
 }
 
+// The wait notice made before the window is shown stays over it, also where
+// no window manager keeps it on top.
+void TFInternetBrowser::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    if (FirstLoadWait)
+        FirstLoadWait->Raise();
+}
+
 void TFInternetBrowser::closeEvent(QCloseEvent* event)
 {
     StorePlacement();
