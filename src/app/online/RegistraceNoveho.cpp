@@ -292,6 +292,7 @@ void OpenLoginForm(int mode, int target)
     auto* form = new TAutorizace();
     form->FormCreate();
     form->NastavMod(mode, target);
+    FitOnScreen(form, form->size());
     form->show();
 }
 
