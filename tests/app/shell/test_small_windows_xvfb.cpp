@@ -11,6 +11,7 @@
 #include "WlsTestSupport.h"
 #include "app/dialogs/FOpen.h"
 #include "app/dialogs/UDiagnostika01R.h"
+#include "app/dialogs/UDialogAnoNe.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/dialogs/UMessageForms.h"
@@ -29,6 +30,7 @@
 #include "app/online/RegistraceNoveho.h"
 #include "app/online/SledovatZPRAVA.h"
 #include "app/online/UInternetBrowser.h"
+#include "app/online/UWaiting.h"
 #include "app/online/Uautorizace.h"
 #include "app/online/UploadForm.h"
 #include "app/online/uAktualizaceReklamyDialog.h"
@@ -301,6 +303,8 @@ struct Row {
     std::function<void(QWidget*)> close;
     std::function<void(QWidget*)> prepare = nullptr;
     QStringList floating = {};
+    int settleTicks = 6;     // of 50 ms: painted and laid out
+    bool leavesOpen = false; // what it opened stays for the next row
 };
 
 template <class T> std::function<QWidget*()> Shown()
@@ -352,8 +356,8 @@ public:
                 return;
             if (ticks++ == 0 && row.prepare)
                 row.prepare(w);
-            if (ticks < 6)
-                return; // painted and laid out
+            if (ticks < row.settleTicks)
+                return;
             watch.stop();
             seen = true;
             Inspector(w, where, row.floating).Run();
@@ -374,7 +378,7 @@ public:
         Settle(150);
         // What the row left open goes, so that the next starts afresh.
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !before.count(w) && w != FMain) {
+            if (!row.leavesOpen && w->isVisible() && !before.count(w) && w != FMain) {
                 ADD_FAILURE() << where.toStdString() << " left " << NameOf(w).toStdString() << " open";
                 w->close();
             }
@@ -542,7 +546,9 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
     visitor.Visit({"dictionary-cards", [] { Click(Navigacni_New->Bluetooth); }, Shown<THledaniPolozek>(),
                    [](QWidget* w) { Click(static_cast<THledaniPolozek*>(w)->zavrit); },
                    [](QWidget* w) {
+                       // The cards' questions are German: the other direction.
                        auto* popup = static_cast<THledaniPolozek*>(w);
+                       Click(popup->Prohodit);
                        QTest::keyClicks(popup->Edit1, QStringLiteral("Hund"));
                        Click(popup->overit);
                    }});
@@ -567,11 +573,24 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
         return static_cast<QWidget*>(w && w->FirstLoadDone ? w : nullptr);
     };
     Reklama->Value3 = 1; // the catalogue closes once a set is downloaded
+    // The wait notice stands over the catalogue until its first page is in,
+    // and goes then by itself.
+    visitor.Visit({"wait-window",
+                   [] { Pick(FMain->Editace1, FMain->MenuStahnoutDatabaze); },
+                   Shown<TWaiting>(),
+                   [](QWidget*) {},
+                   nullptr,
+                   {},
+                   3,
+                   true});
     // Its "Close when downloaded" switch stands in the page's corner.
     visitor.Visit({"catalogue",
-                   [] { Pick(FMain->Editace1, FMain->MenuStahnoutDatabaze); },
+                   [] {},
                    loaded,
-                   close,
+                   [](QWidget* w) {
+                       EXPECT_EQ(ShownWindow<TWaiting>(), nullptr);
+                       w->close();
+                   },
                    nullptr,
                    {QStringLiteral("PanelZavrit")}});
     visitor.Visit({"follow-question",
@@ -632,8 +651,28 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
     FEditor->DatabaseList.LDatabaze->setCurrentItem(FEditor->DatabaseList.LDatabaze->topLevelItem(0));
     visitor.Visit({"rename-database", [] { Click(FEditor->DatabaseList.ButReNam); }, Shown<TFPrejmenuj>(),
                    [](QWidget* w) { Click(static_cast<TFPrejmenuj*>(w)->Cancel); }});
+    // Opened once, the database has a restore point to go back to.
+    Click(FEditor->DatabaseList.ButOpen);
+    Settle();
+    ASSERT_EQ(DatabaseOpen, 1);
+    FEditor->ZavriDatabazi(true);
+    Settle();
+    FEditor->DatabaseList.LDatabaze->setCurrentItem(FEditor->DatabaseList.LDatabaze->topLevelItem(0));
     visitor.Visit({"backups", [] { FEditor->DatabaseList.backUpDatabaze->trigger(); }, Shown<TBackUpDialog>(),
                    [](QWidget* w) { Click(static_cast<TBackUpDialog*>(w)->storno); }});
+    visitor.Visit({"restore-question",
+                   [] {
+                       FEditor->DatabaseList.backUpDatabaze->trigger();
+                       Settle();
+                       auto* backups = ShownWindow<TBackUpDialog>();
+                       ASSERT_NE(backups, nullptr);
+                       ASSERT_GT(backups->ListView1->topLevelItemCount(), 0);
+                       backups->ListView1->setCurrentItem(backups->ListView1->topLevelItem(0));
+                       Click(backups->Ano);
+                       Settle(50);
+                       Click(backups->storno);
+                   },
+                   Shown<TFDialogAnoNe>(), [](QWidget* w) { Click(static_cast<TFDialogAnoNe*>(w)->Ne); }});
     // No command of the program shows the open dialog but its own hidden one.
     visitor.Visit({"open-database", [] { FEditor->OpenClick(); }, Shown<TFOtevriD>(), close});
 
