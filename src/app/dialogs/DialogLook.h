@@ -42,6 +42,8 @@ QLabel* MakeDialogLabel(const QString& text, QWidget* parent, const char* name =
 void CentreOnMainWindow(QWidget* form);
 void CentreOnDesktop(QWidget* form);
 
+// What the window manager's frame adds to a window's size.
+QSize FrameExtent(const QWidget* window);
 // The room a window has on the main window's screen: the screen's free area
 // less the frame the window manager puts round a window.
 QSize RoomOnScreen(const QWidget* window);

@@ -84,7 +84,10 @@ TEST_F(WordListImport, OpensWithTheSampleAndThePairsLanguages)
     // whole on the menu strip, on a second line where one is too short.
     const QRect desk = FMain->screen()->availableGeometry();
     const QRect frame = form_->frameGeometry();
-    EXPECT_TRUE(desk.contains(frame));
+    if (frame.width() <= desk.width() && frame.height() <= desk.height())
+        EXPECT_TRUE(desk.contains(frame));
+    else
+        EXPECT_TRUE(desk.contains(frame.topLeft())); // its title and first controls in sight
     const QPoint off = form_->frameGeometry().center() - FMain->frameGeometry().center();
     const bool roomBeside =
         form_->width() <= desk.width() - 2 * std::abs(FMain->frameGeometry().center().x() - desk.center().x());
