@@ -1,6 +1,5 @@
 #include "app/online/OnlineHooks.h"
 
-#include "app/editor/UEditor.h"
 #include "app/online/AccountStore.h"
 #include "app/online/SledovatZPRAVA.h"
 #include "app/online/UWaiting.h"
@@ -66,6 +65,6 @@ void TWaitWindow::Raise()
 void StoreAccount(const QString& email, const QString& password)
 {
     SaveAccount(email, password);
-    AccountEmail = email;
-    AccountPassword = password;
+    AccountStore.AccountEmail = email;
+    AccountStore.AccountPassword = password;
 }

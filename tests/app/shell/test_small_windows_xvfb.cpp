@@ -538,7 +538,7 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
                    }});
 
     // The card list, its folder selected.
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     Fstrom->SelectNode(0);
     Settle();
     visitor.Visit({"dictionary", [] { Click(Navigacni_New->Bluetooth); }, Shown<THledaniPolozek>(),
@@ -562,7 +562,7 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
     FEditor->AskImportFileName = [] { return mqtest::FixturePath(QStringLiteral("imports/collection.xml")); };
     visitor.Visit({"xml-import-progress", [] { FMain->Supermemo1->trigger(); }, Shown<TImport_Prubeh>(),
                    [](QWidget* w) { Click(static_cast<TImport_Prubeh*>(w)->OK); }});
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     Fstrom->SelectNode(0);
     Settle();
 
@@ -604,8 +604,8 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
     Fstrom->SelectNode(0);
 
     // The server's forms want an account.
-    AccountEmail = QStringLiteral("ann@example.org");
-    AccountPassword = QStringLiteral("secret5");
+    AccountStore.AccountEmail = QStringLiteral("ann@example.org");
+    AccountStore.AccountPassword = QStringLiteral("secret5");
     visitor.Visit({"share", [] { Pick(FMain->Editace1, FMain->MenuSdiletDatabazi); }, Shown<TUpload>(), close});
     FMain->aktualizovatreklamu1->setEnabled(true);
     online.server->SetForcedRefusal(true, QStringLiteral("Try again tomorrow.\rThe server rests."),
@@ -619,13 +619,13 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
     // Only the work form's older start button asks for them.
     visitor.Visit({"ad-update",
                    [] {
-                       FEditor->NastavVzhled(6, 0);
+                       FEditor->NastavVzhled(TEditorScreen::TestPick);
                        Settle();
                        FEditor->TestStart.Zkousej->click();
                    },
                    Shown<TAktualizaceReklamy>(), close});
     Reklama->AdsEnabled = 0;
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     Settle();
 
     // A new card begun, then the database closed: first the card, then the
@@ -638,7 +638,7 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
                    [](QWidget* w) { Click(static_cast<TDialog_UlozSlovicko*>(w)->Storno); }});
     FEditor->CardEdit.MCesky->clear();
     if (DatabaseOpen == 1) {
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         EditorSettings.UzavreniDatab = 1;
         visitor.Visit({"close-database-question", [] { Pick(FMain->Databaze1, FMain->Zavritdatabazi1); },
                        Shown<TDialog_NavratNaDatabazi>(),
@@ -702,8 +702,8 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
                    ShownModal(), [](QWidget* w) { Click(static_cast<TFDotazSynchSlov*>(w)->BitBtn1); }});
 
     // The server's forms.
-    AccountEmail.clear();
-    AccountPassword.clear();
+    AccountStore.AccountEmail.clear();
+    AccountStore.AccountPassword.clear();
     visitor.Visit(
         {"sign-up", [] { Pick(FMain->Konfigurace1, FMain->Registraceuivatele1); }, Shown<TFRegNoveho>(), close});
     visitor.Visit({"sign-up-three-languages", [] { Pick(FMain->Konfigurace1, FMain->Registraceuivatele1); },
@@ -713,8 +713,8 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
                        form->AddJazyk();
                        form->AddJazyk();
                    }});
-    AccountEmail = QStringLiteral("ann@example.org");
-    AccountPassword = QStringLiteral("secret5");
+    AccountStore.AccountEmail = QStringLiteral("ann@example.org");
+    AccountStore.AccountPassword = QStringLiteral("secret5");
     visitor.Visit(
         {"login", [] { Pick(FMain->Konfigurace1, FMain->Registraceuivatele1); }, Shown<TAutorizace>(), close});
     visitor.Visit({"server-message",
