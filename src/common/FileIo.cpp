@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace mq {
 namespace {
@@ -221,21 +223,126 @@ namespace {
         throw EFileUnusable(message);
     throw EInOutError(message);
 }
+
+QString SizeText(qint64 bytes)
+{
+    constexpr qint64 kKB = 1024;
+    constexpr qint64 kMB = 1024 * kKB;
+    if (bytes >= 10 * kMB)
+        return QStringLiteral("%1 MB").arg(bytes / kMB);
+    if (bytes >= 10 * kKB)
+        return QStringLiteral("%1 KB").arg(bytes / kKB);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+// Why a file that is there is no file to read, or nothing when it is one.
+QString NotAFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return SystemReason(EISDIR);
+    if (S_ISFIFO(mode))
+        return QStringLiteral("Is a named pipe, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("Is a socket, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("Is a device, not a file");
+    return QStringLiteral("Is not a regular file");
+}
+
+void CheckReadable(const QString& path, const struct stat& st, qint64 limit)
+{
+    const QString refusal = NotAFile(st.st_mode);
+    if (!refusal.isEmpty())
+        throw EFileUnusable(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), refusal));
+    if (st.st_size > limit)
+        throw EFileUnusable(FileTooLargeMessage(path, st.st_size, limit));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// The file is looked at before it is opened, since opening a named pipe waits
+// for a writer and opening a device may set it going; and once more when it
+// is open, since the name may have been given to something else meanwhile.
+FileDescriptor OpenChecked(const QString& path, qint64 limit)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        CannotRead(path, SystemReason(errno));
+    CheckReadable(path, st, limit);
+    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        CannotRead(path, SystemReason(errno));
+    if (::fstat(fd.get(), &st) != 0)
+        CannotRead(path, SystemReason(errno));
+    CheckReadable(path, st, limit);
+    return fd;
+}
+
 } // namespace
 
-QByteArray ReadWholeFile(const QString& path)
+QString FileTooLargeMessage(const QString& path, qint64 size, qint64 limit)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        CannotRead(path, SystemReason(EISDIR));
-    if (!file.open(QIODevice::ReadOnly))
-        CannotRead(path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        CannotRead(path, file.errorString());
+    return QStringLiteral("The file %1 is %2, more than a file of its kind can hold (at most %3). It was not read.")
+        .arg(QDir::toNativeSeparators(path), SizeText(size), SizeText(limit));
+}
+
+QByteArray ReadWholeFile(const QString& path, qint64 limit)
+{
+    const FileDescriptor fd = OpenChecked(path, limit);
+    struct stat st {};
+    ::fstat(fd.get(), &st);
+    // The size the system gave, and room for one byte more to see whether the
+    // file grew past its limit meanwhile (files of /proc and /sys say less).
+    QByteArray bytes(static_cast<qsizetype>(std::min<qint64>(st.st_size, limit) + 1), Qt::Uninitialized);
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > limit)
+                throw EFileUnusable(FileTooLargeMessage(path, filled, limit));
+            bytes.resize(static_cast<qsizetype>(std::min<qint64>(limit + 1, 2 * filled)));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            CannotRead(path, SystemReason(errno));
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(static_cast<qsizetype>(filled));
     if (Spend(g_readBudget, bytes.size()) != bytes.size())
         CannotRead(path, SystemReason(EIO));
     return bytes;
+}
+
+std::unique_ptr<QFile> OpenForReading(const QString& path, qint64 limit)
+{
+    FileDescriptor fd = OpenChecked(path, limit);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        CannotRead(path, file->errorString());
+    fd.release();
+    return file;
 }
 
 qint64 FileSizeOf(const QString& path)
@@ -243,8 +350,7 @@ qint64 FileSizeOf(const QString& path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         CannotRead(path, SystemReason(errno));
-    if (S_ISDIR(st.st_mode))
-        CannotRead(path, SystemReason(EISDIR));
+    CheckReadable(path, st, std::numeric_limits<qint64>::max());
     return st.st_size;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace mq {
@@ -29,13 +31,26 @@ void RemoveFile(const QString& path);
 // a process that was killed while writing, which nobody will ever rename.
 bool IsAtomicWriteTemporary(const QString& fileName);
 
-// Reads a whole file; EInOutError when it is missing, EFileUnusable when it is
-// there but a folder or unreadable.
-QByteArray ReadWholeFile(const QString& path);
+// Reading. Only regular files are read: a folder, a named pipe, a device or a
+// socket in a file's place is refused with its reason and never waited on.
+// Every reader names the largest file its format can have (`limit`, in bytes);
+// a larger file is refused before a byte of it is read, so that no file takes
+// the program more time or memory than its format allows. EInOutError when the
+// file is missing; EFileUnusable when it is there but cannot be read (no right
+// to read it, not a regular file, too large), its message naming the file and
+// the reason.
 
-// The size of a file as the system tells it; EInOutError when it is missing,
-// EFileUnusable for a folder.
+// Reads a whole file.
+QByteArray ReadWholeFile(const QString& path, qint64 limit);
+
+// Opens a file for a reader that takes it in pieces.
+std::unique_ptr<QFile> OpenForReading(const QString& path, qint64 limit);
+
+// The size of a regular file as the system tells it.
 qint64 FileSizeOf(const QString& path);
+
+// The message of a file refused for its size.
+QString FileTooLargeMessage(const QString& path, qint64 size, qint64 limit);
 
 // The step of an atomic write that a test makes fail.
 enum class WriteStep {

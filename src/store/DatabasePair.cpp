@@ -22,10 +22,16 @@ QString TreeFile(const QString& basePath) { return mq::OnDisk(basePath + QString
 
 QString StagedName(const QString& file) { return file + kStaged; }
 
+namespace {
+qint64 DatabaseFileLimit(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive) ? kMaxTreFileBytes : kMaxVcbFileBytes;
+}
+} // namespace
+
 void CheckDatabaseFileSize(const QString& path)
 {
-    const qint64 limit =
-        path.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive) ? kMaxTreFileBytes : kMaxVcbFileBytes;
+    const qint64 limit = DatabaseFileLimit(path);
     const qint64 size = mq::FileSizeOf(path);
     if (size <= limit)
         return;
@@ -37,7 +43,7 @@ void CheckDatabaseFileSize(const QString& path)
 QByteArray ReadDatabaseFile(const QString& path)
 {
     CheckDatabaseFileSize(path);
-    return mq::ReadWholeFile(path);
+    return mq::ReadWholeFile(path, DatabaseFileLimit(path));
 }
 QString StagedCardFile(const QString& basePath) { return StagedName(CardFile(basePath)); }
 QString StagedTreeFile(const QString& basePath) { return StagedName(TreeFile(basePath)); }

@@ -1,5 +1,10 @@
 #include "store/ImportText.h"
 
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+#include "store/uloc.h"
+
+#include <QDir>
 #include <QStringDecoder>
 
 namespace {
@@ -36,6 +41,17 @@ QString Trimmed(QStringView s)
 }
 
 } // namespace
+
+QByteArray ReadImportFile(const QString& path, qint64 limit)
+{
+    const qint64 size = mq::FileSizeOf(path);
+    constexpr qint64 kMB = 1024 * 1024;
+    if (size > limit)
+        throw EFileUnusable(UiTexts::ImportFileTooLarge.arg(QDir::toNativeSeparators(path))
+                                .arg((size + kMB - 1) / kMB)
+                                .arg(limit / kMB));
+    return mq::ReadWholeFile(path, limit);
+}
 
 QString DecodeImportText(const QByteArray& bytes)
 {

@@ -6,6 +6,7 @@
 #include "common/FileIo.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
 #include "store/UReklama.h"
 #include "store/format/SyncPackage.h"
 #include "store/uloc.h"
@@ -623,9 +624,9 @@ void TSyncProtocol::RestoreSnapshot()
             throw EInOutError(QStringLiteral("Cannot delete file ") + Join(vcl, name));
     }
     for (const QString& name : kept) {
-        const QByteArray bytes = mq::ReadWholeFile(Join(pc, name));
+        const QByteArray bytes = ReadDatabaseFile(Join(pc, name));
         const QString target = mq::ResolveIn(vcl, name);
-        if (QFile::exists(target) && mq::ReadWholeFile(target) == bytes)
+        if (QFile::exists(target) && ReadDatabaseFile(target) == bytes)
             continue;
         mq::WriteFileAtomic(target, bytes);
     }

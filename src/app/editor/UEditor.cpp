@@ -1,6 +1,7 @@
 #include "app/editor/UEditor.h"
 
 #include "app/dialogs/FormButtons.h"
+#include "app/dialogs/UMessageForms.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/MainWindowParts.h"
 #include "app/editor/OpenDatabase.h"
@@ -181,6 +182,8 @@ void TFEditor::FormCreate()
     // unreadable "Keybords.key" leaves every language without a layout.
     try {
         mq::LoadLanguageKeyboards();
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
     } catch (const std::exception&) {
     }
     // Awaiting its class: the dictionary pop-up's search text and flags are cleared.
@@ -188,7 +191,11 @@ void TFEditor::FormCreate()
     // No card is being edited; the texts and the backups exist already (see ProgramObjects).
     mq::HelpBar(QString());
     // The community account; without one there is nothing to download.
-    LoadAccount(AccountEmail, AccountPassword);
+    try {
+        LoadAccount(AccountEmail, AccountPassword);
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
+    }
     if (AccountEmail.isEmpty())
         MainWindowParts.aktualizovatreklamu1->setEnabled(false);
     // The interface texts.
@@ -440,7 +447,11 @@ void TFEditor::FormClose()
 void TFEditor::NactiNastaveni()
 {
     EditorFonts = TEditorFonts{};
-    ReadFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
+    try {
+        ReadFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
+    }
     ReadSettingsFile(mq::ResolvePath(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
     MainWindowParts.ApplyPlacement(EditorSettings.WindowLeft, EditorSettings.WindowTop, EditorSettings.WindowWidth,
                                    EditorSettings.WindowHeight, EditorSettings.Maximized == 1);

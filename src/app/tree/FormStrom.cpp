@@ -1,5 +1,6 @@
 #include "app/tree/FormStrom.h"
 
+#include "app/dialogs/UMessageForms.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/MainWindowParts.h"
 #include "app/editor/UEditor.h"
@@ -7,6 +8,7 @@
 #include "app/layout/Upaint.h"
 #include "app/tree/TreeDrag.h"
 #include "common/EventPump.h"
+#include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
@@ -456,9 +458,14 @@ TFstrom::~TFstrom()
 
 void TFstrom::FormCreate()
 {
-    // Settings that cannot be read give way to the defaults, without a word.
+    // Settings that cannot be read give way to the defaults. Missing or short
+    // ones are a first start's, without a word; the user hears of settings that
+    // are there and still cannot be read, or they would be lost unnoticed.
     try {
         FEditor->NactiNastaveni();
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
+        FEditor->VychoziStavConfForm();
     } catch (const std::exception&) {
         FEditor->VychoziStavConfForm();
     }

@@ -30,6 +30,7 @@
 #include "store/uloc.h"
 #include "support/TestSupport.h"
 #include "widgets/ALabel.h"
+#include "widgets/GDIPicture.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QApplication>
@@ -377,7 +378,8 @@ TEST_F(Databases, AnOpenShowsTheStudySlideAndTheFirstTimeBalloon)
     // The balloon draws its border from the skin.
     const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
     for (const QString& name : QDir(skin).entryList(QDir::Files))
-        dir().write(QStringLiteral("images/border/") + name, mq::ReadWholeFile(skin + QLatin1Char('/') + name));
+        dir().write(QStringLiteral("images/border/") + name,
+                    mq::ReadWholeFile(skin + QLatin1Char('/') + name, mq::kMaxPictureFileBytes));
     Start();
     EditorSettings.FirstTimeBalloon = 1;
     Select(0);
@@ -743,7 +745,7 @@ TEST_F(Databases, OpeningShowsTheHintBalloons)
     const QString border = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border/"));
     for (const char* picture : {"formSipka.png", "formSipka180.png"})
         dir().write(QStringLiteral("images/border/") + QLatin1String(picture),
-                    mq::ReadWholeFile(border + QLatin1Char('/') + QLatin1String(picture)));
+                    mq::ReadWholeFile(border + QLatin1Char('/') + QLatin1String(picture), mq::kMaxPictureFileBytes));
     TDMan store;
     TFolderTree tree;
     store.Header.Name = QStringLiteral("Due");
