@@ -65,21 +65,35 @@ QString TemporaryName(const QString& path)
     return name;
 }
 
+// Qt's permission flags and the mode bits they stand for.
+constexpr struct {
+    QFileDevice::Permission flag;
+    mode_t bit;
+} kModeBits[] = {
+    {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+    {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+    {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+};
+
 mode_t ModeOf(QFileDevice::Permissions p)
 {
-    const struct {
-        QFileDevice::Permission flag;
-        mode_t bit;
-    } bits[] = {
-        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
-        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
-        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
-    };
     mode_t mode = 0;
-    for (const auto& b : bits)
+    for (const auto& b : kModeBits)
         mode |= p.testFlag(b.flag) ? b.bit : 0;
     return mode;
 }
+
+QFileDevice::Permissions PermissionsOf(mode_t mode)
+{
+    QFileDevice::Permissions p;
+    for (const auto& b : kModeBits)
+        p.setFlag(b.flag, (mode & b.bit) != 0);
+    return p;
+}
+
+// The mode of a file that takes another's place. A file the program wrote and
+// cannot read back would keep its settings from ever loading again.
+mode_t KeptMode(const struct stat& old) { return (old.st_mode & 07777) | S_IRUSR; }
 
 // The system error an injected fault gives in this step, 0 for none.
 int InjectedError(WriteStep step) { return g_failingStep == step ? g_stepError : 0; }
@@ -164,7 +178,7 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes, std::optional
         Fail(what, path, SystemReason(error));
     };
     if (permissions || replacing) {
-        const mode_t mode = permissions ? ModeOf(*permissions) : (old.st_mode & 07777);
+        const mode_t mode = permissions ? ModeOf(*permissions) : KeptMode(old);
         if (::fchmod(fd, mode) != 0)
             giveUp(errno);
     }
@@ -193,10 +207,18 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes, std::optional
 void ReplaceFile(const QString& from, const QString& to)
 {
     const QByteArray target = QFile::encodeName(to);
-    Changing();
-    if (std::rename(QFile::encodeName(from).constData(), target.constData()) != 0)
+    const QByteArray source = QFile::encodeName(from);
+    const auto fail = [&] {
         throw EInOutError(QStringLiteral("Cannot replace %1 by %2: %3")
                               .arg(QDir::toNativeSeparators(to), QDir::toNativeSeparators(from), SystemReason(errno)));
+    };
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)
+        && ::chmod(source.constData(), KeptMode(old)) != 0)
+        fail();
+    Changing();
+    if (std::rename(source.constData(), target.constData()) != 0)
+        fail();
     SyncFolderOf(target);
 }
 
@@ -209,6 +231,14 @@ void RemoveFile(const QString& path)
     Changing();
     if (::unlink(name.constData()) != 0 && errno != ENOENT)
         Fail(QStringLiteral("Cannot delete file"), path, SystemReason(errno));
+}
+
+std::optional<QFileDevice::Permissions> KeptPermissions(const QString& path)
+{
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0 || !S_ISREG(old.st_mode))
+        return std::nullopt;
+    return PermissionsOf(KeptMode(old));
 }
 
 void SetFileChangeObserver(void (*observer)()) { g_fileChangeObserver = observer; }

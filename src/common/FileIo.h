@@ -16,13 +16,20 @@ namespace mq {
 // file is as it was, the temporary is gone, and EInOutError names the file and
 // the system's reason ("No space left on device", "Permission denied"). With
 // `permissions` the file has them from its first byte on (a file nobody else
-// may read); otherwise a replaced file keeps its own.
+// may read); otherwise a replaced file keeps its own, except that its owner may
+// always read it: the program reads back every file it writes.
 void WriteFileAtomic(const QString& path, const QByteArray& bytes,
                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // Renames `from` over `to` in one step (the target is never missing) and
-// makes the rename last; EInOutError with the system's reason.
+// makes the rename last; EInOutError with the system's reason. `from` takes
+// the mode of the file it replaces, as a file written in place keeps its own.
 void ReplaceFile(const QString& from, const QString& to);
+
+// The permissions a file staged to replace `path` is written with, so that it
+// has them from its first byte on: the old file's, as ReplaceFile gives them;
+// none when there is no old file.
+std::optional<QFileDevice::Permissions> KeptPermissions(const QString& path);
 
 // Deletes a file; a missing one is no error. EInOutError with the system's reason.
 void RemoveFile(const QString& path);

@@ -64,8 +64,9 @@ void SaveFilePair(const QString& cardFile, const QString& treeFile, const QByteA
     mq::RemoveFile(stagedTree);
     mq::RemoveFile(stagedCards);
     try {
-        mq::WriteFileAtomic(stagedCards, cards);
-        mq::WriteFileAtomic(stagedTree, tree);
+        // Staged with the old files' modes: a private database stays private.
+        mq::WriteFileAtomic(stagedCards, cards, mq::KeptPermissions(cardFile));
+        mq::WriteFileAtomic(stagedTree, tree, mq::KeptPermissions(treeFile));
     } catch (const Exception&) {
         // Nothing of the new pair is in place yet: it goes, the old pair stays.
         mq::RemoveFile(stagedCards);

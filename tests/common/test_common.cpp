@@ -435,6 +435,53 @@ TEST(FileIo, AFileWrittenWithAModeHasItWhetherNewOrReplaced)
     EXPECT_EQ(ReadWholeFile(path, kAnySize), QByteArray("second"));
 }
 
+// A file written over an old one keeps the old one's mode, whether written in
+// place or staged beside it and renamed, except that its owner may always read
+// it back: settings rewritten unreadable would never load again.
+TEST(FileIo, AReplacedFileKeepsItsModeAndStaysReadableByItsOwner)
+{
+    const struct {
+        QFile::Permissions old;
+        QFile::Permissions kept;
+    } cases[] = {
+        {QFile::ReadOwner | QFile::WriteOwner, QFile::ReadOwner | QFile::WriteOwner},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther,
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},
+        {QFile::ReadOwner, QFile::ReadOwner},
+        {QFile::Permissions(), QFile::ReadOwner},
+        {QFile::WriteOwner, QFile::ReadOwner | QFile::WriteOwner},
+    };
+    mqtest::TempWorkDir work;
+    const QString path = work.file(QStringLiteral("V001.VCB"));
+    const QString staged = path + QStringLiteral(".new");
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const std::function<void()> ways[] = {
+        [&] { WriteFileAtomic(path, "new"); },
+        [&] {
+            WriteFileAtomic(staged, "new");
+            ReplaceFile(staged, path);
+        },
+        [&] {
+            WriteFileAtomic(staged, "new", KeptPermissions(path));
+            EXPECT_EQ(QFile::permissions(staged) & everyone, (QFile::permissions(path) & everyone) | QFile::ReadOwner);
+            ReplaceFile(staged, path);
+        },
+    };
+    for (const auto& c : cases) {
+        for (std::size_t way = 0; way < std::size(ways); ++way) {
+            SCOPED_TRACE(testing::Message() << "old permissions 0x" << std::hex << c.old.toInt() << ", way " << way);
+            QFile::remove(path);
+            work.write(QStringLiteral("V001.VCB"), "old");
+            ASSERT_TRUE(QFile::setPermissions(path, c.old));
+            ways[way]();
+            EXPECT_EQ(QFile::permissions(path) & everyone, c.kept);
+        }
+    }
+    QFile::remove(path);
+    EXPECT_FALSE(KeptPermissions(path));
+}
+
 TEST(Messages, TestsAnswerQuestionsAndSeeWhatWasAsked)
 {
     PreparedAnswers answers({IdYes});
