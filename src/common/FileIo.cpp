@@ -254,17 +254,6 @@ namespace {
     throw EInOutError(message);
 }
 
-QString SizeText(qint64 bytes)
-{
-    constexpr qint64 kKB = 1024;
-    constexpr qint64 kMB = 1024 * kKB;
-    if (bytes >= 10 * kMB)
-        return QStringLiteral("%1 MB").arg(bytes / kMB);
-    if (bytes >= 10 * kKB)
-        return QStringLiteral("%1 KB").arg(bytes / kKB);
-    return QStringLiteral("%1 bytes").arg(bytes);
-}
-
 // Why a file that is there is no file to read, or nothing when it is one.
 QString NotAFile(mode_t mode)
 {
@@ -329,10 +318,24 @@ FileDescriptor OpenChecked(const QString& path, qint64 limit)
 
 } // namespace
 
+QString SizeText(qint64 bytes, bool roundUp)
+{
+    constexpr qint64 kKB = 1024;
+    constexpr qint64 kMB = 1024 * kKB;
+    if (bytes < kKB)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    const qint64 unit = bytes < kMB ? kKB : kMB;
+    // Tenths, so that a size just above a limit does not read as the limit.
+    const qint64 tenths = (bytes * 10 + (roundUp ? unit - 1 : 0)) / unit;
+    const QString number =
+        tenths % 10 == 0 ? QString::number(tenths / 10) : QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+    return number + (unit == kKB ? QStringLiteral(" KB") : QStringLiteral(" MB"));
+}
+
 QString FileTooLargeMessage(const QString& path, qint64 size, qint64 limit)
 {
     return QStringLiteral("The file %1 is %2, more than a file of its kind can hold (at most %3). It was not read.")
-        .arg(QDir::toNativeSeparators(path), SizeText(size), SizeText(limit));
+        .arg(QDir::toNativeSeparators(path), SizeText(size, true), SizeText(limit, false));
 }
 
 QByteArray ReadWholeFile(const QString& path, qint64 limit)

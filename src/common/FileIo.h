@@ -58,6 +58,8 @@ qint64 FileSizeOf(const QString& path);
 
 // The message of a file refused for its size.
 QString FileTooLargeMessage(const QString& path, qint64 size, qint64 limit);
+// A file's size for the user: bytes, KB or MB, to a tenth, rounded up or down.
+QString SizeText(qint64 bytes, bool roundUp);
 
 // The step of an atomic write that a test makes fail.
 enum class WriteStep {

@@ -45,11 +45,9 @@ QString Trimmed(QStringView s)
 QByteArray ReadImportFile(const QString& path, qint64 limit)
 {
     const qint64 size = mq::FileSizeOf(path);
-    constexpr qint64 kMB = 1024 * 1024;
     if (size > limit)
-        throw EFileUnusable(UiTexts::ImportFileTooLarge.arg(QDir::toNativeSeparators(path))
-                                .arg((size + kMB - 1) / kMB)
-                                .arg(limit / kMB));
+        throw EFileUnusable(UiTexts::ImportFileTooLarge.arg(QDir::toNativeSeparators(path), mq::SizeText(size, true),
+                                                            mq::SizeText(limit, false)));
     return mq::ReadWholeFile(path, limit);
 }
 

@@ -13,11 +13,12 @@
 #include <array>
 #include <vector>
 
-// The largest files the imports read. They run on the GUI thread, and a
-// database holds at most 65535 cards: a word list of this size has several
-// times as many lines, an exported collection several times as many items.
-constexpr qint64 kMaxWordListFileBytes = 8 * 1024 * 1024;
-constexpr qint64 kMaxCollectionFileBytes = 32 * 1024 * 1024;
+// The largest files the imports read. They run on the GUI thread, which a
+// larger file would hold for seconds, and a database holds at most 65,535
+// cards: a word list this size has several times as many lines, an exported
+// collection or text export about as many items as a database can take.
+constexpr qint64 kMaxWordListFileBytes = 4 * 1024 * 1024;
+constexpr qint64 kMaxCollectionFileBytes = 64 * 1024 * 1024;
 constexpr qint64 kMaxTextExportFileBytes = 32 * 1024 * 1024;
 
 // The bytes of a file to import; one larger than `limit` is refused before a

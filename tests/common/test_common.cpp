@@ -345,7 +345,7 @@ TEST(FileIo, AFileLargerThanItsLimitIsRefusedBeforeItIsRead)
     const struct {
         qint64 size;
         const char* refusal; // empty: read
-    } cases[] = {{kLimit, ""}, {kLimit + 1, "is 64 KB"}, {qint64(2) << 30, "is 2048 MB"}};
+    } cases[] = {{kLimit, ""}, {kLimit + 1, "is 64.1 KB"}, {qint64(2) << 30, "is 2048 MB"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         mqtest::MakeSparseFile(path, c.size);

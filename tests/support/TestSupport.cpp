@@ -69,11 +69,14 @@ NamedPipe::NamedPipe(const QString& path) : path_(QFile::encodeName(path))
         throw std::runtime_error("cannot make a named pipe");
     watch_ = std::thread([this] {
         // Opening the writing end without waiting succeeds only while a reader
-        // has the pipe open; closing it again gives that reader the end of the file.
+        // has the pipe open; closing it again gives that reader the end of the
+        // file. (The program may have put a file of its own in the pipe's place.)
         while (!stop_) {
             const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0) {
-                opened_ = true;
+                struct stat st {};
+                if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode))
+                    opened_ = true;
                 ::close(fd);
             }
             ::usleep(5000);
