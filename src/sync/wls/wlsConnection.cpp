@@ -229,8 +229,8 @@ std::int32_t TwlsCustomConnection::QueueWrite(const TwlsSharedHandle& handle, co
     }
     if (WriteBacklog() > 0) {
         if (!writable_) {
-            writable_ = std::make_unique<QSocketNotifier>(handle->Fd(), QSocketNotifier::Write);
-            connect(writable_.get(), &QSocketNotifier::activated, this, [this] { FlushWrites(); });
+            writable_ = new QSocketNotifier(handle->Fd(), QSocketNotifier::Write, this);
+            connect(writable_, &QSocketNotifier::activated, this, [this] { FlushWrites(); });
         }
         writable_->setEnabled(true);
         writeDeadline_.start(writeTimeoutMs_);
@@ -284,7 +284,12 @@ void TwlsCustomConnection::FlushWrites()
 
 void TwlsCustomConnection::DropWrites()
 {
-    writable_.reset();
+    // The notifier may be the one whose signal runs this.
+    if (writable_) {
+        writable_->setEnabled(false);
+        writable_->deleteLater();
+        writable_ = nullptr;
+    }
     writeDeadline_.stop();
     writeHandle_.reset();
     outgoing_.clear();

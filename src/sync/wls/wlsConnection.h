@@ -141,7 +141,7 @@ private:
     qsizetype outgoingSent_ = 0;
     TwlsSharedHandle writeHandle_;
     bool writeSocket_ = true;
-    std::unique_ptr<QSocketNotifier> writable_;
+    QSocketNotifier* writable_ = nullptr; // a child: it may go while it signals
     QTimer writeDeadline_;
     int writeTimeoutMs_ = 30000;
 
