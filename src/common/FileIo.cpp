@@ -300,10 +300,9 @@ private:
 // The file is looked at before it is opened, since opening a named pipe waits
 // for a writer and opening a device may set it going; and once more when it
 // is open, since the name may have been given to something else meanwhile.
-FileDescriptor OpenChecked(const QString& path, qint64 limit)
+FileDescriptor OpenChecked(const QString& path, qint64 limit, struct stat& st)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
     if (::stat(name.constData(), &st) != 0)
         CannotRead(path, SystemReason(errno));
     CheckReadable(path, st, limit);
@@ -340,9 +339,8 @@ QString FileTooLargeMessage(const QString& path, qint64 size, qint64 limit)
 
 QByteArray ReadWholeFile(const QString& path, qint64 limit)
 {
-    const FileDescriptor fd = OpenChecked(path, limit);
     struct stat st {};
-    ::fstat(fd.get(), &st);
+    const FileDescriptor fd = OpenChecked(path, limit, st);
     // The size the system gave, and room for one byte more to see whether the
     // file grew past its limit meanwhile (files of /proc and /sys say less).
     QByteArray bytes(static_cast<qsizetype>(std::min<qint64>(st.st_size, limit) + 1), Qt::Uninitialized);
@@ -368,9 +366,21 @@ QByteArray ReadWholeFile(const QString& path, qint64 limit)
     return bytes;
 }
 
+std::optional<QByteArray> ReadFileIfThere(const QString& path, qint64 limit)
+{
+    try {
+        return ReadWholeFile(path, limit);
+    } catch (const EFileUnusable&) {
+        throw;
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
+}
+
 std::unique_ptr<QFile> OpenForReading(const QString& path, qint64 limit)
 {
-    FileDescriptor fd = OpenChecked(path, limit);
+    struct stat st {};
+    FileDescriptor fd = OpenChecked(path, limit, st);
     auto file = std::make_unique<QFile>(path);
     if (!file->open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         CannotRead(path, file->errorString());

@@ -49,6 +49,8 @@ bool IsAtomicWriteTemporary(const QString& fileName);
 
 // Reads a whole file.
 QByteArray ReadWholeFile(const QString& path, qint64 limit);
+// The same for a file that need not be there: nothing when it is missing.
+std::optional<QByteArray> ReadFileIfThere(const QString& path, qint64 limit);
 
 // Opens a file for a reader that takes it in pieces.
 std::unique_ptr<QFile> OpenForReading(const QString& path, qint64 limit);

@@ -217,15 +217,8 @@ TEditorFonts DefaultEditorFonts()
 
 void ReadFontIni(const QString& path, TEditorFonts& fonts)
 {
-    QByteArray bytes;
-    try {
-        bytes = mq::ReadWholeFile(path, kMaxFontIniBytes);
-    } catch (const EFileUnusable&) {
-        throw;
-    } catch (const EInOutError&) {
-        return; // missing: the fonts stay as they are
-    }
-    ParseFontIni(bytes, fonts);
+    if (const auto bytes = mq::ReadFileIfThere(path, kMaxFontIniBytes))
+        ParseFontIni(*bytes, fonts);
 }
 
 void ParseFontIni(const QByteArray& bytes, TEditorFonts& fonts)

@@ -1,6 +1,5 @@
 #include "app/online/AccountStore.h"
 
-#include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/Paths.h"
 
@@ -12,16 +11,10 @@ const QString kHotKeysFile = QStringLiteral("hotkeys.dat");
 constexpr qint64 kMaxAccountFileBytes = 64 * 1024;
 constexpr qint64 kMaxHotKeysFileBytes = 4096;
 
-// The file's bytes; nothing when it is missing.
+// The file's bytes; none when it is missing.
 QByteArray ReadIfThere(const QString& name, qint64 limit)
 {
-    try {
-        return mq::ReadWholeFile(mq::ResolvePath(name), limit);
-    } catch (const EFileUnusable&) {
-        throw;
-    } catch (const EInOutError&) {
-        return {};
-    }
+    return mq::ReadFileIfThere(mq::ResolvePath(name), limit).value_or(QByteArray());
 }
 
 QString OneLine(QString text)
