@@ -6,8 +6,8 @@
 //   single match there, which must read the whole table to know it is alone;
 // - the card search started after every letter typed (aim: 16 ms a keystroke).
 // The table is read back from its file, as an open reads it.
-#include "app/editor/OpenDatabase.h"
 #include "app/imports/uHledaniSlovicek.h"
+#include "app/session/DatabaseSession.h"
 #include "store/UDman.h"
 #include "store/uloc.h"
 
@@ -68,8 +68,8 @@ World& TheWorld()
         world.store.LoadFromBytes(file);
         DMan = &world.store;
         world.popup = CreateForm(HledaniPolozek);
-        Dictionaries.Forward = std::move(forward);
-        Dictionaries.Loaded = 1;
+        Session->Dictionaries().Forward = std::move(forward);
+        Session->Dictionaries().Loaded = 1;
         world.popup->show();
         return world;
     }();
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
         delete HledaniPolozek;
         HledaniPolozek = nullptr;
     }
-    Dictionaries = TDictionaries{};
+    Session->Dictionaries() = TDictionaries{};
     DMan = nullptr;
     return 0;
 }

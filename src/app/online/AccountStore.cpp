@@ -48,7 +48,7 @@ void SaveAccount(const QString& email, const QString& password)
                         ownerOnly);
 }
 
-bool UseGlobalHotKeys = true;
+TAccountStore AccountStore;
 
 bool LoadGlobalHotKeysSwitch() { return !ReadIfThere(kHotKeysFile, kMaxHotKeysFileBytes).startsWith('0'); }
 

@@ -21,7 +21,7 @@ protected:
     // The word-list form, opened from the Edit menu as a user opens it.
     Tpajcovat* WordListForm()
     {
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->SelectNode(0);
         FMain->Editace1->popup(QPoint(0, 0));
         QApplication::processEvents();
