@@ -1,5 +1,6 @@
 #include "app/imports/uHledaniSlovicek.h"
 
+#include "app/dialogs/DialogLook.h"
 #include "app/editor/EditorSeams.h"
 #include "app/layout/Upaint.h"
 #include "app/session/DatabaseSession.h"
@@ -31,6 +32,8 @@ namespace {
 // every so many.
 constexpr int kMaxListed = 39;
 constexpr int kPumpEvery = 20;
+// On a screen lower than this the list gives up its height first.
+constexpr QSize kDesignedSize(520, 440);
 
 template <class T> T* Make(QWidget* parent, const char* name)
 {
@@ -141,7 +144,7 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
     layout->addLayout(options);
     layout->addWidget(ListView2, 1);
     layout->addLayout(bottom);
-    resize(520, 440);
+    resize(kDesignedSize);
 
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(overit, &QPushButton::clicked, this, [this] { overitClick(); });
@@ -496,6 +499,10 @@ void StartHledani()
         CreateForm(HledaniPolozek);
     HledaniPolozek->NastavitJazyk();
     HledaniPolozek->ShowDictionaryState();
+    if (!HledaniPolozek->Placed) {
+        FitOnScreen(HledaniPolozek, kDesignedSize);
+        HledaniPolozek->Placed = true;
+    }
     HledaniPolozek->show();
     HledaniPolozek->raise();
     HledaniPolozek->activateWindow();
