@@ -47,6 +47,8 @@ const QString kMobilDir = QStringLiteral("DATA/BackUpMobil");
 // Beside the snapshot while its sync has not finished: the names of the files
 // DATA/VCL held when it was taken.
 const QString kUnfinishedList = QStringLiteral("unfinished-sync.lst");
+// The names of one folder's files: far below this.
+constexpr qint64 kMaxUnfinishedListBytes = 4 * 1024 * 1024;
 
 QString Join(const QString& dir, const QString& name) { return mq::ResolveIn(dir, name); }
 
@@ -72,7 +74,7 @@ bool IsDatabaseFileName(const QString& name)
 // True when the file is there and holds exactly these bytes.
 bool HoldsBytes(const QString& path, const QByteArray& bytes)
 {
-    return QFileInfo(path).isFile() && QFileInfo(path).size() == bytes.size() && mq::ReadWholeFile(path) == bytes;
+    return QFileInfo(path).isFile() && QFileInfo(path).size() == bytes.size() && ReadDatabaseFile(path) == bytes;
 }
 
 QString StampText(std::int32_t stamp) { return QString::number(stamp); }
@@ -204,7 +206,7 @@ TRestorePoints ReadRestorePoints(const QString& backupDir, const QString& db)
 {
     const QString path = Join(backupDir, db + QStringLiteral(".obn"));
     if (QFileInfo::exists(path))
-        return RestorePointFile::Read(mq::ReadWholeFile(path));
+        return RestorePointFile::Read(mq::ReadWholeFile(path, kMaxRestorePointFileBytes));
     TRestorePoints points;
     points.fill(-1);
     mq::WriteFileAtomic(path, RestorePointFile::Write(points));
@@ -246,6 +248,11 @@ QByteArray ReadOpenFile(int fd, const QString& path)
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         throw EInOutError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), Reason(errno)));
+    const qint64 limit =
+        path.endsWith(QStringLiteral(".TRE"), Qt::CaseInsensitive) ? kMaxTreFileBytes : kMaxVcbFileBytes;
+    if (!S_ISREG(st.st_mode) || st.st_size > limit)
+        throw EInOutError(
+            QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), Reason(EINVAL)));
     QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
@@ -339,7 +346,8 @@ void THardDiskSync::BackUpOpenedDatabase(const QString& db, std::function<void(c
         const QString paths[2] = {mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".VCB")),
                                   mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".TRE"))};
         for (int i = 0; i < 2; ++i) {
-            fds[i] = ::open(QFile::encodeName(paths[i]).constData(), O_RDONLY | O_CLOEXEC);
+            // Never waits on a pipe put in the file's place since the read.
+            fds[i] = ::open(QFile::encodeName(paths[i]).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             if (fds[i] < 0)
                 throw EInOutError(
                     QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(paths[i]), Reason(errno)));
@@ -566,7 +574,8 @@ void THardDiskSync::RestoreSnapshot()
     const QString list = Join(pcDir, kUnfinishedList);
     if (!QFileInfo::exists(list))
         return;
-    const QStringList before = QString::fromUtf8(mq::ReadWholeFile(list)).split(QLatin1Char('\n'));
+    const QStringList before =
+        QString::fromUtf8(mq::ReadWholeFile(list, kMaxUnfinishedListBytes)).split(QLatin1Char('\n'));
     const QString vclDir = mq::EnsureDir(kVclDir);
     // Each pair as a save writes it: a restore cut off anywhere leaves every
     // database whole, and the list left beside the snapshot has the next

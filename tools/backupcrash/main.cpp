@@ -29,6 +29,7 @@
 #include "common/FileIo.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
 #include "store/UHardDiskSync.h"
@@ -135,7 +136,7 @@ QString GenerationOfFiles(const QString& cardFile, const QString& treeFile)
     const bool tree = QFile::exists(treeFile);
     if (!cards || !tree)
         return cards || tree ? QStringLiteral("half a pair") : QStringLiteral("absent");
-    return Generation(mq::ReadWholeFile(cardFile), mq::ReadWholeFile(treeFile));
+    return Generation(ReadDatabaseFile(cardFile), ReadDatabaseFile(treeFile));
 }
 
 // Opens a database as the program does, after the start's tidying.
@@ -156,7 +157,7 @@ std::map<QString, QByteArray> FolderContent(const QString& folder)
 {
     std::map<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
-        files[name] = mq::ReadWholeFile(folder + QLatin1Char('/') + name);
+        files[name] = ReadDatabaseFile(folder + QLatin1Char('/') + name);
     return files;
 }
 
@@ -234,7 +235,7 @@ QString CheckBackups(const QString& folder, const BackupOutcome& op, bool finish
         if (QDir(pc).entryList(QDir::Files, QDir::Name) != files + QStringList{kUnfinishedList})
             return QStringLiteral("the snapshot holds ") + QDir(pc).entryList(QDir::Files).join(QStringLiteral(", "));
         for (const QString& name : files) {
-            if (mq::ReadWholeFile(pc + name) != mq::ReadWholeFile(vcl + name))
+            if (ReadDatabaseFile(pc + name) != ReadDatabaseFile(vcl + name))
                 return QStringLiteral("the snapshot's %1 differs").arg(name);
         }
     }
