@@ -52,6 +52,40 @@ void TDMan::RenumberFrom(std::size_t first)
         CardTable[i].Index = static_cast<std::int32_t>(i);
 }
 
+// ---------------------------------------------------------------- the folder index
+
+bool TDMan::FoldersKept() const
+{
+    if (foldersGeneration_ != generation_.value || folders_.Size() > CardTable.size())
+        return false;
+    folders_.Append(CardTable, folders_.Size());
+    return true;
+}
+
+void TDMan::RebuildFolders(bool kept)
+{
+    // An index nobody asked for since the table was replaced is made when
+    // it is first asked for.
+    if (!kept)
+        return;
+    folders_.Build(CardTable);
+    FoldersFollowed();
+}
+
+void TDMan::KeepFolders() const
+{
+    if (FoldersKept())
+        return;
+    folders_.Build(CardTable);
+    FoldersFollowed();
+}
+
+const std::vector<int>& TDMan::FolderCards(const TBranchPath& path) const
+{
+    KeepFolders();
+    return folders_.Cards(path);
+}
+
 // ---------------------------------------------------------------- saving
 
 void TDMan::SaveToFile(const QString& path)
@@ -167,6 +201,8 @@ void TDMan::UpdateWord(const TVocabulary& card)
     if (t.Question != question || t.Answer != answer || t.QuestionLanguage != card.QuestionLanguage
         || t.AnswerLanguage != card.AnswerLanguage)
         t.TextsChanged = 1;
+    if (t.BranchPath != card.BranchPath && FoldersKept())
+        folders_.Move(card.Index, t.BranchPath, card.BranchPath);
     t.Index = card.Index;
     t.BranchPath = card.BranchPath;
     t.DueDay = card.DueDay;
@@ -183,28 +219,35 @@ void TDMan::UpdateWord(const TVocabulary& card)
 
 void TDMan::DeleteWord(int index)
 {
-    TableChanged();
-    CheckIndex(index);
-    CardTable.erase(CardTable.begin() + index);
+    RemoveWordAt(index);
     RenumberFrom(static_cast<std::size_t>(index));
 }
 
 void TDMan::RemoveWordAt(int index)
 {
+    const bool kept = FoldersKept();
     TableChanged();
     CheckIndex(index);
+    const TBranchPath path = CardTable[static_cast<std::size_t>(index)].BranchPath;
     CardTable.erase(CardTable.begin() + index);
+    if (kept) {
+        folders_.Remove(path, index);
+        FoldersFollowed();
+    }
 }
 
 void TDMan::DeleteBranchWords(const TBranchPath& path, int lastLevel)
 {
+    const bool kept = FoldersKept();
     TableChanged();
     std::erase_if(CardTable, [&](const TVocabulary& c) { return PathPrefixMatch(path, c.BranchPath, lastLevel); });
     RenumberFrom(0);
+    RebuildFolders(kept);
 }
 
 void TDMan::DeleteSelectedWords(const TCardListItems& items, int count)
 {
+    const bool foldersKept = FoldersKept();
     TableChanged();
     const int n = std::min(count, items.ItemCount());
     std::vector<bool> doomed(CardTable.size(), false);
@@ -229,6 +272,7 @@ void TDMan::DeleteSelectedWords(const TCardListItems& items, int count)
         ++kept;
     }
     CardTable.resize(kept);
+    RebuildFolders(foldersKept);
 }
 
 int TDMan::IndexOfId(std::int32_t cardId) const
@@ -264,22 +308,73 @@ int TDMan::PathLevel(const TBranchPath& path)
     return n - 1;
 }
 
-void TDMan::MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath)
+void TDMan::MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath) { MoveFolders({{oldPath, newPath}}); }
+
+void TDMan::MoveFolders(const std::vector<std::pair<TBranchPath, TBranchPath>>& moves)
 {
+    KeepFolders(); // the folders' cards are read from the index
     TableChanged();
-    for (auto& c : CardTable) {
-        if (c.BranchPath == oldPath)
-            c.BranchPath = newPath;
+    // Every folder is emptied before any is filled: a folder that one pair
+    // fills and another empties gives away only the cards it had.
+    std::vector<std::vector<int>> taken;
+    taken.reserve(moves.size());
+    for (const auto& [from, to] : moves)
+        taken.push_back(from == to ? std::vector<int>{} : folders_.Take(from));
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        for (int i : taken[k])
+            CardTable[static_cast<std::size_t>(i)].BranchPath = moves[k].second;
+        folders_.Put(moves[k].second, taken[k]);
     }
+    FoldersFollowed();
+}
+
+void TDMan::MoveCardsTo(const std::vector<int>& cards, const TBranchPath& path)
+{
+    for (int i : cards)
+        CheckIndex(i);
+    std::vector<int> moving = cards;
+    std::sort(moving.begin(), moving.end());
+    moving.erase(std::unique(moving.begin(), moving.end()), moving.end());
+    std::erase_if(moving, [&](int i) { return CardTable[static_cast<std::size_t>(i)].BranchPath == path; });
+    KeepFolders();
+    TableChanged();
+    std::vector<TBranchPath> from;
+    from.reserve(moving.size());
+    for (int i : moving) {
+        TBranchPath& p = CardTable[static_cast<std::size_t>(i)].BranchPath;
+        from.push_back(p);
+        p = path;
+    }
+    folders_.MoveMany(moving, from, path);
+    FoldersFollowed();
+}
+
+std::vector<TBranchPath> TDMan::CardPaths() const
+{
+    std::vector<TBranchPath> paths;
+    paths.reserve(CardTable.size());
+    for (const TVocabulary& c : CardTable)
+        paths.push_back(c.BranchPath);
+    return paths;
+}
+
+void TDMan::RestoreCardPaths(const std::vector<TBranchPath>& paths)
+{
+    // Nothing is allocated here (a failed move calls it): the index is made
+    // again when it is next asked for.
+    TableChanged();
+    for (std::size_t i = 0; i < paths.size() && i < CardTable.size(); ++i)
+        CardTable[i].BranchPath = paths[i];
 }
 
 void TDMan::MoveBranchWords(const TBranchPath& source, const TBranchPath& target, int targetLevel)
 {
-    TableChanged();
     const int S = PathLevel(source);
     const int L = targetLevel;
     if (S < 0 || L < 0 || L > 7)
         return;
+    const bool kept = FoldersKept();
+    TableChanged();
     const auto s = static_cast<std::size_t>(S);
     const auto l = static_cast<std::size_t>(L);
     TBranchPath prefix{};
@@ -314,19 +409,22 @@ void TDMan::MoveBranchWords(const TBranchPath& source, const TBranchPath& target
         if (c.MovedMarker == 0 && PathPrefixMatch(prefix, c.BranchPath, L - 1) && c.BranchPath[l] >= prefix[l])
             ++c.BranchPath[l];
     }
+    RebuildFolders(kept);
 }
 
 void TDMan::CloseSiblingGap(const TBranchPath& deletedPath)
 {
-    TableChanged();
     const int S = PathLevel(deletedPath);
     if (S < 0)
         return;
+    const bool kept = FoldersKept();
+    TableChanged();
     const auto s = static_cast<std::size_t>(S);
     for (auto& c : CardTable) {
         if (PathPrefixMatch(deletedPath, c.BranchPath, S - 1) && c.BranchPath[s] > deletedPath[s])
             --c.BranchPath[s];
     }
+    RebuildFolders(kept);
 }
 
 // ---------------------------------------------------------------- due cards

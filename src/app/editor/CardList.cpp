@@ -140,7 +140,7 @@ void TFEditor::VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, in
                                 int& averageKnowledge)
 {
     const CardList::TBranchStatistics s =
-        DMan ? CardList::Evaluate(DMan->CardTable, CurrentBranchPath, knowledgeLimit) : CardList::TBranchStatistics{};
+        DMan ? CardList::Evaluate(*DMan, CurrentBranchPath, knowledgeLimit) : CardList::TBranchStatistics{};
     belowLimit = s.BelowLimit;
     newCards = s.NewCards;
     inDailyPractice = s.InDailyPractice;
@@ -206,10 +206,7 @@ void TFEditor::MoveSelectedCardsTo(const TBranchPath& path)
     const std::vector<int> cards = SelectedCardIndices();
     if (cards.empty())
         return;
-    for (int index : cards)
-        DMan->CardTable[static_cast<std::size_t>(index)].BranchPath = path;
-    // Whoever keeps copies of cards with their folders learns that they moved.
-    DMan->TableChanged();
+    DMan->MoveCardsTo(cards, path);
     ListDragging = 0;
     NaplnBunky(CurrentBranchPath);
 }
