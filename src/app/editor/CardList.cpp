@@ -84,8 +84,9 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
 {
     TCardListView* const list = CardList.ListView1;
     TCardListModel* const model = list->Model();
-    // 1-3
-    list->setUpdatesEnabled(false);
+    // 1-3. The model's reset repaints the rows, and nothing else of the list:
+    // updates are not switched off and on around it, which would repaint the
+    // whole list and everything behind its frame.
     ListedCardCount = 0;
     model->SetStore([] { return static_cast<const TDMan*>(DMan); });
     ListedCardCount = model->Fill(path);
@@ -97,7 +98,6 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
         if (row >= 0)
             RowToRestore = row;
     }
-    list->setUpdatesEnabled(true);
     EmptyBranch = ListedCardCount == 0 ? 1 : 0;
     // 4
     int below = 0, fresh = 0, daily = 0, average = 0;

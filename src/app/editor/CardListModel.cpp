@@ -376,6 +376,10 @@ TCardListView::TCardListView(QWidget* parent) : QTableView(parent), model_(new T
 {
     setModel(model_);
     setItemDelegate(new TCardListDelegate(this, model_));
+    // The list paints its own background (its frame covers it all), so that
+    // a repaint of its scroll bar, whose range changes with each folder, does
+    // not repaint the pictures behind the list.
+    setAutoFillBackground(true);
     // A table keeps nothing per row: every row has the one height of the font,
     // and only the rows on screen are ever measured or painted.
     verticalHeader()->hide();
