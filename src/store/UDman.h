@@ -9,9 +9,11 @@
 #include "store/format/VcbRecords.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -188,6 +190,28 @@ int FindNextWord(const QString& pattern, const tData& cards, bool matchCase, int
 bool HoldsWord(const QString& pattern, const TVocabulary& card, bool matchCase, int language, bool wholeWord,
                bool foldDiacritics);
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement);
+
+// One pattern looked for in card after card, as FindNextWord looks. A search
+// through a large table on the GUI thread goes in pieces, each ended by a
+// deadline, so that the window is never held for long.
+class TCardSearch {
+public:
+    TCardSearch(const QString& pattern, bool matchCase, int language, bool wholeWord, bool foldDiacritics);
+    ~TCardSearch();
+    TCardSearch(const TCardSearch&) = delete;
+    TCardSearch& operator=(const TCardSearch&) = delete;
+
+    bool Holds(const TVocabulary& card);
+    // The first card from position `from` on that holds the pattern, -1 when
+    // none; `from` is left just after it, or at the table's end. It also ends
+    // with -1 when the deadline has passed (looked at now and then), `from`
+    // then short of the end: the next call goes on from there.
+    int Next(const tData& cards, std::size_t& from, const QDeadlineTimer& deadline = QDeadlineTimer::Forever);
+
+private:
+    struct Matcher;
+    std::unique_ptr<Matcher> matcher_;
+};
 
 // The open database's card store. Owned by the start-up code; closing a
 // database replaces it with a fresh empty store.
