@@ -724,6 +724,17 @@ void ExpectAgreement(const GenDb& pc, const GenDb& phone, int seed)
     }
 }
 
+// A merge large enough to write its cards in several stretches at once.
+TEST(LogicSyncOracle, ALargePairAgreesCardForCard)
+{
+    std::mt19937 rng(4242);
+    const GenDb base = BaseDatabase(rng, 80, 6000, 4, 1);
+    GenDb pc = base, phone = base;
+    ChangeSide(pc, rng, QStringLiteral("pc"), 10, 400);
+    ChangeSide(phone, rng, QStringLiteral("ph"), 10, 400, 0.3);
+    ExpectAgreement(pc, phone, 4242);
+}
+
 TEST(LogicSyncOracle, RandomPairsAgreeCardForCardAndByteForByte)
 {
     for (int seed = 0; seed < 300; ++seed) {
