@@ -2,7 +2,9 @@
 // as the user makes it on the card-list screen: the press and release on its
 // row in the folder tree, the work form's refill of the card list (its look-up,
 // statistics and captions), up to the list painted with the folder's cards.
-// Aim: below 10.8 ms, and no paint of what the click did not change.
+// Aim: below 10.8 ms, and no paint of what the click did not change. The
+// counters: the list's paints a click (1), the paints of all widgets a click
+// and the number of widgets painted.
 // The floor: the folder's cards found in a table of folders made beforehand,
 // and a screenful of their rows' texts drawn plainly.
 #include "BenchData.h"
@@ -95,10 +97,10 @@ void BM_FolderClickToPaintedList(benchmark::State& state)
     for (const auto& [widget, n] : counter.painted)
         paints += n;
     const double clicks = double(state.iterations());
-    state.counters["cards listed"] = listed;
-    state.counters["list paints a click"] = counter.painted[list] / clicks;
-    state.counters["widgets painted"] = double(counter.painted.size());
-    state.counters["paints a click"] = paints / clicks;
+    state.counters["cards_listed"] = listed;
+    state.counters["list_paints"] = counter.painted[list] / clicks;
+    state.counters["widgets_painted"] = double(counter.painted.size());
+    state.counters["paints"] = paints / clicks;
 }
 BENCHMARK(BM_FolderClickToPaintedList)->Unit(benchmark::kMillisecond);
 
@@ -132,7 +134,7 @@ void BM_FloorLookUpAndPaintRows(benchmark::State& state)
             p.drawText(QPoint(725, y), QString::number(c.TimesTested) + QLatin1Char('x'));
         }
     }
-    state.counters["cards listed"] = double(rows.size());
+    state.counters["cards_listed"] = double(rows.size());
 }
 BENCHMARK(BM_FloorLookUpAndPaintRows)->Unit(benchmark::kMillisecond);
 

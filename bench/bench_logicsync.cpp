@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -168,33 +169,31 @@ struct Fixture {
     }
 };
 
-// The time a card: the same at both sizes when the work is linear.
-void PerCard(benchmark::State& state)
-{
-    state.counters["per_card"] =
-        benchmark::Counter(static_cast<double>(state.range(0)),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // Each run starts from copies just loaded; what a run leaves is freed outside
-// the time (the program frees it with the next database).
+// the time (the program frees it with the next database). The counter
+// ns_per_card is the time a card: the same at both sizes for linear work.
 template <typename Timed> void Run(benchmark::State& state, bool timeLoad, Timed timed)
 {
     const Pair& p = LargePair(static_cast<int>(state.range(0)));
+    double ns = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<Fixture>();
+        const auto start = std::chrono::steady_clock::now();
         if (timeLoad)
             state.ResumeTiming();
         f->Load(p);
+        const auto loaded = std::chrono::steady_clock::now();
         if (!timeLoad)
             state.ResumeTiming();
         timed(*f);
         state.PauseTiming();
+        ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - (timeLoad ? start : loaded))
+                  .count();
         f.reset();
         state.ResumeTiming();
     }
-    PerCard(state);
+    state.counters["ns_per_card"] = ns / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
 }
 
 void BM_LoadBothCopies_Floor(benchmark::State& state)

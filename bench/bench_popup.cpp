@@ -6,8 +6,8 @@
 // - the card search over 1,000,000 cards started with Enter, with Czech-like
 //   texts and with the texts of the benchmarks' generator (nearly every
 //   letter accented): no step of the event loop may hold the window longer
-//   than a display frame, 16 ms ("longest stall"), while the search runs to
-//   its list painted (the time shown). Searches with one match read the whole
+//   than a display frame, 16 ms (the counter stall_ms, the longest step),
+//   while the search runs to its list painted (the time shown). Searches with one match read the whole
 //   table; the floor beside them reads every text of the table once.
 // - the card search started after every letter typed.
 // The tables are read back from their file, as an open reads them.
@@ -185,7 +185,7 @@ void Search(benchmark::State& state, Texts texts, const QString& marker, const s
     }
     for (std::size_t k = 0; k < at.size(); ++k)
         table.CardTable[std::size_t(at[k])].Question = kept[k];
-    state.counters["longest stall ms"] = stall;
+    state.counters["stall_ms"] = stall;
     state.counters["listed"] = expected;
 }
 
@@ -236,7 +236,7 @@ void BM_CardSearchWhileTyping(benchmark::State& state)
         }
     }
     table.CardTable[std::size_t(kSearchedCards - 1)].Question = kept;
-    state.counters["longest stall ms"] = stall;
+    state.counters["stall_ms"] = stall;
     state.counters["keystrokes"] = static_cast<double>(word.size());
 }
 BENCHMARK(BM_CardSearchWhileTyping)->Unit(benchmark::kMillisecond);
