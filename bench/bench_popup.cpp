@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -128,8 +129,10 @@ int Expected(const TDMan& table, const QString& text)
     return found;
 }
 
-// Runs the event loop from the key until the search's list is painted; the
-// longest step is the longest the window was held.
+// Runs the event loop from the key until the search's list is painted. The
+// window is held from one turn of the event loop to the next: a timer that
+// fires at every turn (a turn inside the search's own message pumps too)
+// measures the longest time between them.
 struct Run {
     double stall = 0;
     bool done = false;
@@ -138,21 +141,30 @@ struct Run {
 Run SearchWithEnter(World& w)
 {
     Run run;
-    QElapsedTimer step;
-    step.start();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    const auto turn = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        run.stall = std::max(run.stall, (now - last) / 1e6);
+        last = now;
+    };
+    QTimer beat;
+    beat.setInterval(0);
+    QObject::connect(&beat, &QTimer::timeout, turn);
+    beat.start();
     Press(w.popup->Edit1, Qt::Key_Return);
-    run.stall = step.nsecsElapsed() / 1e6;
-    QElapsedTimer whole;
-    whole.start();
-    while (whole.elapsed() < 10000) {
-        step.restart();
+    while (clock.elapsed() < 10000) {
         QApplication::processEvents();
-        run.stall = std::max(run.stall, step.nsecsElapsed() / 1e6);
+        turn();
         if (w.popup->ListView2->currentItem()) {
             run.done = true;
             break;
         }
     }
+    // The list painted after the search's last step.
+    QApplication::processEvents();
+    turn();
     return run;
 }
 
@@ -227,6 +239,7 @@ void BM_CardSearchWhileTyping(benchmark::State& state)
             QElapsedTimer key;
             key.start();
             Press(w.popup->Edit1, Qt::Key_unknown, word.mid(n, 1));
+            QApplication::processEvents();
             stall = std::max(stall, key.nsecsElapsed() / 1e6);
             const Run run = SearchWithEnter(w);
             stall = std::max(stall, run.stall);

@@ -30,11 +30,12 @@ namespace {
 
 // The card search lists at most this many cards and lets messages run after
 // every so many. A search through a large table goes in pieces of this many
-// milliseconds, messages running in between: the window is never held longer
-// than a display frame.
+// milliseconds, messages running in between: with the list's paint and the
+// keys that come meanwhile, the window is never held longer than a display
+// frame.
 constexpr int kMaxListed = 39;
 constexpr int kPumpEvery = 20;
-constexpr int kPieceMs = 8;
+constexpr int kPieceMs = 5;
 
 template <class T> T* Make(QWidget* parent, const char* name)
 {
@@ -223,22 +224,27 @@ void THledaniPolozek::ShowDictionaryState()
 
 void THledaniPolozek::paintEvent(QPaintEvent*)
 {
+    // The pictures are read once: the window is painted again while the
+    // user types and while a card search fills its list.
+    if (!picturesRead_) {
+        border_ = QPixmap::fromImage(LoadSkinPicture(QStringLiteral("images/border/programdesign-13.png")));
+        highlight_ = LoadSkinPicture(QStringLiteral("images/border/zvyrazneniRadku.png"));
+        white_ = LoadSkinPicture(QStringLiteral("images/border/programDesign-white_small.png"));
+        picturesRead_ = true;
+    }
     QPainter painter(this);
     // The frame keeps its corners; only its edges and middle stretch.
-    const QImage border = LoadSkinPicture(QStringLiteral("images/border/programdesign-13.png"));
-    if (!border.isNull()) {
-        const int corner = std::min(border.width(), border.height()) / 3;
+    if (!border_.isNull()) {
+        const int corner = std::min(border_.width(), border_.height()) / 3;
         const QMargins margins(corner, corner, corner, corner);
-        qDrawBorderPixmap(&painter, rect(), margins, QPixmap::fromImage(border));
+        qDrawBorderPixmap(&painter, rect(), margins, border_);
     }
     // The found word's line stands out; the language labels sit on white.
-    const QImage highlight = LoadSkinPicture(QStringLiteral("images/border/zvyrazneniRadku.png"));
-    if (!highlight.isNull() && otazka[0]->isVisible() && !otazka[0]->text().isEmpty())
-        painter.drawImage(otazka[0]->geometry().united(odpoved[0]->geometry()).adjusted(-4, -1, 4, 1), highlight);
-    const QImage white = LoadSkinPicture(QStringLiteral("images/border/programDesign-white_small.png"));
-    if (!white.isNull())
+    if (!highlight_.isNull() && otazka[0]->isVisible() && !otazka[0]->text().isEmpty())
+        painter.drawImage(otazka[0]->geometry().united(odpoved[0]->geometry()).adjusted(-4, -1, 4, 1), highlight_);
+    if (!white_.isNull())
         for (const QLabel* language : {JazykZ, JazykDo})
-            painter.drawImage(language->geometry(), white);
+            painter.drawImage(language->geometry(), white_);
 }
 
 void THledaniPolozek::ShowLine(int line, const QString& headword, const QString& translations)
@@ -358,7 +364,7 @@ void THledaniPolozek::SearchPiece()
     TRunningSearch& run = *running_;
     const std::uint64_t search = searchNumber_;
     TLastCardSearch& last = lastSearch_;
-    const QDeadlineTimer deadline(kPieceMs);
+    const QDeadlineTimer deadline(kPieceMs, Qt::PreciseTimer);
     bool going = true;
     while (going && run.EarlierDone < run.Earlier.size()) {
         const int index = run.Earlier[run.EarlierDone++];

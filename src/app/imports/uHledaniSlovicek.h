@@ -4,6 +4,8 @@
 #include "store/dicload.h"
 #include "widgets/Forms.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QString>
 
 #include <cstdint>
@@ -133,6 +135,12 @@ private:
     void ShowLine(int line, const QString& headword, const QString& translations);
     int SearchLanguage() const;
     TDicLoad* Dictionary() const;
+
+    // The frame's pictures, read at the first paint.
+    bool picturesRead_ = false;
+    QPixmap border_;
+    QImage highlight_;
+    QImage white_;
 
     bool searching_ = false; // a search or a piece of it is running
     TLastCardSearch lastSearch_;
