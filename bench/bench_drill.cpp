@@ -52,11 +52,11 @@ void FillDatabase()
 // Starts a Daily practice when the queue ran low; the answer is on screen.
 void AnswerShown()
 {
-    if (FEditor->Screen != 4 || Zkouseni->QueueLength() < 2) {
+    if (FEditor->Screen != TEditorScreen::SelfGradedDrill || Zkouseni->QueueLength() < 2) {
         FEditor->DueTodayCount = DMan->CountDueWords();
         FNavigacni->aktivujDt();
     }
-    FEditor->NastavVzhled(4, 2);
+    FEditor->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Answer);
 }
 
 void BM_GradeKeyToNextQuestion(benchmark::State& state)
@@ -75,7 +75,7 @@ void BM_GradeKeyToNextQuestion(benchmark::State& state)
         // The next question painted.
         QApplication::processEvents();
     }
-    if (FEditor->SubMode != 1)
+    if (FEditor->SubMode != TTestStep::Question)
         state.SkipWithError("the grade key did not reach the next question");
 }
 BENCHMARK(BM_GradeKeyToNextQuestion)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -159,7 +159,7 @@ int main(int argc, char** argv)
     // The card-list screen, as its menu item (Ctrl+T) shows it.
     FMain->Zobrazseznamdatabaze1->trigger();
     QApplication::processEvents();
-    if (FEditor->Screen != 1 || !FEditor->CardList.ListView1->isVisible())
+    if (FEditor->Screen != TEditorScreen::CardList || !FEditor->CardList.ListView1->isVisible())
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

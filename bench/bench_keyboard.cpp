@@ -53,7 +53,7 @@ void BM_FocusToGroupLocked(benchmark::State& state)
     QApplication::processEvents();
     mq::SetLanguageKeyboard(8, 0x04050405); // Czech
     mq::SetLanguageKeyboard(6, 0x04190419); // Russian
-    FEditor->Screen = 3;
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     FEditor->NaplnJazykyPrimo(true, 8, 6); // a Czech question, a Russian answer
     QTextEdit* fields[] = {FEditor->CardEdit.MCesky, FEditor->CardEdit.MAnglicky};
     for (QTextEdit* field : fields)

@@ -8,8 +8,8 @@
 #include "BenchData.h"
 #include "BenchProgram.h"
 #include "FreshProcess.h"
-#include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
+#include "app/session/DatabaseSession.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UMain.h"
@@ -82,8 +82,8 @@ const Folders& TheFolders()
         fresh::MarkEnd();
         // The dictionaries, when there are any, arrive later; the process ends
         // once they have.
-        DictionaryLoader->Finish();
-        if (Dictionaries.Loading != 0)
+        Session->DictionaryLoader()->Finish();
+        if (Session->Dictionaries().Loading != 0)
             std::abort();
     };
     return true;

@@ -7,13 +7,14 @@
 //   texts and with the texts of the benchmarks' generator (nearly every
 //   letter accented): no step of the event loop may hold the window longer
 //   than a display frame, 16 ms (the counter stall_ms, the longest step),
-//   while the search runs to its list painted (the time shown). Searches with one match read the whole
-//   table; the floor beside them reads every text of the table once.
+//   while the search runs to its list painted (the time shown). Searches
+//   with one match read the whole table; the floor beside them reads every
+//   text of the table once.
 // - the card search started after every letter typed.
 // The tables are read back from their file, as an open reads them.
 #include "BenchData.h"
-#include "app/editor/OpenDatabase.h"
 #include "app/imports/uHledaniSlovicek.h"
+#include "app/session/DatabaseSession.h"
 #include "store/UDman.h"
 #include "store/uloc.h"
 
@@ -78,8 +79,8 @@ World& TheWorld()
         world.tables[kGenerated] = MakeTable(kGenerated);
         DMan = &world.tables[kCzechLike];
         world.popup = CreateForm(HledaniPolozek);
-        Dictionaries.Forward = std::move(forward);
-        Dictionaries.Loaded = 1;
+        Session->Dictionaries().Forward = std::move(forward);
+        Session->Dictionaries().Loaded = 1;
         world.popup->show();
         QApplication::processEvents();
         return world;
@@ -274,6 +275,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    TDatabaseSession session;
+    Session = &session;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -281,7 +284,8 @@ int main(int argc, char** argv)
         delete HledaniPolozek;
         HledaniPolozek = nullptr;
     }
-    Dictionaries = TDictionaries{};
+    Session->Dictionaries() = TDictionaries{};
+    Session = nullptr;
     DMan = nullptr;
     return 0;
 }

@@ -10,6 +10,9 @@ struct TApplication {
     QString Title;
     int HintHidePause = 2500; // milliseconds
     bool ShowHint = true;
+    // The first of the settings dialog's two access codes was typed; it lasts
+    // until the program ends.
+    bool DiagnosticFirstCode = false;
 };
 extern TApplication Application;
 

@@ -1,6 +1,8 @@
 #include "app/dialogs/FOpen.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/dialogs/UNew.h"
+#include "app/dialogs/UPrejmenuj.h"
 #include "app/editor/UEditor.h"
 #include "common/Exceptions.h"
 #include "common/Messages.h"
@@ -90,11 +92,11 @@ void TFOtevriD::OKClick(bool fromButton)
     if (base_.isEmpty())
         return;
     BringMainWindowForward();
-    DatabaseChosenFlag = 1;
+    Session->MarkChosen();
     const QString name = name_;
     const QString base = base_;
     done(1);
-    if (!FEditor->OtevriDatabazi(base, name))
+    if (!Session->Open(base, name))
         return;
     if (fromButton && EditorSettings.ZDenniProcStart == 1)
         Zkouseni->StartDailyPractice(2, 2, 1, 0, 0);
@@ -103,14 +105,14 @@ void TFOtevriD::OKClick(bool fromButton)
 void TFOtevriD::NovaDatabazeClick()
 {
     done(0);
-    FEditor->ShowNewDialog(1);
+    ShowNewDatabaseDialog(1);
 }
 
 void TFOtevriD::PrejmenujDatabaziClick()
 {
     if (base_.isEmpty())
         return;
-    FEditor->ShowRenameDialog(base_, name_);
+    ShowRenameDatabaseDialog(base_, name_);
 }
 
 void TFOtevriD::smazDatabaziClick()
@@ -120,6 +122,6 @@ void TFOtevriD::smazDatabaziClick()
     if (mq::MessageBox(UiTexts::OpenDeleteAsk, UiTexts::CaptionInfo, mq::Buttons::YesNo, mq::Icon::Question)
         != mq::IdYes)
         return;
-    FEditor->SmazDatabazi(base_, name_);
+    Session->Delete(base_, name_);
     FormCreate();
 }

@@ -1,5 +1,7 @@
 #include "app/dialogs/UNastaveni.h"
 
+#include "app/session/EditorScreen.h"
+
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/UDiagnostika01R.h"
 #include "app/editor/UEditor.h"
@@ -24,8 +26,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-bool DiagnosticFirstCode = false;
 
 namespace {
 
@@ -214,7 +214,7 @@ void TFNastaveni::NaplnZNastaveni()
     ZDenniProcStart->setChecked(s.ZDenniProcStart != 0);
     PlovouciNap->setChecked(s.PlovouciNap != 0);
     UzavreniDatab->setChecked(s.UzavreniDatab != 0);
-    UseGlobalHotK->setChecked(UseGlobalHotKeys);
+    UseGlobalHotK->setChecked(AccountStore.UseGlobalHotKeys);
     fonts_ = EditorFonts;
     colours_[kList] = mq::clWhite;
     colours_[kEditing] = mq::TColor(s.EditColor);
@@ -255,7 +255,7 @@ void TFNastaveni::PickColour(QLineEdit* sample)
 void TFNastaveni::ukazkaSeznamChange(const QString& text)
 {
     if (text == QLatin1String("*tulip*")) {
-        DiagnosticFirstCode = true;
+        Application.DiagnosticFirstCode = true;
         // Further typing is not to be seen.
         QPalette palette = ukazkaSeznam->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Text));
@@ -263,7 +263,7 @@ void TFNastaveni::ukazkaSeznamChange(const QString& text)
         ukazkaSeznam->clear();
         return;
     }
-    if (text == QLatin1String("*marble*") && DiagnosticFirstCode) {
+    if (text == QLatin1String("*marble*") && Application.DiagnosticFirstCode) {
         ukazkaSeznam->clear();
         Diagnostika01R = new TDiagnostika01R;
         Diagnostika01R->show();
@@ -287,29 +287,16 @@ void TFNastaveni::OKClick()
     s.EditColor = std::int32_t(colours_[kEditing]);
     s.TestColor = std::int32_t(colours_[kTest]);
     s.WrongColor = std::int32_t(colours_[kError]);
-    if (UseGlobalHotKeys != UseGlobalHotK->isChecked()) {
-        UseGlobalHotKeys = UseGlobalHotK->isChecked();
+    if (AccountStore.UseGlobalHotKeys != UseGlobalHotK->isChecked()) {
+        AccountStore.UseGlobalHotKeys = UseGlobalHotK->isChecked();
         // Kept at once: the switch counts from the next start.
         try {
-            SaveGlobalHotKeysSwitch(UseGlobalHotKeys);
+            SaveGlobalHotKeysSwitch(AccountStore.UseGlobalHotKeys);
         } catch (const std::exception&) {
         }
     }
-    // 2
-    FEditor->VisualNastaveni(); // the hint switch too
-    // 3
-    for (QWidget* field : {static_cast<QWidget*>(FEditor->Drill.MPisZKA), static_cast<QWidget*>(FEditor->Drill.MPisZKC),
-                           static_cast<QWidget*>(FEditor->Drill.MZKA), static_cast<QWidget*>(FEditor->Drill.MZKC),
-                           static_cast<QWidget*>(FEditor->Anketa), static_cast<QWidget*>(FEditor->CardEdit.MCesky),
-                           static_cast<QWidget*>(FEditor->CardEdit.MAnglicky)})
-        field->update();
-    mq::ProcessMessages();
-    // 4. A test shows its question again, in the new look.
-    if (FEditor->Screen == 4 || FEditor->Screen == 5)
-        FEditor->SubMode = 1;
-    // 5
     EnableMainWindow(true);
-    FEditor->NastavVzhled(FEditor->Screen, FEditor->SubMode);
+    ScreenOwner->ShowNewLook();
     accept();
 }
 
@@ -321,10 +308,11 @@ void TFNastaveni::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void OpenSettingsDialog()
+bool OpenSettingsDialog()
 {
     TFNastaveni dialog(mq::MainWindow());
     dialog.NaplnZNastaveni();
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     EnableMainWindow(true);
+    return accepted;
 }

@@ -15,7 +15,7 @@ class QTabWidget;
 
 // The settings dialog: the editor's options, its four fonts, three colours and
 // the global hot-keys switch. Made by its opener each time; OK writes the
-// controls back and re-applies the look of the work form, Storno forgets them.
+// controls back and the work form shows its screen in the new look, Storno forgets them.
 class TFNastaveni : public QDialog {
 public:
     explicit TFNastaveni(QWidget* parent = nullptr);
@@ -73,9 +73,6 @@ private:
     mq::TColor colours_[4] = {mq::clWhite, mq::clWhite, mq::clWhite, mq::clWhite};
 };
 
-// Set once the first access code was typed into the list font's sample; it
-// lasts for the rest of the run.
-extern bool DiagnosticFirstCode;
-
 // The Settings menu's "Local settings...": the dialog filled from the settings, modal.
-void OpenSettingsDialog();
+// True when the user took the new settings.
+bool OpenSettingsDialog();

@@ -1,7 +1,7 @@
 #include "app/dialogs/UNew.h"
 
-#include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
+#include "app/session/DatabaseSession.h"
 #include "app/tree/FormStrom.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-quint8 NewDatabaseMode = 1;
 TNew* FNew = nullptr;
 
 namespace {
@@ -30,7 +29,7 @@ void Info(const QString& text) { mq::MessageBox(text, UiTexts::CaptionInfo, mq::
 
 void SelectLanguage(QComboBox* box, int code)
 {
-    box->setCurrentIndex(code >= 0 && code < kLanguageCount ? FEditor->VyberVCombu(LanguageNames.at(code), box) : -1);
+    box->setCurrentIndex(code >= 0 && code < kLanguageCount ? TFEditor::VyberVCombu(LanguageNames.at(code), box) : -1);
 }
 
 // An entry that is not a language gives way to the one below it.
@@ -43,7 +42,7 @@ void StepOffNonLanguage(QComboBox* box)
 
 } // namespace
 
-TNew::TNew() : TDialogForm({420, 250, 245, false, false, false})
+TNew::TNew(quint8 mode) : TDialogForm({420, 250, 245, false, false, false}), mode_(mode)
 {
     setObjectName(QStringLiteral("New"));
     FNew = this;
@@ -88,9 +87,8 @@ TNew::TNew() : TDialogForm({420, 250, 245, false, false, false})
 
 void TNew::FormCreate()
 {
-    mode_ = NewDatabaseMode;
-    FEditor->NaplnComboJazyky(ComboBox1);
-    FEditor->NaplnComboJazyky(ComboBox2);
+    TFEditor::NaplnComboJazyky(ComboBox1);
+    TFEditor::NaplnComboJazyky(ComboBox2);
     mq::HelpBar(UiTexts::NameExamples);
     setWindowTitle(UiTexts::DatabaseProperties);
     if (mode_ == 0) {
@@ -150,61 +148,13 @@ void TNew::OKClick()
         return;
     }
     if (mode_ == 1) {
-        CreateDatabase(name, language1, language2);
+        BringMainWindowForward();
+        Session->Create(name, language1, language2);
+        RenameRootWhenBack();
     } else {
-        // What the user typed is kept: it reaches the file with the next save.
-        DMan->Header.Name = name;
-        CurrentDatabaseName = name;
-        if (QWidget* window = mq::MainWindow())
-            window->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
+        Session->SetNameAndLanguages(name, language1, language2);
     }
-    DMan->Header.Language1 = quint16(language1);
-    DMan->Header.Language2 = quint16(language2);
-    DMan->LanguagesUnset = 0;
-    FEditor->NastavJazykyDatabaze();
-    FEditor->NactiSlovniky();
     done(1);
-}
-
-void TNew::CreateDatabase(const QString& name, int language1, int language2)
-{
-    BringMainWindowForward();
-    if (DatabaseOpen == 1)
-        FEditor->ZavriDatabazi(true);
-    *DMan = TDMan();
-    Fstrom->Tree.Null(*DMan);
-    DMan->Header.Name = name;
-    mq::Randomize();
-    for (std::uint8_t& byte : DMan->Header.DatabaseId)
-        byte = std::uint8_t(mq::Random(255));
-    DMan->Header.NewDatabase = 1;
-    // The first save already carries the languages: a database is never on
-    // disk with a language pair it does not have.
-    DMan->Header.Language1 = quint16(language1);
-    DMan->Header.Language2 = quint16(language2);
-    DMan->LanguagesUnset = 0;
-    // The root folder is named like the database; the user renames it below,
-    // once the database is on screen.
-    Fstrom->Tree.NewRootBranch(name);
-    const QString folder = mq::EnsureDir(QStringLiteral("DATA/VCL"));
-    DatabasePath = folder + QLatin1Char('/') + TDMan::NewFileName(folder);
-    DatabaseOpen = 1;
-    try {
-        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-    } catch (...) {
-        FEditor->ZavriDatabazi(false);
-        DatabasePath.clear();
-        throw;
-    }
-    DatabaseChosenFlag = 1;
-    DatabaseOpenedOnce = 1;
-    CurrentDatabaseName = name;
-    FEditor->UkazOtevrenouDatabazi();
-    // A new database has no cards to study yet: the card list, where its root
-    // folder waits for a name of the user's own.
-    FEditor->NastavVzhled(1, 0);
-    Fstrom->SelectNode(0);
-    RenameRootWhenBack();
 }
 
 void TNew::RenameRootWhenBack()
@@ -217,6 +167,13 @@ void TNew::RenameRootWhenBack()
             Fstrom->StartRename();
         });
     });
+}
+
+void ShowNewDatabaseDialog(int mode)
+{
+    auto* form = new TNew(quint8(mode));
+    form->FormCreate();
+    ShowDatabaseDialog(form);
 }
 
 void TNew::CancelClick()

@@ -7,13 +7,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// 1: the next TNew creates a database; 0: it edits the open one's properties.
-extern quint8 NewDatabaseMode;
-
 // Creating a database, or the open database's name and languages.
 class TNew : public TDialogForm {
 public:
-    TNew();
+    // Mode 1 creates a database, 0 shows the open one's properties.
+    explicit TNew(quint8 mode = 1);
     void FormCreate() override;
     void OKClick();
     void CancelClick();
@@ -36,7 +34,6 @@ protected:
     void reject() override;
 
 private:
-    void CreateDatabase(const QString& name, int language1, int language2);
     void RenameRootWhenBack();
     quint8 mode_ = 1;
 };
@@ -47,3 +44,6 @@ extern TNew* FNew;
 constexpr int kDatabaseNameMax = 20;
 // True for a name a database can take; otherwise tells the user why not.
 bool AcceptDatabaseName(const QString& name);
+
+// The database dialog made anew: 1 creates a database, 0 shows the open one's properties.
+void ShowNewDatabaseDialog(int mode);

@@ -1,8 +1,10 @@
 #include "app/dialogs/UPrejmenuj.h"
 
+#include "app/dialogs/FOpen.h"
+
 #include "app/dialogs/UNew.h"
-#include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
+#include "app/session/DatabaseSession.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/LeFields.h"
@@ -80,25 +82,20 @@ void TFPrejmenuj::OKClick()
     // A save cut off earlier is finished first, or it would bring the old name back.
     CompletePairSave(basePath);
     RenameCardFile(mq::ResolvePath(QStringLiteral("DATA/VCL/") + base_ + QStringLiteral(".VCB")), name);
-    // The open database would write its old name back at its next save.
-    if (DatabaseOpen == 1 && DatabasePath.compare(basePath, Qt::CaseInsensitive) == 0) {
-        DMan->Header.Name = name;
-        CurrentDatabaseName = name;
-        if (QWidget* window = mq::MainWindow())
-            window->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + name);
-    }
-    QTreeWidget* list = FEditor->DatabaseList.LDatabaze;
-    FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
-    FEditor->update();
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list->topLevelItem(i);
-        if (item->text(0) == name) {
-            list->setCurrentItem(item);
-            list->scrollToItem(item);
-            break;
-        }
-    }
+    Session->NoteRenamed(basePath, name);
     done(1);
+}
+
+void ShowRenameDatabaseDialog(const QString& base, const QString& name)
+{
+    auto* form = new TFPrejmenuj();
+    form->SetDatabase(base, name);
+    // The open dialog lists the new name too.
+    QObject::connect(form, &QDialog::finished, form, [] {
+        if (FOtevriD)
+            FOtevriD->FormCreate();
+    });
+    ShowDatabaseDialog(form);
 }
 
 void TFPrejmenuj::CancelClick()

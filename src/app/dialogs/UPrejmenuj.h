@@ -33,3 +33,6 @@ extern TFPrejmenuj* FPrejmenuj;
 // every byte after its 40-byte field stay as they are. The name must fit the
 // field (20 UTF-16 units); a file too short to hold the field is refused.
 void RenameCardFile(const QString& path, const QString& name);
+
+// The rename dialog for a database of the list, made anew.
+void ShowRenameDatabaseDialog(const QString& base, const QString& name);

@@ -1,5 +1,6 @@
 #include "app/dialogs/UMessageForms.h"
 #include "app/editor/UEditor.h"
+#include "app/online/AccountStore.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "online/Communicate.h"
@@ -19,7 +20,7 @@ void RunAdvertisementUpdate()
         TZPRAVALOGIN notice;
         std::uint8_t status = 1;
         // The advertisement exchange runs inside when the server asks for it.
-        client.Handshake(AccountEmail, AccountPassword, rkAdvertUpdate, notice, status, 0);
+        client.Handshake(AccountStore.AccountEmail, AccountStore.AccountPassword, rkAdvertUpdate, notice, status, 0);
         if (status == 0) {
             std::uint8_t success = 0;
             std::uint8_t still = 0;

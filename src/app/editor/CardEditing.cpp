@@ -4,6 +4,8 @@
 #include "app/editor/UEditor.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
+#include "app/session/DatabaseSession.h"
+#include "app/tree/FormStrom.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/UDman.h"
@@ -92,7 +94,7 @@ protected:
     {
         if (event->type() != QEvent::Enter && event->type() != QEvent::Leave)
             return false;
-        const bool on = EditorState[0] != 0;
+        const bool on = FEditor->EditorState[0] != 0;
         const bool entered = event->type() == QEvent::Enter;
         ShowDailySwitch(static_cast<TShapeButton*>(watched), on, entered);
         mq::HelpBar(entered ? DailyPracticeHelp(on) : Loc->HelpText);
@@ -116,18 +118,18 @@ bool TFEditor::TabOverload(QObject* watched, QEvent* event)
     }
     if (watched != CardEdit.MAnglicky || QApplication::focusWidget() != CardEdit.MAnglicky)
         return false;
-    if (Screen == 2)
+    if (Screen == TEditorScreen::NewCard)
         VlozitClick();
     const TCardListModel* listed = CardList.ListView1->Model();
-    if (EditFromTest == 0 && Screen == 3 && listed->rowCount() > 0) {
+    if (EditFromTest == 0 && Screen == TEditorScreen::EditCard && listed->rowCount() > 0) {
         ++EditedRow;
         KliknutiNaUlozSlovicko();
         if (EditedRow < listed->rowCount() && ValidCard(listed->CardIndex(EditedRow))) {
             EditedCardIndex = listed->CardIndex(EditedRow);
-            NastavVzhled(3, 0);
+            NastavVzhled(TEditorScreen::EditCard);
         } else {
             try {
-                NastavVzhled(1, 0);
+                NastavVzhled(TEditorScreen::CardList);
             } catch (const std::exception&) {
                 // The card is stored; the list simply is not shown.
             }
@@ -163,7 +165,7 @@ bool TFEditor::KliknutiNaUlozSlovicko()
     // 5
     TVocabulary card;
     card.Index = EditedCardIndex;
-    card.BranchPath = CurrentBranchPath;
+    card.BranchPath = Session->CurrentBranchPath();
     card.QuestionLanguage = StoredLanguage(CurrentQuestionLanguage);
     card.AnswerLanguage = StoredLanguage(CurrentAnswerLanguage);
     const bool daily = EditorState[0] != 0;
@@ -202,7 +204,7 @@ bool TFEditor::KliknutiNaUlozSlovicko()
         DMan->UpdateWord(card);
     }
     // 8
-    NaplnBunky(CurrentBranchPath);
+    NaplnBunky(Session->CurrentBranchPath());
     EditingExistingCard = 0;
     return true;
 }
@@ -250,7 +252,7 @@ void TFEditor::UlozeniSlClick()
     if (!KliknutiNaUlozSlovicko())
         return;
     if (EditFromTest == 0) {
-        NastavVzhled(1, 0);
+        NastavVzhled(TEditorScreen::CardList);
         return;
     }
     if (Zkouseni && ValidCard(EditedCardIndex)) {
@@ -261,18 +263,19 @@ void TFEditor::UlozeniSlClick()
     RebuildTestLayout();
     // A typed-answer drill edited before its answer asks the question again;
     // after the answer its screen is laid out as it was.
-    const int written = EditFromSubMode <= 1 ? 1 : 5;
-    NastavVzhled(EditFromTest == 1 ? 4 : 5, EditFromTest == 1 ? 2 : written);
+    const TTestStep written = EditFromSubMode <= TTestStep::Question ? TTestStep::Question : TTestStep::Refresh;
+    NastavVzhled(EditFromTest == 1 ? TEditorScreen::SelfGradedDrill : TEditorScreen::WrittenDrill,
+                 EditFromTest == 1 ? TTestStep::Answer : written);
 }
 
 void TFEditor::BstornoClick()
 {
     const bool empty = CardEdit.MCesky->toPlainText().isEmpty() && CardEdit.MAnglicky->toPlainText().isEmpty();
     if (empty) {
-        NastavVzhled(1, 0);
+        NastavVzhled(TEditorScreen::CardList);
     } else if (KliknutiNaUlozSlovicko()) {
         if (EditFromTest == 0)
-            NastavVzhled(1, 0);
+            NastavVzhled(TEditorScreen::CardList);
     } else {
         CardEdit.MCesky->setFocus();
     }
@@ -296,7 +299,7 @@ void TFEditor::DeleteAskedCard(quint8 testMethod)
     if (Zkouseni)
         Zkouseni->DeleteFront();
     RebuildTestLayout();
-    NastavVzhled(testMethod == 1 ? 4 : 5, 1);
+    NastavVzhled(testMethod == 1 ? TEditorScreen::SelfGradedDrill : TEditorScreen::WrittenDrill, TTestStep::Question);
 }
 
 void TFEditor::BSmazClick()
@@ -311,7 +314,7 @@ void TFEditor::BSmazClick()
         DMan->DeleteWord(EditedCardIndex);
     EditedCardIndex = -1;
     EditingExistingCard = 0;
-    NastavVzhled(1, 0);
+    NastavVzhled(TEditorScreen::CardList);
 }
 
 void TFEditor::PouzitVDTClick()
@@ -344,25 +347,18 @@ void TFEditor::Vloit1Click()
 
 void TFEditor::Oznaitve1Click() { CardEdit.MCesky->selectAll(); }
 
-void TFEditor::CardScreens(int screen)
+void TFEditor::CardScreens(TEditorScreen screen)
 {
-    const bool listScreen = screen == 1 || screen == 7;
+    const bool listScreen = screen == TEditorScreen::CardList || screen == TEditorScreen::SyncReview;
     const bool wasEditing = EditorWasOpen != 0;
     EditorWasOpen = listScreen ? 0 : 1;
     if (listScreen) {
         if (MainWindowParts.Window) {
             const QString name = DMan ? DMan->Header.Name : QString();
             MainWindowParts.Window->setWindowTitle(
-                screen == 7 ? QStringLiteral("!! Memoquill SYNCHRONIZE - PLEASE EDIT THIS DATABASE NOW !!")
-                            : name + QStringLiteral(" - ") + Application.Title);
-            for (QAction* item :
-                 {MainWindowParts.Uloz1, MainWindowParts.Navratkulozene1, MainWindowParts.Info1,
-                  MainWindowParts.Zavritdatabazi1, MainWindowParts.Importy->menuAction(),
-                  MainWindowParts.Editace1->menuAction(), MainWindowParts.ProcvicovaniZnalosti1->menuAction(),
-                  MainWindowParts.Hledej, MainWindowParts.Pridejvetev1, MainWindowParts.Pridejhlavnivetev1,
-                  MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1, MainWindowParts.PridejSlovicko1,
-                  MainWindowParts.Smazslovicko1})
-                item->setEnabled(true);
+                screen == TEditorScreen::SyncReview
+                    ? QStringLiteral("!! Memoquill SYNCHRONIZE - PLEASE EDIT THIS DATABASE NOW !!")
+                    : name + QStringLiteral(" - ") + Application.Title);
         }
         StatusBar1->hide();
         for (QWidget* w : {static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky),
@@ -370,25 +366,20 @@ void TFEditor::CardScreens(int screen)
             w->hide();
         CardList.ListView1->show();
         if (SkinInUse())
-            PaintEngine->LayoutCardList(screen == 7);
+            PaintEngine->LayoutCardList(screen == TEditorScreen::SyncReview);
         else
             CardList.ListView1->setGeometry(rect().adjusted(0, 0, 0, -StatusBar1->sizeHint().height()));
         NastaveniSloupcuListView();
-        NaplnBunky(CurrentBranchPath);
-        if (screen == 7)
+        NaplnBunky(Session->CurrentBranchPath());
+        if (screen == TEditorScreen::SyncReview)
             SyncReview.PotvrdSynch->setFocus();
         return;
     }
     if (!wasEditing)
         CardSavedInEditor = 0;
-    if (MainWindowParts.Window) {
-        for (QAction* item : {MainWindowParts.Pridejvetev1, MainWindowParts.Pridejhlavnivetev1,
-                              MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1, MainWindowParts.Hledej})
-            item->setEnabled(false);
-    }
     CardList.ListView1->hide();
     CardList.PrazdnaVetev->hide();
-    const int kind = screen == 2 ? 1 : EditFromTest != 0 ? 3 : 2;
+    const int kind = screen == TEditorScreen::NewCard ? 1 : EditFromTest != 0 ? 3 : 2;
     if (SkinInUse())
         PaintEngine->LayoutCardEdit(kind, 0);
     for (QWidget* w : {static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky),
@@ -399,7 +390,7 @@ void TFEditor::CardScreens(int screen)
         CardEdit.MCesky->setGeometry(0, 0, width(), h - 2);
         CardEdit.MAnglicky->setGeometry(0, h, width(), h - 2);
     }
-    if (screen == 2) {
+    if (screen == TEditorScreen::NewCard) {
         CardEdit.MCesky->clear();
         CardEdit.MAnglicky->clear();
         EditorState[0] = EditorSettings.ZAutomatickyDT != 0 ? 1 : 0;
@@ -458,4 +449,31 @@ void TFEditor::ConnectCardEdit()
                 [this, memo](const QPoint& at) { CardEdit.MemoMenu->popup(memo->mapToGlobal(at)); });
         connect(memo, &QTextEdit::textChanged, this, [memo] { KeepWithinLimit(memo); });
     }
+}
+
+bool TFEditor::LeaveUnsavedCard()
+{
+    if (!IsCardEditing(Screen))
+        return true;
+    const QString question = CardEdit.MCesky->toPlainText();
+    const QString answer = CardEdit.MAnglicky->toPlainText();
+    bool unchanged = question.isEmpty() && answer.isEmpty();
+    const int index = EditedCardIndex;
+    if (!unchanged && Screen == TEditorScreen::EditCard && index >= 0
+        && static_cast<std::size_t>(index) < DMan->CardTable.size()) {
+        // Typed and stored texts compared in the form the card table keeps.
+        const TVocabulary& stored = DMan->CardTable[static_cast<std::size_t>(index)];
+        unchanged = TDMan::StoredCardText(stored.Question) == TDMan::StoredCardText(question)
+            && TDMan::StoredCardText(stored.Answer) == TDMan::StoredCardText(answer)
+            && (EditorState[0] != 0) == ((stored.LearningState & 1) == 0);
+    }
+    if (unchanged
+        || mq::MessageBox(UiTexts::CardNotSavedLeaveQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo,
+                          mq::Icon::Question)
+            == mq::IdYes) {
+        NastavVzhled(TEditorScreen::CardList);
+        return true;
+    }
+    Fstrom->SelectRememberedNode();
+    return false;
 }

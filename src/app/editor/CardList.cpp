@@ -5,6 +5,7 @@
 #include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
+#include "app/session/DatabaseSession.h"
 #include "app/tree/FormStrom.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
@@ -20,19 +21,6 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
-
-TBranchPath CurrentBranchPath{};
-quint8 EditingExistingCard = 0;
-quint8 CardSavedInEditor = 0;
-QString LastQuestionText;
-QString LastAnswerText;
-int ListedCardCount = 0;
-quint8 EmptyBranch = 0;
-int RowToRestore = -1;
-quint8 DeletingCards = 0;
-quint8 ListDragging = 0;
-quint8 CardListRefillPending = 0;
-std::array<quint8, 8> EditorState{};
 
 namespace {
 
@@ -99,21 +87,8 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
             RowToRestore = row;
     }
     EmptyBranch = ListedCardCount == 0 ? 1 : 0;
-    // 4
-    int below = 0, fresh = 0, daily = 0, average = 0;
-    VyhodnoceniVetve(32200, below, fresh, daily, average);
-    if (MainWindowParts.Window) {
-        const QString texts[4] = {UiTexts::StatusCards + QString::number(below),
-                                  UiTexts::StatusNew + QString::number(fresh),
-                                  UiTexts::StatusInDailyPractice + QString::number(daily),
-                                  UiTexts::StatusAverageKnowledge + QString::number(average / 300) + QLatin1Char('%')};
-        const int widths[4] = {80, 90, 95, 95};
-        for (int i = 0; i < 4; ++i) {
-            MainWindowParts.StatusPanels[i]->setFixedWidth(widths[i]);
-            MainWindowParts.StatusPanels[i]->setText(texts[i]);
-        }
-        MainWindowParts.StatusPanels[3]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    // 4. The status bar's figures follow the list.
+    Session->NoteCardsChanged();
     PlaceEmptyBranchHint();
     // 5. The folder's name heads the list.
     if (PaintEngine && Fstrom) {
@@ -123,7 +98,7 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
     }
     // 6
     model->ClearMarks();
-    if (RowToRestore != -1 && Screen == 1 && ListedCardCount > RowToRestore) {
+    if (RowToRestore != -1 && Screen == TEditorScreen::CardList && ListedCardCount > RowToRestore) {
         const QModelIndex at = model->index(RowToRestore, CardList::ColQuestion);
         list->SelectOnly({RowToRestore});
         setFocus();
@@ -131,7 +106,7 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
         list->ShowRow(RowToRestore);
         RowToRestore = -1;
         RememberedCardIndex = -1;
-    } else if (RowToRestore == -1 || Screen == 1) {
+    } else if (RowToRestore == -1 || Screen == TEditorScreen::CardList) {
         RowToRestore = -1;
     }
 }
@@ -140,7 +115,7 @@ void TFEditor::VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, in
                                 int& averageKnowledge)
 {
     const CardList::TBranchStatistics s =
-        DMan ? CardList::Evaluate(*DMan, CurrentBranchPath, knowledgeLimit) : CardList::TBranchStatistics{};
+        DMan ? CardList::Evaluate(*DMan, Session->CurrentBranchPath(), knowledgeLimit) : CardList::TBranchStatistics{};
     belowLimit = s.BelowLimit;
     newCards = s.NewCards;
     inDailyPractice = s.InDailyPractice;
@@ -208,7 +183,7 @@ void TFEditor::MoveSelectedCardsTo(const TBranchPath& path)
         return;
     DMan->MoveCardsTo(cards, path);
     ListDragging = 0;
-    NaplnBunky(CurrentBranchPath);
+    NaplnBunky(Session->CurrentBranchPath());
 }
 
 void TFEditor::ListView1SelectItem(int row)
@@ -218,7 +193,7 @@ void TFEditor::ListView1SelectItem(int row)
     const int index = CardList.ListView1->Model()->CardIndex(row);
     if (!ValidCard(index))
         return;
-    if (Screen == 1)
+    if (Screen == TEditorScreen::CardList)
         EditedRow = row;
     EditedCardIndex = index;
     const TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(index)];
@@ -245,7 +220,7 @@ void TFEditor::KliknutiNaEditujSlovicko()
     EditedRow = row;
     EditingExistingCard = 1;
     RowToRestore = row;
-    NastavVzhled(3, 0);
+    NastavVzhled(TEditorScreen::EditCard);
 }
 
 void TFEditor::KliknutiNaSmaz()
@@ -277,7 +252,7 @@ void TFEditor::KliknutiNaSmaz()
     }
     list->clearSelection();
     EditedCardIndex = -1;
-    NaplnBunky(CurrentBranchPath);
+    NaplnBunky(Session->CurrentBranchPath());
     DeletingCards = 0;
 }
 
@@ -297,7 +272,7 @@ void TFEditor::ChangeSelectedCards(const std::function<void(TVocabulary&)>& chan
         card.TextsChanged = 1;
     }
     // The list is filled again with the same cards selected and in view.
-    NaplnBunky(CurrentBranchPath);
+    NaplnBunky(Session->CurrentBranchPath());
     list->SelectOnly(rows);
     list->ScrollToTopRow(top);
     list->setFocus();
@@ -330,7 +305,7 @@ void TFEditor::KopirujVybraneDoStejneSlozky()
         DMan->AddWord(copy);
     }
     EditedCardIndex = -1;
-    NaplnBunky(CurrentBranchPath);
+    NaplnBunky(Session->CurrentBranchPath());
     std::vector<int> copies;
     for (int row = oldCount; row < ListedCardCount; ++row)
         copies.push_back(row);
@@ -347,11 +322,11 @@ void TFEditor::KopirujVybraneDoStejneSlozky()
 
 void TFEditor::SeznamInfoClick()
 {
-    if (TDMan::PathLevel(CurrentBranchPath) < 0) {
+    if (TDMan::PathLevel(Session->CurrentBranchPath()) < 0) {
         Info(UiTexts::ChooseFolderForCreatedFlashcard);
         return;
     }
-    NastavVzhled(2, 0);
+    NastavVzhled(TEditorScreen::NewCard);
 }
 
 void TFEditor::SeznamEditujClick() { KliknutiNaEditujSlovicko(); }
@@ -364,18 +339,18 @@ void TFEditor::SeznamSmazClick()
 
 void TFEditor::SeznamImportClick()
 {
-    if (TDMan::PathLevel(CurrentBranchPath) < 0) {
+    if (TDMan::PathLevel(Session->CurrentBranchPath()) < 0) {
         Info(UiTexts::NoFolderSelected);
         return;
     }
-    StartWordListImport(CurrentBranchPath);
+    StartWordListImport(Session->CurrentBranchPath());
 }
 
 void TFEditor::MenuPridejSlovicko()
 {
     // A card that could not be stored stays on screen rather than being
     // replaced by a blank one.
-    if ((Screen == 2 || Screen == 3)
+    if ((Screen == TEditorScreen::NewCard || Screen == TEditorScreen::EditCard)
         && (!CardEdit.MCesky->toPlainText().isEmpty() || !CardEdit.MAnglicky->toPlainText().isEmpty())
         && !KliknutiNaUlozSlovicko())
         return;
@@ -384,15 +359,17 @@ void TFEditor::MenuPridejSlovicko()
 
 void TFEditor::ZobrazSeznamClick()
 {
-    const bool testRunning = (TestMethod == 1 || TestMethod == 2) && (Screen == 4 || Screen == 5);
+    const bool testRunning = (TestMethod == 1 || TestMethod == 2)
+        && (Screen == TEditorScreen::SelfGradedDrill || Screen == TEditorScreen::WrittenDrill);
     if (!MayLeaveDrill())
         return;
-    if ((Screen == 2 || Screen == 3) && FNavigacni->CardUnsaved()
+    if ((Screen == TEditorScreen::NewCard || Screen == TEditorScreen::EditCard) && FNavigacni->CardUnsaved()
         && mq::MessageBox(UiTexts::QuitEditingQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes) {
         FNavigacni->NavigIcoSpravaSel(TFNavigacni::kEditace);
         return;
     }
-    NastavVzhled(DatabaseChosenFlag == 0 && !testRunning ? 0 : 1, 0);
+    NastavVzhled(Session->DatabaseChosenFlag() == 0 && !testRunning ? TEditorScreen::DatabaseList
+                                                                    : TEditorScreen::CardList);
 }
 
 void TFEditor::Oznaitvce1Click() { Info(UiTexts::SelectMoreHelp); }
@@ -407,8 +384,8 @@ void TFEditor::ConnectCardList()
     list->OnSelect = [this](int row) { ListView1SelectItem(row); };
     list->OnActivate = [this] { KliknutiNaEditujSlovicko(); };
     list->OnDeleteKey = [this] { KliknutiNaSmaz(); };
-    list->OnLeftDown = [] { ListDragging = 1; };
-    list->OnDragEnd = [] { ListDragging = 0; };
+    list->OnLeftDown = [this] { ListDragging = 1; };
+    list->OnDragEnd = [this] { ListDragging = 0; };
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint& at) { CardList.CardMenu->popup(list->viewport()->mapToGlobal(at)); });

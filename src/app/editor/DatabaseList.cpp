@@ -8,8 +8,8 @@
 #include "app/dialogs/UPrejmenuj.h"
 #include "app/dialogs/uBackUpDialog.h"
 #include "app/editor/MainWindowParts.h"
-#include "app/editor/OpenDatabase.h"
 #include "app/layout/Upaint.h"
+#include "app/session/DatabaseSession.h"
 #include "app/sync/uvclSynchronizace.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
@@ -42,20 +42,6 @@
 #include <exception>
 #include <vector>
 
-quint8 DatabaseOpenedOnce = 0;
-QString CurrentDatabaseName;
-qint32 FirstTimeBalloonTicks = 0;
-TDictionaries Dictionaries;
-TDictionaryLoader* DictionaryLoader = nullptr;
-
-void ResetDatabaseGlobals()
-{
-    DatabaseOpenedOnce = 0;
-    CurrentDatabaseName.clear();
-    FirstTimeBalloonTicks = 0;
-    Dictionaries = TDictionaries{};
-}
-
 namespace {
 
 // A file whose header cannot be read is listed without a name, so that it can
@@ -69,51 +55,11 @@ QString ListedName(const QString& path)
     }
 }
 
-// Only a base name as the list makes them ("V001") names a database: whatever
-// else a row might hold never reaches a path outside DATA/VCL/.
-bool IsDatabaseBase(const QString& base)
-{
-    static const QRegularExpression pattern(QStringLiteral("^V[^/\\\\.]{3}$"));
-    return pattern.match(base).hasMatch();
-}
-
 void Info(const QString& text) { mq::MessageBox(text, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information); }
 
 bool Ask(const QString& text, const QString& caption)
 {
     return mq::MessageBox(text, caption, mq::Buttons::YesNo, mq::Icon::Question) == mq::IdYes;
-}
-
-// The main window's waiting overlay, hidden again however the work ends.
-class Overlay {
-public:
-    Overlay() { Show(true); }
-    ~Overlay() { Show(false); }
-    Overlay(const Overlay&) = delete;
-    Overlay& operator=(const Overlay&) = delete;
-    static void Show(bool on)
-    {
-        if (!MainWindowParts.Window)
-            return;
-        MainWindowParts.PrekryvaciPanel->setVisible(on);
-        if (on)
-            MainWindowParts.PrekryvaciPanel->raise();
-    }
-};
-
-void ClearTreeViews() { Fstrom->ClearTree(); }
-
-// The open database's store and tree give way to empty ones; its dictionaries
-// go with it, and one still being read is never handed over.
-void EmptyStoreAndTree()
-{
-    if (DictionaryLoader)
-        DictionaryLoader->Drop();
-    Dictionaries = TDictionaries{};
-    *DMan = TDMan();
-    Fstrom->Tree.Clear();
-    ClearTreeViews();
-    DatabaseOpen = 0;
 }
 
 // Enter opens the selected database, Delete deletes it.
@@ -210,23 +156,6 @@ void TFEditor::ConnectDatabaseList()
     connect(SyncReview.PotvrdSynch, &TSmoothButton::clicked, this, [this] { PotvrdSynchClick(); });
 }
 
-namespace {
-
-// A backup that cannot be made (a read-only backup folder, a full disk) does
-// not keep the user from a healthy database: the user is told why, and the
-// database opens.
-void BackUpOpenedDatabase(const QString& base)
-{
-    try {
-        HardDiskSync->MakeBackup(base, false);
-    } catch (const Exception& e) {
-        mq::MessageBox(UiTexts::BackupNotMade.arg(e.message()), UiTexts::CaptionWarning, mq::Buttons::Ok,
-                       mq::Icon::Warning);
-    }
-}
-
-} // namespace
-
 QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
 
 void TFEditor::prohledaniDatabazi(const QString& folder)
@@ -251,98 +180,77 @@ void TFEditor::prohledaniDatabazi(const QString& folder)
 void TFEditor::ButOpenClick()
 {
     // An open database keeps its tree until it has been saved from it: the
-    // open below closes it first, and only then empties the tree.
-    if (DatabaseOpen != 1)
-        ClearTreeViews();
+    // open closes it first, and only then empties the tree.
+    if (!Session->IsOpen())
+        Fstrom->ClearTree();
     QTreeWidgetItem* row = SelectedRow(DatabaseList.LDatabaze);
     if (!row)
         return;
     OtevriDatabazi(row->text(2), row->text(0));
 }
 
-bool TFEditor::OtevriDatabazi(const QString& base, const QString& name)
+bool TFEditor::OtevriDatabazi(const QString& base, const QString& name) { return Session->Open(base, name); }
+
+void TFEditor::DatabaseOpened(bool created)
 {
-    if (!IsDatabaseBase(base)) {
-        Info(UiTexts::DatabaseFileNotInList.arg(base));
-        return false;
+    NastavJazykyDatabaze();
+    if (created) {
+        UkazOtevrenouDatabazi();
+        // A new database has no cards to study yet: the card list, where its
+        // root folder waits for a name of the user's own.
+        NastavVzhled(TEditorScreen::CardList);
+        Fstrom->SelectNode(0);
+        return;
     }
-    // Another open database is saved before it gives way.
-    if (DatabaseOpen == 1)
-        ZavriDatabazi(true);
-    // Opened from the list as from the open dialog: the database is chosen,
-    // and "Manage the database" leads to its cards from now on.
-    DatabaseChosenFlag = 1;
     try {
-        Overlay overlay;
-        mq::ProcessMessages();
-        // A save cut off earlier is finished before anything is read.
-        CompletePairSave(DatabaseFolder() + QLatin1Char('/') + base);
-        Reklama->CountUsage(0, true);
-        Fstrom->setEnabled(true);
-        DatabaseOpenedOnce = 1;
-        *DMan = TDMan();
-        DMan->Header.Name = name;
-        ::KliknutiNaOtevriDatabazi(Fstrom->Tree, *DMan, DatabaseFolder() + QLatin1Char('/') + base);
-        // Only a database that could be read is copied: the copies of a file
-        // that turns out damaged would push the good copies of earlier periods
-        // out of the ten kept, the very ones the user is told to restore.
-        BackUpOpenedDatabase(base);
-        if (const QString notWhole = CardFileNotWholeMessage(*DMan, DatabasePath); !notWhole.isEmpty())
-            mq::MessageBox(notWhole, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
-        DueCount = DMan->CountDueWords();
-        NastavJazykyDatabaze();
-        NactiSlovniky();
-        CurrentDatabaseName = DMan->Header.Name.isEmpty() ? name : DMan->Header.Name;
         UkazOtevrenouDatabazi();
         // A code beyond the language table is as good as none: the user sets it.
         if (DMan->LanguagesUnset == 1 || DMan->Header.Language1 >= kLanguageCount
             || DMan->Header.Language2 >= kLanguageCount)
             ShowNewDialog(0);
         if (Fstrom->Tree.Count() > 0) {
-            NaplnBunky(CurrentBranchPath);
+            NaplnBunky(Session->CurrentBranchPath());
         } else {
             mq::MessageBox(UiTexts::NoFolderInDatabase, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
         }
         mq::ProcessMessages();
         SelectFirstFilledFolder();
-    } catch (const std::exception& e) {
-        // A file that is there but cannot be used (no right to read it, a
-        // folder in its place, too large) is no damage: restoring a backup
-        // would not help, so the user is told what is wrong.
-        const auto* unusable = dynamic_cast<const EFileUnusable*>(&e);
-        if (unusable)
-            mq::MessageBox(UiTexts::DatabaseCannotBeOpened.arg(unusable->message()), UiTexts::CaptionInfo,
-                           mq::Buttons::Ok, mq::Icon::Warning);
-        else
-            mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
-        DatabaseOpenedOnce = 0;
-        Overlay overlay;
-        NastavVzhled(0, 0);
-        EmptyStoreAndTree();
-        DatabasePath.clear();
-        return false;
+    } catch (const std::exception&) {
+        mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
+        Session->Close(false);
+        return;
     }
-    Fstrom->TreeView1->clearSelection();
+    Fstrom->ClearPickSelection();
     StartBalloons();
-    return true;
+}
+
+void TFEditor::ShowSyncReview()
+{
+    NastavVzhled(TEditorScreen::SyncReview);
+    SyncReview.PotvrdSynch->show();
+    SyncReview.PotvrdSynch->setEnabled(true);
+}
+
+void TFEditor::DatabaseClosed()
+{
+    Timer_HintaPoOtevreniDatabaze->stop();
+    SyncReview.PotvrdSynch->hide();
+    NastavVzhled(TEditorScreen::DatabaseList);
 }
 
 void TFEditor::UkazOtevrenouDatabazi()
 {
-    MainWindowParts.aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
-    for (QAction* command : {MainWindowParts.Uloz1, MainWindowParts.Zavritdatabazi1, MainWindowParts.Navratkulozene1})
-        command->setEnabled(true);
     // The open database's board, its study slide open: there the first-time
     // balloon shows the user where to start. Without the skin, the card list.
     if (SkinInUse()) {
-        PaintEngine->SetBoardCaption(CurrentDatabaseName);
-        if (DMan)
-            DueTodayCount = DMan->CountDueWords();
+        PaintEngine->SetBoardCaption(Session->CurrentDatabaseName());
+        DueTodayCount = Session->DueCount();
         PaintEngine->LayoutOpenDatabase(2);
     } else {
-        NastavVzhled(1, 0);
+        NastavVzhled(TEditorScreen::CardList);
     }
-    MainWindowParts.Window->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + CurrentDatabaseName);
+    MainWindowParts.Window->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ")
+                                           + Session->CurrentDatabaseName());
 }
 
 void TFEditor::SelectFirstFilledFolder()
@@ -353,9 +261,9 @@ void TFEditor::SelectFirstFilledFolder()
             continue;
         FirstFilledFolder = int(node);
         Fstrom->SelectNode(int(node));
-        CurrentBranchPath = paths[node];
+        Session->SelectFolder(paths[node]);
         try {
-            NaplnBunky(CurrentBranchPath);
+            NaplnBunky(Session->CurrentBranchPath());
         } catch (const std::exception&) {
         }
         return;
@@ -365,20 +273,21 @@ void TFEditor::SelectFirstFilledFolder()
 
 void TFEditor::StartBalloons()
 {
-    FirstTimeBalloonTicks = 30;
+    firstTimeBalloonTicks_ = 30;
     if (EditorSettings.FirstTimeBalloon == 1)
         Timer_HintaPoOtevreniDatabaze->start();
     else
         Timer_HintaPoOtevreniDatabaze->stop();
-    if (EditorSettings.FirstTimeBalloon != 0 || DueCount <= 0 || EditorSettings.HintBalloons != 1)
+    const int due = Session->DueCount();
+    if (EditorSettings.FirstTimeBalloon != 0 || due <= 0 || EditorSettings.HintBalloons != 1)
         return;
     // The balloon hangs under the daily-training image; a balloon that cannot
     // be drawn costs the hint, never the open database.
     const QWidget* image = TestStart.StartDT;
     const QPoint tip = image->mapToGlobal(QPoint(int(std::nearbyint(image->width() / 2.0)), image->height() - 5));
     try {
-        BalloonDailyTraining->Place(tip.x(), tip.y(), 175,
-                                    UiTexts::ThereAre + QLatin1Char(' ') + DueCountPhrase(DueCount), 180, false);
+        BalloonDailyTraining->Place(tip.x(), tip.y(), 175, UiTexts::ThereAre + QLatin1Char(' ') + DueCountPhrase(due),
+                                    180, false);
         BalloonDailyTraining->Hard_Show();
     } catch (const std::exception&) {
     }
@@ -386,18 +295,18 @@ void TFEditor::StartBalloons()
 
 void TFEditor::Timer_HintaPoOtevreniDatabazeTimer()
 {
-    --FirstTimeBalloonTicks;
+    --firstTimeBalloonTicks_;
     if (EditorSettings.FirstTimeBalloon != 1)
         return;
     try {
-        if (FirstTimeBalloonTicks == 0) {
+        if (firstTimeBalloonTicks_ == 0) {
             const QWidget* tree = Fstrom->TreeView1;
             const QPoint tip = tree->mapToGlobal(QPoint(int(std::nearbyint(tree->width() / 2.0)), 12));
             BalloonFirstTime->Place(tip.x(), tip.y(), 216, UiTexts::FirstTimeHere, 0, true);
             BalloonFirstTime->Appear();
             return;
         }
-        if (FirstTimeBalloonTicks < -140 || PaintEngine->LayoutMode != 2) {
+        if (firstTimeBalloonTicks_ < -140 || PaintEngine->LayoutMode != 2) {
             Timer_HintaPoOtevreniDatabaze->stop();
             BalloonFirstTime->Hard_Hide();
         }
@@ -414,33 +323,7 @@ void TFEditor::NastavJazykyDatabaze()
     NewCardAnswerLanguage = checked(DMan->Header.Language1);
 }
 
-void TFEditor::NactiSlovniky()
-{
-    DictionaryLoader->Drop();
-    Dictionaries.Forward.reset();
-    Dictionaries.Reverse.reset();
-    Dictionaries.Loaded = 0;
-    Dictionaries.Loading = 0;
-    const int language1 = DMan->Header.Language1;
-    const int language2 = DMan->Header.Language2;
-    const bool pair = language1 < kLanguageCount && language2 < kLanguageCount;
-    Dictionaries.Cross = pair && language1 != 0 && !DictionaryName(0, language2).isEmpty() ? 1 : 0;
-    const std::optional<TDictionaryFiles> files = pair ? DictionaryFilesFor(language1, language2) : std::nullopt;
-    if (!files)
-        return;
-    // Reading a large dictionary takes a second or more: the card list is on
-    // screen long before. A dictionary that is missing or broken costs the
-    // dictionary, never the database.
-    Dictionaries.Loading = 1;
-    DictionaryLoader->Start(*files, [language1](TDictionaryPair loaded) {
-        Dictionaries.Loading = 0;
-        Dictionaries.Loaded = loaded.Forward || loaded.Reverse ? 1 : 0;
-        if (Dictionaries.Loaded == 1)
-            Dictionaries.SourceLanguage = language1;
-        Dictionaries.Forward = std::move(loaded.Forward);
-        Dictionaries.Reverse = std::move(loaded.Reverse);
-    });
-}
+void TFEditor::NactiSlovniky() { Session->LoadDictionaries(); }
 
 void TFEditor::ButNewClick() { ShowNewDialog(1); }
 
@@ -476,29 +359,7 @@ void TFEditor::ButDelClick()
     mq::HelpBar(Loc->HelpText);
 }
 
-bool TFEditor::SmazDatabazi(const QString& base, const QString& name)
-{
-    if (!IsDatabaseBase(base)) {
-        Info(UiTexts::DatabaseFileNotInList.arg(base));
-        return false;
-    }
-    const QString basePath = DatabaseFolder() + QLatin1Char('/') + base;
-    if (DatabaseOpen == 1 && DatabasePath.compare(basePath, Qt::CaseInsensitive) == 0) {
-        Info(UiTexts::DatabaseIsOpenRefusal.arg(name));
-        return false;
-    }
-    HardDiskSync->DeleteAllBackups(base);
-    // The tree goes before the cards, so a delete cut short never leaves a tree
-    // without its cards listed as a database.
-    for (const QString& file : {StagedTreeFile(basePath), StagedCardFile(basePath),
-                                mq::ResolvePath(QStringLiteral("DATA/VCL/") + base + QStringLiteral(".TRE")),
-                                mq::ResolvePath(QStringLiteral("DATA/VCL/") + base + QStringLiteral(".VCB"))}) {
-        if (QFile::exists(file) && !QFile::remove(file))
-            throw EInOutError(QStringLiteral("Cannot delete %1").arg(file));
-    }
-    prohledaniDatabazi(DatabaseFolder());
-    return true;
-}
+bool TFEditor::SmazDatabazi(const QString& base, const QString& name) { return Session->Delete(base, name); }
 
 void TFEditor::backUpDatabazeClick()
 {
@@ -518,22 +379,12 @@ void TFEditor::CloseDatabaze1Click()
 
 void TFEditor::QuitDatabaseClick() { CloseDatabaze1Click(); }
 
-void TFEditor::ZavriDatabazi(bool save)
-{
-    Overlay overlay;
-    mq::ProcessMessages();
-    // A save that fails leaves the database open: the user's changes stay.
-    if (save && DatabaseOpen == 1)
-        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-    Timer_HintaPoOtevreniDatabaze->stop();
-    NastavVzhled(0, 0);
-    EmptyStoreAndTree();
-}
+void TFEditor::ZavriDatabazi(bool save) { Session->Close(save); }
 
 void TFEditor::SaveNowClick()
 {
-    if (DatabaseOpen == 1)
-        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    if (Session->IsOpen())
+        Fstrom->KliknutiNaUlozStrom2(Session->BasePath());
     Info(UiTexts::DatabaseWasSaved);
 }
 
@@ -544,35 +395,12 @@ void TFEditor::Zahodneulozenezmeny1Click()
     ZnovuNactiDatabazi();
 }
 
-bool TFEditor::ZnovuNactiDatabazi()
-{
-    const QString basePath = DatabasePath;
-    if (DatabaseOpen != 1 || basePath.isEmpty())
-        return false;
-    *DMan = TDMan();
-    Fstrom->Tree.Clear();
-    ClearTreeViews();
-    // Awaiting the card list: it is emptied here.
-    try {
-        ::KliknutiNaOtevriDatabazi(Fstrom->Tree, *DMan, basePath);
-    } catch (const std::exception&) {
-        // Nothing is left half open that a later save could write over the files.
-        mq::MessageBox(UiTexts::DatabaseDamaged, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
-        NastavVzhled(0, 0);
-        EmptyStoreAndTree();
-        DatabasePath.clear();
-        return false;
-    }
-    DueCount = DMan->CountDueWords();
-    NastavJazykyDatabaze();
-    return true;
-}
+bool TFEditor::ZnovuNactiDatabazi() { return Session->Reload(); }
 
 void TFEditor::PotvrzeniSynchroManualSouboru()
 {
     Fstrom->Tree.RemoveSyncBranches(*DMan);
-    Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-    EmptyStoreAndTree();
+    Session->Close(true);
 }
 
 void TFEditor::PotvrdSynchClick()
@@ -588,13 +416,7 @@ void TFEditor::MenuSynchrBluetoothClick() { MainWindowParts.SynchronizaceBluetoo
 
 void TFEditor::BluetoothSynchLinkClick() { MainWindowParts.SynchronizaceBluetooth1->trigger(); }
 
-void TFEditor::ShowNewDialog(int mode)
-{
-    NewDatabaseMode = quint8(mode);
-    auto* form = new TNew();
-    form->FormCreate();
-    ShowDatabaseDialog(form);
-}
+void TFEditor::ShowNewDialog(int mode) { ShowNewDatabaseDialog(mode); }
 
 void TFEditor::ShowOpenDialog()
 {
@@ -603,16 +425,21 @@ void TFEditor::ShowOpenDialog()
     ShowDatabaseDialog(form);
 }
 
-void TFEditor::ShowRenameDialog(const QString& base, const QString& name)
+void TFEditor::ShowRenameDialog(const QString& base, const QString& name) { ShowRenameDatabaseDialog(base, name); }
+
+void TFEditor::ListDatabases(const QString& selectName)
 {
-    auto* form = new TFPrejmenuj();
-    form->SetDatabase(base, name);
-    // The open dialog lists the new name too.
-    connect(form, &QDialog::finished, form, [] {
-        if (FOtevriD)
-            FOtevriD->FormCreate();
-    });
-    ShowDatabaseDialog(form);
+    prohledaniDatabazi(DatabaseFolder());
+    QTreeWidget* list = DatabaseList.LDatabaze;
+    for (int i = 0; !selectName.isEmpty() && i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->text(0) == selectName) {
+            list->setCurrentItem(item);
+            list->scrollToItem(item);
+            break;
+        }
+    }
+    update();
 }
 
 void TFEditor::ShowBackupDialog(const QString& base, const QString& name)

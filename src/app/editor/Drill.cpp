@@ -112,7 +112,7 @@ private:
 
 bool TFEditor::DrillKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (e_->Screen != 4 && e_->Screen != 5)
+    if (e_->Screen != TEditorScreen::SelfGradedDrill && e_->Screen != TEditorScreen::WrittenDrill)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -157,7 +157,7 @@ void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
     }
     if (watched == d.PrepinaciTlacImag) {
         // The switch offers the other method: its help text and hover picture.
-        const bool written = e_->Screen == 5;
+        const bool written = e_->Screen == TEditorScreen::WrittenDrill;
         e_->MetodaprepinaciTl(written, entered);
         if (entered)
             mq::HelpBar(written ? UiTexts::TypeTheAnswersHelp : UiTexts::ShowAnswerAfterClickHelp);
@@ -181,20 +181,21 @@ bool TFEditor::DrillKeys::Key(QObject* watched, QKeyEvent* key)
     TDrillScreen& d = e_->Drill;
     // A key that arrives while a switch runs (a box shown inside it) would
     // grade a card that is not on screen.
-    if (ScreenSwitchDone == 0)
+    if (e_->ScreenSwitchDone == 0)
         return true;
     if (key->isAutoRepeat())
         return true;
-    const int screen = e_->Screen;
-    const int step = e_->SubMode;
+    const TEditorScreen screen = e_->Screen;
+    const TTestStep step = e_->SubMode;
     if (watched == d.MPisZKA) {
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
-        if (d.BtnPotvrdOdpoved->isEnabled() && step <= 1)
+        if (d.BtnPotvrdOdpoved->isEnabled() && step <= TTestStep::Question)
             e_->BtnPotvrdOdpovedClick();
         return true;
     }
-    const bool answerShown = (screen == 4 && step == 2) || (screen == 5 && (step == 3 || step == 4));
+    const bool answerShown = (screen == TEditorScreen::SelfGradedDrill && step == TTestStep::Answer)
+        || (screen == TEditorScreen::WrittenDrill && (step == TTestStep::Right || step == TTestStep::Wrong));
     const QString text = key->text().toLower();
     if (answerShown && text.size() == 1) {
         const int grade = QStringLiteral("123").indexOf(text) + 1 ? QStringLiteral("123").indexOf(text) + 1
@@ -208,7 +209,7 @@ bool TFEditor::DrillKeys::Key(QObject* watched, QKeyEvent* key)
         return false;
     if (watched == d.BtnZobrazOdpoved
         || ((watched == d.MZKC || watched == d.MZKA || watched == e_) && !text.isEmpty())) {
-        if (screen == 4 && step <= 1) {
+        if (screen == TEditorScreen::SelfGradedDrill && step <= TTestStep::Question) {
             e_->FormKeyPress(text.isEmpty() ? QChar(' ') : text[0]);
             return true;
         }
@@ -448,15 +449,18 @@ void TFEditor::FitStatusPanels()
     }
 }
 
-void TFEditor::DrillStatus(int screen, int subMode, const TFrontSummary& s)
+void TFEditor::DrillStatus(TEditorScreen screen, TTestStep subMode, const TFrontSummary& s)
 {
-    const QString left = screen == 5 && subMode >= 3 ? UiTexts::StatusLeftAnswer : UiTexts::StatusLeftQuestion;
+    const QString left = screen == TEditorScreen::WrittenDrill && subMode >= TTestStep::Right
+        ? UiTexts::StatusLeftAnswer
+        : UiTexts::StatusLeftQuestion;
     SetStatusPanel(0, UiTexts::StatusKnowledge + QString::number(s.level / 300) + QLatin1Char('%'));
     SetStatusPanel(1, UiTexts::StatusNextDrill + DueDateText(s.due));
     SetStatusPanel(2, UiTexts::StatusTested + QString::number(s.timesTested) + QLatin1Char('x'));
     SetStatusPanel(3, left + QString::number(s.queueLength) + QStringLiteral("      "));
     FitStatusPanels();
-    StatusPanels[3]->setAlignment(screen == 5 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    StatusPanels[3]->setAlignment(screen == TEditorScreen::WrittenDrill ? Qt::AlignRight | Qt::AlignVCenter
+                                                                        : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 bool TFEditor::ShowFront(bool written)
@@ -471,7 +475,7 @@ bool TFEditor::ShowFront(bool written)
     PaintEngine->DrawButtonCaptions();
     TFrontSummary summary;
     Zkouseni->FrontSummary(summary);
-    DrillStatus(written ? 5 : 4, SubMode, summary);
+    DrillStatus(written ? TEditorScreen::WrittenDrill : TEditorScreen::SelfGradedDrill, SubMode, summary);
     MainWindowParts.Window->setWindowTitle(DMan->Header.Name + QStringLiteral(" - ") + Application.Title
                                            + UiTexts::Remaining + QString::number(Zkouseni->QueueLength()));
     EditedCardIndex = Zkouseni->FrontIndex();
@@ -483,11 +487,11 @@ bool TFEditor::ShowFront(bool written)
     return true;
 }
 
-void TFEditor::DrillSelfGraded(int subMode)
+void TFEditor::DrillSelfGraded(TTestStep subMode)
 {
     switch (subMode) {
-    case 0:
-    case 1:
+    case TTestStep::First:
+    case TTestStep::Question:
         Drill.MZKA->clear();
         DrillLayout(false, false);
         ShowDrillBar({Drill.BtnZobrazOdpoved, Drill.PrepniTypZkouseni});
@@ -499,7 +503,7 @@ void TFEditor::DrillSelfGraded(int subMode)
         Drill.BtnZobrazOdpoved->setEnabled(true);
         FocusIfVisible(Drill.BtnZobrazOdpoved);
         break;
-    case 2: {
+    case TTestStep::Answer: {
         if (AdvertisementRun) {
             ShowPollStep();
             break;
@@ -516,7 +520,7 @@ void TFEditor::DrillSelfGraded(int subMode)
         ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
         TFrontSummary summary;
         Zkouseni->FrontSummary(summary);
-        DrillStatus(4, 2, summary);
+        DrillStatus(TEditorScreen::SelfGradedDrill, TTestStep::Answer, summary);
         Drill.MZKA->setPlainText(SideText(2));
         Loc->HelpText = UiTexts::HelpGradeYourself;
         mq::HelpBar(Loc->HelpText);
@@ -525,19 +529,19 @@ void TFEditor::DrillSelfGraded(int subMode)
         SpeakAnswer();
         break;
     }
-    case 6:
-        GradeStep(4);
+    case TTestStep::Graded:
+        GradeStep(TEditorScreen::SelfGradedDrill);
         break;
     default:
         break;
     }
 }
 
-void TFEditor::DrillWritten(int subMode)
+void TFEditor::DrillWritten(TTestStep subMode)
 {
     switch (subMode) {
-    case 0:
-    case 1:
+    case TTestStep::First:
+    case TTestStep::Question:
         Loc->HelpText = UiTexts::HelpWriteTheAnswer;
         mq::HelpBar(Loc->HelpText);
         Drill.MPisZKA->setFont(EditorFonts[2].toQFont());
@@ -552,29 +556,29 @@ void TFEditor::DrillWritten(int subMode)
         FocusIfVisible(Drill.MPisZKA);
         ShowFront(true);
         break;
-    case 2: {
+    case TTestStep::Answer: {
         TypedAnswer = Drill.MPisZKA->toPlainText();
         const int result = TZkouseni::CheckTypedAnswer(TypedAnswer, SideText(2));
         Drill.MPisZKA->setReadOnly(true);
-        NastavVzhled(5, result == 1 ? 3 : 4);
+        NastavVzhled(TEditorScreen::WrittenDrill, result == 1 ? TTestStep::Right : TTestStep::Wrong);
         SpeakAnswer();
         break;
     }
-    case 3: {
+    case TTestStep::Right: {
         if (AdvertisementRun) {
             ShowPollStep();
             break;
         }
         TFrontSummary summary;
         Zkouseni->FrontSummary(summary);
-        DrillStatus(5, 3, summary);
+        DrillStatus(TEditorScreen::WrittenDrill, TTestStep::Right, summary);
         DrillLayout(true, true);
         ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
         FocusIfVisible(Drill.BZnalost1);
         WrongFlag = 0;
         break;
     }
-    case 4: {
+    case TTestStep::Wrong: {
         if (AdvertisementRun) {
             ShowPollStep();
             break;
@@ -585,17 +589,17 @@ void TFEditor::DrillWritten(int subMode)
         WrongFlag = 1;
         TFrontSummary summary;
         Zkouseni->FrontSummary(summary);
-        DrillStatus(5, 4, summary);
+        DrillStatus(TEditorScreen::WrittenDrill, TTestStep::Wrong, summary);
         DrillLayout(true, true);
         ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
         FocusIfVisible(Drill.BZnalost3);
         break;
     }
-    case 5:
+    case TTestStep::Refresh:
         DrillLayout(true, true);
         break;
-    case 6:
-        GradeStep(5);
+    case TTestStep::Graded:
+        GradeStep(TEditorScreen::WrittenDrill);
         break;
     default:
         break;
@@ -641,18 +645,18 @@ void TFEditor::ShowWrongAnswer()
     cursor.insertText(QStringLiteral("\n") + SideText(2), right);
 }
 
-void TFEditor::GradeStep(int screen)
+void TFEditor::GradeStep(TEditorScreen screen)
 {
     if (EditorSettings.ZTretiObr != 1) {
         ApplyGradeAndDrop();
-        NastavVzhled(screen, 1);
+        NastavVzhled(screen, TTestStep::Question);
         return;
     }
-    if (screen == 5 && WrongFlag)
+    if (screen == TEditorScreen::WrittenDrill && WrongFlag)
         ShowWrongAnswer();
     TFrontSummary preview;
     if (Zkouseni->PreviewGrade(CurrentGrade, preview))
-        DrillStatus(screen, 6, preview);
+        DrillStatus(screen, TTestStep::Graded, preview);
     ShowDrillBar({Drill.Pokracuj});
     FocusIfVisible(Drill.Pokracuj);
 }
@@ -684,11 +688,11 @@ void TFEditor::EndOfRun()
         DailyPracticeRunning = 0;
         DueTodayCount = 0;
     }
-    const int screen = Screen;
-    NastavVzhled(6, 0);
+    const TEditorScreen screen = Screen;
+    NastavVzhled(TEditorScreen::TestPick);
     QString text;
     if (daily)
-        text = GradedCount > 0 || screen == 5 ? UiTexts::EndDailyTrainingDone : QString();
+        text = GradedCount > 0 || screen == TEditorScreen::WrittenDrill ? UiTexts::EndDailyTrainingDone : QString();
     else if (GradedCount > 0)
         text = UiTexts::EndAllPerused;
     else
@@ -707,18 +711,18 @@ void TFEditor::EndOfRun()
 
 void TFEditor::BtnZobrazOdpovedClick()
 {
-    if (ScreenSwitchDone == 0 || SubMode > 1)
+    if (ScreenSwitchDone == 0 || SubMode > TTestStep::Question)
         return;
-    if (Screen == 4)
-        NastavVzhled(4, 2);
-    else if (Screen == 5)
-        NastavVzhled(5, 2);
+    if (Screen == TEditorScreen::SelfGradedDrill)
+        NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Answer);
+    else if (Screen == TEditorScreen::WrittenDrill)
+        NastavVzhled(TEditorScreen::WrittenDrill, TTestStep::Answer);
 }
 
 void TFEditor::FormKeyPress(QChar)
 {
-    if (Screen == 4 && SubMode <= 1) {
-        NastavVzhled(4, 2);
+    if (Screen == TEditorScreen::SelfGradedDrill && SubMode <= TTestStep::Question) {
+        NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Answer);
         if (Drill.BZnalost1->isVisible())
             FocusIfVisible(Drill.BZnalost1);
     }
@@ -726,22 +730,23 @@ void TFEditor::FormKeyPress(QChar)
 
 void TFEditor::BtnPotvrdOdpovedClick()
 {
-    if (ScreenSwitchDone == 0 || Screen != 5 || SubMode > 1)
+    if (ScreenSwitchDone == 0 || Screen != TEditorScreen::WrittenDrill || SubMode > TTestStep::Question)
         return;
-    NastavVzhled(5, 2);
+    NastavVzhled(TEditorScreen::WrittenDrill, TTestStep::Answer);
 }
 
 void TFEditor::BZnalostClick(int grade)
 {
     if (ScreenSwitchDone == 0 || grade < 1 || grade > 3)
         return;
-    const bool shown = (Screen == 4 && SubMode == 2) || (Screen == 5 && SubMode >= 2 && SubMode != 6);
+    const bool shown = (Screen == TEditorScreen::SelfGradedDrill && SubMode == TTestStep::Answer)
+        || (Screen == TEditorScreen::WrittenDrill && SubMode >= TTestStep::Answer && SubMode != TTestStep::Graded);
     if (!shown)
         return;
     LastGradeButton = quint8(grade);
     CurrentGrade = grade;
     znamkovaniJ(grade);
-    NastavVzhled(Screen, 6);
+    NastavVzhled(Screen, TTestStep::Graded);
 }
 
 void TFEditor::znamkovaniJ(int grade)
@@ -753,45 +758,48 @@ void TFEditor::znamkovaniJ(int grade)
 
 void TFEditor::PokracujClick()
 {
-    if (ScreenSwitchDone == 0 || SubMode != 6 || (Screen != 4 && Screen != 5))
+    if (ScreenSwitchDone == 0 || SubMode != TTestStep::Graded
+        || (Screen != TEditorScreen::SelfGradedDrill && Screen != TEditorScreen::WrittenDrill))
         return;
     ApplyGradeAndDrop();
-    NastavVzhled(Screen, 1);
+    NastavVzhled(Screen, TTestStep::Question);
 }
 
 void TFEditor::ButPokracovatClick()
 {
-    if (Screen == 5)
-        NastavVzhled(5, 1);
+    if (Screen == TEditorScreen::WrittenDrill)
+        NastavVzhled(TEditorScreen::WrittenDrill, TTestStep::Question);
 }
 
 void TFEditor::ZpetClick()
 {
-    if (Screen == 5)
-        NastavVzhled(5, 1);
-    else if (Screen == 4)
-        NastavVzhled(4, 2);
+    if (Screen == TEditorScreen::WrittenDrill)
+        NastavVzhled(TEditorScreen::WrittenDrill, TTestStep::Question);
+    else if (Screen == TEditorScreen::SelfGradedDrill)
+        NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Answer);
 }
 
 void TFEditor::prepinaciTClick()
 {
-    if (Screen != 4 && Screen != 5)
+    if (Screen != TEditorScreen::SelfGradedDrill && Screen != TEditorScreen::WrittenDrill)
         return;
-    NastavVzhled(Screen == 4 ? 5 : 4, SubMode >= 1 ? 1 : 0);
+    NastavVzhled(Screen == TEditorScreen::SelfGradedDrill ? TEditorScreen::WrittenDrill
+                                                          : TEditorScreen::SelfGradedDrill,
+                 SubMode >= TTestStep::Question ? TTestStep::Question : TTestStep::First);
 }
 
 void TFEditor::PrepinaciTlacImagClick()
 {
-    if (Screen != 4 && Screen != 5)
+    if (Screen != TEditorScreen::SelfGradedDrill && Screen != TEditorScreen::WrittenDrill)
         return;
-    const bool toWritten = Screen == 4;
-    if (toWritten && SubMode >= 1 && BoxVocabulary) {
+    const bool toWritten = Screen == TEditorScreen::SelfGradedDrill;
+    if (toWritten && SubMode >= TTestStep::Question && BoxVocabulary) {
         BoxVocabulary->CollapseMemo(Drill.MPisZKC);
         CentreText = 1;
     }
     prepinaciTClick();
     CentreText = 0;
-    MetodaprepinaciTl(Screen == 5);
+    MetodaprepinaciTl(Screen == TEditorScreen::WrittenDrill);
     // After the switch, which writes its own help.
     Loc->HelpText = toWritten ? UiTexts::ShowAnswerAfterClickHelp : UiTexts::TypeTheAnswersHelp;
     mq::HelpBar(Loc->HelpText);
@@ -808,26 +816,27 @@ void TFEditor::MetodaprepinaciTl(bool written, bool hovered)
 
 void TFEditor::PrepniTypZkouseniClick()
 {
-    if (Screen == 4)
-        NastavVzhled(5, 1);
+    if (Screen == TEditorScreen::SelfGradedDrill)
+        NastavVzhled(TEditorScreen::WrittenDrill, TTestStep::Question);
 }
 
 void TFEditor::VypniPisemneZkouseniClick()
 {
-    if (Screen == 5)
-        NastavVzhled(4, 2);
+    if (Screen == TEditorScreen::WrittenDrill)
+        NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Answer);
 }
 
 void TFEditor::QuestionBoxClick()
 {
-    if (Screen == 4)
-        FocusIfVisible(SubMode == 1 ? static_cast<QWidget*>(Drill.BtnZobrazOdpoved) : Drill.BZnalost1);
-    else if (Screen == 5) {
-        QWidget* target = SubMode == 1 ? static_cast<QWidget*>(Drill.MPisZKA)
-            : SubMode == 3             ? static_cast<QWidget*>(Drill.BZnalost1)
-            : SubMode == 4             ? static_cast<QWidget*>(Drill.BZnalost3)
-            : SubMode == 6             ? static_cast<QWidget*>(Drill.Pokracuj)
-                                       : nullptr;
+    if (Screen == TEditorScreen::SelfGradedDrill)
+        FocusIfVisible(SubMode == TTestStep::Question ? static_cast<QWidget*>(Drill.BtnZobrazOdpoved)
+                                                      : Drill.BZnalost1);
+    else if (Screen == TEditorScreen::WrittenDrill) {
+        QWidget* target = SubMode == TTestStep::Question ? static_cast<QWidget*>(Drill.MPisZKA)
+            : SubMode == TTestStep::Right                ? static_cast<QWidget*>(Drill.BZnalost1)
+            : SubMode == TTestStep::Wrong                ? static_cast<QWidget*>(Drill.BZnalost3)
+            : SubMode == TTestStep::Graded               ? static_cast<QWidget*>(Drill.Pokracuj)
+                                                         : nullptr;
         if (target)
             FocusIfVisible(target);
     }
@@ -835,31 +844,32 @@ void TFEditor::QuestionBoxClick()
 
 void TFEditor::AnswerBoxClick()
 {
-    if (Screen != 4)
+    if (Screen != TEditorScreen::SelfGradedDrill)
         return;
-    if (SubMode == 1)
+    if (SubMode == TTestStep::Question)
         FocusIfVisible(Drill.BtnZobrazOdpoved);
-    else if (SubMode == 2)
+    else if (SubMode == TTestStep::Answer)
         FocusIfVisible(Reklama && Reklama->AdsEnabled == 1 && POKRACUJPOREKLAME->isVisible()
                            ? static_cast<QWidget*>(POKRACUJPOREKLAME)
                            : Drill.BZnalost1);
-    else if (SubMode == 6)
+    else if (SubMode == TTestStep::Graded)
         FocusIfVisible(Drill.Pokracuj);
 }
 
 void TFEditor::TypingBoxClick()
 {
-    if (Screen == 5 && SubMode == 1)
+    if (Screen == TEditorScreen::WrittenDrill && SubMode == TTestStep::Question)
         FocusIfVisible(Drill.MPisZKA);
 }
 
 void TFEditor::Editujslovicko1Click()
 {
-    if (Screen == 1) {
+    if (Screen == TEditorScreen::CardList) {
         SeznamEditujClick();
         return;
     }
-    if ((Screen != 4 && Screen != 5) || !Zkouseni || !Zkouseni->FrontCard())
+    if ((Screen != TEditorScreen::SelfGradedDrill && Screen != TEditorScreen::WrittenDrill) || !Zkouseni
+        || !Zkouseni->FrontCard())
         return;
     // The drill's boxes and its items of the layout give way to the card editor;
     // the editor's layout registers its own.
@@ -877,19 +887,19 @@ void TFEditor::Editujslovicko1Click()
 void TFEditor::Smazslovicko1Click()
 {
     switch (Screen) {
-    case 1:
-    case 7:
+    case TEditorScreen::CardList:
+    case TEditorScreen::SyncReview:
         SeznamSmazClick();
         return;
-    case 3:
+    case TEditorScreen::EditCard:
         BSmazClick();
         return;
-    case 4:
-    case 5:
+    case TEditorScreen::SelfGradedDrill:
+    case TEditorScreen::WrittenDrill:
         // The card being asked, never the hidden list's selection.
         if (!Zkouseni || !Zkouseni->FrontCard() || !ConfirmCardDelete())
             return;
-        DeleteAskedCard(Screen == 4 ? 1 : 2);
+        DeleteAskedCard(Screen == TEditorScreen::SelfGradedDrill ? 1 : 2);
         return;
     default:
         return;
@@ -898,14 +908,15 @@ void TFEditor::Smazslovicko1Click()
 
 void TFEditor::EditFromDrill()
 {
-    if ((Screen != 4 && Screen != 5) || !Zkouseni || !Zkouseni->FrontCard())
+    if ((Screen != TEditorScreen::SelfGradedDrill && Screen != TEditorScreen::WrittenDrill) || !Zkouseni
+        || !Zkouseni->FrontCard())
         return;
     // The card being asked is edited; Done or Ok returns to the drill.
     Zkouseni->WriteBackFront();
     EditFromTest = TestMethod;
     EditFromSubMode = SubMode;
-    ReturnMode = Screen == 4 ? 3 : 5;
+    ReturnMode = Screen == TEditorScreen::SelfGradedDrill ? 3 : 5;
     EditedCardIndex = Zkouseni->FrontIndex();
-    NastavVzhled(3, 0);
+    NastavVzhled(TEditorScreen::EditCard);
     CardEdit.MCesky->setFocus();
 }

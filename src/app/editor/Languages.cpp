@@ -259,7 +259,8 @@ int TFEditor::DisplayedSideLanguage(int side, int cardIndex)
     if (!DMan || cardIndex < 0 || cardIndex >= int(DMan->CardTable.size()))
         return -1;
     const TVocabulary& card = DMan->CardTable[size_t(cardIndex)];
-    const bool exchanged = (Screen == 4 || Screen == 5) && BoxVocabulary->hooks().SidesExchanged();
+    const bool exchanged = (Screen == TEditorScreen::SelfGradedDrill || Screen == TEditorScreen::WrittenDrill)
+        && BoxVocabulary->hooks().SidesExchanged();
     const bool question = (side == 1) != exchanged;
     return CodeOf(question ? card.QuestionLanguage : card.AnswerLanguage);
 }
@@ -434,12 +435,12 @@ void TFEditor::ChooseLanguage(int side, int which)
     if (!DMan)
         return;
     const int code = CodeOf(which == 1 ? DMan->Header.Language1 : DMan->Header.Language2);
-    if (Screen == 2 || (Screen == 3 && EditFromTest == 0)) {
+    if (Screen == TEditorScreen::NewCard || (Screen == TEditorScreen::EditCard && EditFromTest == 0)) {
         if (side == 0)
             CurrentQuestionLanguage = std::int16_t(code);
         else
             CurrentAnswerLanguage = std::int16_t(code);
-        if (Screen == 2) {
+        if (Screen == TEditorScreen::NewCard) {
             if (side == 0)
                 NewCardQuestionLanguage = code;
             else
@@ -455,7 +456,8 @@ void TFEditor::ChooseLanguage(int side, int which)
     if (index < 0 || index >= int(DMan->CardTable.size()))
         return;
     TVocabulary& card = DMan->CardTable[size_t(index)];
-    const bool exchanged = (Screen == 4 || Screen == 5) && BoxVocabulary->hooks().SidesExchanged();
+    const bool exchanged = (Screen == TEditorScreen::SelfGradedDrill || Screen == TEditorScreen::WrittenDrill)
+        && BoxVocabulary->hooks().SidesExchanged();
     const bool question = (side == 0) != exchanged;
     const std::uint16_t stored = code < 0 ? kLanguageUnset : std::uint16_t(code);
     (question ? card.QuestionLanguage : card.AnswerLanguage) = stored;

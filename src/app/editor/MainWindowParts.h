@@ -16,9 +16,10 @@ class TALabel;
 class TShapeButton;
 struct TEditorSettings;
 
-// What the forms use of the main window: the menu items they switch per
-// screen, the overlay, the help bar's and link line's labels, the status
-// panels and the sync overlay's controls. The forms stand below the main
+// What the forms use of the main window: the menu items whose commands they
+// carry out, the overlay, the help bar's and link line's labels and the sync
+// overlay's controls. The main window sets its menu items' state itself
+// (TFMain::setMenuActionState), from the screen and the open database. The forms stand below the main
 // window and never include it; the wiring unit fills these right after the
 // main window exists, before the other forms are made, and empties them once
 // it is gone. An unset entry is a programming error that the start-up check
@@ -29,7 +30,6 @@ struct TMainWindowParts {
     // The form the navigation bar's icons stand on.
     std::function<QWidget*()> CentralForm;
 
-    QLabel* StatusPanels[4] = {};
     QStatusBar* StatusBar1 = nullptr;
     QFrame* PanelNavigacni = nullptr;
     QLabel* LabelFriend = nullptr;
@@ -42,12 +42,6 @@ struct TMainWindowParts {
     QLabel* diagnostika = nullptr;
     QTimer* SimulacePrubehu = nullptr;
 
-    QAction* Uloz1 = nullptr;
-    QAction* Navratkulozene1 = nullptr;
-    QAction* Info1 = nullptr;
-    QMenu* Importy = nullptr;
-    QAction* Zavritdatabazi1 = nullptr;
-    QMenu* Editace1 = nullptr;
     QAction* Zobrazseznamdatabaze1 = nullptr;
     QAction* Pridejhlavnivetev1 = nullptr;
     QAction* Pridejvetev1 = nullptr;
@@ -56,17 +50,13 @@ struct TMainWindowParts {
     QAction* Editujslovicko1 = nullptr;
     QAction* Smazslovicko1 = nullptr;
     QAction* PridejSlovicko1 = nullptr;
-    QMenu* ProcvicovaniZnalosti1 = nullptr;
     QAction* Denniprocviceni1 = nullptr;
-    QMenu* DleVetve = nullptr;
     QAction* Uceninovych1 = nullptr;
     QAction* Procvicovaniklasicke1 = nullptr;
     QAction* Procvicenidleznalosti1 = nullptr;
     QAction* SynchronizaceBluetooth1 = nullptr;
     QAction* aktualizovatreklamu1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
-    QAction* vlastnostiDatabaze = nullptr;
-    QAction* Hledej = nullptr;
 
     // The main window's own doings.
     std::function<void()> ReklamniLinkUmisteni;

@@ -2,6 +2,7 @@
 // goes through NastavVzhled, which sets the main window, the folder tree, the
 // navigation bar and the layout for it.
 #include "app/editor/UEditor.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/editor/CardListModel.h"
 #include "app/editor/MainWindowParts.h"
@@ -27,14 +28,12 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
-std::int32_t CurrentGrade = 0;
-quint8 ScreenSwitchDone = 1;
-
 namespace {
 
 // Whatever way a switch ends, nested or not, the screen counts as switched.
 struct SwitchDone {
-    ~SwitchDone() { ScreenSwitchDone = 1; }
+    quint8& done;
+    ~SwitchDone() { done = 1; }
 };
 
 bool layingOutPick = false;
@@ -43,22 +42,21 @@ QString DatabaseTitle() { return (DMan ? DMan->Header.Name : QString()) + QStrin
 
 } // namespace
 
-void TFEditor::NastavVzhled(int screen, int subMode)
+void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
 {
     ScreenSwitchDone = 0;
-    SwitchDone done;
-    if (screen == 1 && DMan && DMan->NewStamp != 0)
-        screen = 7;
+    SwitchDone done{ScreenSwitchDone};
+    if (screen == TEditorScreen::CardList && DMan && DMan->NewStamp != 0)
+        screen = TEditorScreen::SyncReview;
     // A balloon points at a control of the screen it was shown on.
     if (screen != Screen)
         for (TCernaBublina* balloon :
              {BalloonDailyTraining, BalloonStudy, BalloonKey1, BalloonKey2, BalloonKey3, BalloonFirstTime})
             if (balloon && balloon->isVisible())
                 balloon->Hard_Hide();
-    Screen = screen;
-    SubMode = subMode;
+    ScreenOwner->Set(screen, subMode);
     LayoutPass(screen);
-    const bool drill = screen == 4 || screen == 5;
+    const bool drill = screen == TEditorScreen::SelfGradedDrill || screen == TEditorScreen::WrittenDrill;
     // A run that shows an item shows the one waiting longest, poll first.
     const bool adShown = drill && Reklama && Reklama->ShowAdNow() && PickAdvertisement();
     AdvertisementRun = adShown;
@@ -70,24 +68,24 @@ void TFEditor::NastavVzhled(int screen, int subMode)
     MainWindowParts.ReklamniLink->setVisible(adShown);
     MainWindowParts.HelpLabel->setVisible(!adShown);
     // The list's Daily-practice icon is on when a card is due.
-    if ((screen == 1 || screen == 7) && DatabaseOpen == 1 && DMan)
+    if ((screen == TEditorScreen::CardList || screen == TEditorScreen::SyncReview) && Session->IsOpen() && DMan)
         DueTodayCount = DMan->CountDueWords();
     SwitchSponsor(screen, adShown);
-    SwitchMenus(screen);
     SwitchTree(screen);
     SwitchNavigation(screen);
-    StatusBar1->setVisible(screen == 3 || drill);
+    StatusBar1->setVisible(screen == TEditorScreen::EditCard || drill);
     for (QWidget* w : {static_cast<QWidget*>(DatabaseList.LDatabaze), static_cast<QWidget*>(DatabaseList.ButOpen),
                        static_cast<QWidget*>(DatabaseList.ButNew), static_cast<QWidget*>(DatabaseList.ButReNam),
                        static_cast<QWidget*>(DatabaseList.ButDel)})
-        w->setVisible(screen == 0);
+        w->setVisible(screen == TEditorScreen::DatabaseList);
     if (!drill)
         for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA,
                                                           DrillBar, Drill.PrepinaciTlacImag})
             w->hide();
-    if (screen != 6)
+    if (screen != TEditorScreen::TestPick)
         TestStart.FrMenuZk1->hide();
-    const bool cardScreen = screen == 1 || screen == 2 || screen == 3 || screen == 7;
+    const bool cardScreen = screen == TEditorScreen::CardList || screen == TEditorScreen::NewCard
+        || screen == TEditorScreen::EditCard || screen == TEditorScreen::SyncReview;
     if (!cardScreen) {
         EditorWasOpen = 0;
         for (QWidget* w : std::initializer_list<QWidget*>{CardList.ListView1, CardList.PrazdnaVetev, CardEdit.MCesky,
@@ -96,7 +94,7 @@ void TFEditor::NastavVzhled(int screen, int subMode)
     }
 
     switch (screen) {
-    case 0: {
+    case TEditorScreen::DatabaseList: {
         DailyPracticeRunning = 0;
         MainWindowParts.Window->setWindowTitle(UiTexts::Welcome + QStringLiteral(" - ") + Application.Title);
         prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
@@ -109,40 +107,42 @@ void TFEditor::NastavVzhled(int screen, int subMode)
             PlaceStartBoard();
         break;
     }
-    case 1:
-    case 7:
+    case TEditorScreen::CardList:
+    case TEditorScreen::SyncReview:
         TestMethod = 0;
         EditFromTest = 0;
         ReturnMode = 1;
-        MainWindowParts.Window->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
-        Loc->HelpText = screen == 7 ? UiTexts::HelpRearrangeSynced : QString();
+        MainWindowParts.Window->setWindowTitle(screen == TEditorScreen::SyncReview ? UiTexts::SyncReviewTitle
+                                                                                   : DatabaseTitle());
+        Loc->HelpText = screen == TEditorScreen::SyncReview ? UiTexts::HelpRearrangeSynced : QString();
         mq::HelpBar(Loc->HelpText);
-        if (screen == 7)
+        if (screen == TEditorScreen::SyncReview)
             MainWindowParts.ReklamniLink->hide();
         // The card list lays itself out and fills itself for the folder.
         CardScreens(screen);
-        MainWindowParts.Window->setWindowTitle(screen == 7 ? UiTexts::SyncReviewTitle : DatabaseTitle());
+        MainWindowParts.Window->setWindowTitle(screen == TEditorScreen::SyncReview ? UiTexts::SyncReviewTitle
+                                                                                   : DatabaseTitle());
         break;
-    case 2:
-    case 3:
+    case TEditorScreen::NewCard:
+    case TEditorScreen::EditCard:
         MainWindowParts.Window->setWindowTitle(DatabaseTitle());
-        if (screen == 3 && EditFromTest != 0) {
+        if (screen == TEditorScreen::EditCard && EditFromTest != 0) {
             Loc->HelpText = UiTexts::HelpEditAndContinue;
             mq::HelpBar(Loc->HelpText);
         }
         CardScreens(screen);
-        if (screen == 3)
+        if (screen == TEditorScreen::EditCard)
             EditStatus();
         break;
-    case 4:
+    case TEditorScreen::SelfGradedDrill:
         TestMethod = 1;
         DrillSelfGraded(subMode);
         break;
-    case 5:
+    case TEditorScreen::WrittenDrill:
         TestMethod = 2;
         DrillWritten(subMode);
         break;
-    case 6:
+    case TEditorScreen::TestPick:
         EditFromTest = 0;
         MainWindowParts.Window->setWindowTitle(DatabaseTitle());
         if (FrMenuZk)
@@ -164,14 +164,14 @@ void TFEditor::NastavVzhled(int screen, int subMode)
     }
 }
 
-void TFEditor::LayoutPass(int screen)
+void TFEditor::LayoutPass(TEditorScreen screen)
 {
     if (!PaintEngine)
         return;
     // Every registered control starts the screen as registered (hidden); the
     // screen's own items are added first, and its code shows what else it uses.
     PaintEngine->BeginLayout();
-    if (screen == 6) {
+    if (screen == TEditorScreen::TestPick) {
         PaintEngine->AddItem(TestStart.panelTypuZkouseni, 1, 1);
         // The study slide offers its options in the pop-up over its Start;
         // the options frame belongs to the pick screen without the skin.
@@ -181,19 +181,19 @@ void TFEditor::LayoutPass(int screen)
     PaintEngine->ApplyLayout();
 }
 
-void TFEditor::SwitchSponsor(int screen, bool adShown)
+void TFEditor::SwitchSponsor(TEditorScreen screen, bool adShown)
 {
     const quint8 placement = Reklama ? Reklama->FlagB : 0;
     bool show = false;
     switch (screen) {
-    case 0:
+    case TEditorScreen::DatabaseList:
         show = placement == 1 || placement == 4;
         break;
-    case 1:
-    case 2:
+    case TEditorScreen::CardList:
+    case TEditorScreen::NewCard:
         show = placement == 2 || placement == 4;
         break;
-    case 5:
+    case TEditorScreen::WrittenDrill:
         show = !adShown && (placement == 3 || placement == 4);
         break;
     default:
@@ -204,75 +204,39 @@ void TFEditor::SwitchSponsor(int screen, bool adShown)
     MainWindowParts.LabelFriend->setVisible(show);
 }
 
-void TFEditor::SwitchMenus(int screen)
+void TFEditor::SwitchTree(TEditorScreen screen)
 {
-    const bool open = screen != 0;
-    for (QAction* item : {MainWindowParts.Uloz1, MainWindowParts.Navratkulozene1, MainWindowParts.Info1,
-                          MainWindowParts.Zavritdatabazi1, MainWindowParts.Importy->menuAction(),
-                          MainWindowParts.Editace1->menuAction(), MainWindowParts.ProcvicovaniZnalosti1->menuAction(),
-                          MainWindowParts.Hledej})
-        item->setEnabled(open);
-    const bool listed = screen == 1 || screen == 7;
-    for (QAction* item : {MainWindowParts.Pridejvetev1, MainWindowParts.Pridejhlavnivetev1,
-                          MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1})
-        item->setEnabled(listed);
-    MainWindowParts.PridejSlovicko1->setEnabled(listed || screen == 2 || screen == 3);
-    MainWindowParts.Smazslovicko1->setEnabled(listed || screen == 3 || screen == 4 || screen == 5);
-    MainWindowParts.Editujslovicko1->setEnabled(screen == 1 || screen == 4 || screen == 5);
-    if (screen == 2)
-        MainWindowParts.Hledej->setEnabled(false);
-    MainWindowParts.Zobrazseznamdatabaze1->setEnabled(open);
-    // Properties belong to an open database.
-    MainWindowParts.vlastnostiDatabaze->setEnabled(open);
-    // The study commands and the Daily training need an open database.
-    for (QAction* item :
-         {MainWindowParts.Denniprocviceni1, MainWindowParts.Uceninovych1, MainWindowParts.Procvicovaniklasicke1,
-          MainWindowParts.Procvicenidleznalosti1, MainWindowParts.DleVetve->menuAction()})
-        item->setEnabled(open && screen != 7);
+    if (Fstrom)
+        Fstrom->FollowScreen(screen);
 }
 
-void TFEditor::SwitchTree(int screen)
-{
-    if (!Fstrom)
-        return;
-    // The pick screen shows the pick tree in place of the branch tree, which is
-    // editable only where the card list is shown; the layouts place them.
-    // Entering the pick screen starts a new pick; staying on it keeps the user's.
-    if (Fstrom->PickMode() != (screen == 6))
-        Fstrom->SetPickMode(screen == 6);
-    // Without a database the tree is hidden; its mode waits for the next one.
-    if (screen != 0)
-        Fstrom->SetReadOnly(screen != 1 && screen != 7);
-    Fstrom->Tree_View1->setEnabled(screen != 2);
-}
-
-void TFEditor::SwitchNavigation(int screen)
+void TFEditor::SwitchNavigation(TEditorScreen screen)
 {
     TFNavigacni* bar = FNavigacni;
     if (!bar)
         return;
     const quint8 due = DueTodayCount >= 1 ? 1 : 0;
     switch (screen) {
-    case 0:
+    case TEditorScreen::DatabaseList:
         bar->SkryjIkony();
         break;
-    case 1:
+    case TEditorScreen::CardList:
         bar->Popis->setText(UiTexts::NavCardList);
         bar->ZobrazIkony();
         bar->NavigIcoSpravaSel(TFNavigacni::kSeznam);
         bar->PovoleneIkony(1, 1, 1, due, 0, 1);
         break;
-    case 2:
+    case TEditorScreen::NewCard:
         bar->Popis->setText(UiTexts::NavNewCard);
         bar->ZobrazIkony();
         bar->NavigIcoSpravaSel(TFNavigacni::kSeznam);
         bar->PovoleneIkony(1, 1, 1, due, 0, 1);
         break;
-    case 3:
+    case TEditorScreen::EditCard:
         bar->Popis->setText(UiTexts::NavEditCard);
         break;
-    case 4:
-    case 5:
+    case TEditorScreen::SelfGradedDrill:
+    case TEditorScreen::WrittenDrill:
         // Screen 4 names the drill too: coming back from editing the asked
         // card the bar would still say the card is being edited.
         bar->Popis->setText(DailyPracticeRunning ? UiTexts::NavDailyPractice : UiTexts::NavLearning);
@@ -280,12 +244,12 @@ void TFEditor::SwitchNavigation(int screen)
         bar->NavigIcoSpravaSel(DailyPracticeRunning ? TFNavigacni::kDt : TFNavigacni::kVyberZk);
         bar->PovoleneIkony(1, 1, 1, due, DailyPracticeRunning ? 0 : 1, 1);
         break;
-    case 6:
+    case TEditorScreen::TestPick:
         bar->ZobrazIkony();
         bar->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
         bar->PovoleneIkony(1, 1, 1, due, 0, 1);
         break;
-    case 7:
+    case TEditorScreen::SyncReview:
         for (int mode : {TFNavigacni::kSeznam, TFNavigacni::kVyberZk, TFNavigacni::kDt, TFNavigacni::kKrizek})
             bar->Icon(mode)->hide();
         break;

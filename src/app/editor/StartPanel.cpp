@@ -3,9 +3,11 @@
 #include "app/dialogs/WebLinks.h"
 #include "app/editor/EditorSeams.h"
 #include "app/editor/UEditor.h"
+
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
+#include "app/session/DatabaseSession.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
 #include "store/UDman.h"
@@ -104,9 +106,10 @@ private:
         const TTestStartScreen& start = editor_->TestStart;
         const bool balloons = EditorSettings.HintBalloons == 1;
         if (label == start.StartDT && balloons && BalloonDailyTraining) {
-            const QString text = editor_->DueCount > 0
-                ? UiTexts::ThereAre + QStringLiteral(" ") + DueCountText(editor_->DueCount)
-                : UiTexts::NoCardsDueToday;
+            // The count the panel shows, worked out as the balloon appears.
+            const int due = Session->DueCount();
+            const QString text =
+                due > 0 ? UiTexts::ThereAre + QStringLiteral(" ") + DueCountText(due) : UiTexts::NoCardsDueToday;
             const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
             BalloonDailyTraining->Place(at.x(), at.y(), 260, text, 180, true);
             BalloonDailyTraining->Appear();
@@ -119,7 +122,7 @@ private:
                     // Cards in the picked folders, none of them in the states the
                     // test type asks for: the link leads to the test options.
                     const QString text =
-                        Zkouseni->CardsFound == 1 ? UiTexts::NoNewCardsInFolders : UiTexts::ChooseCardsToStudy;
+                        Session->TestCardsFound() ? UiTexts::NoNewCardsInFolders : UiTexts::ChooseCardsToStudy;
                     const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
                     BalloonStudy->Place(at.x(), at.y(), 260, text, 180, true);
                     BalloonStudy->Appear();
@@ -190,18 +193,17 @@ void TFEditor::StartButtonState(QLabel* button, int state)
 
 void TFEditor::RefreshDueCount()
 {
-    if (!DMan || !DatabaseOpen) {
-        DueCount = 0;
+    if (!DMan || !Session->IsOpen())
         return;
-    }
     DMan->ComputeForecast();
-    DueCount = DMan->CountDueWords();
+    Session->NoteCardsChanged();
 }
 
 void TFEditor::StartDTClick()
 {
     RefreshDueCount();
-    if (DueCount <= 0)
+    const int due = Session->DueCount();
+    if (due <= 0)
         return;
     EditorSeams.StopTestBuilder();
     mq::ProcessMessages();
@@ -214,7 +216,7 @@ void TFEditor::StartDTClick()
         PaintEngine->LayoutLearning(false, false);
     // The practice starts from the due count just worked out, whatever screen
     // last counted it.
-    DueTodayCount = DueCount;
+    DueTodayCount = due;
     EditorSeams.StartDailyPractice();
 }
 
@@ -250,7 +252,7 @@ void TFEditor::TestBuilt()
         return;
     StartWhenBuilt = 0;
     QApplication::restoreOverrideCursor();
-    if (Screen == 6)
+    if (Screen == TEditorScreen::TestPick)
         StartUceniClick();
 }
 
@@ -262,7 +264,7 @@ void TFEditor::StartUpravaClick()
     }
     EditorSeams.StopTestBuilder();
     mq::ProcessMessages();
-    NastavVzhled(1, 0);
+    NastavVzhled(TEditorScreen::CardList);
     for (QWidget* legacy :
          {static_cast<QWidget*>(TestStart.ListView3), static_cast<QWidget*>(TestStart.Zkousej),
           static_cast<QWidget*>(TestStart.BtnDailyTraining), static_cast<QWidget*>(TestStart.BtnEditDrill)})
@@ -275,7 +277,7 @@ void TFEditor::StartInternetClick() { Label4Click(); }
 void TFEditor::Label4Click()
 {
     EditorSeams.ClearPickSelection();
-    if ((Screen == 2 || Screen == 3) && !EditorSeams.AskKeepUnsavedCard())
+    if ((Screen == TEditorScreen::NewCard || Screen == TEditorScreen::EditCard) && !EditorSeams.AskKeepUnsavedCard())
         return;
     EditorSeams.OpenCatalogue();
 }
@@ -296,8 +298,8 @@ void TFEditor::ANKETNIClick(int k)
         return;
     Reklama->AnswerPoll(PollAnswerCodes[std::size_t(k - 1)], 0, 0);
     Reklama->CountRun();
-    if (Screen == 4 || Screen == 5)
-        NastavVzhled(Screen, 1);
+    if (Screen == TEditorScreen::SelfGradedDrill || Screen == TEditorScreen::WrittenDrill)
+        NastavVzhled(Screen, TTestStep::Question);
 }
 
 void TFEditor::POKRACUJPOREKLAMEClick()
@@ -306,8 +308,9 @@ void TFEditor::POKRACUJPOREKLAMEClick()
         return;
     Reklama->AnswerPoll(0, 0, 0);
     Reklama->CountRun();
-    if ((Screen == 4 && SubMode == 2) || (Screen == 5 && SubMode > 1))
-        NastavVzhled(Screen, 1);
+    if ((Screen == TEditorScreen::SelfGradedDrill && SubMode == TTestStep::Answer)
+        || (Screen == TEditorScreen::WrittenDrill && SubMode > TTestStep::Question))
+        NastavVzhled(Screen, TTestStep::Question);
 }
 
 void TFEditor::ShowPollPanel(bool isPoll, int index)

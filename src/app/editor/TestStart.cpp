@@ -1,6 +1,7 @@
 // The pick screen (6): the test type, the options, and the start of a test;
 // the learning commands and the main window's study commands that lead here.
 #include "app/editor/UEditor.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/editor/MainWindowParts.h"
 #include "app/editor/UMenuZk.h"
@@ -29,6 +30,32 @@
 #include <QTreeWidget>
 
 namespace {
+
+// A stored card text as a one-line list shows it.
+QString OneLine(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(QChar(0x00B6), QStringLiteral(" | "));
+}
+
+// The picture of a test-list item by the card's learning state and knowledge.
+int TestItemImage(const TVocabulary& card)
+{
+    switch (card.LearningState) {
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    default: {
+        const int base = card.LearningState == 2 ? 2 : 3;
+        if (card.KnowledgeLevel > 20000)
+            return base + 4;
+        if (card.KnowledgeLevel > 10000)
+            return base + 2;
+        return base;
+    }
+    }
+}
 
 // However the start ends, the overlay goes and the bar comes back.
 struct StartGuard {
@@ -344,31 +371,31 @@ void TFEditor::StartDrill()
 {
     GradedCount = 0;
     DueTodayCount = DMan->CountDueWords();
-    NastavVzhled(4, 1);
+    NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
     // Both drill layouts are built once before the first question shows; an
     // empty queue has ended the run already and left the drill.
-    if (Screen == 4) {
-        NastavVzhled(4, 2);
+    if (Screen == TEditorScreen::SelfGradedDrill) {
+        NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Answer);
         mq::ProcessMessages();
-        NastavVzhled(5, 1);
+        NastavVzhled(TEditorScreen::WrittenDrill, TTestStep::Question);
         mq::ProcessMessages();
-        NastavVzhled(4, 1);
+        NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
     }
 }
 
 void TFEditor::ResetTestLayout()
 {
     const bool written = TestMethod == 2;
-    LayoutPass(written ? 5 : 4);
+    LayoutPass(written ? TEditorScreen::WrittenDrill : TEditorScreen::SelfGradedDrill);
     if (SkinInUse())
         PaintEngine->LayoutLearning(false, written);
 }
 
 void TFEditor::UkonciZkClick()
 {
-    if (Zkouseni && (Screen == 4 || Screen == 5))
+    if (Zkouseni && (Screen == TEditorScreen::SelfGradedDrill || Screen == TEditorScreen::WrittenDrill))
         Zkouseni->WriteBackFront();
-    NastavVzhled(6, 0);
+    NastavVzhled(TEditorScreen::TestPick);
 }
 
 namespace {
@@ -377,14 +404,16 @@ namespace {
 // of its sub-folders, in card-table order or, for the random command, shuffled.
 void StartLearning(TFEditor& editor, bool random)
 {
-    if (!Zkouseni || DatabaseOpen != 1)
+    if (!Zkouseni || !Session->IsOpen())
         return;
     if (random)
         mq::Randomize();
     std::uint8_t capReached = 0;
-    Zkouseni->StartTest(kModeAllCards, 0, random ? 1 : 0, 0, 0, {::CurrentBranchPath}, 1, 0, capReached);
+    Zkouseni->StartTest(kModeAllCards, 0, random ? 1 : 0, 0, 0, {Session->CurrentBranchPath()}, 1, 0, capReached);
     editor.GradedCount = 0;
-    editor.NastavVzhled(editor.Screen == 5 ? 5 : 4, 1);
+    editor.NastavVzhled(editor.Screen == TEditorScreen::WrittenDrill ? TEditorScreen::WrittenDrill
+                                                                     : TEditorScreen::SelfGradedDrill,
+                        TTestStep::Question);
 }
 
 } // namespace
@@ -395,12 +424,14 @@ void TFEditor::UceniPoBlocichClick() { StartLearning(*this, false); }
 
 bool TFEditor::MayLeaveDrill()
 {
-    if ((TestMethod != 1 && TestMethod != 2) || (Screen != 4 && Screen != 5))
+    if ((TestMethod != 1 && TestMethod != 2)
+        || (Screen != TEditorScreen::SelfGradedDrill && Screen != TEditorScreen::WrittenDrill))
         return true;
     if (mq::MessageBox(UiTexts::StopRunningLearning, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes)
         return false;
-    if (DatabaseChosenFlag == 0) {
-        NastavVzhled(TestMethod == 1 ? 4 : 5, 1);
+    if (Session->DatabaseChosenFlag() == 0) {
+        NastavVzhled(TestMethod == 1 ? TEditorScreen::SelfGradedDrill : TEditorScreen::WrittenDrill,
+                     TTestStep::Question);
         return false;
     }
     // The card being asked keeps what the user did with it.
@@ -415,13 +446,14 @@ void TFEditor::StudyCommand(int type)
         FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
     if (!MayLeaveDrill())
         return;
-    if ((Screen == 2 || Screen == 3) && FNavigacni && FNavigacni->CardUnsaved()
+    if ((Screen == TEditorScreen::NewCard || Screen == TEditorScreen::EditCard) && FNavigacni
+        && FNavigacni->CardUnsaved()
         && mq::MessageBox(UiTexts::QuitEditingQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes) {
         FNavigacni->NavigIcoSpravaSel(TFNavigacni::kSeznam);
         return;
     }
-    if (Screen != 6)
-        NastavVzhled(6, 0);
+    if (Screen != TEditorScreen::TestPick)
+        NastavVzhled(TEditorScreen::TestPick);
     // The folder selected in the tree is picked, with its sub-folders, in the
     // pick tree: the test is built of it, with the cards of the chosen type.
     if (Fstrom && Fstrom->SelectedNode() >= 0)
@@ -429,4 +461,52 @@ void TFEditor::StudyCommand(int type)
     VyberZkKlik(type);
     TypyZkouseni(type);
     TestType = type;
+}
+
+void TFEditor::PickBranchForTest(const QString& name, int node)
+{
+    if (node < 0) {
+        NastavVzhled(TEditorScreen::TestPick);
+        TestStart.ListView2->clear();
+        return;
+    }
+    auto* item = new QTreeWidgetItem(TestStart.ListView2, {name});
+    item->setData(0, Qt::UserRole, node);
+    item->setData(0, Qt::UserRole + 1, 0); // image 0
+}
+
+int TFEditor::ListBuiltTest(const std::function<bool()>& stillValid)
+{
+    QTreeWidget* list = TestStart.ListView3;
+    list->clear();
+    const TTestQueue& queue = Zkouseni->Queue();
+    const bool swap = TestOptions.Switch == 1;
+    constexpr int kPumpEvery = 50;
+    int count = 0;
+    for (const TVygenerovaneSlovicko& entry : queue) {
+        if (count > 0 && count % kPumpEvery == 0) {
+            mq::ProcessMessages();
+            // The pump may have brought a new pick, closed the database or
+            // changed its cards: the list would show what is no longer so.
+            if (!stillValid() || Zkouseni->QueueLength() != static_cast<int>(queue.size())) {
+                list->clear();
+                return -1;
+            }
+        }
+        const QString question = OneLine(entry.card.Question);
+        const QString answer = OneLine(entry.card.Answer);
+        auto* item = new QTreeWidgetItem(list, {QString(), swap ? answer : question, swap ? question : answer});
+        item->setData(0, Qt::UserRole, entry.index);
+        item->setData(0, Qt::UserRole + 1, TestItemImage(entry.card));
+        ++count;
+    }
+    return count;
+}
+
+void TFEditor::ShowTestBuild()
+{
+    TestStart.Label5->setVisible(Session->TestBuilding());
+    // A pick started afresh queues nothing yet.
+    if (!Session->TestBuilding() && Session->QueuedCards() == 0 && !Session->TestCardsFound())
+        TestStart.ListView3->clear();
 }

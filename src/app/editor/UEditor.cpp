@@ -3,10 +3,10 @@
 #include "app/dialogs/FormButtons.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/MainWindowParts.h"
-#include "app/editor/OpenDatabase.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
 #include "app/online/AccountStore.h"
+#include "app/session/DatabaseSession.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
@@ -39,38 +39,6 @@ TFEditor* FEditor = nullptr;
 TEditorSettings EditorSettings;
 TTestOptions TestOptions;
 TEditorFonts EditorFonts;
-int EditedRow = 0;
-quint8 EditFromTest = 0;
-quint8 DatabaseChosenFlag = 0;
-QString AccountEmail;
-QString AccountPassword;
-
-void ResetEditorGlobals()
-{
-    EditorSettings = {};
-    TestOptions = {};
-    EditorFonts = {};
-    DatabaseOpen = 0;
-    DatabasePath.clear();
-    EditedRow = 0;
-    EditFromTest = 0;
-    DatabaseChosenFlag = 0;
-    CurrentBranchPath = {};
-    EditingExistingCard = 0;
-    CardSavedInEditor = 0;
-    LastQuestionText.clear();
-    LastAnswerText.clear();
-    ListedCardCount = 0;
-    EmptyBranch = 0;
-    RowToRestore = -1;
-    DeletingCards = 0;
-    ListDragging = 0;
-    CardListRefillPending = 0;
-    EditorState = {};
-    AccountEmail.clear();
-    AccountPassword.clear();
-    ResetDatabaseGlobals();
-}
 
 namespace {
 
@@ -103,12 +71,12 @@ private:
     TFEditor* editor_;
 };
 
-TFEditor::TFEditor(QWidget* parent) : TForm(parent), TEditorScreens(this)
+TFEditor::TFEditor(QWidget* parent)
+    : TForm(parent), TEditorScreens(this), Screen(ScreenOwner->screen_), SubMode(ScreenOwner->step_)
 {
     setObjectName(QStringLiteral("FEditor"));
     Timer_HintaPoOtevreniDatabaze = new QTimer(this);
     Timer_HintaPoOtevreniDatabaze->setInterval(100);
-    DictionaryLoader = new TDictionaryLoader(this);
     Splitter1 = Make<QFrame>(this, "Splitter1");
     Label4 = Make<QLabel>(this, "Label4");
     POKRACUJPOREKLAME = Make<TShapeButton>(this, "POKRACUJPOREKLAME");
@@ -148,13 +116,24 @@ TFEditor::~TFEditor()
     if (tabFilter_)
         qApp->removeEventFilter(tabFilter_);
     mq::UnregisterHotKey(this, HotKeyId);
-    // Its worker is stopped and waited for before the form goes.
-    delete DictionaryLoader;
-    DictionaryLoader = nullptr;
 }
 
 void TFEditor::FormCreate()
 {
+    connect(Session, &TDatabaseSession::Opened, this, &TFEditor::DatabaseOpened);
+    connect(Session, &TDatabaseSession::Closed, this, &TFEditor::DatabaseClosed);
+    connect(Session, &TDatabaseSession::LanguagesChanged, this, &TFEditor::NastavJazykyDatabaze);
+    connect(Session, &TDatabaseSession::DatabaseListChanged, this, &TFEditor::ListDatabases);
+    connect(Session, &TDatabaseSession::TestBuildChanged, this, &TFEditor::ShowTestBuild);
+    connect(Session, &TDatabaseSession::TestBuildFinished, this, &TFEditor::TestBuilt);
+    connect(Session, &TDatabaseSession::FolderSelected, this, [this] {
+        // Another folder: the card remembered for the list is not in it.
+        if (Screen == TEditorScreen::CardList)
+            EditedCardIndex = -1;
+    });
+    connect(ScreenOwner, &TScreenOwner::SwitchRequested, this, &TFEditor::NastavVzhled);
+    connect(ScreenOwner, &TScreenOwner::NewLookRequested, this, &TFEditor::ShowNewSettings);
+    connect(Session, &TDatabaseSession::ReviewStarted, this, &TFEditor::ShowSyncReview);
     // No hint is pending yet; the form and its splitter take the skin's background.
     Timer_HintaPoOtevreniDatabaze->stop();
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Splitter1)}) {
@@ -188,8 +167,8 @@ void TFEditor::FormCreate()
     // No card is being edited; the texts and the backups exist already (see ProgramObjects).
     mq::HelpBar(QString());
     // The community account; without one there is nothing to download.
-    LoadAccount(AccountEmail, AccountPassword);
-    if (AccountEmail.isEmpty())
+    LoadAccount(AccountStore.AccountEmail, AccountStore.AccountPassword);
+    if (AccountStore.AccountEmail.isEmpty())
         MainWindowParts.aktualizovatreklamu1->setEnabled(false);
     // The interface texts.
     Localise();
@@ -222,13 +201,12 @@ void TFEditor::FormCreate()
     CardEdit.Vrstva->clear();
     // A second grab of Ctrl+Q fails while the main window holds it; that is expected.
     HotKeyId = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
-    if (UseGlobalHotKeys)
+    if (AccountStore.UseGlobalHotKeys)
         mq::RegisterHotKey(this, HotKeyId, mq::MOD_CONTROL, 'Q');
     // The card list's columns.
     SetUpCardList();
     SetUpStartPanel();
-    // No database is open; Tab moves between the work form's own controls.
-    DatabaseOpen = 0;
+    // Tab moves between the work form's own controls.
     tabFilter_ = new TabFilter(this);
     qApp->installEventFilter(tabFilter_);
     // The drill and test start captions.
@@ -314,13 +292,14 @@ void TFEditor::WMHotKey(int id)
 {
     // Ctrl+Q stores the card being typed and starts the next one; a card that
     // could not be stored stays on screen.
-    if (id != HotKeyId || DatabaseOpenedOnce == 0 || DatabaseOpen != 1 || (Screen != 2 && Screen != 3))
+    if (id != HotKeyId || Session->DatabaseOpenedOnce() == 0 || !Session->IsOpen()
+        || (Screen != TEditorScreen::NewCard && Screen != TEditorScreen::EditCard))
         return;
     if (CardEdit.MCesky->toPlainText().isEmpty() && CardEdit.MAnglicky->toPlainText().isEmpty())
         return;
     if (!KliknutiNaUlozSlovicko())
         return;
-    NastavVzhled(2, 0);
+    NastavVzhled(TEditorScreen::NewCard);
     CardEdit.MCesky->setFocus();
     CardEdit.MCesky->clear();
     CardEdit.MAnglicky->clear();
@@ -328,7 +307,7 @@ void TFEditor::WMHotKey(int id)
 
 void TFEditor::FormActivate()
 {
-    if (Screen == 0 && DatabaseList.LDatabaze->topLevelItemCount() == 0)
+    if (Screen == TEditorScreen::DatabaseList && DatabaseList.LDatabaze->topLevelItemCount() == 0)
         Loc->HelpText = UiTexts::StartByCreatingNewDatabase;
     else
         Loc->HelpText.clear();
@@ -346,9 +325,9 @@ void TFEditor::FormResize()
     const int h = StatusBar1->sizeHint().height();
     // In the skinned card editor the engine puts the card's figures above
     // the edit bar, which owns the form's foot.
-    if (!(SkinInUse() && (Screen == 2 || Screen == 3)))
+    if (!(SkinInUse() && (Screen == TEditorScreen::NewCard || Screen == TEditorScreen::EditCard)))
         StatusBar1->setGeometry(0, height() - h, width(), h);
-    if (Screen == 0 && !SkinInUse())
+    if (Screen == TEditorScreen::DatabaseList && !SkinInUse())
         PlaceStartBoard();
 }
 
@@ -413,9 +392,9 @@ void TFEditor::RegisterWithPaintEngine()
     parts.DownloadLabel = Label4;
     parts.CardListMenu = MainWindowParts.Zobrazseznamdatabaze1;
     parts.Screen = [this] { return Screen; };
-    parts.DueCount = [] { return DMan ? DMan->CountDueWords() : 0; };
+    parts.DueCount = [] { return Session->DueCount(); };
     parts.MainWindowWidth = [] { return MainWindowParts.Window ? MainWindowParts.Window->width() : 0; };
-    parts.NastavVzhled = [this](int screen, int subMode) { NastavVzhled(screen, subMode); };
+    parts.NastavVzhled = [this](TEditorScreen screen, TTestStep subMode) { NastavVzhled(screen, subMode); };
     parts.NastaveniSloupcuListView = [this] { NastaveniSloupcuListView(); };
 }
 
@@ -430,10 +409,10 @@ void TFEditor::FormClose()
     Closing = 1;
     // The merged database under review on the sync screen is not the user's
     // to save yet; the main window's close guards the same way.
-    if (Screen == 7)
+    if (Screen == TEditorScreen::SyncReview)
         return;
-    if (DatabaseOpen == 1)
-        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    if (Session->IsOpen())
+        Fstrom->KliknutiNaUlozStrom2(Session->BasePath());
     UlozNastaveni();
 }
 
@@ -463,9 +442,10 @@ void TFEditor::VisualNastaveni()
         ApplyLook(memo, EditorFonts[1], EditorSettings.EditColor);
     for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC, static_cast<QTextEdit*>(Drill.MPisZKA), Anketa})
         ApplyLook(box, EditorFonts[2], EditorSettings.TestColor);
-    for (QWidget* list : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(DatabaseList.LDatabaze),
-                          static_cast<QWidget*>(Fstrom->Tree_View1), static_cast<QWidget*>(Fstrom->TreeView1)})
+    for (QWidget* list : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(DatabaseList.LDatabaze)})
         ApplyLook(list, EditorFonts[0], mq::clWhite);
+    Fstrom->ApplyListLook(EditorFonts[0].toQFont(), mq::ColorToQColor(EditorFonts[0].Color),
+                          mq::ColorToQColor(mq::clWhite));
     CardList.ListView1->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));
     MainWindowParts.StatusBar1->setVisible(EditorSettings.ZStatusB != 0);
     Application.ShowHint = EditorSettings.PlovouciNap != 0;
@@ -476,4 +456,33 @@ void TFEditor::UlozNastaveni()
     MainWindowParts.RecordPlacement(EditorSettings);
     WriteSettingsFile(mq::ResolvePath(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
     WriteFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
+}
+
+void TFEditor::ReadSettingsAtStart()
+{
+    // Every start reads its settings afresh; ones that cannot be read give
+    // way to the defaults, without a word.
+    EditorSettings = {};
+    TestOptions = {};
+    EditorFonts = {};
+    try {
+        NactiNastaveni();
+    } catch (const std::exception&) {
+        VychoziStavConfForm();
+    }
+    VisualNastaveni();
+    NastavVzhled(TEditorScreen::DatabaseList);
+}
+
+void TFEditor::ShowNewSettings()
+{
+    VisualNastaveni(); // the hint switch too
+    for (QWidget* field :
+         {static_cast<QWidget*>(Drill.MPisZKA), static_cast<QWidget*>(Drill.MPisZKC), static_cast<QWidget*>(Drill.MZKA),
+          static_cast<QWidget*>(Drill.MZKC), static_cast<QWidget*>(Anketa), static_cast<QWidget*>(CardEdit.MCesky),
+          static_cast<QWidget*>(CardEdit.MAnglicky)})
+        field->update();
+    mq::ProcessMessages();
+    // A test shows its question again, in the new look.
+    NastavVzhled(Screen, IsDrill(Screen) ? TTestStep::Question : SubMode);
 }

@@ -2,6 +2,8 @@
 
 #include "app/editor/EditorSettings.h"
 #include "app/editor/Screens.h"
+#include "app/session/DatabaseSession.h"
+#include "app/session/EditorScreen.h"
 #include "store/UFolderTree.h"
 #include "widgets/Forms.h"
 
@@ -47,10 +49,15 @@ public:
     void NactiNastaveni();
     void VychoziStavConfForm();
     void VisualNastaveni();
-    void UlozNastaveni();
+    static void UlozNastaveni();
+    // The settings read as the program starts, the start board shown in them.
+    void ReadSettingsAtStart();
+    // The settings dialog's new look reaches every field; a test asks its
+    // question again in it.
+    void ShowNewSettings();
 
     // The only switch of the screen and its step (editor/ScreenSwitch.cpp).
-    void NastavVzhled(int screen, int subMode);
+    void NastavVzhled(TEditorScreen screen, TTestStep subMode = TTestStep::First);
     // Refills the database list from the "V???.VCB" files of a folder.
     void prohledaniDatabazi(const QString& folder);
 
@@ -76,6 +83,13 @@ public:
     bool OtevriDatabazi(const QString& base, const QString& name);
     // Closes the open database, saving it first when asked to.
     void ZavriDatabazi(bool save);
+    // What the work form shows of a database that was opened or closed.
+    void DatabaseOpened(bool created);
+    void DatabaseClosed();
+    // The merged database under review, its confirm button waiting.
+    void ShowSyncReview();
+    // The database list read again, the named database selected in it.
+    void ListDatabases(const QString& selectName);
     // Deletes a database's files with its backups; refuses the open one.
     bool SmazDatabazi(const QString& base, const QString& name);
     // The languages of the open database reach the new cards and the menus.
@@ -94,7 +108,6 @@ public:
     void ShowBackupDialog(const QString& base, const QString& name);
     // The absolute DATA/VCL folder.
     static QString DatabaseFolder();
-    int DueCount = 0;
     int FirstFilledFolder = -1; // node selected by the last open, -1 for none
     // The work form's menu items of the database commands.
     QMenu* MDatabaze;
@@ -153,7 +166,7 @@ public:
     void Vloit1Click();
     void Oznaitve1Click();
     // The card screens' part of the screen switch: 1 list, 2 new card, 3 edit card.
-    void CardScreens(int screen);
+    void CardScreens(TEditorScreen screen);
 
     int RememberedCardIndex = -1;
     quint8 EditorWasOpen = 0;     // the last card screen switched to was 2 or 3
@@ -179,6 +192,15 @@ public:
     void StartUceniClick();
     // The pick tree's build of the test has ended (a start may be waiting for it).
     void TestBuilt();
+    // The test build's state as the pick screen shows it.
+    void ShowTestBuild();
+    // What the pick tree hands over: a folder for the list of folders to test
+    // (node -1: the list afresh), and the built test to list.
+    void PickBranchForTest(const QString& name, int node);
+    int ListBuiltTest(const std::function<bool()>& stillValid);
+    // Before the tree takes a click on a card screen: the typed card is kept or
+    // let go; false when the user stays with it.
+    bool LeaveUnsavedCard();
     void StartUpravaClick();
     void StartInternetClick();
     void Label4Click();
@@ -281,14 +303,14 @@ public:
 
     std::int32_t DueTodayCount = 0;
     quint8 DailyPracticeRunning = 0;
-    std::int32_t TestType = 0;    // 1 new, 2 learnt, 3 learnt within a knowledge range
-    std::int32_t GradedCount = 0; // grades since the drill began
-    quint8 LastGradeButton = 0;   // 1..3, 0 none yet
-    quint8 TestMethod = 0;        // 0 none, 1 self-graded, 2 written
-    quint8 ReturnMode = 0;        // the screen an edit goes back to
-    int EditFromSubMode = 0;      // the drill's step when the asked card was opened for editing
-    quint8 DailyStartPending = 0; // set while the Daily-practice icon's click runs
-    quint8 CentreText = 0;        // speech hold while the question box is filled
+    std::int32_t TestType = 0;                    // 1 new, 2 learnt, 3 learnt within a knowledge range
+    std::int32_t GradedCount = 0;                 // grades since the drill began
+    quint8 LastGradeButton = 0;                   // 1..3, 0 none yet
+    quint8 TestMethod = 0;                        // 0 none, 1 self-graded, 2 written
+    quint8 ReturnMode = 0;                        // the screen an edit goes back to
+    TTestStep EditFromSubMode = TTestStep::First; // the drill's step when the asked card was opened for editing
+    quint8 DailyStartPending = 0;                 // set while the Daily-practice icon's click runs
+    quint8 CentreText = 0;                        // speech hold while the question box is filled
     quint8 SpeakAgain = 0;
     quint8 WrongFlag = 0;         // the typed answer was wrong
     quint8 PickLayoutPending = 0; // a study command asked for the pick screen
@@ -301,8 +323,8 @@ public:
     QLabel* StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
     // Card-side languages, keyboards and speech (editor/Languages.cpp).
     void SetUpLanguages();
-    void NaplnComboJazyky(QComboBox* combo);
-    int VyberVCombu(const QString& name, QComboBox* combo);
+    static void NaplnComboJazyky(QComboBox* combo);
+    static int VyberVCombu(const QString& name, QComboBox* combo);
     void NaplnJazyky(bool withAnswer, int cardIndex);
     void NaplnJazykyPrimo(bool withAnswer, int questionCode, int answerCode);
     int DisplayedSideLanguage(int side, int cardIndex);
@@ -334,14 +356,33 @@ public:
     // empty when the server cannot be reached.
     std::function<QString(int language)> RequestVoiceLink;
 
-    int Screen = 0;
-    int SubMode = 0;
+    // The screen and the drill's step, as the screen owner keeps them.
+    const TEditorScreen& Screen;
+    const TTestStep& SubMode;
     TPaint* PaintEngine = nullptr;
     int HotKeyId = 0;
     int EditedCardIndex = -1;
     quint8 Closing = 0;
     QString CheckAnswerCaption; // the answer buttons' captions, kept for the test screens
     QString ShowAnswerCaption;
+
+    // --- what the card list and the card editor keep between events
+    int EditedRow = 0;              // card-list row of the card being edited
+    quint8 EditFromTest = 0;        // 0 card list, 1 self-graded test, 2 written test
+    quint8 EditingExistingCard = 0; // 1 while the editor stores over an existing card
+    quint8 CardSavedInEditor = 0;   // 1 once a card was stored since the editor opened
+    QString LastQuestionText;       // the texts of the card stored last
+    QString LastAnswerText;
+    int ListedCardCount = 0;
+    quint8 EmptyBranch = 0;
+    int RowToRestore = -1; // list row to focus after the next fill, -1 none
+    quint8 DeletingCards = 0;
+    quint8 ListDragging = 0;
+    quint8 CardListRefillPending = 0;    // 1: the card list is filled again when the main window is activated
+    std::array<quint8, 8> EditorState{}; // byte 0: the edited card's daily-practice switch
+    // --- what the drill and the screen switch keep
+    std::int32_t CurrentGrade = 0; // grade of the last grade button
+    quint8 ScreenSwitchDone = 1;   // 0 while a screen switch runs
 
     // Controls of the form.
     QTimer* Timer_HintaPoOtevreniDatabaze;
@@ -368,23 +409,22 @@ private:
     class TabFilter;
     class DrillKeys;
     // Parts of the screen switch (editor/ScreenSwitch.cpp, editor/Drill.cpp).
-    void SwitchMenus(int screen);
-    void SwitchTree(int screen);
-    void SwitchNavigation(int screen);
-    void SwitchSponsor(int screen, bool adShown);
+    void SwitchTree(TEditorScreen screen);
+    void SwitchNavigation(TEditorScreen screen);
+    void SwitchSponsor(TEditorScreen screen, bool adShown);
     // One pass of the layout engine over the registered controls for a screen.
-    void LayoutPass(int screen);
-    void DrillSelfGraded(int subMode);
-    void DrillWritten(int subMode);
+    void LayoutPass(TEditorScreen screen);
+    void DrillSelfGraded(TTestStep subMode);
+    void DrillWritten(TTestStep subMode);
     bool ShowFront(bool written);
-    void GradeStep(int screen);
+    void GradeStep(TEditorScreen screen);
     void EndOfRun();
     void EditStatus();
     void ApplyGradeAndDrop();
     void DrillLayout(bool answerShown, bool written);
     void ShowDrillBar(std::initializer_list<QWidget*> shown);
     void SetStatusPanel(int panel, const QString& text);
-    void DrillStatus(int screen, int subMode, const TFrontSummary& summary);
+    void DrillStatus(TEditorScreen screen, TTestStep subMode, const TFrontSummary& summary);
     void ShowWrongAnswer();
     void SetUpDrill();
     void SetUpTestStart();
@@ -415,6 +455,7 @@ private:
     bool SkinInUse() const;
 
     TabFilter* tabFilter_ = nullptr;
+    qint32 firstTimeBalloonTicks_ = 0; // the first-time balloon's countdown
 };
 
 extern TFEditor* FEditor;
@@ -423,28 +464,3 @@ extern TFEditor* FEditor;
 extern TEditorSettings EditorSettings;
 extern TTestOptions TestOptions;
 extern TEditorFonts EditorFonts;
-
-extern std::int32_t CurrentGrade; // grade of the last grade button
-extern quint8 ScreenSwitchDone;   // 0 while a screen switch runs
-extern int EditedRow;             // card-list row of the card being edited
-extern quint8 EditFromTest;       // 0 card list, 1 self-graded test, 2 written test
-extern quint8 DatabaseChosenFlag; // 1 once a database was created, opened or merged
-extern QString AccountEmail;
-extern QString AccountPassword;
-
-// The card list and the card editor.
-extern TBranchPath CurrentBranchPath; // the folder selected in the tree
-extern quint8 EditingExistingCard;    // 1 while the editor stores over an existing card
-extern quint8 CardSavedInEditor;      // 1 once a card was stored since the editor opened
-extern QString LastQuestionText;
-extern QString LastAnswerText;
-extern int ListedCardCount;
-extern quint8 EmptyBranch;
-extern int RowToRestore; // list row to focus after the next fill, -1 none
-extern quint8 DeletingCards;
-extern quint8 ListDragging;
-extern quint8 CardListRefillPending;      // 1: the card list is filled again when the main window is activated
-extern std::array<quint8, 8> EditorState; // byte 0: the edited card's daily-practice switch
-
-// Forgets everything a run has set (tests start the program again).
-void ResetEditorGlobals();

@@ -18,13 +18,8 @@
 #include <cmath>
 
 TNastaveniZkouseni_NEW* NastaveniZkouseni_NEW = nullptr;
-std::uint8_t StudyRandomOrder = 0;
-std::uint8_t StudySwitchSides = 0;
-std::uint8_t StudyOnlyNew = 0;
 
-namespace {
-
-std::uint8_t* Option(int box)
+std::uint8_t* TNastaveniZkouseni_NEW::Option(int box)
 {
     switch (box) {
     case 1:
@@ -35,8 +30,6 @@ std::uint8_t* Option(int box)
         return &StudyOnlyNew;
     }
 }
-
-} // namespace
 
 QImage StretchBitmap(const QImage& source, int column, int extraRows, int extraColumns, int row)
 {

@@ -15,12 +15,6 @@ class QTimer;
 // repeats nothing; a source that is not 32-bit gives a null picture.
 QImage StretchBitmap(const QImage& source, int column, int extraRows, int extraColumns, int row);
 
-// The study options that the test build reads (1 = on); mirrored into the
-// TestOptions block of settings.dat.
-extern std::uint8_t StudyRandomOrder;
-extern std::uint8_t StudySwitchSides;
-extern std::uint8_t StudyOnlyNew;
-
 // The study-options pop-up beside the pick screen's start button: three check
 // boxes drawn as pictures. It fades in while the start button or the pop-up
 // is hovered and fades out when neither is.
@@ -56,6 +50,12 @@ public:
     QTimer* Timer1;
     QLabel* Background;
 
+    // The study options that the test build reads (1 = on); mirrored into the
+    // TestOptions block of settings.dat.
+    std::uint8_t StudyRandomOrder = 0;
+    std::uint8_t StudySwitchSides = 0;
+    std::uint8_t StudyOnlyNew = 0;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -67,6 +67,7 @@ private:
     // The arrow at the bottom or on the right, and the margins that go with it.
     void SetArrow(bool right);
     bool KeepsClear(const QRect& place, QWidget* anchor) const;
+    std::uint8_t* Option(int box);
     static constexpr int kArrowDepth = 9;
     bool arrowRight_ = false;
     int alpha_ = 50;

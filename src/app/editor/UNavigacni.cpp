@@ -1,4 +1,5 @@
 #include "app/editor/UNavigacni.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
 #include "app/dialogs/UMessageForms.h"
@@ -274,16 +275,16 @@ void TFNavigacni::ICOSeznamMouseUp()
     TFEditor* e = FEditor;
     if (!e)
         return;
-    if (e->Screen == 4 || e->Screen == 5)
+    if (e->Screen == TEditorScreen::SelfGradedDrill || e->Screen == TEditorScreen::WrittenDrill)
         LeaveDrill();
-    if (e->Screen == 1)
+    if (e->Screen == TEditorScreen::CardList)
         return;
-    if (e->Screen == 2 || e->Screen == 3) {
-        DotazKUlozeni(e->ReturnMode, 1);
+    if (e->Screen == TEditorScreen::NewCard || e->Screen == TEditorScreen::EditCard) {
+        DotazKUlozeni(e->ReturnMode, TEditorScreen::CardList);
         return;
     }
     OverlayScope overlay(true);
-    e->NastavVzhled(1, 0);
+    e->NastavVzhled(TEditorScreen::CardList);
 }
 
 void TFNavigacni::ICOVyberZkMouseUp()
@@ -293,26 +294,26 @@ void TFNavigacni::ICOVyberZkMouseUp()
         return;
     if (Reklama)
         Reklama->FlagA = 1; // the pick icon was found: its blink ends
-    if (e->Screen == 4 || e->Screen == 5)
+    if (e->Screen == TEditorScreen::SelfGradedDrill || e->Screen == TEditorScreen::WrittenDrill)
         LeaveDrill();
-    if (e->Screen == 1) {
-        e->NastavVzhled(6, 0);
+    if (e->Screen == TEditorScreen::CardList) {
+        e->NastavVzhled(TEditorScreen::TestPick);
         return;
     }
-    if (e->Screen == 2 || e->Screen == 3) {
-        DotazKUlozeni(e->ReturnMode, 6);
+    if (e->Screen == TEditorScreen::NewCard || e->Screen == TEditorScreen::EditCard) {
+        DotazKUlozeni(e->ReturnMode, TEditorScreen::TestPick);
         return;
     }
     OverlayScope overlay(true);
-    e->NastavVzhled(6, 0);
+    e->NastavVzhled(TEditorScreen::TestPick);
 }
 
 void TFNavigacni::IcodtMouseUp()
 {
     TFEditor* e = FEditor;
-    if (!e || !Zkouseni || e->DueTodayCount == 0 || DatabaseOpen != 1)
+    if (!e || !Zkouseni || e->DueTodayCount == 0 || !Session->IsOpen())
         return;
-    if (e->Screen == 4 || e->Screen == 5)
+    if (e->Screen == TEditorScreen::SelfGradedDrill || e->Screen == TEditorScreen::WrittenDrill)
         Zkouseni->WriteBackFront();
     // The queue is built by aktivujDt, after the guard: built before it, the
     // guard's save would write the edited texts into the queue's front card.
@@ -322,8 +323,8 @@ void TFNavigacni::IcodtMouseUp()
         TFEditor* e;
         ~Pending() { e->DailyStartPending = 0; }
     } pending{e};
-    if (e->Screen == 2 || e->Screen == 3)
-        DotazKUlozeni(e->ReturnMode, 4);
+    if (e->Screen == TEditorScreen::NewCard || e->Screen == TEditorScreen::EditCard)
+        DotazKUlozeni(e->ReturnMode, TEditorScreen::SelfGradedDrill);
     else
         aktivujDt();
 }
@@ -345,20 +346,20 @@ void TFNavigacni::aktivujDt()
     // The warm-up builds both drill layouts once; an empty queue has ended
     // the run already, and its end said so once.
     if (e->TestMethod != 2) {
-        e->NastavVzhled(4, 1);
-        if (e->Screen == 4 || e->Screen == 5) {
-            e->NastavVzhled(4, 2);
+        e->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
+        if (e->Screen == TEditorScreen::SelfGradedDrill || e->Screen == TEditorScreen::WrittenDrill) {
+            e->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Answer);
             mq::ProcessMessages();
-            e->NastavVzhled(5, 1);
+            e->NastavVzhled(TEditorScreen::WrittenDrill, TTestStep::Question);
             mq::ProcessMessages();
-            e->NastavVzhled(4, 1);
+            e->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
         }
     } else {
-        e->NastavVzhled(5, 1);
+        e->NastavVzhled(TEditorScreen::WrittenDrill, TTestStep::Question);
         mq::ProcessMessages();
-        if (e->Screen == 4 || e->Screen == 5) {
-            e->NastavVzhled(4, 2);
-            e->NastavVzhled(4, 1);
+        if (e->Screen == TEditorScreen::SelfGradedDrill || e->Screen == TEditorScreen::WrittenDrill) {
+            e->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Answer);
+            e->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
         }
     }
 }
@@ -377,7 +378,7 @@ void TFNavigacni::ICOKrizekMouseUp()
         }
     } unpress{pressed_};
     switch (e->Screen) {
-    case 1: {
+    case TEditorScreen::CardList: {
         const int answer = AskHowToCloseDatabase();
         if (answer == 3) {
             NavigIcoSpravaSel(selected_);
@@ -388,21 +389,21 @@ void TFNavigacni::ICOKrizekMouseUp()
             Fstrom->CloseDatabase(answer == 1);
         return;
     }
-    case 2:
-    case 3:
+    case TEditorScreen::NewCard:
+    case TEditorScreen::EditCard:
         OpustEditaci();
         return;
-    case 4:
-    case 5: {
+    case TEditorScreen::SelfGradedDrill:
+    case TEditorScreen::WrittenDrill: {
         OverlayScope overlay(true);
-        const int target = e->DailyPracticeRunning ? 1 : 6;
+        const TEditorScreen target = e->DailyPracticeRunning ? TEditorScreen::CardList : TEditorScreen::TestPick;
         LeaveDrill();
         mq::ProcessMessages();
-        e->NastavVzhled(target, 0);
+        e->NastavVzhled(target);
         return;
     }
-    case 6:
-        e->NastavVzhled(1, 0);
+    case TEditorScreen::TestPick:
+        e->NastavVzhled(TEditorScreen::CardList);
         return;
     default:
         return;
@@ -412,12 +413,12 @@ void TFNavigacni::ICOKrizekMouseUp()
 void TFNavigacni::OpustEditaci()
 {
     TFEditor* e = FEditor;
-    if (!e || (e->Screen != 2 && e->Screen != 3))
+    if (!e || (e->Screen != TEditorScreen::NewCard && e->Screen != TEditorScreen::EditCard))
         return;
     if (e->ReturnMode == 3 || e->ReturnMode == 5)
-        DotazKUlozeni(e->ReturnMode, e->TestMethod == 2 ? 5 : 4);
+        DotazKUlozeni(e->ReturnMode, e->TestMethod == 2 ? TEditorScreen::WrittenDrill : TEditorScreen::SelfGradedDrill);
     else
-        DotazKUlozeni(1, 1);
+        DotazKUlozeni(1, TEditorScreen::CardList);
 }
 
 // The drill is left for another screen: the card being asked goes back to the
@@ -445,7 +446,7 @@ bool TFNavigacni::CardUnsaved() const
     if (TDMan::StoredCardText(question) != TDMan::StoredCardText(card.Question)
         || TDMan::StoredCardText(answer) != TDMan::StoredCardText(card.Answer))
         return true;
-    if ((EditorState[0] != 0) != ((card.LearningState & 1) == 0))
+    if ((FEditor->EditorState[0] != 0) != ((card.LearningState & 1) == 0))
         return true;
     const auto code = [](std::uint16_t stored) { return stored == kLanguageUnset ? -1 : int(stored); };
     return code(card.QuestionLanguage) != e->CurrentQuestionLanguage
@@ -455,7 +456,7 @@ bool TFNavigacni::CardUnsaved() const
 bool TFNavigacni::KeepUnsavedCard()
 {
     TFEditor* e = FEditor;
-    if (!e || (e->Screen != 2 && e->Screen != 3) || !CardUnsaved())
+    if (!e || (e->Screen != TEditorScreen::NewCard && e->Screen != TEditorScreen::EditCard) || !CardUnsaved())
         return true;
     TDialog_UlozSlovicko dialog(e);
     const int answer = dialog.ShowModal();
@@ -466,32 +467,32 @@ bool TFNavigacni::KeepUnsavedCard()
         return false;
     // The queue's copy of the card being asked takes the saved texts;
     // grading would otherwise write the old ones back.
-    if (Zkouseni && EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
+    if (Zkouseni && FEditor->EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
         Zkouseni->SetFrontTexts(e->CardEdit.MCesky->toPlainText(), e->CardEdit.MAnglicky->toPlainText());
     return true;
 }
 
-quint8 TFNavigacni::DotazKUlozeni(int returnMode, int targetScreen)
+quint8 TFNavigacni::DotazKUlozeni(int returnMode, TEditorScreen targetScreen)
 {
     TFEditor* e = FEditor;
     if (!e)
         return 0;
-    const int before = e->Screen;
+    const TEditorScreen before = e->Screen;
     if (!KeepUnsavedCard()) {
         NavigIcoSpravaSel(returnMode == 1 ? kSeznam : returnMode == 6 ? kVyberZk : selected_);
         return 0;
     }
-    if (e->DailyStartPending && (targetScreen == 4 || targetScreen == 5)) {
+    if (e->DailyStartPending && IsDrill(targetScreen)) {
         e->DailyPracticeRunning = 1;
         aktivujDt();
         return 1;
     }
     // Only going back to the drill keeps a Daily practice that the edit interrupted.
-    if (targetScreen != 4 && targetScreen != 5)
+    if (!IsDrill(targetScreen))
         e->DailyPracticeRunning = 0;
-    e->NastavVzhled(targetScreen, 0);
+    e->NastavVzhled(targetScreen);
     // Leaving new cards behind is worth a word, once.
-    if (before == 2 && CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0)
+    if (before == TEditorScreen::NewCard && FEditor->CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0)
         e->ShowPictureBoard(UiTexts::NewFlashcardsCongratulation,
                             mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::NewFlashcardsPicture));
     return 1;
@@ -510,14 +511,14 @@ void TFNavigacni::Timer1Timer()
         return;
     }
     blinkOn_ = !blinkOn_;
-    if (FEditor->Screen == 1 && Reklama->FlagA == 0 && Allowed(kVyberZk)) {
+    if (FEditor->Screen == TEditorScreen::CardList && Reklama->FlagA == 0 && Allowed(kVyberZk)) {
         const QImage image = LoadSkinPicture(blinkOn_ ? QStringLiteral("images/navigacni/VyberZFirstAction.bmp")
                                                       : QStringLiteral("images/navigacni/VyberZEnabled.bmp"));
         if (!image.isNull())
             ICOVyberZk->setPixmap(QPixmap::fromImage(image));
         drawn_[kVyberZk - 1] = -1; // the next real draw loads its picture again
     }
-    if (FEditor->Screen == 6)
+    if (FEditor->Screen == TEditorScreen::TestPick)
         StartButtonLook(blinkOn_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/session/EditorScreen.h"
 #include "widgets/Forms.h"
 #include "widgets/Graphics.h"
 
@@ -35,7 +36,7 @@ public:
     void NavigIcoSpravaDown(int mode);
     void NavigIcoSpravaMouse(int mode);
     // Save-before-switch guard of the card screens: 1 when the switch happened.
-    quint8 DotazKUlozeni(int returnMode, int targetScreen);
+    quint8 DotazKUlozeni(int returnMode, TEditorScreen targetScreen);
     // Leaves the card editor for where it was entered from (the card list or
     // the drill), through the save guard.
     void OpustEditaci();

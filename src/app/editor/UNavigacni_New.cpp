@@ -25,7 +25,7 @@ int LayoutMode() { return Engine() ? Engine()->LayoutMode : 0; }
 
 // The back arrow has nowhere to go from the start board, and must not lead
 // away from the sync's review screen: the phone waits for its confirm button.
-bool BackArrowDead() { return LayoutMode() == 1 || (FEditor && FEditor->Screen == 7); }
+bool BackArrowDead() { return LayoutMode() == 1 || (FEditor && FEditor->Screen == TEditorScreen::SyncReview); }
 
 // Icon states of the skin's pictures.
 constexpr int kRelease = 1;
@@ -154,17 +154,8 @@ void TNavigacni_New::SipkaZpetUp()
         const int answer = AskHowToCloseDatabase();
         if (answer == 3)
             return;
-        if (answer == 1 && DatabaseOpen == 1 && Fstrom)
-            Fstrom->KliknutiNaUlozStrom2(DatabasePath);
         paint->HideAllSlides();
-        FEditor->NastavVzhled(0, 0);
-        if (DMan)
-            *DMan = TDMan(QString());
-        if (Fstrom)
-            Fstrom->Tree.Clear();
-        DatabaseOpen = 0;
-        if (MainWindowParts.Window)
-            MainWindowParts.PrekryvaciPanel->hide();
+        Session->Close(answer == 1);
         return;
     }
     case 3:

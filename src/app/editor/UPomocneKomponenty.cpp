@@ -109,7 +109,8 @@ void TFPomocneKomponenty::Splitter1Moved(int position)
     if (!changed || !Navigacni_New || !FEditor || !FEditor->PaintEngine)
         return;
     TPaint* paint = FEditor->PaintEngine;
-    if (FEditor->Screen == 1 || FEditor->Screen == 2 || FEditor->Screen == 3 || FEditor->Screen == 7)
+    if (FEditor->Screen == TEditorScreen::CardList || FEditor->Screen == TEditorScreen::NewCard
+        || FEditor->Screen == TEditorScreen::EditCard || FEditor->Screen == TEditorScreen::SyncReview)
         paint->Relayout();
     if (BoxVocabulary) {
         BoxVocabulary->LayOutPlainBoxes();

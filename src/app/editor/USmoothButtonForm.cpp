@@ -41,7 +41,7 @@ void TSmoothButtonForm::FormCreate()
 
 int TSmoothButtonForm::GradeColour(int grade) const
 {
-    if (FEditor && FEditor->Screen == 4)
+    if (FEditor && FEditor->Screen == TEditorScreen::SelfGradedDrill)
         return kNormal;
     return grade == 3 ? kRed : kGreen;
 }

@@ -3,6 +3,7 @@
 #include "app/editor/EditorSeams.h"
 #include "app/editor/UEditor.h"
 #include "app/imports/importPrubeh.h"
+#include "app/session/DatabaseSession.h"
 #include "app/tree/FormStrom.h"
 #include "common/Exceptions.h"
 #include "common/Messages.h"
@@ -39,7 +40,7 @@ QByteArray ReadWhole(const QString& name)
 
 void TFEditor::MenuImportSupermemoXMLClick()
 {
-    if (!DatabaseOpen || !Fstrom) {
+    if (!Session->IsOpen() || !Fstrom) {
         mq::MessageBox(UiTexts::NoDatabaseOpen, QStringLiteral("SuperMemo"), mq::Buttons::Ok, mq::Icon::Information);
         return;
     }

@@ -1,8 +1,8 @@
 #include "app/imports/uHledaniSlovicek.h"
 
 #include "app/editor/EditorSeams.h"
-#include "app/editor/OpenDatabase.h"
 #include "app/layout/Upaint.h"
+#include "app/session/DatabaseSession.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "store/UDman.h"
@@ -162,8 +162,8 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
     connect(Prohodit, &QPushButton::clicked, this, [this] { ProhoditClick(); });
     connect(zavrit, &QPushButton::clicked, this, [this] { zavritClick(); });
     // Dictionaries that arrive while the pop-up is up answer what was typed.
-    if (DictionaryLoader)
-        connect(DictionaryLoader, &TDictionaryLoader::HandedOver, this, [this] {
+    if (Session->DictionaryLoader())
+        connect(Session->DictionaryLoader(), &TDictionaryLoader::HandedOver, this, [this] {
             if (!isVisible())
                 return;
             ShowDictionaryState();
@@ -200,7 +200,7 @@ void THledaniPolozek::FormCreate()
 // The pop-up searches the open database's own copy of its dictionaries.
 TDicLoad* THledaniPolozek::Dictionary() const
 {
-    return Direction == 1 ? Dictionaries.Reverse.get() : Dictionaries.Forward.get();
+    return Direction == 1 ? Session->Dictionaries().Reverse.get() : Session->Dictionaries().Forward.get();
 }
 
 bool THledaniPolozek::HasDictionary() const { return Dictionary() != nullptr; }
@@ -208,7 +208,7 @@ bool THledaniPolozek::HasDictionary() const { return Dictionary() != nullptr; }
 void THledaniPolozek::ShowDictionaryState()
 {
     // While the pair is still being read the first line says so.
-    const bool available = HasDictionary() || Dictionaries.Loading == 1;
+    const bool available = HasDictionary() || Session->Dictionaries().Loading == 1;
     TSmoothButton* adds[3] = {SmoothButton1, SmoothButton2, SmoothButton3};
     for (int i = 0; i < 3; ++i) {
         otazka[i]->setVisible(available);
@@ -266,7 +266,7 @@ void THledaniPolozek::LookUp()
         LastPosition = -1;
         ShowDictionaryState();
         // Until the dictionaries are read the first line says so.
-        ShowLine(0, Dictionaries.Loading == 1 ? UiTexts::HledaniDictionaryLoading : QString(), QString());
+        ShowLine(0, Session->Dictionaries().Loading == 1 ? UiTexts::HledaniDictionaryLoading : QString(), QString());
         for (int i = 1; i < 3; ++i)
             ShowLine(i, QString(), QString());
         return;

@@ -1,4 +1,5 @@
 #include "app/imports/uPajcovac.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/dialogs/DialogLook.h"
 #include "app/dialogs/FormButtons.h"
@@ -403,7 +404,7 @@ void Tpajcovat::vlozitClick()
 
 void Tpajcovat::ProvestClick()
 {
-    if (!DatabaseOpen || !DMan) {
+    if (!Session->IsOpen() || !DMan) {
         mq::MessageBox(UiTexts::NoDatabaseOpen, UiTexts::PajcovatCaption, mq::Buttons::Ok, mq::Icon::Information);
         return;
     }
@@ -461,7 +462,7 @@ void Tpajcovat::ulozitNastaveni()
     if (Reklama)
         Reklama->Text0 = Edit1->text().left(kMarkerLength);
     if (FEditor)
-        FEditor->UlozNastaveni();
+        TFEditor::UlozNastaveni();
 }
 
 void Tpajcovat::nactiNastaveni()

@@ -556,8 +556,8 @@ void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
     if (!area)
         return;
     bool scroll = fit.ScrollBar;
-    if (scroll && control == hooks_.WrittenAnswer && hooks_.Screen && hooks_.SubMode && hooks_.Screen() == 5
-        && hooks_.SubMode() == 1)
+    if (scroll && control == hooks_.WrittenAnswer && hooks_.Screen && hooks_.SubMode
+        && hooks_.Screen() == TEditorScreen::WrittenDrill && hooks_.SubMode() == TTestStep::Question)
         scroll = false;
     area->setVerticalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -566,8 +566,9 @@ void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
 void TBoxVocabulary::SetSideLanguage(int language, const QString& languageName, quint8 side)
 {
     const bool speakable = BoxGeometry::Speakable(language, hooks_.HasVoice);
-    const int screen = hooks_.Screen ? hooks_.Screen() : 0;
-    const bool exchanged = (screen == 4 || screen == 5) && hooks_.SidesExchanged && hooks_.SidesExchanged();
+    const TEditorScreen screen = hooks_.Screen ? hooks_.Screen() : TEditorScreen::DatabaseList;
+    const bool exchanged = (screen == TEditorScreen::SelfGradedDrill || screen == TEditorScreen::WrittenDrill)
+        && hooks_.SidesExchanged && hooks_.SidesExchanged();
     for (auto& b : boxes_) {
         if (b.Plain || b.Side != side)
             continue;

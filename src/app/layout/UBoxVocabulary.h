@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/session/EditorScreen.h"
+
 #include <QFont>
 #include <QPointer>
 #include <QString>
@@ -118,8 +120,8 @@ public:
     struct Hooks {
         std::function<QString(int)> KeyboardCode;
         std::function<bool(int)> HasVoice;
-        std::function<int()> Screen;
-        std::function<int()> SubMode;
+        std::function<TEditorScreen()> Screen;
+        std::function<TTestStep()> SubMode;
         std::function<bool()> SidesExchanged;
         QMenu* QuestionMenu = nullptr;
         QMenu* AnswerMenu = nullptr;

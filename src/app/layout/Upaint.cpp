@@ -672,8 +672,8 @@ void TPaint::ApplyLayout()
     for (const auto& item : layout_) {
         ApplyItem(item);
         if (controls_.Screen) {
-            const int screen = controls_.Screen();
-            if (screen == 4 || screen == 5)
+            const TEditorScreen screen = controls_.Screen();
+            if (screen == TEditorScreen::SelfGradedDrill || screen == TEditorScreen::WrittenDrill)
                 mq::ProcessMessages();
         }
     }
@@ -1111,7 +1111,7 @@ void TPaint::ExpandSlide(int k, int argument)
     }
     PaintStartButtons();
     if (studyOpen && controls_.NastavVzhled)
-        controls_.NastavVzhled(6, 0);
+        controls_.NastavVzhled(TEditorScreen::TestPick, TTestStep::First);
 }
 
 void TPaint::LayoutLearning(bool answerShown, bool written)
@@ -1260,23 +1260,24 @@ void TPaint::SizeCardEdit()
     // Room under the card for the edit bar: tight in a compact window. An
     // edited card's figures get a line of their own above the bar, taken from
     // the boxes: without them the user can't see how well the card is known.
-    const int screen = controls_.Screen ? controls_.Screen() : 0;
+    const TEditorScreen screen = controls_.Screen ? controls_.Screen() : TEditorScreen::DatabaseList;
     QWidget* const status = controls_.EditStatusBar;
     const bool figures = status && controls_.WorkForm && !controls_.CardEditForm;
     const int line = figures ? status->sizeHint().height() : 0;
     const int barBase = Compact() ? kBarHeight + 8 : 70;
-    const int barRoom = figures && screen == 3 ? std::max(barBase, kBarHeight + 2 + line) : barBase;
+    const int barRoom =
+        figures && screen == TEditorScreen::EditCard ? std::max(barBase, kBarHeight + 2 + line) : barBase;
     // Without a card-edit form the work form holds the memos: the edit bar at
     // the panel's foot must not stand over the answer.
     if (!controls_.CardEditForm)
         ReserveBarRoom(barRoom);
     // The edited card's figures stand between the answer box and the bar.
     if (figures) {
-        if (screen == 3) {
+        if (screen == TEditorScreen::EditCard) {
             status->setGeometry(0, controls_.WorkForm->height() - barRoom, controls_.WorkForm->width(), line);
             status->raise();
         }
-        status->setVisible(screen == 3);
+        status->setVisible(screen == TEditorScreen::EditCard);
     }
     if (controls_.CardEditForm && controls_.WorkForm && controls_.WorkForm->parentWidget() == slide)
         controls_.WorkForm->setGeometry(0, 0, s.width() - 1, s.height() - barRoom - 1);
@@ -1501,14 +1502,14 @@ void TPaint::SetGradeIntervals(int interval1, int interval2)
 void TPaint::DrawButtonCaptions()
 {
     const int width = controls_.MainWindowWidth ? controls_.MainWindowWidth() : 0;
-    const int screen = controls_.Screen ? controls_.Screen() : 0;
+    const TEditorScreen screen = controls_.Screen ? controls_.Screen() : TEditorScreen::DatabaseList;
     QFont font = QWidget().font();
     font.setPointSize(8);
     TSmoothButton* const grades[] = {screens_.Drill.BZnalost1, screens_.Drill.BZnalost2, screens_.Drill.BZnalost3};
     for (int b = 1; b <= 3; ++b) {
         const bool focused = grades[b - 1]->hasFocus();
         mq::TColor fill = 0xAAAAAA;
-        if (focused && screen != 4)
+        if (focused && screen != TEditorScreen::SelfGradedDrill)
             fill = b == 3 ? 0x4C4CEE : 0x4AB34A;
         QString caption = PaintGeometry::GradeCaption(b, b <= 2 ? intervals_[b - 1] : 0, width);
         // The picture stands centred on its button: a button narrower than

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/editor/Screens.h"
+#include "app/session/EditorScreen.h"
 
 #include <QColor>
 #include <QFont>
@@ -237,13 +238,13 @@ struct TPaintControls {
     QLabel* NavIcons[4] = {nullptr, nullptr, nullptr, nullptr};
 
     // Answers of the forms around the engine.
-    std::function<int()> Screen;   // TFEditor.Screen
-    std::function<int()> DueCount; // cards due today
+    std::function<TEditorScreen()> Screen; // TFEditor.Screen
+    std::function<int()> DueCount;         // cards due today
     std::function<int()> MainWindowWidth;
     std::function<bool()> AdvertisementRunning;
-    std::function<void(int, int)> NastavVzhled;         // screen switch
-    std::function<void(int, int)> LearningBarActualize; // mode, focus
-    std::function<void(int)> EditBarActualize;          // mode
+    std::function<void(TEditorScreen, TTestStep)> NastavVzhled; // screen switch
+    std::function<void(int, int)> LearningBarActualize;         // mode, focus
+    std::function<void(int)> EditBarActualize;                  // mode
     std::function<void()> NastaveniSloupcuListView;
 };
 

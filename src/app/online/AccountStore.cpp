@@ -43,7 +43,7 @@ void SaveAccount(const QString& email, const QString& password)
                         ownerOnly);
 }
 
-bool UseGlobalHotKeys = true;
+TAccountStore AccountStore;
 
 bool LoadGlobalHotKeysSwitch()
 {

@@ -13,6 +13,13 @@ void SaveAccount(const QString& email, const QString& password);
 
 // On unless the user switched the keys off.
 bool LoadGlobalHotKeysSwitch();
-// The switch as this run uses it (Ctrl+Q new card, Ctrl+D dictionary).
-extern bool UseGlobalHotKeys;
 void SaveGlobalHotKeysSwitch(bool on);
+
+// Both as this run uses them: the account the online forms log in with, and
+// the switch of the global hot keys (Ctrl+Q new card, Ctrl+D dictionary).
+struct TAccountStore {
+    QString AccountEmail;
+    QString AccountPassword;
+    bool UseGlobalHotKeys = true;
+};
+extern TAccountStore AccountStore;

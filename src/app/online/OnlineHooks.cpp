@@ -1,6 +1,5 @@
 #include "app/online/OnlineHooks.h"
 
-#include "app/editor/UEditor.h"
 #include "app/online/AccountStore.h"
 #include "app/online/SledovatZPRAVA.h"
 #include "app/online/UWaiting.h"
@@ -60,6 +59,6 @@ void TWaitWindow::Close()
 void StoreAccount(const QString& email, const QString& password)
 {
     SaveAccount(email, password);
-    AccountEmail = email;
-    AccountPassword = password;
+    AccountStore.AccountEmail = email;
+    AccountStore.AccountPassword = password;
 }

@@ -6,6 +6,8 @@
 // forms call them without a check: an unset hook is a wiring fault that the
 // start-up check names.
 
+#include "app/session/EditorScreen.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,7 +24,7 @@ struct TOnlineHooks {
     std::function<TDMan*()> Store;              // its cards
     std::function<int()> SelectedFolder;        // node of the folder selected in the tree, -1 for none
     std::function<void(int node)> SelectFolder; // selects and expands a folder
-    std::function<int()> Screen;                // the work form's screen
+    std::function<TEditorScreen()> Screen;      // the work form's screen
     std::function<bool()> MainWindowEnabled;    // false while a modal board or dialog is open
     std::function<void()> ShowCardList;         // switches to the card list and focuses the tree
     std::function<void()> Refresh;              // refills the card list and repaints after a download

@@ -1,7 +1,7 @@
 #include "app/online/RegistraceNoveho.h"
+#include "app/online/AccountStore.h"
 
 #include "app/dialogs/UMessageForms.h"
-#include "app/editor/UEditor.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/Uautorizace.h"
 #include "common/Messages.h"
@@ -235,7 +235,7 @@ void TFRegNoveho::UploadovatClick()
             StoreAccount(email, password);
             close();
             if (mode == 1) {
-                client.Handshake(AccountEmail, AccountPassword, rkFollow, notice, status, 0);
+                client.Handshake(AccountStore.AccountEmail, AccountStore.AccountPassword, rkFollow, notice, status, 0);
                 if (status == 0)
                     client.Follow(target, followReply);
                 client.Disconnect();

@@ -181,9 +181,9 @@ void TFInternetBrowser::FormCreate()
 bool TFInternetBrowser::DefaultSearchApplies() const
 {
     TDMan* store = OnlineHooks.Store();
-    const int screen = OnlineHooks.Screen();
-    return store && screen >= 1 && screen <= 6 && store->Header.Language1 != kLanguageUnset
-        && store->Header.Language2 != kLanguageUnset;
+    const TEditorScreen screen = OnlineHooks.Screen();
+    return store && screen >= TEditorScreen::CardList && screen <= TEditorScreen::TestPick
+        && store->Header.Language1 != kLanguageUnset && store->Header.Language2 != kLanguageUnset;
 }
 
 void TFInternetBrowser::Reactivate()
@@ -313,12 +313,12 @@ void TFInternetBrowser::DrawSwitch()
 
 void TFInternetBrowser::TimerCaptionTimer()
 {
-    const int screen = OnlineHooks.Screen();
+    const TEditorScreen screen = OnlineHooks.Screen();
     QString caption;
-    if (screen == 0 || screen == 7 || !OnlineHooks.Tree()) {
+    if (screen == TEditorScreen::DatabaseList || screen == TEditorScreen::SyncReview || !OnlineHooks.Tree()) {
         caption = UiTexts::CatalogueNoDatabase;
     } else {
-        const int node = screen == 1 ? OnlineHooks.SelectedFolder() : -1;
+        const int node = screen == TEditorScreen::CardList ? OnlineHooks.SelectedFolder() : -1;
         TFolderTree* tree = OnlineHooks.Tree();
         if (node >= 0 && node < tree->Count()) {
             QString name = tree->Node(node).Name;

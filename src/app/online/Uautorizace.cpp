@@ -1,7 +1,7 @@
 #include "app/online/Uautorizace.h"
+#include "app/online/AccountStore.h"
 
 #include "app/dialogs/WebLinks.h"
-#include "app/editor/UEditor.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "online/Communicate.h"
@@ -74,8 +74,8 @@ void TAutorizace::FormCreate()
 {
     if (QWidget* main = OnlineHooks.MainWindow())
         main->lower();
-    Email->setText(AccountEmail);
-    Pass->setText(AccountPassword);
+    Email->setText(AccountStore.AccountEmail);
+    Pass->setText(AccountStore.AccountPassword);
     LEmail->setText(UiTexts::LoginEmail);
     LPassword->setText(UiTexts::LoginPassword);
     overit->setText(UiTexts::LoginValidate);
@@ -100,7 +100,7 @@ void TAutorizace::overitClick()
     TWaitWindow wait;
     TCommunication& client = OnlineClient();
     try {
-        std::uint8_t fresh = email != AccountEmail || password != AccountPassword ? 1 : 0;
+        std::uint8_t fresh = email != AccountStore.AccountEmail || password != AccountStore.AccountPassword ? 1 : 0;
         if (SecondStep)
             fresh = 0;
         TZPRAVALOGIN notice;
@@ -124,7 +124,7 @@ void TAutorizace::overitClick()
         StoreAccount(email, password);
         QString followReply;
         if (Mode == 1) {
-            client.Handshake(AccountEmail, AccountPassword, rkFollow, notice, status, fresh);
+            client.Handshake(AccountStore.AccountEmail, AccountStore.AccountPassword, rkFollow, notice, status, fresh);
             if (status == 0)
                 client.Follow(Target, followReply);
             client.Disconnect();

@@ -1,6 +1,6 @@
 #include "app/online/UploadForm.h"
+#include "app/online/AccountStore.h"
 
-#include "app/editor/UEditor.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "common/EventPump.h"
@@ -192,7 +192,7 @@ void TUpload::UploadovatClick()
     try {
         TZPRAVALOGIN notice;
         std::uint8_t status = 1;
-        client.Handshake(AccountEmail, AccountPassword, rkShare, notice, status, 0);
+        client.Handshake(AccountStore.AccountEmail, AccountStore.AccountPassword, rkShare, notice, status, 0);
         if (status != 0) {
             if (notice.Present == 1) {
                 close();
@@ -252,7 +252,7 @@ bool TUpload::eventFilter(QObject* watched, QEvent* event)
 
 void ShareSelectedFolder()
 {
-    if (AccountEmail.isEmpty()) {
+    if (AccountStore.AccountEmail.isEmpty()) {
         OpenSignUpForm(0, 0);
         return;
     }

@@ -1,6 +1,6 @@
 #include "app/online/downloadForm.h"
+#include "app/online/AccountStore.h"
 
-#include "app/editor/UEditor.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "common/Messages.h"
@@ -21,10 +21,10 @@ bool TDownloadObject::CanDownload()
         ShowServerMessage(QString(), UiTexts::DownloadFinishOther, QString(), UiTexts::ButtonOk);
         return false;
     }
-    const int screen = OnlineHooks.Screen();
-    if (screen == 1)
+    const TEditorScreen screen = OnlineHooks.Screen();
+    if (screen == TEditorScreen::CardList)
         return true;
-    if (screen == 0 || screen >= 7) {
+    if (screen == TEditorScreen::DatabaseList || screen >= TEditorScreen::SyncReview) {
         ShowServerMessage(QString(), UiTexts::DownloadNoDatabase, QString(), UiTexts::ButtonOk);
         return false;
     }
@@ -51,7 +51,7 @@ void TDownloadObject::Download(std::int32_t id)
     try {
         TZPRAVALOGIN notice;
         std::uint8_t status = 1;
-        client.Handshake(AccountEmail, AccountPassword, rkDownload, notice, status, 0);
+        client.Handshake(AccountStore.AccountEmail, AccountStore.AccountPassword, rkDownload, notice, status, 0);
         if (status != 0) {
             if (notice.Present == 1) {
                 OnlineHooks.CatalogueForward();
@@ -115,7 +115,7 @@ void TDownloadObject::Download(std::int32_t id)
                 const bool follow =
                     ShowServerMessage(first, second, UiTexts::ButtonDontFollow, UiTexts::ButtonFollow) == 1;
                 QString reply;
-                if (follow && !AccountEmail.isEmpty()) {
+                if (follow && !AccountStore.AccountEmail.isEmpty()) {
                     client.SendUserChoice(1, reply);
                     ShowServerMessage(QString(), reply, QString(), UiTexts::ButtonOk);
                 } else {

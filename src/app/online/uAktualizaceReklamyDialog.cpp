@@ -1,7 +1,7 @@
 #include "app/online/uAktualizaceReklamyDialog.h"
+#include "app/online/AccountStore.h"
 
 #include "app/dialogs/DialogLook.h"
-#include "app/editor/UEditor.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
@@ -37,7 +37,7 @@ TAktualizaceReklamy::TAktualizaceReklamy(QWidget* parent) : QDialog(parent)
 void TAktualizaceReklamy::UpdateClick()
 {
     accept();
-    if (AccountEmail.isEmpty() && AccountPassword.isEmpty()) {
+    if (AccountStore.AccountEmail.isEmpty() && AccountStore.AccountPassword.isEmpty()) {
         OpenLoginForm(0, 0);
         return;
     }

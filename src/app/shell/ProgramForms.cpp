@@ -53,6 +53,8 @@ void CreateProgramForms()
     FEditor->show();
     FEditor->FormCreate();
     CreateForm(Fstrom);
+    FEditor->ReadSettingsAtStart();
+    Fstrom->JoinLayout(FEditor->PaintEngine);
     CreateForm(FNavigacni);
     CreateForm(Dialog_NavratNaDatabazi);
     CreateForm(DMSocket);
@@ -115,5 +117,4 @@ void FreeProgramForms()
     Free(ParentForScaleBy);
     Free(FMain);
     UnwireMainWindow();
-    ResetEditorGlobals();
 }

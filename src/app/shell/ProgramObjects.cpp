@@ -1,5 +1,8 @@
 #include "app/shell/ProgramObjects.h"
 
+#include "app/session/DatabaseSession.h"
+#include "app/session/EditorScreen.h"
+
 #include "common/Paths.h"
 #include "online/Communicate.h"
 #include "platform/MSpeech.h"
@@ -34,10 +37,14 @@ void CreateProgramObjects()
     } catch (const std::exception&) {
     }
     Communication = new TCommunication();
+    ScreenOwner = new TScreenOwner();
+    Session = new TDatabaseSession();
 }
 
 void FreeProgramObjects()
 {
+    Free(Session);
+    Free(ScreenOwner);
     Free(Communication);
     Free(Speech);
     Free(Zkouseni);

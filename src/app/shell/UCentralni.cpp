@@ -35,7 +35,7 @@ void TFCentralni::FormCreate()
     if (FPomocneKomponenty)
         FPomocneKomponenty->Attach(*paint);
     paint->SetupSlides();
-    if (FEditor->Screen == 0)
+    if (FEditor->Screen == TEditorScreen::DatabaseList)
         paint->LayoutStartBoard();
 }
 

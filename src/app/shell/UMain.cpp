@@ -1,4 +1,6 @@
 #include "app/shell/UMain.h"
+#include "app/session/DatabaseSession.h"
+#include "app/session/EditorScreen.h"
 
 #include "app/dialogs/FormButtons.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
@@ -240,7 +242,8 @@ void TFMain::BuildMenus()
     // one they would be filed where no folder lists them.
     MenuImport->setEnabled(false);
     connect(Editace1, &QMenu::aboutToShow, this, [this] {
-        MenuImport->setEnabled(FEditor && FEditor->Screen == 1 && Fstrom && Fstrom->SelectedNode() >= 0);
+        MenuImport->setEnabled(FEditor && FEditor->Screen == TEditorScreen::CardList && Fstrom
+                               && Fstrom->SelectedNode() >= 0);
     });
     connect(Supermemo1, &QAction::triggered, this, [] { FEditor->MenuImportSupermemoXMLClick(); });
     connect(Hledej, &QAction::triggered, this, [this] {
@@ -288,6 +291,14 @@ void TFMain::BuildOverlay()
 
 void TFMain::FormCreate()
 {
+    connect(ScreenOwner, &TScreenOwner::Changed, this, [this] { setMenuActionState(); });
+    connect(Session, &TDatabaseSession::Changed, this, [this] {
+        setMenuActionState();
+        ShowFolderFigures();
+    });
+    connect(Session, &TDatabaseSession::NameChanged, this,
+            [this] { setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + Session->CurrentDatabaseName()); });
+    connect(Session, &TDatabaseSession::Working, this, &TFMain::ShowWorking);
     // A state store that cannot be read is not reported: the defaults take its place.
     bool loaded = false;
     try {
@@ -298,11 +309,11 @@ void TFMain::FormCreate()
         VychoziStavConfReklama();
     // Grabbing a key takes it from every other program, so nothing is grabbed
     // while the user has switched the global keys off.
-    UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
+    AccountStore.UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
     // The grabbed Ctrl+D opens the dictionary pop-up; the menu does not offer
     // it for deleting a card then.
-    Smazslovicko1->setShortcut(UseGlobalHotKeys ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+D")));
-    if (UseGlobalHotKeys) {
+    Smazslovicko1->setShortcut(AccountStore.UseGlobalHotKeys ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+D")));
+    if (AccountStore.UseGlobalHotKeys) {
         HotKey1 = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
         HotKey2 = mq::GlobalAddAtom(QStringLiteral("Hotkey2"));
         mq::RegisterHotKey(this, HotKey1, mq::MOD_CONTROL, 81);
@@ -351,6 +362,60 @@ void TFMain::FitHelpLabel()
     if (!(HelpLabel->Font() == font))
         HelpLabel->setFont(font);
     HelpLabel->setCaption(shown);
+}
+
+void TFMain::setMenuActionState()
+{
+    const TEditorScreen screen = ScreenOwner->Screen();
+    const bool open = screen != TEditorScreen::DatabaseList;
+    const bool listed = IsCardListing(screen);
+    for (QAction* item : {Uloz1, Navratkulozene1, Info1, Zavritdatabazi1, Importy->menuAction(), Editace1->menuAction(),
+                          ProcvicovaniZnalosti1->menuAction(), Zobrazseznamdatabaze1, vlastnostiDatabaze})
+        item->setEnabled(open);
+    // A card being typed has no use for a search.
+    Hledej->setEnabled(open && !IsCardEditing(screen));
+    PridejSlovicko1->setEnabled(listed || IsCardEditing(screen));
+    Smazslovicko1->setEnabled(listed || screen == TEditorScreen::EditCard || IsDrill(screen));
+    Editujslovicko1->setEnabled(screen == TEditorScreen::CardList || IsDrill(screen));
+    // The study commands and the Daily training need an open database.
+    for (QAction* item :
+         {Denniprocviceni1, Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1, DleVetve->menuAction()})
+        item->setEnabled(open && screen != TEditorScreen::SyncReview);
+    if (Session->IsOpen() && Reklama)
+        aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
+}
+
+void TFMain::ShowFolderFigures()
+{
+    if (!Session->IsOpen() || !FEditor) {
+        for (QLabel* panel : StatusPanels)
+            panel->clear();
+        return;
+    }
+    int below = 0, fresh = 0, daily = 0, average = 0;
+    FEditor->VyhodnoceniVetve(32200, below, fresh, daily, average);
+    const QString texts[4] = {UiTexts::StatusCards + QString::number(below),
+                              UiTexts::StatusNew + QString::number(fresh),
+                              UiTexts::StatusInDailyPractice + QString::number(daily),
+                              UiTexts::StatusAverageKnowledge + QString::number(average / 300) + QLatin1Char('%')};
+    const int widths[4] = {80, 90, 95, 95};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i]->setFixedWidth(widths[i]);
+        StatusPanels[i]->setText(texts[i]);
+    }
+    StatusPanels[3]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TFMain::ShowWorking(bool on)
+{
+    // A sync's overlay stays up through the database work it asks for.
+    if (on) {
+        overlayBeforeWork_ = PrekryvaciPanel->isVisible();
+        PrekryvaciPanel->show();
+        PrekryvaciPanel->raise();
+    } else if (!overlayBeforeWork_) {
+        PrekryvaciPanel->hide();
+    }
 }
 
 void TFMain::BluetoothObrazovka(quint8 show, quint8 busy)
@@ -404,7 +469,7 @@ void TFMain::SynchronizaceBluetooth1Click()
         mq::MessageBox(UiTexts::SyncNoDiskSpace.arg(drive.rootPath()), UiTexts::Info);
         return;
     }
-    if (DatabaseOpen == 1) {
+    if (Session->IsOpen()) {
         if (FNavigacni && !FNavigacni->KeepUnsavedCard())
             return;
         if (mq::MessageBox(UiTexts::SyncCloseDatabaseFirst, UiTexts::Info, mq::Buttons::YesNo, mq::Icon::Question)
@@ -414,13 +479,9 @@ void TFMain::SynchronizaceBluetooth1Click()
         }
         TestSelectionChanged = 1;
         mq::ProcessMessages();
-        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
-        FEditor->NastavVzhled(0, 0);
-        *DMan = TDMan();
-        Fstrom->Tree.Clear();
-        DatabaseOpen = 0;
+        Session->Close(true);
     }
-    FEditor->NastavVzhled(0, 0);
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     ProgressBar1->setValue(0);
     BluetoothOperace->setText(UiTexts::SyncConnectPhone);
     BluetoothObrazovka(1, 1);
@@ -433,7 +494,7 @@ void TFMain::zavritClick()
     if (VCLSynchronizace)
         VCLSynchronizace->CloseServer();
     ZahlaviManualniSynchronizace(0);
-    FEditor->NastavVzhled(0, 0);
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     mq::ProcessMessages();
     BluetoothObrazovka(0, 0);
 }
@@ -585,9 +646,9 @@ void TFMain::FormActivate()
     if (Fstrom)
         Fstrom->update();
     // Cards changed while another window was in front: the list shows them now.
-    if (CardListRefillPending == 1 && FEditor) {
-        CardListRefillPending = 0;
-        FEditor->NaplnBunky(CurrentBranchPath);
+    if (FEditor->CardListRefillPending == 1 && FEditor) {
+        FEditor->CardListRefillPending = 0;
+        FEditor->NaplnBunky(Session->CurrentBranchPath());
     }
 }
 
@@ -653,7 +714,7 @@ void TFMain::closeEvent(QCloseEvent* event)
 bool TFMain::FormClose()
 {
     // A typed card is never lost unasked, whichever way the editor is left.
-    if (FEditor->Screen != 7 && FNavigacni && !FNavigacni->KeepUnsavedCard())
+    if (FEditor->Screen != TEditorScreen::SyncReview && FNavigacni && !FNavigacni->KeepUnsavedCard())
         return false;
     // A test build still running stops at its next look.
     TestSelectionChanged = 1;
@@ -661,7 +722,7 @@ bool TFMain::FormClose()
         Fstrom->Timer_Zkouseni->stop();
     mq::ProcessMessages();
     // On the sync review the database and the editor belong to the sync.
-    const bool reviewing = FEditor->Screen == 7;
+    const bool reviewing = FEditor->Screen == TEditorScreen::SyncReview;
     // A sync the phone has not acknowledged is undone, as a dropped connection
     // undoes it; the database in memory is then the sync's, not the user's.
     const bool syncing = VCLSynchronizace && VCLSynchronizace->Syncing();
@@ -681,8 +742,8 @@ bool TFMain::FormClose()
 bool TFMain::SaveDatabaseOnExit(bool& told)
 {
     try {
-        if (DatabaseOpen == 1)
-            Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+        if (Session->IsOpen())
+            Fstrom->KliknutiNaUlozStrom2(Session->BasePath());
     } catch (const std::exception& e) {
         told = true;
         return CloseAfterFailedSave(QString::fromUtf8(e.what()));
@@ -732,7 +793,7 @@ bool TFMain::CloseAfterFailedSave(const QString& error)
 
 void TFMain::Konec1Click()
 {
-    const QString question = DatabaseOpen == 1 ? UiTexts::ExitConfirmWithDatabase : UiTexts::ExitConfirm;
+    const QString question = Session->IsOpen() ? UiTexts::ExitConfirmWithDatabase : UiTexts::ExitConfirm;
     if (mq::MessageBox(question, Application.Title, mq::Buttons::YesNo, mq::Icon::Question) != mq::IdYes)
         return;
     if (FNavigacni && !FNavigacni->KeepUnsavedCard())
@@ -751,8 +812,8 @@ void TFMain::Konec1Click()
 
 void TFMain::Uloz1Click()
 {
-    if (DatabaseOpen == 1)
-        Fstrom->KliknutiNaUlozStrom2(DatabasePath);
+    if (Session->IsOpen())
+        Fstrom->KliknutiNaUlozStrom2(Session->BasePath());
     mq::MessageBox(UiTexts::DatabaseWasSaved, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
 }
 
@@ -771,13 +832,13 @@ void TFMain::Zavritdatabazi1Click()
 
 void TFMain::Navratkulozene1Click()
 {
-    if (DatabaseOpen != 1
+    if (!Session->IsOpen()
         || mq::MessageBox(UiTexts::RevertChangesAsk, UiTexts::CaptionInfo, mq::Buttons::YesNo, mq::Icon::Question)
             != mq::IdYes)
         return;
     if (!FEditor->ZnovuNactiDatabazi())
         return;
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     if (Fstrom->Tree.Count() == 0)
         mq::MessageBox(UiTexts::NoBranchInDatabase, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
     // Awaiting the tree form and the card list: the first folder is selected
@@ -787,7 +848,7 @@ void TFMain::Navratkulozene1Click()
 void TFMain::vlastnostiDatabazeClick()
 {
     // Properties belong to an open database.
-    if (DatabaseOpen == 1)
+    if (Session->IsOpen())
         FEditor->ShowNewDialog(0);
 }
 
@@ -795,7 +856,7 @@ void TFMain::Informaceodennmprocvien1Click()
 {
     // The board speaks of the open database's cards: with none open it would
     // tell a user who has studied plenty that nothing was studied yet.
-    if (DatabaseOpen != 1 || !DMan) {
+    if (!Session->IsOpen() || !DMan) {
         mq::MessageBox(UiTexts::NoDatabaseOpen, UiTexts::DTInfoCaption, mq::Buttons::Ok, mq::Icon::Information);
         return;
     }

@@ -54,6 +54,13 @@ public:
     // The overlay's close button and close icon: the sync ends, the server closes.
     void zavritClick();
 
+    // The window's own menu items as the screen and the open database allow them.
+    void setMenuActionState();
+    // The folder's figures in the status bar, worked out from the open database.
+    void ShowFolderFigures();
+    // The overlay over the window while the open database is opened or closed.
+    void ShowWorking(bool on);
+
     // The window's placement as the settings store it: outer position, size.
     void ApplyPlacement(int left, int top, int width, int height, bool maximized);
     // Writes the placement into the settings: the current bounds, or while
@@ -129,6 +136,7 @@ public:
     int HotKey2 = 0;
     quint8 NavigationAlignment = 0;
     quint8 OverlayBusy = 0;
+    bool overlayBeforeWork_ = false; // the overlay was up before the database work began
 
 protected:
     bool event(QEvent* event) override;

@@ -1,4 +1,6 @@
 #include "app/shell/Wiring.h"
+#include "app/online/AccountStore.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/dialogs/UInfoBoards.h"
 #include "app/editor/EditorSeams.h"
@@ -64,7 +66,7 @@ void WireEditorSeams()
 {
     // The folder selected in the tree; with none selected yet, the first one.
     EditorSeams.CurrentBranchPath = [] {
-        TBranchPath path = ::CurrentBranchPath;
+        TBranchPath path = Session->CurrentBranchPath();
         if (path[0] == 0 && Fstrom->Tree.Count() > 0)
             path[0] = 1;
         return path;
@@ -83,7 +85,7 @@ void WireEditorSeams()
     // The main window's new-card command, then the texts in the new card's boxes.
     EditorSeams.NewCardWithTexts = [](const QString& question, const QString& answer) {
         FEditor->MenuPridejSlovicko();
-        if (FEditor->Screen != 2)
+        if (FEditor->Screen != TEditorScreen::NewCard)
             return;
         FEditor->CardEdit.MCesky->setPlainText(question);
         FEditor->CardEdit.MAnglicky->setPlainText(answer);
@@ -134,14 +136,14 @@ void WireEditor()
 // The online forms' view of the program and the main window's online commands.
 void WireOnline()
 {
-    OnlineHooks.Tree = []() -> TFolderTree* { return DatabaseOpen ? &Fstrom->Tree : nullptr; };
-    OnlineHooks.Store = []() -> TDMan* { return DatabaseOpen ? DMan : nullptr; };
+    OnlineHooks.Tree = []() -> TFolderTree* { return Session->IsOpen() ? &Fstrom->Tree : nullptr; };
+    OnlineHooks.Store = []() -> TDMan* { return Session->IsOpen() ? DMan : nullptr; };
     OnlineHooks.SelectedFolder = SelectedNode;
     OnlineHooks.SelectFolder = SelectNode;
     OnlineHooks.Screen = [] { return FEditor->Screen; };
     OnlineHooks.MainWindowEnabled = [] { return FMain->isEnabled(); };
     OnlineHooks.ShowCardList = [] {
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         FMain->show();
         mq::ProcessMessages();
         Fstrom->Tree_View1->setFocus();
@@ -150,8 +152,8 @@ void WireOnline()
     // After a download the card list shows the target folder's cards, now and
     // again when the main window comes back from behind the catalogue.
     OnlineHooks.Refresh = [] {
-        FEditor->NaplnBunky(::CurrentBranchPath);
-        CardListRefillPending = FMain->isActiveWindow() ? 0 : 1;
+        FEditor->NaplnBunky(Session->CurrentBranchPath());
+        FEditor->CardListRefillPending = FMain->isActiveWindow() ? 0 : 1;
         FMain->update();
     };
     // The catalogue window: from the menu, from the server's messages and after a download.
@@ -170,7 +172,7 @@ void WireOnline()
     if (Communication) {
         Communication->OnHandshake = [](bool accepted) {
             QString title = TitleText();
-            if (DatabaseChosenFlag == 0)
+            if (Session->DatabaseChosenFlag() == 0)
                 title = UiTexts::WindowTitleWelcome;
             if (!accepted)
                 return;
@@ -189,7 +191,7 @@ void WireOnline()
         FInternetBrowser->Reactivate();
     });
 
-    FMain->aktualizovatreklamu1->setEnabled(!AccountEmail.isEmpty());
+    FMain->aktualizovatreklamu1->setEnabled(!AccountStore.AccountEmail.isEmpty());
     QObject::connect(FMain->aktualizovatreklamu1, &QAction::triggered, FMain, [] { FEditor->AktualizaceReklamy(); });
     FEditor->RequestVoiceLink = [](int language) {
         QString link;
@@ -208,15 +210,16 @@ void WireOnline()
 
     // Sharing needs the card list and a folder to share.
     FMain->MenuSdiletDatabazi->setEnabled(false);
-    QObject::connect(FMain->Editace1, &QMenu::aboutToShow, FMain,
-                     [] { FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == 1 && SelectedNode() >= 0); });
+    QObject::connect(FMain->Editace1, &QMenu::aboutToShow, FMain, [] {
+        FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == TEditorScreen::CardList && SelectedNode() >= 0);
+    });
     QObject::connect(FMain->MenuSdiletDatabazi, &QAction::triggered, FMain, [] { ShareSelectedFolder(); });
     // The tree's pop-up shares the folder it was opened on and opens the
     // catalogue for it, as the Edit menu does.
     QObject::connect(Fstrom->Upload1, &QAction::triggered, Fstrom, [] { ShareSelectedFolder(); });
     QObject::connect(Fstrom->Download1, &QAction::triggered, Fstrom, [] { FMain->MenuStahnoutDatabaze->trigger(); });
     QObject::connect(FMain->Registraceuivatele1, &QAction::triggered, FMain, [] {
-        if (!AccountEmail.isEmpty())
+        if (!AccountStore.AccountEmail.isEmpty())
             OpenLoginForm(0, 0);
         else
             OpenSignUpForm(0, 0);
@@ -252,8 +255,6 @@ void WireMainWindow()
     TMainWindowParts& p = MainWindowParts;
     p.Window = FMain;
     p.CentralForm = []() -> QWidget* { return FCentralni; };
-    for (int i = 0; i < 4; ++i)
-        p.StatusPanels[i] = FMain->StatusPanels[i];
     p.StatusBar1 = FMain->StatusBar1;
     p.PanelNavigacni = FMain->PanelNavigacni;
     p.LabelFriend = FMain->LabelFriend;
@@ -265,12 +266,6 @@ void WireMainWindow()
     p.zavrit = FMain->zavrit;
     p.diagnostika = FMain->diagnostika;
     p.SimulacePrubehu = FMain->SimulacePrubehu;
-    p.Uloz1 = FMain->Uloz1;
-    p.Navratkulozene1 = FMain->Navratkulozene1;
-    p.Info1 = FMain->Info1;
-    p.Importy = FMain->Importy;
-    p.Zavritdatabazi1 = FMain->Zavritdatabazi1;
-    p.Editace1 = FMain->Editace1;
     p.Zobrazseznamdatabaze1 = FMain->Zobrazseznamdatabaze1;
     p.Pridejhlavnivetev1 = FMain->Pridejhlavnivetev1;
     p.Pridejvetev1 = FMain->Pridejvetev1;
@@ -279,17 +274,13 @@ void WireMainWindow()
     p.Editujslovicko1 = FMain->Editujslovicko1;
     p.Smazslovicko1 = FMain->Smazslovicko1;
     p.PridejSlovicko1 = FMain->PridejSlovicko1;
-    p.ProcvicovaniZnalosti1 = FMain->ProcvicovaniZnalosti1;
     p.Denniprocviceni1 = FMain->Denniprocviceni1;
-    p.DleVetve = FMain->DleVetve;
     p.Uceninovych1 = FMain->Uceninovych1;
     p.Procvicovaniklasicke1 = FMain->Procvicovaniklasicke1;
     p.Procvicenidleznalosti1 = FMain->Procvicenidleznalosti1;
     p.SynchronizaceBluetooth1 = FMain->SynchronizaceBluetooth1;
     p.aktualizovatreklamu1 = FMain->aktualizovatreklamu1;
     p.PopupMenu1 = FMain->PopupMenu1;
-    p.vlastnostiDatabaze = FMain->vlastnostiDatabaze;
-    p.Hledej = FMain->Hledej;
     p.ReklamniLinkUmisteni = [] { FMain->ReklamniLinkUmisteni(); };
     p.ApplyPlacement = [](int left, int top, int width, int height, bool maximized) {
         FMain->ApplyPlacement(left, top, width, height, maximized);
@@ -306,6 +297,10 @@ void WireProgramForms()
 {
     // Selecting a folder in the tree fills the card list with its cards.
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
+    Fstrom->LeaveUnsavedCard = [] { return FEditor->LeaveUnsavedCard(); };
+    Fstrom->PickBranchForTest = [](const QString& name, int node) { FEditor->PickBranchForTest(name, node); };
+    Fstrom->ListBuiltTest = [](const std::function<bool()>& stillValid) { return FEditor->ListBuiltTest(stillValid); };
+    Fstrom->MoveCardsTo = [](const TBranchPath& path) { FEditor->MoveSelectedCardsTo(path); };
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
     Navigacni_New->LeaveCardEditor = [] { FNavigacni->OpustEditaci(); };
     // The forms' lines about the control under the pointer, and the window the
@@ -372,6 +367,10 @@ QStringList UnsetHooks()
         {"TFEditor.RebuildTestLayout", FEditor && FEditor->RebuildTestLayout},
         {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
+        {"TFstrom.LeaveUnsavedCard", Fstrom && Fstrom->LeaveUnsavedCard},
+        {"TFstrom.PickBranchForTest", Fstrom && Fstrom->PickBranchForTest},
+        {"TFstrom.ListBuiltTest", Fstrom && Fstrom->ListBuiltTest},
+        {"TFstrom.MoveCardsTo", Fstrom && Fstrom->MoveCardsTo},
         {"TNavigacni_New.OpenDictionary", Navigacni_New && Navigacni_New->OpenDictionary},
         {"TNavigacni_New.LeaveCardEditor", Navigacni_New && Navigacni_New->LeaveCardEditor},
         {"TAForm.InputLanguageChanged", AForm && AForm->InputLanguageChanged},
@@ -388,8 +387,6 @@ QStringList UnsetHooks()
         {"mq::HelpBar", mq::HelpBarHandlerSet()},
         {"mq::MainWindow", mq::MainWindow() != nullptr},
         {"MainWindowParts.Window", m.Window != nullptr},
-        {"MainWindowParts.StatusPanels",
-         m.StatusPanels[0] && m.StatusPanels[1] && m.StatusPanels[2] && m.StatusPanels[3]},
         {"MainWindowParts.StatusBar1", m.StatusBar1 != nullptr},
         {"MainWindowParts.PanelNavigacni", m.PanelNavigacni != nullptr},
         {"MainWindowParts.LabelFriend", m.LabelFriend != nullptr},
@@ -401,12 +398,6 @@ QStringList UnsetHooks()
         {"MainWindowParts.zavrit", m.zavrit != nullptr},
         {"MainWindowParts.diagnostika", m.diagnostika != nullptr},
         {"MainWindowParts.SimulacePrubehu", m.SimulacePrubehu != nullptr},
-        {"MainWindowParts.Uloz1", m.Uloz1 != nullptr},
-        {"MainWindowParts.Navratkulozene1", m.Navratkulozene1 != nullptr},
-        {"MainWindowParts.Info1", m.Info1 != nullptr},
-        {"MainWindowParts.Importy", m.Importy != nullptr},
-        {"MainWindowParts.Zavritdatabazi1", m.Zavritdatabazi1 != nullptr},
-        {"MainWindowParts.Editace1", m.Editace1 != nullptr},
         {"MainWindowParts.Zobrazseznamdatabaze1", m.Zobrazseznamdatabaze1 != nullptr},
         {"MainWindowParts.Pridejhlavnivetev1", m.Pridejhlavnivetev1 != nullptr},
         {"MainWindowParts.Pridejvetev1", m.Pridejvetev1 != nullptr},
@@ -415,17 +406,13 @@ QStringList UnsetHooks()
         {"MainWindowParts.Editujslovicko1", m.Editujslovicko1 != nullptr},
         {"MainWindowParts.Smazslovicko1", m.Smazslovicko1 != nullptr},
         {"MainWindowParts.PridejSlovicko1", m.PridejSlovicko1 != nullptr},
-        {"MainWindowParts.ProcvicovaniZnalosti1", m.ProcvicovaniZnalosti1 != nullptr},
         {"MainWindowParts.Denniprocviceni1", m.Denniprocviceni1 != nullptr},
-        {"MainWindowParts.DleVetve", m.DleVetve != nullptr},
         {"MainWindowParts.Uceninovych1", m.Uceninovych1 != nullptr},
         {"MainWindowParts.Procvicovaniklasicke1", m.Procvicovaniklasicke1 != nullptr},
         {"MainWindowParts.Procvicenidleznalosti1", m.Procvicenidleznalosti1 != nullptr},
         {"MainWindowParts.SynchronizaceBluetooth1", m.SynchronizaceBluetooth1 != nullptr},
         {"MainWindowParts.aktualizovatreklamu1", m.aktualizovatreklamu1 != nullptr},
         {"MainWindowParts.PopupMenu1", m.PopupMenu1 != nullptr},
-        {"MainWindowParts.vlastnostiDatabaze", m.vlastnostiDatabaze != nullptr},
-        {"MainWindowParts.Hledej", m.Hledej != nullptr},
         {"MainWindowParts.CentralForm", bool(m.CentralForm)},
         {"MainWindowParts.ReklamniLinkUmisteni", bool(m.ReklamniLinkUmisteni)},
         {"MainWindowParts.ApplyPlacement", bool(m.ApplyPlacement)},

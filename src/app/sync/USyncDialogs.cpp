@@ -14,8 +14,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-int NoButtonYet = 0;
-
 namespace {
 
 constexpr char16_t kPilcrow = 0x00B6;
@@ -51,7 +49,6 @@ TDialogNesediTimeStampDatabaze::TDialogNesediTimeStampDatabaze(QWidget* parent) 
 {
     DialogLook(this, QStringLiteral("DialogNesediTimeStampDatabaze"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    NoButtonYet = 1;
     Label1 = Make<QLabel>(this, "Label1");
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);

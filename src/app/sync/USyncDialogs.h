@@ -18,12 +18,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-// 1 from creation until a button of the stamp dialog is pressed.
-extern int NoButtonYet;
-
 // The copies of a database carry the same id but different stamps.
 class TDialogNesediTimeStampDatabaze : public QDialog {
 public:
+    // 1 from creation until one of its buttons is pressed.
+    int NoButtonYet = 1;
     explicit TDialogNesediTimeStampDatabaze(QWidget* parent = nullptr);
     void NaplnStringy(const QString& name);
     // Closing the window before any button counts as the PC version.

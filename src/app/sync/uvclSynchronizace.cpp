@@ -1,5 +1,8 @@
 #include "app/sync/uvclSynchronizace.h"
 
+#include "app/session/DatabaseSession.h"
+#include "app/session/EditorScreen.h"
+
 #include "app/editor/MainWindowParts.h"
 #include "app/editor/UEditor.h"
 #include "app/tree/FormStrom.h"
@@ -58,7 +61,7 @@ TVCLSynchronizace::TVCLSynchronizace(QWidget* parent) : TForm(parent), questions
     wlsServer->OnListen = [this](QObject*, std::int32_t error) {
         if (error != 0) {
             mq::MessageBox(UiTexts::SyncCannotListen.arg(error), UiTexts::Info, mq::Buttons::Ok, mq::Icon::Warning);
-            FEditor->NastavVzhled(0, 0);
+            ScreenOwner->Request(TEditorScreen::DatabaseList);
             MainWindowParts.BluetoothObrazovka(0, 0);
         }
     };
@@ -95,10 +98,7 @@ TSyncEditorHooks TVCLSynchronizace::EditorHooks()
         // they are shown, and laid out behind it the review screen would keep
         // a folder tree of no height and a confirm button over the list.
         MainWindowParts.BluetoothObrazovka(0, 1);
-        FEditor->NastavVzhled(7, 0);
-        DatabaseOpen = 1;
-        FEditor->SyncReview.PotvrdSynch->show();
-        FEditor->SyncReview.PotvrdSynch->setEnabled(true);
+        Session->OpenMerged();
     };
     hooks.Progress = [](int percent) { MainWindowParts.ProgressBar1->setValue(percent); };
     return hooks;
@@ -136,7 +136,7 @@ TSyncProtocolHooks TVCLSynchronizace::ProtocolHooks()
         MainWindowParts.Window->show();
         MainWindowParts.Window->raise();
         MainWindowParts.Window->activateWindow();
-        FEditor->NastavVzhled(0, 0);
+        ScreenOwner->Request(TEditorScreen::DatabaseList);
     };
     // Closing the server is left to the event loop: the refusal runs inside
     // the server's own delivery of the phone's bytes.
@@ -158,14 +158,10 @@ TSyncProtocolHooks TVCLSynchronizace::ProtocolHooks()
 // A merged database waiting on the review screen is not kept when the sync is undone.
 void TVCLSynchronizace::ForgetMerge()
 {
-    FEditor->SyncReview.PotvrdSynch->hide();
-    if (FEditor->Screen == 7 || DatabaseOpen == 1) {
-        *DMan = TDMan();
-        Fstrom->Tree.Clear();
-        DatabaseOpen = 0;
-    }
+    if (ScreenOwner->Screen() == TEditorScreen::SyncReview || Session->IsOpen())
+        Session->Close(false);
     MainWindowParts.ZahlaviManualniSynchronizace(0);
-    FEditor->NastavVzhled(0, 0);
+    ScreenOwner->Request(TEditorScreen::DatabaseList);
 }
 
 void TVCLSynchronizace::OpenServer()
@@ -177,7 +173,7 @@ void TVCLSynchronizace::OpenServer()
     lvRadios->clear();
     if (radios.Count() == 0) {
         mq::MessageBox(UiTexts::SyncNoBluetoothDevice, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information);
-        FEditor->NastavVzhled(0, 0);
+        ScreenOwner->Request(TEditorScreen::DatabaseList);
         MainWindowParts.BluetoothObrazovka(0, 0);
         return;
     }
@@ -202,7 +198,7 @@ void TVCLSynchronizace::OpenServer()
     wlsServer->BluetoothParams().SetEncryption(false);
     if (const std::int32_t result = wlsServer->Listen()) {
         mq::MessageBox(UiTexts::SyncCannotListen.arg(result), UiTexts::Info, mq::Buttons::Ok, mq::Icon::Warning);
-        FEditor->NastavVzhled(0, 0);
+        ScreenOwner->Request(TEditorScreen::DatabaseList);
         MainWindowParts.BluetoothObrazovka(0, 0);
     }
 }
@@ -262,7 +258,7 @@ void TVCLSynchronizace::Abort()
     MainWindowParts.Window->show();
     wlsServer->Close();
     MainWindowParts.ZahlaviManualniSynchronizace(0);
-    FEditor->NastavVzhled(0, 0);
+    ScreenOwner->Request(TEditorScreen::DatabaseList);
     mq::ProcessMessages();
     MainWindowParts.BluetoothObrazovka(0, 0);
 }

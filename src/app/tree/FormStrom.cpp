@@ -1,4 +1,5 @@
 #include "app/tree/FormStrom.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/editor/CardListModel.h"
 #include "app/editor/MainWindowParts.h"
@@ -51,32 +52,6 @@ QAction* Item(QMenu* menu, const char* name)
     QAction* action = menu->addAction(QString());
     action->setObjectName(QString::fromLatin1(name));
     return action;
-}
-
-// A stored card text as a one-line list shows it.
-QString OneLine(const QString& text)
-{
-    QString shown = text;
-    return shown.replace(QChar(0x00B6), QStringLiteral(" | "));
-}
-
-// The picture of a test-list item by the card's learning state and knowledge.
-int TestItemImage(const TVocabulary& card)
-{
-    switch (card.LearningState) {
-    case 0:
-        return 0;
-    case 1:
-        return 1;
-    default: {
-        const int base = card.LearningState == 2 ? 2 : 3;
-        if (card.KnowledgeLevel > 20000)
-            return base + 4;
-        if (card.KnowledgeLevel > 10000)
-            return base + 2;
-        return base;
-    }
-    }
 }
 
 // Draws the drop-target highlight of the branch tree during its own drag.
@@ -278,7 +253,7 @@ void TBranchTreeView::currentChanged(const QModelIndex& current, const QModelInd
     form_->Tree_View1Change(TFolderTreeModel::NodeOf(current));
 }
 
-bool TBranchTreeView::EditorScreenIsEdit() const { return FEditor && (FEditor->Screen == 2 || FEditor->Screen == 3); }
+bool TBranchTreeView::EditorScreenIsEdit() const { return IsCardEditing(ScreenOwner->Screen()); }
 
 // --- the pick tree
 
@@ -456,32 +431,33 @@ TFstrom::~TFstrom()
 
 void TFstrom::FormCreate()
 {
-    // Settings that cannot be read give way to the defaults, without a word.
-    try {
-        FEditor->NactiNastaveni();
-    } catch (const std::exception&) {
-        FEditor->VychoziStavConfForm();
-    }
-    FEditor->VisualNastaveni();
-    FEditor->NastavVzhled(0, 0);
     Localise();
-    if (TPaint* paint = FEditor->PaintEngine) {
-        TPaintControls& parts = paint->Controls();
-        parts.Tree_View1 = Tree_View1;
-        parts.TreeView1 = TreeView1;
-        parts.DropProbeTimer = Timer1;
-        if (!parts.PocetVybranychSlovicek)
-            parts.PocetVybranychSlovicek = PocetVybranychSlovicek;
-        // The board's caption is a label of its own: the database label stays
-        // in the form, where branches are dropped on it.
-        auto* caption = new QLabel(this);
-        caption->setObjectName(QStringLiteral("HeaderCaption"));
-        paint->RegisterForm(this, this, caption,
-                            tumisteni::Make(0, 0, 0, 0, 1, 100, 100, 0, 0, 0, 0, 0, UiTexts::DatabaseContent));
-    }
+    connect(Session, &TDatabaseSession::Opened, this, [this] {
+        setEnabled(true);
+        EnableFolderCommands();
+    });
+    connect(Session, &TDatabaseSession::Closed, this, [this] { EnableFolderCommands(); });
     ConnectMenus();
     EnableFolderCommands();
     Timer_Zkouseni->start();
+}
+
+void TFstrom::JoinLayout(TPaint* paint)
+{
+    if (!paint)
+        return;
+    TPaintControls& parts = paint->Controls();
+    parts.Tree_View1 = Tree_View1;
+    parts.TreeView1 = TreeView1;
+    parts.DropProbeTimer = Timer1;
+    if (!parts.PocetVybranychSlovicek)
+        parts.PocetVybranychSlovicek = PocetVybranychSlovicek;
+    // The board's caption is a label of its own: the database label stays
+    // in the form, where branches are dropped on it.
+    auto* caption = new QLabel(this);
+    caption->setObjectName(QStringLiteral("HeaderCaption"));
+    paint->RegisterForm(this, this, caption,
+                        tumisteni::Make(0, 0, 0, 0, 1, 100, 100, 0, 0, 0, 0, 0, UiTexts::DatabaseContent));
 }
 
 void TFstrom::Localise()
@@ -509,9 +485,9 @@ void TFstrom::ConnectMenus()
     connect(MainWindowParts.PrejmenujVetev1, &QAction::triggered, this, [this] {
         // A caption being edited in the card list keeps its own edit.
         const QWidget* focus = QApplication::focusWidget();
-        if (FEditor && focus && focus != FEditor->CardList.ListView1
-            && FEditor->CardList.ListView1->isAncestorOf(focus))
-            return;
+        for (const QWidget* w = focus ? focus->parentWidget() : nullptr; w; w = w->parentWidget())
+            if (dynamic_cast<const TCardListView*>(w))
+                return;
         StartRename();
     });
     connect(MainWindowParts.OdstranVetev1, &QAction::triggered, this, [this] { klikNaSmaz(); });
@@ -519,7 +495,7 @@ void TFstrom::ConnectMenus()
 
 void TFstrom::EnableFolderCommands()
 {
-    const bool on = DatabaseOpen == 1 && !readOnly_ && !pickMode_;
+    const bool on = Session->IsOpen() && !readOnly_ && !pickMode_;
     if (MainWindowParts.Window) {
         for (QAction* a : {MainWindowParts.Pridejhlavnivetev1, MainWindowParts.Pridejvetev1,
                            MainWindowParts.PrejmenujVetev1, MainWindowParts.OdstranVetev1})
@@ -530,9 +506,9 @@ void TFstrom::EnableFolderCommands()
         a->setEnabled(on);
 }
 
-int TFstrom::EditorScreen() const { return FEditor ? FEditor->Screen : 0; }
+TEditorScreen TFstrom::EditorScreen() const { return ScreenOwner->Screen(); }
 
-bool TFstrom::Editable() const { return DatabaseOpen == 1 && !readOnly_ && !pickMode_; }
+bool TFstrom::Editable() const { return Session->IsOpen() && !readOnly_ && !pickMode_; }
 
 bool TFstrom::CanStartDrag() const { return Editable() && SelectedNode() >= 0 && !BuildRunning(); }
 
@@ -584,7 +560,7 @@ void TFstrom::RestoreViewState()
 
 int TFstrom::KliknutiNaOtevriDatabazi(const QString& basePath)
 {
-    CurrentBranchPath = {};
+    Session->SelectFolder({});
     selectedEntry_ = -1;
     PickModel->SetAllPicks(0);
     struct Enable {
@@ -615,11 +591,8 @@ void TFstrom::ClearTree()
     selectedEntry_ = -1;
     Tree.Clear();
     PickModel->SetAllPicks(0);
-    CurrentBranchPath = {};
+    Session->SelectFolder({});
     RememberedNode = -1;
-    // An emptied tree is no database any more: nothing may later save it over
-    // the files of the one that was open (a reload opens it again).
-    DatabaseOpen = 0;
 }
 
 // --- selection
@@ -639,11 +612,11 @@ void TFstrom::SelectNode(int node)
     Tree_View1->scrollTo(at);
 }
 
-void TFstrom::RefreshCardList() { NaplnBunky(CurrentBranchPath); }
+void TFstrom::RefreshCardList() { NaplnBunky(Session->CurrentBranchPath()); }
 
 void TFstrom::ListSelectedFolder()
 {
-    if (EditorScreen() == 2 || EditorScreen() == 3 || Tree.Count() == 0)
+    if (EditorScreen() == TEditorScreen::NewCard || EditorScreen() == TEditorScreen::EditCard || Tree.Count() == 0)
         return;
     RefreshCardList();
 }
@@ -652,39 +625,14 @@ void TFstrom::Tree_View1Change(int node)
 {
     if (node < 0 || node >= Tree.Count())
         return;
-    CurrentBranchPath = Tree.PathOf(node);
+    Session->SelectFolder(Tree.PathOf(node));
     RememberedNode = node;
     selectedEntry_ = Tree.Node(node).Data;
-    if (EditorScreen() == 1 && FEditor)
-        FEditor->EditedCardIndex = -1;
-}
-
-bool TFstrom::LeaveUnsavedCard()
-{
-    if (!FEditor || (FEditor->Screen != 2 && FEditor->Screen != 3))
-        return true;
-    const QString question = FEditor->CardEdit.MCesky->toPlainText();
-    const QString answer = FEditor->CardEdit.MAnglicky->toPlainText();
-    bool unchanged = question.isEmpty() && answer.isEmpty();
-    const int index = FEditor->EditedCardIndex;
-    if (!unchanged && FEditor->Screen == 3 && index >= 0 && static_cast<std::size_t>(index) < DMan->CardTable.size()) {
-        // Typed and stored texts compared in the form the card table keeps.
-        const TVocabulary& stored = DMan->CardTable[static_cast<std::size_t>(index)];
-        unchanged = TDMan::StoredCardText(stored.Question) == TDMan::StoredCardText(question)
-            && TDMan::StoredCardText(stored.Answer) == TDMan::StoredCardText(answer)
-            && (EditorState[0] != 0) == ((stored.LearningState & 1) == 0);
-    }
-    if (unchanged || Ask(UiTexts::CardNotSavedLeaveQuestion)) {
-        FEditor->NastavVzhled(1, 0);
-        return true;
-    }
-    SelectNode(RememberedNode);
-    return false;
 }
 
 void TFstrom::Tree_View1MouseDown(int x, int y, Qt::MouseButton button, const QPoint& global)
 {
-    if (EditorScreen() == 2 || EditorScreen() == 3)
+    if (EditorScreen() == TEditorScreen::NewCard || EditorScreen() == TEditorScreen::EditCard)
         return;
     if (Reklama)
         ++Reklama->Counter7;
@@ -706,7 +654,7 @@ void TFstrom::Tree_View1MouseDown(int x, int y, Qt::MouseButton button, const QP
 
 void TFstrom::Tree_View1MouseUp(int x, int y)
 {
-    if (EditorScreen() == 2 || EditorScreen() == 3 || Tree.Count() == 0)
+    if (EditorScreen() == TEditorScreen::NewCard || EditorScreen() == TEditorScreen::EditCard || Tree.Count() == 0)
         return;
     const int node = Tree_View1->NodeAt(x, y);
     if (node >= 0 && node != SelectedNode()) {
@@ -735,7 +683,7 @@ void TFstrom::Tree_View1ContextPopup(int x, int y, const QPoint& global)
     }
     const int selected = SelectedNode();
     PopupTarget = selected >= 0 ? Tree.Node(selected).Data : -1;
-    const bool on = selected >= 0 && EditorScreen() != 7 && Editable();
+    const bool on = selected >= 0 && EditorScreen() != TEditorScreen::SyncReview && Editable();
     PopupMenu1->setEnabled(on);
     PopupMenu1->popup(global);
 }
@@ -867,8 +815,8 @@ void TFstrom::ImportForeignTextExport()
     const QString file = ChooseImportFile();
     if (file.isEmpty())
         return;
-    DMan->ImportTextFile(CurrentBranchPath, file);
-    DMan->SaveToFile(DatabasePath + QStringLiteral(".vbl"));
+    DMan->ImportTextFile(Session->CurrentBranchPath(), file);
+    DMan->SaveToFile(Session->BasePath() + QStringLiteral(".vbl"));
     RefreshCardList();
 }
 
@@ -879,8 +827,7 @@ void TFstrom::TestSelectedBranch()
         Info(UiTexts::NoFolderSelected);
         return;
     }
-    FEditor->NastavVzhled(6, 0);
-    FEditor->TestStart.ListView2->clear();
+    PickBranchForTest(QString(), -1);
     AppendSelectedBranchToTest();
 }
 
@@ -891,9 +838,7 @@ void TFstrom::AppendSelectedBranchToTest()
         Info(UiTexts::NoFolderSelected);
         return;
     }
-    auto* item = new QTreeWidgetItem(FEditor->TestStart.ListView2, {Tree.Node(node).Name});
-    item->setData(0, Qt::UserRole, node);
-    item->setData(0, Qt::UserRole + 1, 0); // image 0
+    PickBranchForTest(Tree.Node(node).Name, node);
 }
 
 void TFstrom::closeEvent(QCloseEvent* event)
@@ -910,8 +855,7 @@ void TFstrom::FormClose()
         return;
     }
     if (!Ask(UiTexts::CloseDatabaseQuestion)) {
-        if (FEditor)
-            FEditor->NastavVzhled(FEditor->Screen, FEditor->SubMode);
+        ScreenOwner->Refresh();
         return;
     }
     CloseDatabase(true);
@@ -921,20 +865,38 @@ void TFstrom::CloseDatabase(bool save)
 {
     if (BuildRunning())
         return;
-    // A failed save raises here, before anything is let go.
-    if (save && DatabaseOpen == 1)
-        KliknutiNaUlozStrom2(DatabasePath);
-    if (FEditor)
-        FEditor->NastavVzhled(0, 0);
-    if (Zkouseni)
-        Zkouseni->Clear();
-    *DMan = TDMan();
-    ClearTree();
-    DatabaseOpen = 0;
-    EnableFolderCommands();
+    Session->Close(save);
 }
 
 // --- the modes
+
+void TFstrom::FollowScreen(TEditorScreen screen)
+{
+    // The pick screen shows the pick tree in place of the branch tree, which is
+    // editable only where the card list is shown; the layouts place them.
+    // Entering the pick screen starts a new pick; staying on it keeps the user's.
+    if (PickMode() != (screen == TEditorScreen::TestPick))
+        SetPickMode(screen == TEditorScreen::TestPick);
+    // Without a database the tree is hidden; its mode waits for the next one.
+    if (screen != TEditorScreen::DatabaseList)
+        SetReadOnly(!IsCardListing(screen));
+    Tree_View1->setEnabled(screen != TEditorScreen::NewCard);
+}
+
+void TFstrom::ApplyListLook(const QFont& font, const QColor& text, const QColor& background)
+{
+    for (QTreeView* view : {static_cast<QTreeView*>(Tree_View1), static_cast<QTreeView*>(TreeView1)}) {
+        view->setFont(font);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Base, background);
+        view->setPalette(palette);
+    }
+}
+
+void TFstrom::SelectRememberedNode() { SelectNode(RememberedNode); }
+
+void TFstrom::ClearPickSelection() { TreeView1->clearSelection(); }
 
 void TFstrom::SetReadOnly(bool readOnly)
 {
@@ -956,7 +918,7 @@ void TFstrom::SetPickMode(bool pick)
         // earlier pick must not start from this one's Start.
         if (Zkouseni && !BuildRunning())
             Zkouseni->Clear();
-        FEditor->TestStart.ListView3->clear();
+        Session->ResetTestBuild();
         PocetVybranychSlovicek->setText(QStringLiteral("0"));
         if (!Timer_Zkouseni->isActive())
             Timer_Zkouseni->start();
@@ -988,8 +950,7 @@ void TFstrom::PickMouseDown()
     if (BalloonFirstTime && BalloonFirstTime->isVisible())
         BalloonFirstTime->hide();
     BusyFlag = 1;
-    if (FEditor)
-        FEditor->TestStart.Label5->show();
+    Session->BeginTestBuild();
     PocetVybranychSlovicek->hide();
     TreeView1->clearSelection();
 }
@@ -1001,8 +962,7 @@ void TFstrom::PickBranch(int node)
     for (int i = node, end = Tree.SubtreeEnd(node); i < end; ++i)
         PickModel->SetPick(i, 1);
     TestSelectionChanged = 1;
-    if (FEditor)
-        FEditor->TestStart.Label5->show();
+    Session->BeginTestBuild();
     PocetVybranychSlovicek->hide();
 }
 
@@ -1036,12 +996,9 @@ void TFstrom::Timer_ZkouseniTimer()
     if (TestSelectionChanged != 0)
         return;
     BusyFlag = 0;
-    if (FEditor)
-        FEditor->TestStart.Label5->hide();
     PocetVybranychSlovicek->show();
     // Start was pressed while this build ran: the test starts now.
-    if (FEditor)
-        FEditor->TestBuilt();
+    Session->FinishTestBuild(Zkouseni ? Zkouseni->QueueLength() : 0, Zkouseni && Zkouseni->CardsFound == 1);
 }
 
 void TFstrom::StopTestBuilder()
@@ -1055,14 +1012,13 @@ void TFstrom::StopTestBuilder()
 
 bool TFstrom::AfterPumpStillValid(std::uint64_t generation) const
 {
-    return TestSelectionChanged == 0 && DatabaseOpen == 1 && DMan->TableGeneration() == generation;
+    return TestSelectionChanged == 0 && Session->IsOpen() && DMan->TableGeneration() == generation;
 }
 
 void TFstrom::AutomatickeGenerovaniZkouseni()
 {
-    if (!FEditor || !Zkouseni || DatabaseOpen != 1)
+    if (!Zkouseni || !Session->IsOpen())
         return;
-    QTreeWidget* list = FEditor->TestStart.ListView3;
     std::vector<TBranchPath> paths;
     const std::vector<TBranchPath> all = Tree.AllPaths();
     for (int node : PickModel->PickedNodes())
@@ -1076,29 +1032,9 @@ void TFstrom::AutomatickeGenerovaniZkouseni()
     if (!AfterPumpStillValid(generation))
         return;
 
-    list->clear();
-    const TTestQueue& queue = Zkouseni->Queue();
-    const bool swap = TestOptions.Switch == 1;
-    constexpr int kPumpEvery = 50;
-    int count = 0;
-    for (const TVygenerovaneSlovicko& entry : queue) {
-        if (count > 0 && count % kPumpEvery == 0) {
-            mq::ProcessMessages();
-            // The pump may have brought a new pick, closed the database or
-            // changed its cards: the list would show what is no longer so.
-            if (!AfterPumpStillValid(generation) || Zkouseni->QueueLength() != static_cast<int>(queue.size())) {
-                list->clear();
-                return;
-            }
-        }
-        const QString question = OneLine(entry.card.Question);
-        const QString answer = OneLine(entry.card.Answer);
-        auto* item = new QTreeWidgetItem(list, {QString(), swap ? answer : question, swap ? question : answer});
-        item->setData(0, Qt::UserRole, entry.index);
-        item->setData(0, Qt::UserRole + 1, TestItemImage(entry.card));
-        ++count;
-    }
-    PocetVybranychSlovicek->setText(QString::number(count));
+    const int count = ListBuiltTest([this, generation] { return AfterPumpStillValid(generation); });
+    if (count >= 0)
+        PocetVybranychSlovicek->setText(QString::number(count));
 }
 
 // --- dragging
@@ -1132,14 +1068,14 @@ TreeDrag::NodeAt NodeFinder(const TBranchTreeView* view, int X)
 
 void TFstrom::Tree_View1DragOver(QObject* source, int X, int Y, bool& accept)
 {
-    if (EditorScreen() == 6) {
+    if (EditorScreen() == TEditorScreen::TestPick) {
         accept = false;
         return;
     }
     accept = true;
     if (source != Tree_View1) {
         // Cards come from the card list only.
-        accept = FEditor && source == FEditor->CardList.ListView1;
+        accept = dynamic_cast<const TCardListView*>(source) != nullptr;
         return;
     }
     const int here = Tree_View1->NodeAt(X, Y);
@@ -1227,14 +1163,13 @@ void TFstrom::PaintDropLine(QPainter& painter)
 
 void TFstrom::Tree_View1DragDrop(QObject* source, int X, int Y, bool overLabel)
 {
-    if (EditorScreen() == 6 || DatabaseOpen != 1 || BuildRunning())
+    if (EditorScreen() == TEditorScreen::TestPick || !Session->IsOpen() || BuildRunning())
         return;
-    if (FEditor && source == FEditor->CardList.ListView1) {
+    if (dynamic_cast<const TCardListView*>(source)) {
         const int target = Tree_View1->NodeAt(X, Y);
         if (target < 0)
             return;
-        const TBranchPath path = Tree.PathOf(target);
-        FEditor->MoveSelectedCardsTo(path);
+        MoveCardsTo(Tree.PathOf(target));
         return;
     }
     if (source != Tree_View1 || !Editable())

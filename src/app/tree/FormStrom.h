@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/session/DatabaseSession.h"
+#include "app/session/EditorScreen.h"
 #include "app/tree/FolderTreeModel.h"
 #include "store/UFolderTree.h"
 #include "widgets/Forms.h"
@@ -13,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class TPaint;
 class QMenu;
 class QTextEdit;
 class QTimer;
@@ -84,6 +87,17 @@ public:
     explicit TFstrom(QWidget* parent = nullptr);
     ~TFstrom() override;
     void FormCreate() override;
+    // The tree's controls joined to the layout engine's board.
+    void JoinLayout(TPaint* paint);
+    // The tree as a screen of the work form shows it: which tree, editable or
+    // not (the screen switch calls it).
+    void FollowScreen(TEditorScreen screen);
+    // Both trees in the lists' font and colours of the settings.
+    void ApplyListLook(const QFont& font, const QColor& text, const QColor& background);
+    // Back to the folder selected before a click that was refused.
+    void SelectRememberedNode();
+    // Nothing selected in the pick tree (a database just opened).
+    void ClearPickSelection();
 
     // --- the database drivers
     // Opens a database: the tree from basePath + ".TRE", then the cards. A
@@ -156,7 +170,6 @@ public:
     // --- clicks and keys of the branch tree
     // False when the user stays with an unsaved card (the remembered node is
     // selected again).
-    bool LeaveUnsavedCard();
     void Tree_View1MouseDown(int x, int y, Qt::MouseButton button, const QPoint& global);
     void Tree_View1MouseUp(int x, int y);
     void Tree_View1KeyUp();
@@ -231,6 +244,17 @@ public:
     std::function<void(const TBranchPath&)> NaplnBunky;
     // The file of a foreign text export to import; empty when none was chosen.
     std::function<QString()> ChooseImportFile;
+    // The card being typed on a card screen is kept or let go before the tree
+    // takes a click; false when the user stays with it.
+    std::function<bool()> LeaveUnsavedCard;
+    // A folder put on the pick screen's list of folders to test; an empty
+    // name (node -1) starts the list afresh on the pick screen.
+    std::function<void(const QString& name, int node)> PickBranchForTest;
+    // The built test listed for the user, the pump between items guarded by
+    // `stillValid`; the count listed, or -1 when the list was given up.
+    std::function<int(const std::function<bool()>& stillValid)> ListBuiltTest;
+    // Cards of the card list dropped on a folder.
+    std::function<void(const TBranchPath&)> MoveCardsTo;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -247,7 +271,7 @@ private:
     void SaveViewState();
     void RestoreViewState();
     bool Editable() const;
-    int EditorScreen() const;
+    TEditorScreen EditorScreen() const;
 
     bool readOnly_ = false;
     bool pickMode_ = false;
@@ -261,4 +285,3 @@ private:
 extern TFstrom* Fstrom;
 
 // The folder selected in the tree (shared with the editor).
-extern TBranchPath CurrentBranchPath;

@@ -1,5 +1,6 @@
 // The information boards, where the running program opens them.
 #include "RunningProgram.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/editor/Screens.h"
 #include "app/editor/UMenuZk.h"
@@ -143,14 +144,14 @@ protected:
         RunningProgram::SetUp();
         InstallPicture(QStringLiteral("images/pozadi/UkazkaSdileniEnglish.bmp"));
         OpenDatabase();
-        CurrentBranchPath = Path({1});
-        FEditor->NastavVzhled(1, 0);
+        Session->SelectFolder(Path({1}));
+        FEditor->NastavVzhled(TEditorScreen::CardList);
     }
 
     // A new card typed and stored on the new-card screen, then "Done".
     static void CreateCardAndFinish(const QString& question)
     {
-        FEditor->NastavVzhled(2, 0);
+        FEditor->NastavVzhled(TEditorScreen::NewCard);
         TCardEditScreen& e = FEditor->CardEdit;
         e.MCesky->setPlainText(question);
         e.MAnglicky->setPlainText(QStringLiteral("answer"));
@@ -162,7 +163,7 @@ protected:
 TEST_F(PictureBoard, NewCardsOfTheEditorCongratulateUntilTheBoardIsTickedAway)
 {
     CreateCardAndFinish(QStringLiteral("dog"));
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     auto* board = ShownWindow<TTabuleSObrazkem>();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->windowTitle(), "Info");
@@ -195,9 +196,9 @@ TEST_F(PictureBoard, NewCardsOfTheEditorCongratulateUntilTheBoardIsTickedAway)
 
 TEST_F(PictureBoard, LeavingWithoutANewCardShowsNone)
 {
-    FEditor->NastavVzhled(2, 0);
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
     QTest::mouseClick(FEditor->CardEdit.Bstorno, Qt::LeftButton);
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr);
 }
 
@@ -214,7 +215,7 @@ TEST_F(PictureBoard, TestStartWithTheAdStockRunOutOpensTheAdUpdate)
     for (rReklamaVSouboru& ad : Reklama->Ads)
         ad.DayAnswered = 40000;
     auto start = [] {
-        FEditor->NastavVzhled(6, 0);
+        FEditor->NastavVzhled(TEditorScreen::TestPick);
         // The folder picked in the pick tree (a pick stays while the screen
         // does), and the build its timer runs.
         if (Fstrom->PickModel->PickedNodes().empty())
@@ -230,7 +231,7 @@ TEST_F(PictureBoard, TestStartWithTheAdStockRunOutOpensTheAdUpdate)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Advertisement update needed");
     EXPECT_TRUE(dialog->isModal());
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
     dialog->close();
     QApplication::processEvents();
@@ -238,7 +239,7 @@ TEST_F(PictureBoard, TestStartWithTheAdStockRunOutOpensTheAdUpdate)
     Reklama->Ads.front().DayAnswered = 0; // one item pending again
     start();
     EXPECT_EQ(ShownWindow<TAktualizaceReklamy>(), nullptr);
-    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
 }
 
 // The card editor's daily-practice switch: its hot picture and the meaning of
@@ -256,13 +257,13 @@ TEST_F(PictureBoard, DailyPracticeSwitchShowsItsStateUnderThePointer)
         QEvent e(in ? QEvent::Enter : QEvent::Leave);
         QApplication::sendEvent(FEditor->TestStart.PouzitVDT, &e);
     };
-    FEditor->NastavVzhled(2, 0);
-    EditorState[0] = 1;
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
+    FEditor->EditorState[0] = 1;
     hover(true);
     EXPECT_TRUE(showing("StavDTEnableMouse"));
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::IncludeInDailyTraining + " ");
     FEditor->TestStart.PouzitVDT->click();
-    EXPECT_EQ(EditorState[0], 0);
+    EXPECT_EQ(FEditor->EditorState[0], 0);
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::DontIncludeInDailyTraining + " ");
     hover(true);
     EXPECT_TRUE(showing("StavDTDisableMouse"));

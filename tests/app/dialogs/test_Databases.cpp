@@ -8,9 +8,9 @@
 #include "app/dialogs/UNew.h"
 #include "app/dialogs/UPrejmenuj.h"
 #include "app/dialogs/uBackUpDialog.h"
-#include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
 #include "app/layout/Upaint.h"
+#include "app/session/DatabaseSession.h"
 #include "app/shell/Application.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
@@ -209,9 +209,9 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     EXPECT_EQ(FNew, nullptr);
     ASSERT_EQ(DatabaseOpen, 1);
     EXPECT_TRUE(DatabasePath.endsWith(QStringLiteral("DATA/VCL/V001")));
-    EXPECT_EQ(DatabaseChosenFlag, 1);
+    EXPECT_EQ(Session->DatabaseChosenFlag(), 1);
     // The new database's card list, named in the window's title.
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Spanish - Memoquill PC"));
     // Saved at once, with its languages and a root folder of its name.
     TVcbHeader header = Header(QStringLiteral("V001"));
@@ -243,7 +243,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     FEditor->DatabaseList.ButOpen->Click();
     ASSERT_EQ(DatabaseOpen, 1);
     ASSERT_EQ(DMan->CardTable.size(), 1u);
-    EXPECT_EQ(CurrentDatabaseName, QStringLiteral("Spanish"));
+    EXPECT_EQ(Session->CurrentDatabaseName(), QStringLiteral("Spanish"));
     EXPECT_EQ(FEditor->FirstFilledFolder, 0);
     EXPECT_TRUE(dir().exists(QStringLiteral("DATA/DatabaseBackUp/V001.obn")));
 
@@ -385,7 +385,7 @@ TEST_F(Databases, AnOpenShowsTheStudySlideAndTheFirstTimeBalloon)
     Settle();
     ASSERT_EQ(DatabaseOpen, 1);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_TRUE(Fstrom->TreeView1->isVisible());
     ASSERT_TRUE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
     // The timer's ticks, 100 ms each: the balloon appears at the thirtieth.
@@ -398,7 +398,7 @@ TEST_F(Databases, AnOpenShowsTheStudySlideAndTheFirstTimeBalloon)
     EXPECT_TRUE(BalloonFirstTime->isVisible());
     EXPECT_EQ(BalloonFirstTime->ALabel1->Caption(), UiTexts::FirstTimeHere);
     // It goes when the board does.
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     FEditor->Timer_HintaPoOtevreniDatabazeTimer();
     EXPECT_FALSE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
 }
@@ -437,10 +437,10 @@ TEST_F(Databases, DamagedFilesLeaveNothingOpen)
         ASSERT_EQ(answers_.asked().size(), before + 1);
         EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseDamaged);
         EXPECT_EQ(DatabaseOpen, 0);
-        EXPECT_EQ(DatabaseOpenedOnce, 0);
+        EXPECT_EQ(Session->DatabaseOpenedOnce(), 0);
         EXPECT_TRUE(DMan->CardTable.empty());
         EXPECT_EQ(Fstrom->Tree.Count(), 0);
-        EXPECT_EQ(FEditor->Screen, 0);
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
         EXPECT_TRUE(FMain->PrekryvaciPanel->isHidden());
         // Nothing a later save could write over the files.
         FEditor->SaveNowClick();
@@ -482,14 +482,14 @@ TEST_F(Databases, ManageTheDatabaseAndAReopenKeepTheFoldersOnDisk)
 
     FMain->Zobrazseznamdatabaze1->trigger();
     Settle();
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(DatabaseOpen, 1);
     EXPECT_TRUE(FMain->Editace1->isEnabled());
     EXPECT_EQ(answers_.asked().size(), askedAtOpen);
 
     // The same database picked again on the start board.
     DMan->CardTable[0].Answer = QStringLiteral("changed");
-    FEditor->NastavVzhled(0, 0);
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     Settle();
     Select(0);
     FEditor->DatabaseList.ButOpen->Click();
@@ -694,7 +694,7 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     Select(2);
     FEditor->ButOpenClick();
     EXPECT_EQ(DatabaseOpen, 1);
-    EXPECT_EQ(Dictionaries.Loaded, 0);
+    EXPECT_EQ(Session->Dictionaries().Loaded, 0);
     answers_.push(mq::IdYes);
     FEditor->CloseDatabaze1Click();
     // With the pair's files in place, the next open loads them.
@@ -703,8 +703,8 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     dir().write(QStringLiteral("Dict/English-Czech_rev.dic"), dictionary);
     Select(2);
     FEditor->ButOpenClick();
-    EXPECT_EQ(Dictionaries.Loaded, 1);
-    EXPECT_EQ(Dictionaries.SourceLanguage, 0);
+    EXPECT_EQ(Session->Dictionaries().Loaded, 1);
+    EXPECT_EQ(Session->Dictionaries().SourceLanguage, 0);
     answers_.push(mq::IdYes);
     FEditor->CloseDatabaze1Click();
 
@@ -731,7 +731,7 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     ASSERT_EQ(DatabaseOpen, 1);
     EXPECT_EQ(FEditor->NewCardQuestionLanguage, -1);
     EXPECT_EQ(FEditor->NewCardAnswerLanguage, -1);
-    EXPECT_EQ(Dictionaries.Loaded, 0);
+    EXPECT_EQ(Session->Dictionaries().Loaded, 0);
     ASSERT_NE(FNew, nullptr);
     EXPECT_EQ(FNew->ComboBox2->currentIndex(), -1);
     FNew->Cancel->click();
@@ -766,7 +766,7 @@ TEST_F(Databases, OpeningShowsTheHintBalloons)
     EditorSettings.HintBalloons = 1;
     Select(0);
     FEditor->ButOpenClick();
-    ASSERT_EQ(FEditor->DueCount, 3);
+    ASSERT_EQ(Session->DueCount(), 3);
     EXPECT_TRUE(BalloonDailyTraining->DelayedShowArmed());
     EXPECT_EQ(BalloonDailyTraining->ArrowAngle(), 180);
     EXPECT_FALSE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
@@ -905,8 +905,8 @@ TEST_F(Databases, OpenDialogListsOpensAndDeletes)
     Settle();
     EXPECT_EQ(FOtevriD, nullptr);
     EXPECT_EQ(DatabaseOpen, 1);
-    EXPECT_EQ(CurrentDatabaseName, QStringLiteral("One"));
-    EXPECT_EQ(DatabaseChosenFlag, 1);
+    EXPECT_EQ(Session->CurrentDatabaseName(), QStringLiteral("One"));
+    EXPECT_EQ(Session->DatabaseChosenFlag(), 1);
 
     // The open database cannot be deleted from under itself.
     FEditor->OpenClick();

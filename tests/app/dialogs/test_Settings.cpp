@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -57,7 +58,7 @@ protected:
         mq::SetHotKeyDisplay(QString());
         mq::SetKeyboardDisplay(QString());
         dir_ = std::make_unique<mqtest::TempWorkDir>();
-        DiagnosticFirstCode = false;
+        Application.DiagnosticFirstCode = false;
         CreateProgramObjects();
         CreateProgramForms();
         FMain->show();
@@ -79,6 +80,16 @@ protected:
         dialog->NaplnZNastaveni();
         dialog->show();
         return dialog;
+    }
+
+    // The Settings menu's dialog, left with OK as the user leaves it.
+    static void ConfirmThroughTheMenu()
+    {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = dynamic_cast<TFNastaveni*>(QApplication::activeModalWidget()))
+                dialog->OK->click();
+        });
+        FMain->nastaveni1->trigger();
     }
 
     QByteArray SavedSettings()
@@ -206,10 +217,10 @@ TEST_F(SettingsDialog, FontsAndColoursGoBackOnOkOnly)
 TEST_F(SettingsDialog, HotKeySwitchIsKeptForTheNextStart)
 {
     auto dialog = Open();
-    EXPECT_EQ(dialog->UseGlobalHotK->isChecked(), UseGlobalHotKeys);
+    EXPECT_EQ(dialog->UseGlobalHotK->isChecked(), AccountStore.UseGlobalHotKeys);
     dialog->UseGlobalHotK->setChecked(false);
     dialog->OK->click();
-    EXPECT_FALSE(UseGlobalHotKeys);
+    EXPECT_FALSE(AccountStore.UseGlobalHotKeys);
     EXPECT_FALSE(LoadGlobalHotKeysSwitch());
     dialog = Open();
     dialog->UseGlobalHotK->setChecked(true);
@@ -227,19 +238,15 @@ TEST_F(SettingsDialog, OkDuringATestShowsTheQuestionAgain)
     DatabaseOpen = 1;
     std::uint8_t capReached = 0;
     Zkouseni->StartTest(kModeAllCards, 0, 0, 0, 0, {card.BranchPath}, 1, 0, capReached);
-    for (int screen : {4, 5}) {
-        FEditor->Screen = screen;
-        FEditor->SubMode = 2; // the answer is shown
-        auto dialog = Open();
-        dialog->OK->click();
+    for (TEditorScreen screen : {TEditorScreen::SelfGradedDrill, TEditorScreen::WrittenDrill}) {
+        FEditor->NastavVzhled(screen, TTestStep::Answer); // the answer is shown
+        ConfirmThroughTheMenu();
         EXPECT_EQ(FEditor->Screen, screen);
-        EXPECT_EQ(FEditor->SubMode, 1);
+        EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
     }
-    FEditor->Screen = 0;
-    FEditor->SubMode = 0;
-    auto dialog = Open();
-    dialog->OK->click();
-    EXPECT_EQ(FEditor->SubMode, 0);
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
+    ConfirmThroughTheMenu();
+    EXPECT_EQ(FEditor->SubMode, TTestStep::First);
 }
 
 rReklamaVSouboru Record(std::int64_t id, const char* first, int day)

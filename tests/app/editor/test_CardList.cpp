@@ -1,6 +1,7 @@
 #include "ShownWindows.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/UEditor.h"
+#include "app/session/DatabaseSession.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UMain.h"
@@ -176,7 +177,7 @@ protected:
         DismissWelcomeBoard();
         DatabaseOpen = 1;
         EditorSettings.ConfirmDelete = 1;
-        CurrentBranchPath = {1};
+        Session->SelectFolder({1});
     }
 
     void TearDown() override
@@ -198,7 +199,7 @@ protected:
     static TCardListView* List() { return FEditor->CardList.ListView1; }
     static TCardListModel* Model() { return List()->Model(); }
     static QString Cell(int row, int column) { return Model()->index(row, column).data().toString(); }
-    static void ShowList() { FEditor->NastavVzhled(1, 0); }
+    static void ShowList() { FEditor->NastavVzhled(TEditorScreen::CardList); }
     static void Type(QTextEdit* memo, const QString& text)
     {
         memo->setFocus();
@@ -222,8 +223,8 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
     Card(0).TimesTested = 4;
     ShowList();
     ASSERT_EQ(Model()->rowCount(), 2);
-    EXPECT_EQ(ListedCardCount, 2);
-    EXPECT_EQ(EmptyBranch, 0);
+    EXPECT_EQ(FEditor->ListedCardCount, 2);
+    EXPECT_EQ(FEditor->EmptyBranch, 0);
     const QString row0[] = {"0", "", "a | b", "x", "! in -1 day", "99%", "4x"};
     for (int col = 0; col < 7; ++col)
         EXPECT_EQ(Cell(0, col), row0[col]) << col;
@@ -235,10 +236,10 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
     EXPECT_EQ(FMain->StatusPanels[3]->text(), QStringLiteral("Prům.znalost: 49%"));
     EXPECT_EQ(FMain->StatusPanels[1]->width(), 90);
 
-    CurrentBranchPath = {3};
-    FEditor->NaplnBunky(CurrentBranchPath);
+    Session->SelectFolder({3});
+    FEditor->NaplnBunky(Session->CurrentBranchPath());
     EXPECT_EQ(Model()->rowCount(), 0);
-    EXPECT_EQ(EmptyBranch, 1);
+    EXPECT_EQ(FEditor->EmptyBranch, 1);
 }
 
 // "Press the Tab key to switch to the answer": Tab in the question moves on
@@ -247,7 +248,7 @@ TEST_F(Cards, TabInTheQuestionMovesToTheAnswer)
 {
     ShowList();
     FEditor->SeznamInfoClick();
-    ASSERT_EQ(FEditor->Screen, 2);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     TCardEditScreen& e = FEditor->CardEdit;
     QApplication::setActiveWindow(FMain);
     e.MCesky->setFocus();
@@ -272,7 +273,7 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     DMan->Header.Language2 = 5;
     ShowList();
     FEditor->SeznamInfoClick();
-    ASSERT_EQ(FEditor->Screen, 2);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     TCardEditScreen& e = FEditor->CardEdit;
 
     Type(e.MCesky, QStringLiteral("dog\nhound"));
@@ -287,7 +288,7 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     EXPECT_EQ(Card(0).AnswerLanguage, 3);
     EXPECT_TRUE(e.MCesky->toPlainText().isEmpty());
     EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
-    EXPECT_EQ(CardSavedInEditor, 1);
+    EXPECT_EQ(FEditor->CardSavedInEditor, 1);
 
     FEditor->PouzitVDTClick(); // out of the daily practice
     Type(e.MCesky, QStringLiteral("cat"));
@@ -316,16 +317,16 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
 TEST_F(Cards, BothMemosEmptyStoresNothing)
 {
     ShowList();
-    FEditor->NastavVzhled(2, 0);
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
     EXPECT_FALSE(FEditor->KliknutiNaUlozSlovicko());
     ASSERT_EQ(answers_.asked().size(), 1u);
     EXPECT_EQ(answers_.asked()[0].text,
               QStringLiteral("You have to fill in the question or the answer of the flashcard"));
     EXPECT_EQ(CardCount(), 0);
-    EXPECT_EQ(CardSavedInEditor, 0);
+    EXPECT_EQ(FEditor->CardSavedInEditor, 0);
     // "Done" with nothing typed goes back without asking.
     FEditor->BstornoClick();
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(answers_.asked().size(), 1u);
 }
 
@@ -341,13 +342,13 @@ TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
     List()->SelectOnly({1});
     List()->setCurrentIndex(Model()->index(1, 0));
     FEditor->KliknutiNaEditujSlovicko();
-    ASSERT_EQ(FEditor->Screen, 3);
-    EXPECT_EQ(EditingExistingCard, 1);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard);
+    EXPECT_EQ(FEditor->EditingExistingCard, 1);
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q1"));
     Type(FEditor->CardEdit.MAnglicky, QStringLiteral("new"));
     FEditor->PouzitVDTClick(); // out of the daily practice: state 2 becomes 3
     Click(FEditor->CardEdit.UlozeniSl);
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(CardCount(), 2);
     EXPECT_EQ(Card(1).Answer, QStringLiteral("new"));
     EXPECT_EQ(Card(1).LearningState, 3);
@@ -370,7 +371,7 @@ TEST_F(Cards, DoneWithoutChangesAddsNoCopy)
     List()->SelectOnly({0});
     FEditor->KliknutiNaEditujSlovicko();
     FEditor->BstornoClick();
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).TextsChanged, 0);
     EXPECT_EQ(Card(0).StateChanged, 0);
@@ -388,16 +389,16 @@ TEST_F(Cards, NothingSelected)
         EXPECT_EQ(asked.text, QStringLiteral("No flashcard selected."));
         EXPECT_EQ(asked.caption, QStringLiteral("Info"));
     }
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(CardCount(), 1);
     // The help bar tells what a list button does while the mouse is over it.
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(FEditor->CardList.SeznamSmaz, &enter);
     EXPECT_EQ(FMain->HelpLabel->Caption().trimmed(), QStringLiteral("Delete selected flashcards"));
-    CurrentBranchPath = {};
+    Session->SelectFolder({});
     FEditor->SeznamInfoClick();
     EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Please choose the folder for the created flashcard."));
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
 
 TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
@@ -413,10 +414,10 @@ TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
     answers_.push(mq::IdNo);
     FEditor->BSmazClick();
     EXPECT_EQ(CardCount(), 6);
-    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     answers_.push(mq::IdYes);
     FEditor->BSmazClick();
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(CardCount(), 5);
     EXPECT_EQ(Card(0).Question, QStringLiteral("q1"));
     EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Do you really want to delete this flashcard?"));
@@ -431,7 +432,7 @@ TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
     for (const TVocabulary& c : DMan->CardTable)
         left << c.Question;
     EXPECT_EQ(left, (QStringList{"q1", "q2", "q4"}));
-    EXPECT_EQ(DeletingCards, 0);
+    EXPECT_EQ(FEditor->DeletingCards, 0);
     ASSERT_EQ(Model()->rowCount(), 2);
 
     // Deleting the last row focuses the row before it.
@@ -478,7 +479,7 @@ TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
 TEST_F(Cards, MemosKeepWithinTheCardFileLimit)
 {
     ShowList();
-    FEditor->NastavVzhled(2, 0);
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
     TARichEdit* memo = FEditor->CardEdit.MCesky;
     memo->setFocus();
     QApplication::clipboard()->setText(QString(1000, QLatin1Char('x')));
@@ -509,12 +510,12 @@ TEST_F(Cards, ALongFolderKeepsItsRowAfterARefill)
     FEditor->KliknutiNaEditujSlovicko();
     Type(FEditor->CardEdit.MCesky, QStringLiteral("changed"));
     FEditor->UlozeniSlClick();
-    ASSERT_EQ(FEditor->Screen, 1);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(Card(card).Question, QStringLiteral("changed"));
     EXPECT_EQ(List()->SelectedRows(), std::vector<int>{3500});
     EXPECT_EQ(List()->currentIndex().row(), 3500);
     EXPECT_TRUE(List()->viewport()->rect().intersects(List()->visualRect(Model()->index(3500, 2))));
-    EXPECT_EQ(RowToRestore, -1);
+    EXPECT_EQ(FEditor->RowToRestore, -1);
 }
 
 TEST_F(Cards, DragCarriesTheSelectedCards)
@@ -525,7 +526,7 @@ TEST_F(Cards, DragCarriesTheSelectedCards)
     List()->SelectOnly({1});
     EXPECT_EQ(FEditor->SelectedCardIndices(), std::vector<int>{1});
     QTest::mousePress(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(Model()->index(0, 2)).center());
-    EXPECT_EQ(ListDragging, 1);
+    EXPECT_EQ(FEditor->ListDragging, 1);
     std::unique_ptr<QMimeData> data(Model()->mimeData({Model()->index(1, 0)}));
     EXPECT_EQ(data->data(Model()->mimeTypes().front()), QByteArray("1"));
     QTest::mouseRelease(List()->viewport(), Qt::LeftButton);
@@ -538,7 +539,7 @@ TEST_F(Cards, DragCarriesTheSelectedCards)
     EXPECT_EQ(Card(0).BranchPath, (TBranchPath{1}));
     EXPECT_NE(DMan->TableGeneration(), generation);
     EXPECT_EQ(Model()->rowCount(), 1);
-    EXPECT_EQ(ListDragging, 0);
+    EXPECT_EQ(FEditor->ListDragging, 0);
 }
 
 TEST_F(Cards, RowsOfCardsGoneSinceTheFillShowNothing)

@@ -8,7 +8,6 @@
 #include "app/dialogs/UMessageForms.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/EditorSettings.h"
-#include "app/editor/OpenDatabase.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UMenuZk.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
@@ -16,6 +15,7 @@
 #include "app/editor/UNavigacni_New.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
+#include "app/session/DatabaseSession.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UMain.h"
@@ -119,15 +119,15 @@ protected:
         }
         DatabaseOpen = 1;
         FEditor->DueTodayCount = DMan->CountDueWords();
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
     }
 
     // The test queue as the pick tree's build leaves it: the folder's new cards.
     // The pick screen comes first: entering it starts a new pick, with nothing queued.
     void BuildTest()
     {
-        if (FEditor->Screen != 6)
-            FEditor->NastavVzhled(6, 0);
+        if (FEditor->Screen != TEditorScreen::TestPick)
+            FEditor->NastavVzhled(TEditorScreen::TestPick);
         TestOptions.OnlyNew = 1;
         Fstrom->PickMouseUp(0, Qt::NoModifier);
         Fstrom->Timer_ZkouseniTimer();
@@ -136,8 +136,8 @@ protected:
     // The pick screen with a type and a repeat-after choice, then the study slide's Start.
     void StartTest(int type = 1)
     {
-        if (FEditor->Screen != 6)
-            FEditor->NastavVzhled(6, 0);
+        if (FEditor->Screen != TEditorScreen::TestPick)
+            FEditor->NastavVzhled(TEditorScreen::TestPick);
         if (type == 1)
             FEditor->IZk1Click();
         else if (type == 2)
@@ -151,7 +151,7 @@ protected:
         QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
     }
 
-    std::pair<int, int> Step() const { return {FEditor->Screen, FEditor->SubMode}; }
+    std::pair<int, int> Step() const { return {int(FEditor->Screen), int(FEditor->SubMode)}; }
     const TVocabulary& Card(int i) const { return DMan->CardTable[std::size_t(i)]; }
 
     mq::ScopedClock clock_{kToday + 0.5};
@@ -326,7 +326,7 @@ TEST_F(Drill, EndOfRunMessages)
         mq::PreparedAnswers answers;
         OpenCards(c.cards);
         BuildTest();
-        FEditor->NastavVzhled(6, 0);
+        FEditor->NastavVzhled(TEditorScreen::TestPick);
         FEditor->VyberZkKlik(c.type);
         FEditor->TestType = c.type;
         FEditor->FrMenuZk->C1->setCurrentIndex(0);
@@ -339,7 +339,7 @@ TEST_F(Drill, EndOfRunMessages)
         ASSERT_EQ(answers.asked().size(), 1u);
         EXPECT_EQ(answers.asked()[0].text, c.message);
         EXPECT_EQ(answers.asked()[0].caption, QStringLiteral("Info"));
-        EXPECT_EQ(FEditor->Screen, 6); // the open database's layout, not a drill
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick); // the open database's layout, not a drill
         EXPECT_TRUE(FNavigacni->isVisible());
         EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
     }
@@ -349,13 +349,13 @@ TEST_F(Drill, StartRefusesIncompleteChoices)
 {
     OpenCards(2);
     BuildTest();
-    FEditor->NastavVzhled(6, 0);
+    FEditor->NastavVzhled(TEditorScreen::TestPick);
     FEditor->IZk3Click();
     FEditor->FrMenuZk->C1->setCurrentIndex(1);
     FEditor->ZkousejClick(); // no knowledge range
     ASSERT_EQ(answers_.asked().size(), 1u);
     EXPECT_EQ(answers_.asked()[0].caption, QStringLiteral("     Nekompletni zadani"));
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_TRUE(FNavigacni->isVisible());
     EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
     EXPECT_EQ(FEditor->FrMenuZk->l2->isVisibleTo(FEditor->FrMenuZk), false); // type 3: no random-order row
@@ -387,7 +387,7 @@ TEST_F(Drill, DailyPracticeOffersTheDueCardsAndEndsWithTheIconOff)
     EXPECT_GT(Card(1).DueDay, kToday);
     // Nothing due: the icon does nothing.
     FNavigacni->IcodtMouseUp();
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
 }
 
 // The memos follow their boxes through any resize of the main window: a
@@ -431,7 +431,7 @@ TEST_F(Drill, ShrinkingAndEnlargingTheWindowKeepsTheTextsShown)
 
     // The card editor's memos, a text of three lines among them.
     FNavigacni->ICOKrizekMouseUp();
-    FEditor->NastavVzhled(2, 0);
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
     QApplication::processEvents();
     QTextEdit* card = FEditor->CardEdit.MCesky;
     card->setPlainText(QStringLiteral("one\ntwo\nthree"));
@@ -463,7 +463,7 @@ TEST_F(Drill, ATestAfterAnAbandonedDailyPracticeIsATest)
     FNavigacni->IcodtMouseUp();
     ASSERT_EQ(FEditor->DailyPracticeRunning, 1);
     FNavigacni->ICOVyberZkMouseUp();
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
 
     BuildTest();
@@ -499,7 +499,7 @@ TEST_F(Drill, TypedLineBreaksAreStoredAsPilcrowsAndAnUnchangedCardIsSaved)
     EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
     ASSERT_FALSE(FNavigacni->CardUnsaved());
     QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
-    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_TRUE(answers_.asked().empty());
 
     // Edited: the save guard stores the texts with pilcrows, the table and the
@@ -513,7 +513,7 @@ TEST_F(Drill, TypedLineBreaksAreStoredAsPilcrowsAndAnUnchangedCardIsSaved)
     });
     QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
     EXPECT_TRUE(asked);
-    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(Card(0).Question, QStringLiteral("line one\u00B6line two\u00B6three"));
     EXPECT_EQ(Card(0).Answer, QStringLiteral(" "));
     ASSERT_NE(Zkouseni->FrontCard(), nullptr);
@@ -541,11 +541,11 @@ TEST_F(Drill, LeavingADrillWritesTheFrontBack)
     StartTest();
     FEditor->BtnZobrazOdpovedClick();
     FNavigacni->ICOKrizekMouseUp(); // a test goes back to the pick screen
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     StartTest();
     FEditor->DailyPracticeRunning = 1;
     FNavigacni->ICOKrizekMouseUp(); // Daily practice to the card list
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
 }
 
@@ -555,36 +555,37 @@ TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
     const struct {
         const char* name;
         std::function<void(TDialog_UlozSlovicko*)> act;
-        int screenAfter;
+        TEditorScreen screenAfter;
         std::size_t cardsAfter;
     } cases[] = {
-        {"yes", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 6, 2},
-        {"no", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ne, Qt::LeftButton); }, 6, 1},
-        {"cancel", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); }, 2, 1},
-        {"closed", [](TDialog_UlozSlovicko* d) { d->close(); }, 2, 1},
+        {"yes", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, TEditorScreen::TestPick, 2},
+        {"no", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ne, Qt::LeftButton); }, TEditorScreen::TestPick, 1},
+        {"cancel", [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); },
+         TEditorScreen::NewCard, 1},
+        {"closed", [](TDialog_UlozSlovicko* d) { d->close(); }, TEditorScreen::NewCard, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         while (DMan->CardTable.size() > 1)
             DMan->DeleteWord(int(DMan->CardTable.size()) - 1);
-        FEditor->NastavVzhled(2, 0);
+        FEditor->NastavVzhled(TEditorScreen::NewCard);
         QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("typed"));
         QString asked;
         WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
             asked = d->windowTitle() + QLatin1Char('|') + d->Label1->text();
             c.act(d);
         });
-        const quint8 switched = FNavigacni->DotazKUlozeni(1, 6);
+        const quint8 switched = FNavigacni->DotazKUlozeni(1, TEditorScreen::TestPick);
         // A card saved on the way out is congratulated; the user reads the board.
         auto* board = ShownWindow<TTabuleSObrazkem>();
         EXPECT_EQ(board != nullptr, c.cardsAfter == 2);
         if (board)
             QTest::mouseClick(board->BOk, Qt::LeftButton);
         EXPECT_EQ(asked, QStringLiteral("Info|This flashcard is not saved. Do you want to save it?"));
-        EXPECT_EQ(switched, c.screenAfter == 6 ? 1 : 0);
+        EXPECT_EQ(switched, c.screenAfter == TEditorScreen::TestPick ? 1 : 0);
         EXPECT_EQ(FEditor->Screen, c.screenAfter);
         EXPECT_EQ(DMan->CardTable.size(), c.cardsAfter);
-        if (c.screenAfter == 2) {
+        if (c.screenAfter == TEditorScreen::NewCard) {
             EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("typed")); // still on screen
             EXPECT_EQ(FNavigacni->SelectedMode(), TFNavigacni::kSeznam);
         }
@@ -593,9 +594,9 @@ TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
     EXPECT_EQ(Card(1).Question, QStringLiteral("typed"));
     EXPECT_TRUE(answers_.asked().empty()); // the dialog, never a message box
     // Nothing typed: no question, the switch happens.
-    FEditor->NastavVzhled(2, 0);
-    EXPECT_EQ(FNavigacni->DotazKUlozeni(1, 1), 1);
-    EXPECT_EQ(FEditor->Screen, 1);
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
+    EXPECT_EQ(FNavigacni->DotazKUlozeni(1, TEditorScreen::CardList), 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
 
 // The back arrow leaves a typed card only through the navigation bar's save
@@ -606,15 +607,18 @@ TEST_F(Drill, BackArrowAsksBeforeLeavingATypedCard)
         const char* name;
         bool fromDrill;
         std::function<void(TDialog_UlozSlovicko*)> act;
-        int screenAfter;
+        TEditorScreen screenAfter;
         bool stored;
     } cases[] = {
-        {"new card, yes", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 1, true},
-        {"new card, no", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ne, Qt::LeftButton); }, 1, false},
-        {"new card, cancel", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); }, 2,
-         false},
-        {"asked card, yes", true, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); }, 4, true},
-        {"asked card, cancel", true, [](TDialog_UlozSlovicko* d) { d->close(); }, 3, false},
+        {"new card, yes", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); },
+         TEditorScreen::CardList, true},
+        {"new card, no", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ne, Qt::LeftButton); },
+         TEditorScreen::CardList, false},
+        {"new card, cancel", false, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Storno, Qt::LeftButton); },
+         TEditorScreen::NewCard, false},
+        {"asked card, yes", true, [](TDialog_UlozSlovicko* d) { QTest::mouseClick(d->Ano, Qt::LeftButton); },
+         TEditorScreen::SelfGradedDrill, true},
+        {"asked card, cancel", true, [](TDialog_UlozSlovicko* d) { d->close(); }, TEditorScreen::EditCard, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -625,10 +629,10 @@ TEST_F(Drill, BackArrowAsksBeforeLeavingATypedCard)
             BuildTest();
             StartTest();
             FMain->Editujslovicko1->trigger();
-            ASSERT_EQ(FEditor->Screen, 3);
+            ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard);
             FEditor->CardEdit.MCesky->clear();
         } else {
-            FEditor->NastavVzhled(2, 0);
+            FEditor->NastavVzhled(TEditorScreen::NewCard);
         }
         if (FEditor->PaintEngine->LayoutMode != 5)
             FEditor->PaintEngine->LayoutCardEdit(c.fromDrill ? 3 : 1, 0);
@@ -648,7 +652,7 @@ TEST_F(Drill, BackArrowAsksBeforeLeavingATypedCard)
         for (const TVocabulary& card : DMan->CardTable)
             found = found || card.Question == QStringLiteral("souris");
         EXPECT_EQ(found, c.stored);
-        if (c.screenAfter == 2 || c.screenAfter == 3) {
+        if (IsCardEditing(c.screenAfter)) {
             EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris")); // still on screen
         }
         EXPECT_TRUE(answers_.asked().empty());
@@ -690,7 +694,7 @@ TEST_F(Drill, EveryWayOutOfATypedCardAsks)
             DatabasePath = dir_.file(QStringLiteral("DATA/VCL/V001"));
             OpenCards(1);
             EditorSettings.UzavreniDatab = 0;
-            FEditor->NastavVzhled(2, 0);
+            FEditor->NastavVzhled(TEditorScreen::NewCard);
             QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("souris"));
             bool asked = false;
             WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
@@ -715,7 +719,7 @@ TEST_F(Drill, EveryWayOutOfATypedCardAsks)
                 // Nothing happened: the card is still being typed.
                 EXPECT_LE(answers.asked().size(), 1u); // at most the exit's own question
                 EXPECT_EQ(DatabaseOpen, 1);
-                EXPECT_EQ(FEditor->Screen, 2);
+                EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
                 EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris"));
                 EXPECT_EQ(DMan->CardTable.size(), 1u);
                 EXPECT_TRUE(FMain->isVisible());
@@ -778,7 +782,7 @@ TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
             EXPECT_EQ(dialogShown, bool(a.act));
             EXPECT_EQ(DatabaseOpen, a.open ? 1 : 0);
             EXPECT_EQ(DMan->CardTable.size(), a.open ? 2u : 0u);
-            EXPECT_EQ(FEditor->Screen, a.open ? 1 : 0);
+            EXPECT_EQ(FEditor->Screen, a.open ? TEditorScreen::CardList : TEditorScreen::DatabaseList);
             EXPECT_EQ(dir_.exists(QStringLiteral("DATA/VCL/V001.VCB")), a.saved);
             EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
             if (a.open) {
@@ -793,18 +797,18 @@ TEST_F(Drill, NavigationIconsFollowTheScreen)
 {
     OpenCards(1, 2, kToday);
     const struct {
-        int screen;
+        TEditorScreen screen;
         int selected;
         bool dt;
         QString caption;
     } cases[] = {
-        {1, TFNavigacni::kSeznam, true, QStringLiteral("     Seznam      ")},
-        {2, TFNavigacni::kSeznam, true, QStringLiteral("  Nová kartička  ")},
-        {6, TFNavigacni::kVyberZk, true, QStringLiteral("  Nová kartička  ")},
+        {TEditorScreen::CardList, TFNavigacni::kSeznam, true, QStringLiteral("     Seznam      ")},
+        {TEditorScreen::NewCard, TFNavigacni::kSeznam, true, QStringLiteral("  Nová kartička  ")},
+        {TEditorScreen::TestPick, TFNavigacni::kVyberZk, true, QStringLiteral("  Nová kartička  ")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.screen);
-        FEditor->NastavVzhled(c.screen, 0);
+        SCOPED_TRACE(int(c.screen));
+        FEditor->NastavVzhled(c.screen);
         EXPECT_EQ(FNavigacni->SelectedMode(), c.selected);
         EXPECT_EQ(FNavigacni->Allowed(TFNavigacni::kDt), c.dt);
         EXPECT_EQ(FNavigacni->Popis->text(), c.caption);
@@ -814,7 +818,7 @@ TEST_F(Drill, NavigationIconsFollowTheScreen)
     const int loads = FNavigacni->PictureLoads();
     FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
     EXPECT_EQ(FNavigacni->PictureLoads(), loads);
-    FEditor->NastavVzhled(0, 0);
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     EXPECT_FALSE(FNavigacni->ICOSeznam->isVisible());
 }
 
@@ -826,7 +830,7 @@ TEST_F(Drill, FirstUseBlinkEndsOnceTheTestWasFound)
     FNavigacni->Timer1Timer();
     EXPECT_TRUE(FNavigacni->Timer1->isActive());
     QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_EQ(Reklama->FlagA, 1); // the pick icon was found
     // On the pick screen the start button blinks in the colours it draws with.
     TShapeButton* start = FEditor->TestStart.Zkousej;
@@ -911,7 +915,7 @@ TEST_F(Drill, MethodSwitchOffersTheOtherMethodWithItsHelpAndPicture)
 TEST_F(Drill, TheTestsFolderListLetsDeleteAndDoubleClickTakeFoldersOff)
 {
     OpenCards(1);
-    FEditor->NastavVzhled(6, 0);
+    FEditor->NastavVzhled(TEditorScreen::TestPick);
     Fstrom->SelectNode(0);
     Fstrom->AppendSelectedBranchToTest();
     Fstrom->AppendSelectedBranchToTest();
@@ -929,7 +933,7 @@ TEST_F(Drill, StudyCommandsLeaveARunningTestOnlyWhenTheUserSaysSo)
     OpenCards(2);
     BuildTest();
     StartTest();
-    DatabaseChosenFlag = 1;
+    Session->MarkChosen();
     answers_.push(mq::IdNo);
     FMain->Procvicovaniklasicke1->trigger();
     EXPECT_EQ(Step(), std::make_pair(4, 1));
@@ -946,8 +950,8 @@ TEST_F(Drill, ScreenSevenForAMergedDatabase)
 {
     OpenCards(1);
     DMan->NewStamp = 1;
-    FEditor->NastavVzhled(1, 0);
-    EXPECT_EQ(FEditor->Screen, 7);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SyncReview);
     EXPECT_EQ(FMain->windowTitle(), QStringLiteral("!! Memoquill SYNCHRONIZE - PLEASE EDIT THIS DATABASE NOW !!"));
 }
 
@@ -968,9 +972,9 @@ TEST_F(Drill, TestOptionsRoundTripThroughSettingsWithForeignBytes)
         TestOptions = {};
         ReadSettingsFile(dir_.file(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
         NastaveniZkouseni_NEW->NactiNastaveniZk();
-        EXPECT_EQ(StudyOnlyNew, c.expectOnlyNew);
-        EXPECT_EQ(StudyRandomOrder, c.expectRandom);
-        EXPECT_EQ(StudySwitchSides, c.expectSwap);
+        EXPECT_EQ(NastaveniZkouseni_NEW->StudyOnlyNew, c.expectOnlyNew);
+        EXPECT_EQ(NastaveniZkouseni_NEW->StudyRandomOrder, c.expectRandom);
+        EXPECT_EQ(NastaveniZkouseni_NEW->StudySwitchSides, c.expectSwap);
         // A click flips exactly its box, TestOptions follows, the build restarts.
         TestSelectionChanged = 0;
         QTest::mouseClick(NastaveniZkouseni_NEW->Image3, Qt::LeftButton);
@@ -1035,7 +1039,7 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q0"));
     FEditor->CardEdit.UlozeniSl->Click();
     QApplication::processEvents();
-    ASSERT_EQ(FEditor->Screen, 4);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     ASSERT_TRUE(d.MZKC->isVisible());
     EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("q0"));
     EXPECT_EQ(FNavigacni->Popis->text(), UiTexts::NavLearning); // not the editor's caption
@@ -1086,15 +1090,17 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
 {
     const struct {
         const char* name;
-        int screen; // 1 list, 4 self-graded, 5 written
-    } cases[] = {{"card list", 1}, {"self-graded", 4}, {"written", 5}};
+        TEditorScreen screen;
+    } cases[] = {{"card list", TEditorScreen::CardList},
+                 {"self-graded", TEditorScreen::SelfGradedDrill},
+                 {"written", TEditorScreen::WrittenDrill}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         OpenCards(3);
         int expected = 2;
-        if (c.screen == 1) {
+        if (c.screen == TEditorScreen::CardList) {
             FEditor->NaplnBunky(path_);
             TCardListView* list = FEditor->CardList.ListView1;
             list->SelectOnly({2});
@@ -1103,7 +1109,7 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
         } else {
             BuildTest();
             StartTest();
-            if (c.screen == 5)
+            if (c.screen == TEditorScreen::WrittenDrill)
                 FEditor->PrepniTypZkouseniClick();
             ASSERT_EQ(FEditor->Screen, c.screen);
             expected = Zkouseni->FrontIndex();
@@ -1117,20 +1123,24 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
         // The drill's question boxes are gone; the editor's are shown.
         EXPECT_FALSE(FEditor->Drill.MZKC->isVisible());
         EXPECT_FALSE(FEditor->Drill.MPisZKC->isVisible());
-        EXPECT_EQ(EditFromTest, c.screen == 1 ? 0 : c.screen == 4 ? 1 : 2);
+        EXPECT_EQ(FEditor->EditFromTest,
+                  c.screen == TEditorScreen::CardList              ? 0
+                      : c.screen == TEditorScreen::SelfGradedDrill ? 1
+                                                                   : 2);
         // Leaving the editor unchanged goes back to where it came from, the
         // question shown again.
         QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
         EXPECT_EQ(FEditor->Screen, c.screen);
-        if (c.screen != 1) {
-            QTextEdit* question = c.screen == 4 ? FEditor->Drill.MZKC : FEditor->Drill.MPisZKC;
+        if (c.screen != TEditorScreen::CardList) {
+            QTextEdit* question =
+                c.screen == TEditorScreen::SelfGradedDrill ? FEditor->Drill.MZKC : FEditor->Drill.MPisZKC;
             EXPECT_TRUE(question->isVisible());
             EXPECT_EQ(question->toPlainText(), QStringLiteral("q%1").arg(expected));
         }
         EXPECT_TRUE(answers_.asked().empty());
     }
     // Elsewhere the command is not offered.
-    FEditor->NastavVzhled(6, 0);
+    FEditor->NastavVzhled(TEditorScreen::TestPick);
     EXPECT_FALSE(FMain->Editujslovicko1->isEnabled());
 }
 
@@ -1141,13 +1151,13 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
 {
     const struct {
         const char* name;
-        int screen; // 4 self-graded, 5 written, 3 edited from a drill
+        TEditorScreen screen;
         int answer; // to "Do you really want to delete this flashcard?"
     } cases[] = {
-        {"self-graded", 4, mq::IdYes},
-        {"written", 5, mq::IdYes},
-        {"edited from a drill", 3, mq::IdYes},
-        {"self-graded, no", 4, mq::IdNo},
+        {"self-graded", TEditorScreen::SelfGradedDrill, mq::IdYes},
+        {"written", TEditorScreen::WrittenDrill, mq::IdYes},
+        {"edited from a drill", TEditorScreen::EditCard, mq::IdYes},
+        {"self-graded, no", TEditorScreen::SelfGradedDrill, mq::IdNo},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1159,9 +1169,9 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
         list->setCurrentIndex(list->Model()->index(3, 0));
         BuildTest();
         StartTest();
-        if (c.screen == 5)
+        if (c.screen == TEditorScreen::WrittenDrill)
             FEditor->PrepniTypZkouseniClick();
-        if (c.screen == 3)
+        if (c.screen == TEditorScreen::EditCard)
             FMain->Editujslovicko1->trigger();
         ASSERT_EQ(FEditor->Screen, c.screen);
         const QString asked = Zkouseni->FrontCard()->Question;
@@ -1185,13 +1195,15 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
         EXPECT_FALSE(left.contains(asked));
         // Back at the next question of the same drill, its queue still naming
         // the cards it held.
-        EXPECT_EQ(Step(), std::make_pair(c.screen == 3 ? 4 : c.screen, 1));
+        EXPECT_EQ(
+            Step(),
+            std::make_pair(int(c.screen == TEditorScreen::EditCard ? TEditorScreen::SelfGradedDrill : c.screen), 1));
         EXPECT_EQ(Zkouseni->QueueLength(), queued - 1);
         ASSERT_NE(Zkouseni->FrontCard(), nullptr);
         EXPECT_NE(Zkouseni->FrontCard()->Question, asked);
         EXPECT_EQ(Card(Zkouseni->FrontIndex()).Question, Zkouseni->FrontCard()->Question);
         // The next grade asks the card after it rather than ending the run.
-        if (FEditor->Screen == 4) {
+        if (FEditor->Screen == TEditorScreen::SelfGradedDrill) {
             QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
             QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton);
             EXPECT_EQ(Step(), std::make_pair(4, 1));
@@ -1208,14 +1220,14 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
     list->setCurrentIndex(list->Model()->index(1, 0));
     list->SelectOnly({1, 3});
     FMain->Editujslovicko1->trigger();
-    ASSERT_EQ(FEditor->Screen, 3);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     const QString edited = FEditor->CardEdit.MCesky->toPlainText();
     answers_.push(mq::IdYes);
     FMain->Smazslovicko1->trigger();
     ASSERT_EQ(DMan->CardTable.size(), 3u);
     for (const TVocabulary& card : DMan->CardTable)
         EXPECT_NE(card.Question, edited);
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
 
 // The board is a top-level window of its own.
@@ -1286,30 +1298,37 @@ TEST_F(Drill, WorkFormHotKeyStoresTheTypedCard)
 {
     const struct {
         const char* name;
-        int screen;
+        TEditorScreen screen;
         const char* question;
         bool otherId;
         bool openedOnce;
         bool stored;
     } cases[] = {
-        {"new card", 2, "perro", false, true, true},    {"edited card", 3, "perro", false, true, true},
-        {"empty boxes", 2, "", false, true, false},     {"card list", 1, "", false, true, false},
-        {"another key", 2, "perro", true, true, false}, {"no database opened yet", 2, "perro", false, false, false},
+        {"new card", TEditorScreen::NewCard, "perro", false, true, true},
+        {"edited card", TEditorScreen::EditCard, "perro", false, true, true},
+        {"empty boxes", TEditorScreen::NewCard, "", false, true, false},
+        {"card list", TEditorScreen::CardList, "", false, true, false},
+        {"another key", TEditorScreen::NewCard, "perro", true, true, false},
+        {"no database opened yet", TEditorScreen::NewCard, "perro", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        OpenCards(1);
-        DatabaseOpenedOnce = c.openedOnce ? 1 : 0;
-        CurrentBranchPath = path_;
-        Fstrom->SelectNode(0);
-        if (c.screen == 3) {
-            FEditor->EditedCardIndex = 0;
-            EditingExistingCard = 1;
+        // A database opened earlier in this run, and closed again.
+        if (c.openedOnce) {
+            Session->Create(QStringLiteral("Earlier"), 0, 2);
+            Session->Close(false);
         }
-        FEditor->NastavVzhled(c.screen, 0);
-        if (c.screen != 1) {
+        OpenCards(1);
+        Session->SelectFolder(path_);
+        Fstrom->SelectNode(0);
+        if (c.screen == TEditorScreen::EditCard) {
+            FEditor->EditedCardIndex = 0;
+            FEditor->EditingExistingCard = 1;
+        }
+        FEditor->NastavVzhled(c.screen);
+        if (c.screen != TEditorScreen::CardList) {
             FEditor->CardEdit.MCesky->setPlainText(QString::fromLatin1(c.question));
             FEditor->CardEdit.MAnglicky->setPlainText(c.question[0] ? QStringLiteral("dog") : QString());
         }
@@ -1319,9 +1338,9 @@ TEST_F(Drill, WorkFormHotKeyStoresTheTypedCard)
             return v.Question == QStringLiteral("perro") && v.Answer == QStringLiteral("dog");
         });
         EXPECT_EQ(found, c.stored);
-        EXPECT_EQ(DMan->CardTable.size(), c.stored && c.screen == 2 ? 2u : 1u);
+        EXPECT_EQ(DMan->CardTable.size(), c.stored && c.screen == TEditorScreen::NewCard ? 2u : 1u);
         if (c.stored) {
-            EXPECT_EQ(FEditor->Screen, 2);
+            EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
             EXPECT_TRUE(FEditor->CardEdit.MCesky->toPlainText().isEmpty());
             EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
             EXPECT_EQ(FEditor->EditedCardIndex, int(DMan->CardTable.size()));

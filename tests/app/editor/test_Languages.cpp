@@ -130,7 +130,7 @@ TEST_F(EditorLanguages, BoxesShowTheSidesLanguagesAndKeyboards)
     Start();
     OpenCards();
     mq::SetLanguageKeyboard(kCzech, kCzechLayout);
-    FEditor->Screen = 3;
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     // The boxes of the editor exist once its layout has been shown.
     BoxVocabulary->AddMemoBox(FEditor->CardEdit.MCesky, 0);
     BoxVocabulary->AddMemoBox(FEditor->CardEdit.MAnglicky, 1);
@@ -157,15 +157,21 @@ TEST_F(EditorLanguages, SwitchOptionExchangesTheSidesOfTestsButNotOfDailyPractic
     OpenCards();
     TestOptions.Switch = 1;
     struct Case {
-        int screen;
+        TEditorScreen screen;
         int mode;
         int side1;
     };
-    for (const Case& c : {Case{4, kModeAllCards, kEnglish}, Case{5, kModeNewCards, kEnglish},
-                          Case{4, kModeDailyPractice, kCzech}, Case{3, kModeAllCards, kCzech}}) {
-        FEditor->Screen = c.screen;
+    std::uint8_t capped = 0;
+    TestSelectionChanged = 0; // no new pick of folders stops the build
+    Zkouseni->StartTest(kModeAllCards, 0, 0, 0, 0, {TBranchPath{1}}, 1, 0, capped);
+    FEditor->EditedCardIndex = 0;
+    for (const Case& c : {Case{TEditorScreen::SelfGradedDrill, kModeAllCards, kEnglish},
+                          Case{TEditorScreen::WrittenDrill, kModeNewCards, kEnglish},
+                          Case{TEditorScreen::SelfGradedDrill, kModeDailyPractice, kCzech},
+                          Case{TEditorScreen::EditCard, kModeAllCards, kCzech}}) {
+        FEditor->NastavVzhled(c.screen, IsDrill(c.screen) ? TTestStep::Question : TTestStep::First);
         Zkouseni->Options.mode = c.mode;
-        EXPECT_EQ(FEditor->DisplayedSideLanguage(1, 0), c.side1) << c.screen << " " << c.mode;
+        EXPECT_EQ(FEditor->DisplayedSideLanguage(1, 0), c.side1) << int(c.screen) << " " << c.mode;
         EXPECT_EQ(FEditor->DisplayedSideLanguage(2, 0), c.side1 == kCzech ? kEnglish : kCzech);
     }
     TestOptions.Switch = 0;
@@ -175,7 +181,7 @@ TEST_F(EditorLanguages, LanguageMenusOfTheEditorSetTheCurrentAndNewCardLanguages
 {
     Start();
     OpenCards();
-    FEditor->Screen = 2;
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
     FEditor->onclickLanguageOtazka();
     EXPECT_EQ(FEditor->MenuJazyk1->text(), QStringLiteral("Czech"));
     EXPECT_EQ(FEditor->Menujazyk2->text(), QStringLiteral("English"));
@@ -189,7 +195,7 @@ TEST_F(EditorLanguages, LanguageMenusOfTheEditorSetTheCurrentAndNewCardLanguages
     EXPECT_EQ(FEditor->NewCardAnswerLanguage, kCzech);
 
     // An edited card: the new-card languages stay.
-    FEditor->Screen = 3;
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     FEditor->MenuJazyk1->trigger();
     EXPECT_EQ(FEditor->CurrentQuestionLanguage, kCzech);
     EXPECT_EQ(FEditor->NewCardQuestionLanguage, kEnglish);
@@ -212,7 +218,7 @@ TEST_F(EditorLanguages, NewCardAsksInTheLanguageLearnt)
     DatabaseOpen = 1;
     FEditor->NewCardQuestionLanguage = -1;
     FEditor->NewCardAnswerLanguage = -1;
-    FEditor->NastavVzhled(2, 0);
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
     EXPECT_EQ(FEditor->CurrentQuestionLanguage, kEnglish);
     EXPECT_EQ(FEditor->CurrentAnswerLanguage, kCzech);
     EXPECT_EQ(Tag(FEditor->CardEdit.MCesky), kEnglish);
@@ -231,7 +237,7 @@ TEST_F(EditorLanguages, LanguageMenusOfATestChangeTheCardAskedOnTheSideShown)
     Zkouseni->StartTest(kModeAllCards, 0, 0, 0, 0, {TBranchPath{1}}, 1, 0, capped);
     const int asked = Zkouseni->FrontIndex();
     ASSERT_GE(asked, 0);
-    FEditor->Screen = 4;
+    FEditor->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
     TestOptions.Switch = 1; // the question box shows the answer side
     FEditor->Menujazyk2->trigger();
     TVocabulary& card = DMan->CardTable[size_t(asked)];
@@ -272,7 +278,7 @@ TEST_F(EditorLanguages, SpeakerMenuTogglesSpeakingAutomaticallyAndOffersAMissing
 {
     Start();
     OpenCards();
-    FEditor->Screen = 3;
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     BoxVocabulary->AddMemoBox(FEditor->CardEdit.MCesky, 0);
     BoxVocabulary->AddMemoBox(FEditor->CardEdit.MAnglicky, 1);
     FEditor->NaplnJazykyPrimo(true, kFrench, kRussian);
@@ -433,7 +439,7 @@ TEST_F(XvfbEditorKeyboard, ALayoutChangeToldToTheContainerFormIsRememberedForThe
     Start();
     OpenCards();
     FMain->activateWindow();
-    FEditor->Screen = 3;
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     FEditor->NaplnJazyky(true, 0);
     QTextEdit* answer = FEditor->CardEdit.MAnglicky;
     Focus(answer); // English: no layout remembered yet
@@ -454,7 +460,7 @@ TEST_F(XvfbEditorKeyboard, FocusSwitchesTheLayoutAndAHandSwitchIsRemembered)
     Start();
     OpenCards();
     FMain->activateWindow();
-    FEditor->Screen = 3;
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     mq::SetLanguageKeyboard(kCzech, kCzechLayout);
     FEditor->NaplnJazyky(true, 0);
     QTextEdit* question = FEditor->CardEdit.MCesky;

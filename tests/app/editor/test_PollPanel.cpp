@@ -54,8 +54,8 @@ protected:
         Reklama->AdsEnabled = 1;
         Reklama->AdFrequency = 1; // every second run shows an item
         Reklama->RunCounter = 2;
-        FEditor->NastavVzhled(1, 0);
-        FEditor->NastavVzhled(6, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
+        FEditor->NastavVzhled(TEditorScreen::TestPick);
         Fstrom->PickMouseUp(0, Qt::NoModifier);
         Fstrom->Timer_ZkouseniTimer();
         FEditor->IZk1Click();
@@ -71,8 +71,8 @@ protected:
 
 TEST_F(PollPanel, APollTakesTheAnswerStepAndItsAnswerGoesOnWithTheSameCard)
 {
-    ASSERT_EQ(FEditor->Screen, 4);
-    ASSERT_EQ(FEditor->SubMode, 1);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
+    ASSERT_EQ(FEditor->SubMode, TTestStep::Question);
     const int card = FEditor->EditedCardIndex;
     // The run shows the waiting poll: its words in the ad line, the panel not yet.
     EXPECT_TRUE(FMain->ReklamniLink->isVisible());
@@ -82,7 +82,7 @@ TEST_F(PollPanel, APollTakesTheAnswerStepAndItsAnswerGoesOnWithTheSameCard)
     EXPECT_FALSE(PanelShown());
 
     ShowAnswer();
-    EXPECT_EQ(FEditor->SubMode, 2);
+    EXPECT_EQ(FEditor->SubMode, TTestStep::Answer);
     ASSERT_TRUE(PanelShown());
     EXPECT_EQ(FEditor->Anketa->toPlainText(), "Which animal do you like?");
     EXPECT_FALSE(FEditor->Drill.BZnalost1->isVisible()); // the panel stands in the boxes' place
@@ -107,7 +107,7 @@ TEST_F(PollPanel, APollTakesTheAnswerStepAndItsAnswerGoesOnWithTheSameCard)
     EXPECT_EQ(answered.Answer, 2);
     EXPECT_NE(answered.DayAnswered, 0);
     EXPECT_EQ(Reklama->RunCounter, 3);
-    EXPECT_EQ(FEditor->SubMode, 1);
+    EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
     EXPECT_EQ(FEditor->EditedCardIndex, card); // not graded: asked again
     EXPECT_FALSE(PanelShown());
     EXPECT_FALSE(FMain->ReklamniLink->isVisible());
@@ -119,10 +119,10 @@ TEST_F(PollPanel, APollTakesTheAnswerStepAndItsAnswerGoesOnWithTheSameCard)
 TEST_F(PollPanel, AnAdvertisementShowsItsOwnLineLinkAndGoesOnOnceSeen)
 {
     Reklama->Polls.back().DayAnswered = 40000; // the poll was answered before
-    FEditor->NastavVzhled(4, 1);
+    FEditor->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
     // The first waiting advertisement, not simply the first one.
     Reklama->Ads[0].DayAnswered = 40000;
-    FEditor->NastavVzhled(4, 1);
+    FEditor->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
     const rReklamaVSouboru& ad = Reklama->Ads[1];
     EXPECT_EQ(FMain->ReklamniLink->Caption(), ad.Texts[0] + ad.Texts[2]);
     ShowAnswer();
@@ -136,12 +136,12 @@ TEST_F(PollPanel, AnAdvertisementShowsItsOwnLineLinkAndGoesOnOnceSeen)
 
     QTest::mouseClick(FEditor->POKRACUJPOREKLAME, Qt::LeftButton);
     EXPECT_NE(Reklama->Ads[1].DayAnswered, 0);
-    EXPECT_EQ(FEditor->SubMode, 1);
+    EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
     EXPECT_FALSE(PanelShown());
     // Every item seen: the next run shows none, and the next test start asks
     // for the update.
     Reklama->RunCounter = 4;
-    FEditor->NastavVzhled(4, 1);
+    FEditor->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
     EXPECT_FALSE(FMain->ReklamniLink->isVisible());
     ShowAnswer();
     EXPECT_FALSE(PanelShown());

@@ -1,9 +1,11 @@
 // The start buttons, the small links and the poll panel of the work form.
 #include "RunningProgram.h"
 #include "UrlCatcher.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/dialogs/UMessageForms.h"
 #include "app/editor/UNastaveniZkouseni_NEW.h"
+#include "app/editor/UNavigacni.h"
 #include "app/imports/uHledaniSlovicek.h"
 #include "app/shell/Application.h"
 
@@ -82,13 +84,13 @@ TEST_F(StartPanel, PollButtonsStoreTheAnswerAndGoOnWithTheTest)
 
     const std::int32_t runs = Reklama->RunCounter;
     StartOneCardTest();
-    FEditor->NastavVzhled(4, 3);
+    FEditor->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Right);
     FEditor->ANKETNI[1]->click();
     EXPECT_EQ(Reklama->Polls[0].Answer, FEditor->PollAnswerCodes[1]);
     EXPECT_EQ(Reklama->Polls[0].DayAnswered, mq::Today());
     EXPECT_EQ(Reklama->RunCounter, runs + 1);
-    EXPECT_EQ(FEditor->Screen, 4);
-    EXPECT_EQ(FEditor->SubMode, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
+    EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
 }
 
 TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
@@ -103,13 +105,13 @@ TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
     EXPECT_EQ(browser_.opened, QStringList{"https://www.memoquill.com/search"});
 
     StartOneCardTest();
-    FEditor->NastavVzhled(5, 1);
+    FEditor->NastavVzhled(TEditorScreen::WrittenDrill, TTestStep::Question);
     FEditor->POKRACUJPOREKLAMEClick();
     EXPECT_EQ(Reklama->Ads[0].Answer, 0);
-    EXPECT_EQ(FEditor->SubMode, 1); // sub-mode 1 of screen 5 stays
-    FEditor->NastavVzhled(4, 2);
+    EXPECT_EQ(FEditor->SubMode, TTestStep::Question); // sub-mode 1 of screen 5 stays
+    FEditor->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Answer);
     FEditor->POKRACUJPOREKLAMEClick();
-    EXPECT_EQ(FEditor->SubMode, 1);
+    EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
 
     FEditor->CurrentAdLink = "ab";
     FEditor->otevriReklamLink();
@@ -128,7 +130,7 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     EXPECT_EQ(BalloonDailyTraining->ALabel1->Caption(), UiTexts::NoCardsDueToday);
     FEditor->StartDTClick();
     EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
-    EXPECT_EQ(FEditor->Screen, 0);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
     EXPECT_EQ(FEditor->StartButtonPressed, 0);
 
     TVocabulary due;
@@ -141,15 +143,15 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     FEditor->PaintEngine->LayoutOpenDatabase(1);
     EXPECT_TRUE(FEditor->DueCountLabel->isVisible());
     QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
-    EXPECT_EQ(FEditor->DueCount, 1);
+    EXPECT_EQ(Session->DueCount(), 1);
     // The board said beforehand what the Daily training plans today.
     EXPECT_EQ(FEditor->DueCountLabel->text(),
               QStringLiteral("1 flashcard\nplanned in Daily training repetition on today."));
     EXPECT_EQ(FEditor->StartButtonPressed, 1);
     // The Daily practice runs on the due card, its question asked.
     EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
-    EXPECT_EQ(FEditor->Screen, 4);
-    EXPECT_EQ(FEditor->SubMode, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
+    EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 3);
     ASSERT_EQ(Zkouseni->QueueLength(), 1);
     EXPECT_EQ(Zkouseni->FrontIndex(), index);
@@ -181,9 +183,11 @@ TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptio
     learnt.BranchPath = Path({1});
     const int index = DMan->AddWord(learnt);
     DMan->CardTable[std::size_t(index)].LearningState = 2;
-    constexpr std::int32_t kModeNewCards = 1;
-    std::uint8_t capReached = 0;
-    Zkouseni->StartTest(kModeNewCards, 0, 0, 0, 0, {Path({1})}, 1, 0, capReached);
+    TestOptions.OnlyNew = 1;
+    FNavigacni->ICOVyberZkMouseUp();
+    Fstrom->PickMouseDown();
+    Fstrom->PickBranch(0);
+    Fstrom->Timer_ZkouseniTimer();
     ASSERT_EQ(Zkouseni->QueueLength(), 0);
     ASSERT_EQ(Zkouseni->CardsFound, 1);
     QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
@@ -296,7 +300,7 @@ TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
     // On the card editor an unsaved card may hold the user back: Cancel keeps
     // the card on screen and opens nothing. (The catalogue window itself needs
     // its browser engine: the command census opens it.)
-    FEditor->NastavVzhled(2, 0);
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
     QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("unsaved"));
     bool asked = false;
     QTimer::singleShot(0, [&asked] {
@@ -308,11 +312,11 @@ TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
     FEditor->Label4Click();
     EXPECT_TRUE(asked);
     EXPECT_EQ(catalogue_->count(), 0);
-    EXPECT_EQ(FEditor->Screen, 2);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("unsaved"));
 
     FEditor->StartUpravaClick();
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
         AddCard("dos", Path({1}), 0);
         AddCard("tres", Path({1}), 2);
         AddCard("otro", Path({2}), 0);
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         QApplication::processEvents();
     }
 
@@ -75,7 +75,7 @@ TEST_F(StudySlide, OpensWithItsCaptionsPanelsTreeAndCount)
     QApplication::processEvents();
     TPaint* paint = FEditor->PaintEngine;
     EXPECT_EQ(paint->LayoutMode, 2);
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_EQ(FEditor->LZ_Uceni->text(), UiTexts::PaintStudy);
     EXPECT_TRUE(FEditor->LZ_Uceni->isVisible());
     EXPECT_TRUE(FEditor->LZ_DenniProcviceni->text().startsWith(UiTexts::PaintDailyTraining));
@@ -96,7 +96,7 @@ TEST_F(StudySlide, PicksBuildTheTestTheTypeChoosesItsCardsAndStartStartsIt)
 {
     FMain->Uceninovych1->trigger(); // "Study new": type 1
     QApplication::processEvents();
-    ASSERT_EQ(FEditor->Screen, 6);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     WaitForBuild();
     PickWithMouse(0);
     EXPECT_EQ(Zkouseni->QueueLength(), 2); // the new cards of "Folder"
@@ -114,8 +114,8 @@ TEST_F(StudySlide, PicksBuildTheTestTheTypeChoosesItsCardsAndStartStartsIt)
 
     QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(FEditor->Screen, 4);
-    EXPECT_EQ(FEditor->SubMode, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
+    EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 3);
     EXPECT_FALSE(NastaveniZkouseni_NEW->isVisible());
     const QString asked = FEditor->Drill.MZKC->toPlainText();
@@ -134,11 +134,11 @@ TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
     const QModelIndex at = Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(other_));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(at).center());
     QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_EQ(FEditor->StartWhenBuilt, 1);
     WaitForBuild();
     EXPECT_EQ(FEditor->StartWhenBuilt, 0);
-    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(Zkouseni->QueueLength(), 3); // the new cards of both folders
 }
 
@@ -149,7 +149,7 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
 {
     for (const QSize size : {QSize(1000, 700), QSize(790, 540), QSize(640, 480), QSize(530, 400)}) {
         SCOPED_TRACE(size.width());
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         FMain->resize(size);
         QApplication::processEvents();
         ASSERT_EQ(FMain->size(), size);
@@ -174,7 +174,7 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
         }
         QTest::mouseClick(s.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
         QApplication::processEvents();
-        EXPECT_EQ(FEditor->Screen, 4);
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
         FEditor->UkonciZkClick();
         QApplication::processEvents();
     }
@@ -191,7 +191,7 @@ TEST_F(StudySlide, StartBlinksUntilTheFirstTestStarts)
     Fstrom->SelectNode(0);
     FMain->Uceninovych1->trigger();
     WaitForBuild();
-    ASSERT_EQ(FEditor->Screen, 6);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     ASSERT_TRUE(FNavigacni->Timer1->isActive());
     QLabel* start = FEditor->TestStart.StartUceni;
     // The pointer rests elsewhere: on Start it would show the hover look.
@@ -217,10 +217,10 @@ TEST_F(StudySlide, StartBlinksUntilTheFirstTestStarts)
     EXPECT_NE(normal.pixelColor(33, 20), middle);
 
     QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
-    ASSERT_EQ(FEditor->Screen, 4);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(Reklama->ByteC, 1);
     FEditor->UkonciZkClick();
-    ASSERT_EQ(FEditor->Screen, 6);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     for (int tick = 0; tick < 3; ++tick) {
         FNavigacni->Timer1Timer();
         EXPECT_EQ(look(), normal) << tick;
@@ -237,7 +237,7 @@ TEST_F(StudySlide, StartWithNothingPickedStaysOnTheSlide)
     PickWithMouse(0); // picked again: nothing is picked
     EXPECT_EQ(Zkouseni->QueueLength(), 0);
     QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
 }
 
@@ -254,10 +254,10 @@ TEST_F(StudySlide, StudyCommandsPickTheSelectedFolderAndTheTypesCards)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->SelectNode(0);
         (FMain->*c.command)->trigger();
-        EXPECT_EQ(FEditor->Screen, 6);
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
         EXPECT_EQ(FEditor->TestType, c.type);
         EXPECT_EQ(Fstrom->PickModel->PickedNodes(), std::vector<int>{0});
         WaitForBuild();
@@ -265,7 +265,7 @@ TEST_F(StudySlide, StudyCommandsPickTheSelectedFolderAndTheTypesCards)
         EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), QString::number(c.queued));
     }
     QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
-    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
 }
 
 TEST_F(StudySlide, LearningCommandsDrillTheSelectedFolder)
@@ -273,15 +273,15 @@ TEST_F(StudySlide, LearningCommandsDrillTheSelectedFolder)
     Fstrom->SelectNode(other_);
     QApplication::processEvents();
     FEditor->PostupneClick();
-    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     ASSERT_EQ(Zkouseni->QueueLength(), 1);
     EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), "otro");
 
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     Fstrom->SelectNode(0);
     QApplication::processEvents();
     FEditor->NahodneClick();
-    EXPECT_EQ(FEditor->Screen, 4);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(Zkouseni->QueueLength(), 3);
 }
 
@@ -294,17 +294,17 @@ TEST_F(StudySlide, TheSlideIsLaidOutForTheSizeItIsShownAt)
     QApplication::processEvents();
     FMain->Uceninovych1->trigger();
     QApplication::processEvents();
-    ASSERT_EQ(FEditor->Screen, 6);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     FMain->resize(530, 400);
     QApplication::processEvents();
     QTest::mouseClick(FNavigacni->ICOSeznam, Qt::LeftButton);
     QApplication::processEvents();
-    ASSERT_EQ(FEditor->Screen, 1);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     FMain->resize(790, 540);
     QApplication::processEvents();
     QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
     QApplication::processEvents();
-    ASSERT_EQ(FEditor->Screen, 6);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_TRUE(Inside(Fstrom->TreeView1, FEditor->StudyPanel1));
     EXPECT_TRUE(FEditor->StudyPanel1->isVisible());
     EXPECT_TRUE(Fstrom->TreeView1->isVisible());

@@ -1,9 +1,9 @@
 // The dictionary pop-up over a small dictionary and a database of its own.
 #include "RunningProgram.h"
 
-#include "app/editor/OpenDatabase.h"
 #include "app/imports/uHledaniSlovicek.h"
 #include "app/layout/Upaint.h"
+#include "app/session/DatabaseSession.h"
 #include "common/EventPump.h"
 #include "store/uloc.h"
 #include "widgets/SmoothButton.h"
@@ -28,7 +28,7 @@ protected:
         OpenDatabase();
         Fstrom->Tree.NewSubBranch(0, QStringLiteral("Sub"));
         // The card list of the top folder, as after an open.
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->SelectNode(0);
         if (FEditor->PaintEngine)
             FEditor->PaintEngine->LayoutMode = 2;
@@ -38,7 +38,7 @@ protected:
             mqtest::DicFile({}, {}, {{"cat", "CAT"}, {"catalogue", "CATALOGUE"}, {"dog", "DOG"}, {"house", "HOUSE"}}));
         dir_->write(QStringLiteral("Dict/English-French_rev.dic"), mqtest::DicFile({}, {}, {{"chat", "cat"}}));
         FEditor->NactiSlovniky();
-        DictionaryLoader->Finish();
+        Session->DictionaryLoader()->Finish();
         FMain->WMHotKey(FMain->HotKey2); // Ctrl+D
         popup_ = HledaniPolozek;
         ASSERT_NE(popup_, nullptr);
@@ -60,7 +60,7 @@ protected:
     // The new card the editor shows: its two boxes.
     static std::pair<QString, QString> NewCard()
     {
-        EXPECT_EQ(FEditor->Screen, 2);
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
         return {FEditor->CardEdit.MCesky->toPlainText(), FEditor->CardEdit.MAnglicky->toPlainText()};
     }
 
@@ -245,7 +245,7 @@ TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOther
     EXPECT_EQ(NewCard(), (std::pair<QString, QString>{"maison\nbleue", "house"}));
     FEditor->CardEdit.MCesky->clear();
     FEditor->CardEdit.MAnglicky->clear();
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
 
     // Going to the card selects its folder in the tree and the card in the list,
     // so a new card made next goes into that folder too.
@@ -253,13 +253,13 @@ TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOther
     QTest::keyClick(popup_->ListView2, Qt::Key_Return);
     EXPECT_FALSE(popup_->isVisible());
     EXPECT_EQ(Fstrom->SelectedNode(), 1);
-    EXPECT_EQ(CurrentBranchPath, Path({1, 1}));
+    EXPECT_EQ(Session->CurrentBranchPath(), Path({1, 1}));
     EXPECT_EQ(FEditor->SelectedCardIndices(), std::vector<int>{0});
     FEditor->MenuPridejSlovicko();
     QTest::keyClicks(FEditor->CardEdit.MCesky, "door");
     ASSERT_TRUE(FEditor->KliknutiNaUlozSlovicko());
     EXPECT_EQ(DMan->CardTable.back().BranchPath, Path({1, 1}));
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
 
     popup_->show();
     popup_->ProhoditClick();
@@ -357,13 +357,13 @@ TEST_F(DictionaryPopup, AfterSwitchEveryListedCardStandsUnderItsLanguages)
 TEST_F(DictionaryPopup, WhileTheDictionariesLoadItSaysSoAndAnswersWhenTheyArrive)
 {
     FEditor->NactiSlovniky();
-    ASSERT_EQ(Dictionaries.Loading, 1);
+    ASSERT_EQ(Session->Dictionaries().Loading, 1);
     popup_->Edit1->setText("dog");
     EXPECT_EQ(Line(0), UiTexts::HledaniDictionaryLoading + "|");
     EXPECT_EQ(Line(1), "|");
     // Handed over on the GUI thread: the typed word is looked up at once.
-    DictionaryLoader->Finish();
-    EXPECT_EQ(Dictionaries.Loading, 0);
+    Session->DictionaryLoader()->Finish();
+    EXPECT_EQ(Session->Dictionaries().Loading, 0);
     EXPECT_EQ(Line(0), "dog|DOG");
     EXPECT_EQ(Line(1), "house|HOUSE");
 
@@ -371,10 +371,10 @@ TEST_F(DictionaryPopup, WhileTheDictionariesLoadItSaysSoAndAnswersWhenTheyArrive
     FEditor->NactiSlovniky();
     FEditor->ZavriDatabazi(false);
     ASSERT_EQ(DatabaseOpen, 0);
-    DictionaryLoader->Finish();
-    EXPECT_EQ(Dictionaries.Forward, nullptr);
-    EXPECT_EQ(Dictionaries.Reverse, nullptr);
-    EXPECT_EQ(Dictionaries.Loading, 0);
+    Session->DictionaryLoader()->Finish();
+    EXPECT_EQ(Session->Dictionaries().Forward, nullptr);
+    EXPECT_EQ(Session->Dictionaries().Reverse, nullptr);
+    EXPECT_EQ(Session->Dictionaries().Loading, 0);
     popup_->Edit1->setText("do");
     EXPECT_EQ(Line(0), "|");
 }
@@ -384,8 +384,8 @@ TEST_F(DictionaryPopup, WithoutADictionaryTypingClearsTheLinesAndCardsAreStillFo
     // A foreign file is no dictionary.
     dir_->write(QStringLiteral("Dict/English-French.dic"), "not a dictionary at all, though long enough");
     FEditor->NactiSlovniky();
-    DictionaryLoader->Finish();
-    EXPECT_EQ(Dictionaries.Loaded, 1); // the reverse one is still there
+    Session->DictionaryLoader()->Finish();
+    EXPECT_EQ(Session->Dictionaries().Loaded, 1); // the reverse one is still there
     // The lines make way for the words that no dictionary serves the pair.
     EXPECT_TRUE(popup_->NemaSlovnik->isVisible());
     EXPECT_EQ(popup_->NemaSlovnik->text(), "No dictionary available");
@@ -412,7 +412,7 @@ TEST_F(DictionaryPopup, OpenedForAPairWithoutDictionaryFilesSaysSo)
     popup_->hide();
     DMan->Header.Language2 = 5; // a pair with no dictionary files here
     FEditor->NactiSlovniky();
-    DictionaryLoader->Finish();
+    Session->DictionaryLoader()->Finish();
     FMain->WMHotKey(FMain->HotKey2);
     ASSERT_TRUE(popup_->isVisible());
     EXPECT_TRUE(popup_->NemaSlovnik->isVisible());

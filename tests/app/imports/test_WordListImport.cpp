@@ -31,7 +31,7 @@ protected:
     {
         RunningProgram::SetUp();
         OpenDatabase();
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->SelectNode(0);
         OpenEditMenu();
         FMain->MenuImport->trigger();
@@ -128,7 +128,7 @@ TEST_F(WordListImport, DelimiterChoicesSplitTheLinesAndImportGoesToTheSelectedFo
     EXPECT_EQ(c.LearningState, 0);
     EXPECT_EQ(DMan->CardTable[2].Answer, " "); // an empty side is stored as the store keeps it
     // The card list shows the folder's new cards.
-    EXPECT_EQ(ListedCardCount, 3);
+    EXPECT_EQ(FEditor->ListedCardCount, 3);
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr); // only three cards
 }
@@ -240,18 +240,18 @@ TEST_F(WordListImport, ImportNeedsAFolder)
         bool offered;
     } cases[] = {
         {"card list, folder selected", [] {}, true},
-        {"start board", [] { FEditor->NastavVzhled(0, 0); }, false},
-        {"drill pick screen", [] { FEditor->NastavVzhled(6, 0); }, false},
+        {"start board", [] { FEditor->NastavVzhled(TEditorScreen::DatabaseList); }, false},
+        {"drill pick screen", [] { FEditor->NastavVzhled(TEditorScreen::TestPick); }, false},
         {"no folder in the database",
          [] {
              Fstrom->Tree.Clear();
-             FEditor->NastavVzhled(1, 0);
+             FEditor->NastavVzhled(TEditorScreen::CardList);
          },
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->SelectNode(0);
         c.arrange();
         OpenEditMenu();

@@ -1,5 +1,6 @@
 // The work form's import of a collection export.
 #include "RunningProgram.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/imports/importPrubeh.h"
 #include "common/Exceptions.h"
@@ -38,8 +39,8 @@ TEST_F(XmlImport, TopicsBecomeFoldersAfterTheTreesOwnAndItemsCards)
     EXPECT_TRUE(TDMan::SamePath(DMan->CardTable[1].BranchPath, Path({2, 1})));
     // The first imported folder is selected and its cards listed.
     EXPECT_EQ(Fstrom->SelectedNode(), 1);
-    EXPECT_EQ(CurrentBranchPath, Path({2}));
-    EXPECT_EQ(ListedCardCount, 2);
+    EXPECT_EQ(Session->CurrentBranchPath(), Path({2}));
+    EXPECT_EQ(FEditor->ListedCardCount, 2);
     EXPECT_TRUE(answers_.asked().empty());
 
     // The progress window stays with what came in until its OK.

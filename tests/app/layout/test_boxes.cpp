@@ -162,8 +162,8 @@ TEST_F(BoxHost, MemoBoxesSplitTheHostAndCarryTheirHeader)
     EXPECT_EQ(answer->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     // The typed answer of the written test never scrolls while its question is asked.
-    boxes.hooks().Screen = [] { return 5; };
-    boxes.hooks().SubMode = [] { return 1; };
+    boxes.hooks().Screen = [] { return TEditorScreen::WrittenDrill; };
+    boxes.hooks().SubMode = [] { return TTestStep::Question; };
     host.resize(820, 451);
     boxes.LayOutMemoBoxes();
     EXPECT_EQ(answer->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -243,7 +243,7 @@ TEST_F(BoxHost, SideLanguageSetsSpeakerAndMenus)
         return language == 0 ? QStringLiteral("[EN]") : QStringLiteral("[--]");
     };
     bool exchanged = false;
-    boxes.hooks().Screen = [] { return 4; };
+    boxes.hooks().Screen = [] { return TEditorScreen::SelfGradedDrill; };
     boxes.hooks().SidesExchanged = [&] { return exchanged; };
 
     boxes.SetSideLanguage(0, QStringLiteral("English"), 0);

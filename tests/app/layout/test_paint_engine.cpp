@@ -215,7 +215,7 @@ struct Board : ::testing::Test {
         for (int i = 0; i < 4; ++i)
             p.NavIcons[i] = nav[i];
         p.DueCount = [this] { return due; };
-        p.NastavVzhled = [this](int s, int m) { switches.emplace_back(s, m); };
+        p.NastavVzhled = [this](TEditorScreen s, TTestStep m) { switches.emplace_back(int(s), int(m)); };
         p.LearningBarActualize = [this](int m, int f) { learningModes.emplace_back(m, f); };
         p.EditBarActualize = [this](int m) { editModes.push_back(m); };
         paint.SetHost(work);
@@ -421,7 +421,7 @@ TEST(GradeCaptions, GlyphsColouredByFocusAndScreen)
     for (TSmoothButton* button : b)
         button->setVisible(true);
     TPaint paint{screens};
-    int screen = 5;
+    TEditorScreen screen = TEditorScreen::WrittenDrill;
     paint.Controls().Screen = [&] { return screen; };
     paint.Controls().MainWindowWidth = [] { return 800; };
     window.show();
@@ -439,7 +439,7 @@ TEST(GradeCaptions, GlyphsColouredByFocusAndScreen)
     EXPECT_EQ(paint.GradeGlyph(1).pixelColor(0, 0), QColor(0x4A, 0xB3, 0x4A));
     EXPECT_EQ(paint.GradeGlyph(3).pixelColor(0, 0), QColor(0xAA, 0xAA, 0xAA));
 
-    screen = 4;
+    screen = TEditorScreen::SelfGradedDrill;
     paint.DrawButtonCaptions();
     EXPECT_EQ(paint.GradeGlyph(1).pixelColor(0, 0), QColor(0xAA, 0xAA, 0xAA));
 }

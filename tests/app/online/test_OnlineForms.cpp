@@ -63,13 +63,13 @@ protected:
         DismissWelcomeBoard();
         Communication->ReadTimeoutMs = client.ReadTimeoutMs;
         Communication->ExchangeDeadlineMs = client.ExchangeDeadlineMs;
-        AccountEmail = kEmail;
-        AccountPassword = kPassword;
+        AccountStore.AccountEmail = kEmail;
+        AccountStore.AccountPassword = kPassword;
         Reklama->Value3 = 1;
         DatabaseOpen = 1;
         DMan->Header.Language1 = 3;
         DMan->Header.Language2 = 9;
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         db = std::make_unique<ProgramDatabase>(ProgramDatabase{{}, Fstrom->Tree, *DMan});
         ServerMessageProc = [this](const QString& e, const QString& m, const QString& s, const QString& f) {
             said.push_back({e, m, s, f});
@@ -93,7 +93,6 @@ protected:
         FreeProgramForms();
         FreeProgramObjects();
         DeleteLeftoverWindows();
-        ResetEditorGlobals();
     }
 
     // The folder selected in the program's tree.
@@ -169,8 +168,8 @@ TEST_F(OnlineForms, DownloadWithNothingSelectedGoesIntoTheDownloadedFolder)
 TEST_F(OnlineForms, FollowWithoutAnAccountOpensTheSignUpFormInFollowMode)
 {
     ShareAnimals();
-    AccountEmail.clear();
-    AccountPassword.clear();
+    AccountStore.AccountEmail.clear();
+    AccountStore.AccountPassword.clear();
     Select(db->Folder(-1, QStringLiteral("Mine")));
     TDownloadObject download;
     download.Download(1000);
@@ -247,14 +246,14 @@ TEST_F(OnlineForms, CanDownloadOnlyFromTheCardList)
     FMain->setEnabled(false); // a modal board is open
     EXPECT_FALSE(download.CanDownload());
     FMain->setEnabled(true);
-    FEditor->NastavVzhled(0, 0);
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     EXPECT_FALSE(download.CanDownload());
-    FEditor->NastavVzhled(3, 0);
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     answers = {2};
     EXPECT_FALSE(download.CanDownload());
-    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_TRUE(download.CanDownload()); // Yes: the card list comes first
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(said.size(), 4u);
     EXPECT_EQ(said[0].message, UiTexts::DownloadFinishOther);
     EXPECT_EQ(said[1].message, UiTexts::DownloadNoDatabase);
@@ -327,8 +326,8 @@ TEST_F(OnlineForms, ShareFaultRestoresTheFormAndStoresNothing)
 
 TEST_F(OnlineForms, LoginRightStoresTheAccountWrongKeepsTheFormOpen)
 {
-    AccountEmail.clear();
-    AccountPassword.clear();
+    AccountStore.AccountEmail.clear();
+    AccountStore.AccountPassword.clear();
     OpenLoginForm(0, 0);
     ASSERT_NE(Autorizace, nullptr);
     Autorizace->Email->setText(kEmail);
@@ -337,14 +336,14 @@ TEST_F(OnlineForms, LoginRightStoresTheAccountWrongKeepsTheFormOpen)
     ASSERT_NE(Autorizace, nullptr);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].message, QStringLiteral("The e-mail or the password is wrong."));
-    EXPECT_TRUE(AccountEmail.isEmpty());
+    EXPECT_TRUE(AccountStore.AccountEmail.isEmpty());
     EXPECT_FALSE(work.exists(QStringLiteral("account.dat")));
 
     Autorizace->Pass->setText(kPassword);
     Autorizace->overitClick();
     QApplication::processEvents();
     EXPECT_EQ(Autorizace, nullptr);
-    EXPECT_EQ(AccountEmail, kEmail);
+    EXPECT_EQ(AccountStore.AccountEmail, kEmail);
     EXPECT_EQ(server->LastHandshake().Fresh, 1);
     QString email, password;
     LoadAccount(email, password);
@@ -390,10 +389,10 @@ TEST_F(OnlineForms, ClearCodeForgetsTheStoredAccountOnTheNextKey)
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(Autorizace->Pass, &press);
         if (c == QLatin1Char('*') && Autorizace->Pass->text() == QLatin1String("*clear*")) {
-            EXPECT_EQ(AccountEmail, kEmail); // not before the key that follows the code
+            EXPECT_EQ(AccountStore.AccountEmail, kEmail); // not before the key that follows the code
         }
     }
-    EXPECT_TRUE(AccountEmail.isEmpty());
+    EXPECT_TRUE(AccountStore.AccountEmail.isEmpty());
     QString email, password;
     LoadAccount(email, password);
     EXPECT_TRUE(email.isEmpty());
@@ -448,8 +447,8 @@ TEST_F(OnlineForms, SignUpChecksItsFieldsInOrder)
 TEST_F(OnlineForms, SignUpStoresTheNewAccountAndFollowsInFollowMode)
 {
     ShareAnimals();
-    AccountEmail.clear();
-    AccountPassword.clear();
+    AccountStore.AccountEmail.clear();
+    AccountStore.AccountPassword.clear();
     OpenSignUpForm(1, 1000);
     TFRegNoveho* form = FRegNoveho;
     form->Jmeno->setText(QStringLiteral("Bob"));
@@ -458,7 +457,7 @@ TEST_F(OnlineForms, SignUpStoresTheNewAccountAndFollowsInFollowMode)
     form->UploadovatClick();
     QApplication::processEvents();
     EXPECT_EQ(FRegNoveho, nullptr);
-    EXPECT_EQ(AccountEmail, QStringLiteral("bob@example.org"));
+    EXPECT_EQ(AccountStore.AccountEmail, QStringLiteral("bob@example.org"));
     testserver::TAccount bob;
     ASSERT_TRUE(server->FindAccount(QStringLiteral("bob@example.org"), bob));
     EXPECT_EQ(bob.Languages, (std::vector<std::pair<std::int32_t, std::uint8_t>>{{0, 3}}));
@@ -490,7 +489,6 @@ TEST(OnlineCommands, RegistrationOrLoginOpensTheFormForTheStoredAccountAndShareW
     FreeProgramForms();
     FreeProgramObjects();
     EXPECT_EQ(Communication, nullptr);
-    ResetEditorGlobals();
     OnlineHooks = {};
 }
 

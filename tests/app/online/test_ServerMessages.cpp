@@ -3,6 +3,7 @@
 #include "UrlCatcher.h"
 #include "app/dialogs/UMessageForms.h"
 #include "app/editor/UEditor.h"
+#include "app/online/AccountStore.h"
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
@@ -196,8 +197,8 @@ protected:
         CreateProgramForms();
         Communication->ReadTimeoutMs = client.ReadTimeoutMs;
         Communication->ExchangeDeadlineMs = client.ExchangeDeadlineMs;
-        AccountEmail = kEmail;
-        AccountPassword = kPassword;
+        AccountStore.AccountEmail = kEmail;
+        AccountStore.AccountPassword = kPassword;
         Reklama->Ads.clear(); // none yet: what comes is the update's
         ServerMessageProc = [this](const QString& e, const QString& m, const QString&, const QString& f) {
             EXPECT_EQ(Waiting, nullptr);
@@ -218,8 +219,8 @@ protected:
         FreeProgramForms();
         FreeProgramObjects();
         DeleteLeftoverWindows();
-        AccountEmail.clear();
-        AccountPassword.clear();
+        AccountStore.AccountEmail.clear();
+        AccountStore.AccountPassword.clear();
     }
     QStringList said;
 };
@@ -266,8 +267,8 @@ TEST_F(AdUpdate, CutExchangeShowsTheFirewallBoxAndKeepsTheItems)
 
 TEST_F(AdUpdate, DialogLeadsToLoginWithoutAnAccountElseToTheUpdate)
 {
-    AccountEmail.clear();
-    AccountPassword.clear();
+    AccountStore.AccountEmail.clear();
+    AccountStore.AccountPassword.clear();
     {
         TAktualizaceReklamy dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Advertisement update needed"));
@@ -279,8 +280,8 @@ TEST_F(AdUpdate, DialogLeadsToLoginWithoutAnAccountElseToTheUpdate)
         EXPECT_EQ(server->Exchanges(), 0);
     }
     delete Autorizace;
-    AccountEmail = kEmail;
-    AccountPassword = kPassword;
+    AccountStore.AccountEmail = kEmail;
+    AccountStore.AccountPassword = kPassword;
     TAktualizaceReklamy dialog;
     dialog.show();
     dialog.Update->click();

@@ -1,6 +1,7 @@
 // The server's notices with their links, and the sign-up page of the web site,
 // in the running program talking to the test server.
 #include "RunningProgram.h"
+#include "app/online/AccountStore.h"
 
 #include "TestServer.h"
 #include "app/dialogs/UMessageForms.h"
@@ -83,14 +84,14 @@ protected:
 
 TEST_F(ServerNotices, RefusedAdvertisementUpdateShowsTheNoticeWithItsLink)
 {
-    AccountEmail = QStringLiteral("ann@example.org");
-    AccountPassword = QStringLiteral("secret5");
+    AccountStore.AccountEmail = QStringLiteral("ann@example.org");
+    AccountStore.AccountPassword = QStringLiteral("secret5");
     FMain->aktualizovatreklamu1->setEnabled(true);
     FMain->aktualizovatreklamu1->trigger();
     ExpectNotice();
     EXPECT_TRUE(answers_.asked().empty());
-    AccountEmail.clear();
-    AccountPassword.clear();
+    AccountStore.AccountEmail.clear();
+    AccountStore.AccountPassword.clear();
 }
 
 TEST_F(ServerNotices, RefusedSignUpShowsTheNoticeWithItsLink)

@@ -130,7 +130,7 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     DMan->Header.Language2 = 9;
     ProgramDatabase db{{}, Fstrom->Tree, *DMan};
     const int mine = db.Folder(-1, QStringLiteral("Mine"));
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     Fstrom->SelectNode(mine);
     ASSERT_EQ(Fstrom->SelectedNode(), mine);
     Reklama->Value3 = 0;

@@ -10,6 +10,7 @@
 // sandbox (CI), and which is switched off for that child only.
 #include "ShownWindows.h"
 #include "UrlCatcher.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/editor/CardListModel.h"
 #include "app/editor/UEditor.h"
@@ -137,8 +138,8 @@ void WriteDatabase(const QString& base)
 
 // What the user can see of the program, and its data.
 struct Snapshot {
-    int screen = 0;
-    int subMode = 0;
+    TEditorScreen screen = TEditorScreen::DatabaseList;
+    TTestStep subMode = TTestStep::First;
     int layoutMode = 0;
     int databaseOpen = 0;
     QString title;
@@ -214,7 +215,7 @@ Snapshot Take()
             s.controls << Describe(w);
     s.clipboard = QApplication::clipboard()->text();
     s.controls << QStringLiteral("help ") + FMain->HelpLabel->Caption();
-    for (quint8 byte : EditorState)
+    for (quint8 byte : FEditor->EditorState)
         s.controls << QStringLiteral("state %1").arg(byte);
     return s;
 }
@@ -414,7 +415,7 @@ protected:
     }
 
     // The program started afresh and brought to a screen the way a user gets there.
-    static bool StartOn(int screen)
+    static bool StartOn(TEditorScreen screen)
     {
         CreateProgramObjects();
         CreateProgramForms();
@@ -426,39 +427,39 @@ protected:
         // Another program left text on the clipboard.
         QApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
         FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
-        if (screen == 0) {
+        if (screen == TEditorScreen::DatabaseList) {
             // The user picks the database in the list.
             QTreeWidget* list = FEditor->DatabaseList.LDatabaze;
             if (list->topLevelItemCount() > 0)
                 list->setCurrentItem(list->topLevelItem(0));
-            return FEditor->Screen == 0;
+            return FEditor->Screen == TEditorScreen::DatabaseList;
         }
         if (!FEditor->OtevriDatabazi(QStringLiteral("V001"), QStringLiteral("Census")))
             return false;
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->SelectNode(0);
-        FEditor->NaplnBunky(CurrentBranchPath);
+        FEditor->NaplnBunky(Session->CurrentBranchPath());
         switch (screen) {
-        case 2:
+        case TEditorScreen::NewCard:
             FEditor->MenuPridejSlovicko();
             break;
-        case 3:
+        case TEditorScreen::EditCard:
             FEditor->CardList.ListView1->SelectRow(0);
             FEditor->KliknutiNaEditujSlovicko();
             break;
-        case 4:
+        case TEditorScreen::SelfGradedDrill:
             FNavigacni->IcodtMouseUp();
             break;
-        case 5:
+        case TEditorScreen::WrittenDrill:
             FNavigacni->IcodtMouseUp();
             FEditor->PrepniTypZkouseniClick();
             break;
-        case 6:
+        case TEditorScreen::TestPick:
             FNavigacni->ICOVyberZkMouseUp();
             break;
-        case 7:
+        case TEditorScreen::SyncReview:
             DMan->NewStamp = 1; // a database merged from the phone, under review
-            FEditor->NastavVzhled(1, 0);
+            FEditor->NastavVzhled(TEditorScreen::CardList);
             break;
         default:
             break;
@@ -489,7 +490,7 @@ TEST_F(Census, EveryEnabledCommandOnTheScreenDoesSomething)
     UrlCatcher browser;
     QStringList dead;
     int used = 0;
-    ASSERT_TRUE(StartOn(screen)) << "screen " << screen << " not reached";
+    ASSERT_TRUE(StartOn(TEditorScreen(screen))) << "screen " << screen << " not reached";
     std::vector<Command> all = MenuCommands();
     for (Command& c : ButtonCommands())
         all.push_back(std::move(c));
@@ -498,7 +499,7 @@ TEST_F(Census, EveryEnabledCommandOnTheScreenDoesSomething)
         names.push_back(c.name);
     Stop();
     for (const QString& name : names) {
-        ASSERT_TRUE(StartOn(screen));
+        ASSERT_TRUE(StartOn(TEditorScreen(screen)));
         std::vector<Command> fresh = MenuCommands();
         for (Command& c : ButtonCommands())
             fresh.push_back(std::move(c));

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(Hints, FloatingHintsFollowTheSettingsSwitch)
 {
-    FEditor->NastavVzhled(0, 0);
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     QWidget* grade = FEditor->CardEdit.Vlozit; // "Key shortcut: Tabulator"
     grade->show();
     Rest(grade);
@@ -69,16 +69,16 @@ TEST_F(Hints, ABalloonGoesWithTheScreenItPointsInto)
     for (const QString& name : QDir(skin).entryList(QDir::Files))
         InstallPicture(QStringLiteral("images/border/") + name);
     OpenDatabase();
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     BalloonDailyTraining->Place(100, 100, 260, UiTexts::NoCardsDueToday, 180, true);
     BalloonDailyTraining->Appear();
     ASSERT_TRUE(BalloonDailyTraining->isVisible());
-    FEditor->NastavVzhled(1, 0); // the same screen again: it stays
+    FEditor->NastavVzhled(TEditorScreen::CardList); // the same screen again: it stays
     for (int i = 0; i < 20; ++i)
         BalloonDailyTraining->Timer1Timer();
     EXPECT_TRUE(BalloonDailyTraining->isVisible());
 
-    FEditor->NastavVzhled(6, 0);
+    FEditor->NastavVzhled(TEditorScreen::TestPick);
     for (int i = 0; i < 20; ++i)
         BalloonDailyTraining->Timer1Timer();
     EXPECT_FALSE(BalloonDailyTraining->isVisible());

@@ -1,3 +1,4 @@
+#include "ScreenStandIn.h"
 #include "ShownWindows.h"
 #include "app/editor/EditorSettings.h"
 #include "app/editor/Screens.h"
@@ -8,6 +9,7 @@
 #include "app/editor/USmoothButtonForm.h"
 #include "app/editor/USmoothButton_editace.h"
 #include "app/layout/Upaint.h"
+#include "app/session/DatabaseSession.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UAForm.h"
@@ -69,7 +71,8 @@ TEST_F(HostForms, LearningBarLaysOutEachMode)
     EXPECT_EQ(d.BZnalost1->Color(), 0x808080);
     bar->Actualize(2, 3);
     EXPECT_EQ(d.BZnalost3->Color(), 0x0000FF);
-    FEditor->Screen = 4; // the self-graded drill keeps its grade buttons grey
+    TScreenOwnerForSingleFormTests::Set(
+        TEditorScreen::SelfGradedDrill); // the self-graded drill keeps its grade buttons grey
     bar->Actualize(2, 3);
     EXPECT_EQ(d.BZnalost3->Color(), 0x808080);
 
@@ -178,13 +181,13 @@ TEST_F(HostForms, NavigationIconsAndTheBackArrow)
 
     // From the card editor the back arrow returns to the card list.
     DatabaseOpen = 1;
-    CurrentBranchPath = {1};
-    FEditor->NastavVzhled(1, 0);
+    Session->SelectFolder({1});
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 4);
-    FEditor->NastavVzhled(2, 0);
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 5);
     nav->SipkaZpetUp();
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     // From the card list it goes back to the open database's slides.
     nav->SipkaZpetUp();
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
@@ -197,7 +200,7 @@ TEST_F(HostForms, NavigationIconsAndTheBackArrow)
     DMan->AddWord(card);
     nav->SipkaZpetUp();
     EXPECT_EQ(DatabaseOpen, 0);
-    EXPECT_EQ(FEditor->Screen, 0);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
     EXPECT_TRUE(DMan->CardTable.empty());
     EXPECT_TRUE(dir_->exists(QStringLiteral("DATA/VCL/V001.VCB")));
 }

@@ -2,6 +2,7 @@
 // wiring unit, driven in the running program.
 #include "RunningProgram.h"
 #include "ShownWindows.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/dialogs/UInfoBoards.h"
 #include "app/online/AccountStore.h"
@@ -20,30 +21,30 @@ using MainMenu = RunningProgram;
 TEST_F(MainMenu, ManageTheDatabaseShowsTheCardListUnlessTheUserKeepsAnUnsavedCard)
 {
     OpenDatabase();
-    DatabaseChosenFlag = 1; // as an open sets it
-    FEditor->NastavVzhled(1, 0);
+    Session->MarkChosen(); // as an open sets it
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     Fstrom->SelectNode(0);
-    FEditor->NastavVzhled(2, 0);
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
     ASSERT_TRUE(FMain->Zobrazseznamdatabaze1->isEnabled());
     QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("unsaved"));
 
     answers_.push(mq::IdNo); // keep editing
     FMain->Zobrazseznamdatabaze1->trigger();
     EXPECT_TRUE(Asked(UiTexts::QuitEditingQuestion));
-    EXPECT_EQ(FEditor->Screen, 2);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
 
     answers_.push(mq::IdYes);
     FMain->Zobrazseznamdatabaze1->trigger();
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
 
 TEST_F(MainMenu, DatabasePropertiesAreOfferedOnlyWithADatabaseOpen)
 {
     EXPECT_FALSE(FMain->vlastnostiDatabaze->isEnabled());
     OpenDatabase();
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     EXPECT_TRUE(FMain->vlastnostiDatabaze->isEnabled());
-    FEditor->NastavVzhled(0, 0);
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     EXPECT_FALSE(FMain->vlastnostiDatabaze->isEnabled());
 }
 
@@ -73,13 +74,13 @@ TEST_F(MainMenu, DailyTrainingInformationNeedsAnOpenDatabase)
 
 TEST_F(MainMenu, DeleteFlashcardShowsCtrlDOnlyWhileTheKeyIsNotTheDictionarys)
 {
-    ASSERT_TRUE(UseGlobalHotKeys);
+    ASSERT_TRUE(AccountStore.UseGlobalHotKeys);
     EXPECT_TRUE(FMain->Smazslovicko1->shortcut().isEmpty());
 
     SaveGlobalHotKeysSwitch(false);
     FreeProgramForms();
     CreateProgramForms();
-    EXPECT_FALSE(UseGlobalHotKeys);
+    EXPECT_FALSE(AccountStore.UseGlobalHotKeys);
     EXPECT_EQ(FMain->Smazslovicko1->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
 }
 

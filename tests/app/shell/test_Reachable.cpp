@@ -30,7 +30,7 @@ protected:
 TEST_F(Reachable, NavigationIconsTakeTheirClicksAtAnyWidth)
 {
     OpenDatabase();
-    FEditor->NastavVzhled(1, 0);
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     for (int width : {1000, 530}) {
         SCOPED_TRACE(width);
         FMain->resize(width, 600);
@@ -43,15 +43,15 @@ TEST_F(Reachable, NavigationIconsTakeTheirClicksAtAnyWidth)
     }
     // The pick-folders icon, clicked where it is, opens the study slide.
     QTest::mouseClick(UnderCentreOf(FNavigacni->ICOVyberZk), Qt::LeftButton);
-    EXPECT_EQ(FEditor->Screen, 6);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     QTest::mouseClick(UnderCentreOf(FNavigacni->ICOSeznam), Qt::LeftButton);
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
 
 TEST_F(Reachable, StartBoardButtonsTakeTheirClicksAfterADialogClosed)
 {
     FMain->resize(1000, 700);
-    FEditor->NastavVzhled(0, 0);
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     QApplication::processEvents();
     const TDatabaseListScreen& board = FEditor->DatabaseList;
     // Create new, then Cancel: the board is the user's again.

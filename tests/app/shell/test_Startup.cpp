@@ -4,6 +4,7 @@
 #include "app/imports/uHledaniSlovicek.h"
 #include "app/layout/Upaint.h"
 #include "app/online/AccountStore.h"
+#include "app/session/DatabaseSession.h"
 #include "app/shell/Application.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
@@ -319,22 +320,23 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
     const struct {
         const char* name;
         Path path;
-        int screen;
+        TEditorScreen screen;
         quint8 databaseOpen;
         bool databaseSaved;
         bool settingsSaved;
         bool stateSaved;
         const char* question;
     } cases[] = {
-        {"close with a database", CloseWindow, 0, 1, true, true, true, nullptr},
-        {"close without one", CloseWindow, 0, 0, false, true, true, nullptr},
-        {"close on the sync review", CloseWindow, 7, 1, false, false, true, nullptr},
-        {"work form closes", CloseWorkForm, 0, 1, true, true, false, nullptr},
-        {"work form on the sync review", CloseWorkForm, 7, 1, false, false, false, nullptr},
-        {"exit with a database", ExitYes, 0, 1, true, true, true,
+        {"close with a database", CloseWindow, TEditorScreen::DatabaseList, 1, true, true, true, nullptr},
+        {"close without one", CloseWindow, TEditorScreen::DatabaseList, 0, false, true, true, nullptr},
+        {"close on the sync review", CloseWindow, TEditorScreen::SyncReview, 1, false, false, true, nullptr},
+        {"work form closes", CloseWorkForm, TEditorScreen::DatabaseList, 1, true, true, false, nullptr},
+        {"work form on the sync review", CloseWorkForm, TEditorScreen::SyncReview, 1, false, false, false, nullptr},
+        {"exit with a database", ExitYes, TEditorScreen::DatabaseList, 1, true, true, true,
          "Do you really want to exit the application? \rThe database will be saved automatically."},
-        {"exit without one", ExitYes, 0, 0, false, true, true, "Do you really want to exit the application?"},
-        {"exit refused", ExitNo, 0, 1, false, false, false,
+        {"exit without one", ExitYes, TEditorScreen::DatabaseList, 0, false, true, true,
+         "Do you really want to exit the application?"},
+        {"exit refused", ExitNo, TEditorScreen::DatabaseList, 1, false, false, false,
          "Do you really want to exit the application? \rThe database will be saved automatically."},
     };
     for (const auto& c : cases) {
@@ -344,7 +346,8 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
         Start();
         DatabaseOpen = c.databaseOpen;
         DatabasePath = dir().file(QStringLiteral("DATA/VCL/V001"));
-        FEditor->Screen = c.screen;
+        if (c.screen != TEditorScreen::DatabaseList)
+            FEditor->NastavVzhled(c.screen);
         mq::PreparedAnswers answers;
         switch (c.path) {
         case CloseWindow:
@@ -499,10 +502,10 @@ protected:
             card.Question = QStringLiteral("q%1").arg(i);
             DMan->AddWord(card);
         }
-        CurrentBranchPath = {1};
-        FEditor->NastavVzhled(1, 0);
+        Session->SelectFolder({1});
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         FEditor->CardList.ListView1->SelectRow(0);
-        EditedRow = 0;
+        FEditor->EditedRow = 0;
         FEditor->CardEdit.MAnglicky->show();
         FEditor->CardEdit.MCesky->show();
     }
@@ -519,26 +522,26 @@ protected:
 
 TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
 {
-    FEditor->NastavVzhled(3, 0);
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     Tab(FEditor->CardEdit.MAnglicky);
-    EXPECT_EQ(EditedRow, 1);
+    EXPECT_EQ(FEditor->EditedRow, 1);
     EXPECT_EQ(FEditor->EditedCardIndex, 20);
-    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     Tab(FEditor->CardEdit.MAnglicky);
     EXPECT_EQ(FEditor->EditedCardIndex, 30);
     Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list, where the last card is selected
-    EXPECT_EQ(EditedRow, 2);
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->EditedRow, 2);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_FALSE(FEditor->CardEdit.MAnglicky->toPlainText().contains(QLatin1Char('\t')));
 }
 
 TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
 {
-    FEditor->NastavVzhled(3, 0);
-    EditFromTest = 1;
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
+    FEditor->EditFromTest = 1;
     Tab(FEditor->CardEdit.MAnglicky);
-    EXPECT_EQ(EditedRow, 0);
-    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(FEditor->EditedRow, 0);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
 }
 
@@ -546,10 +549,10 @@ TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
 // answer": Tab there stores nothing and types no tab, it goes on to the answer.
 TEST_F(TabKey, InTheQuestionFieldSwitchesToTheAnswer)
 {
-    FEditor->NastavVzhled(3, 0);
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     Tab(FEditor->CardEdit.MCesky);
-    EXPECT_EQ(EditedRow, 0);
-    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(FEditor->EditedRow, 0);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q10"));
     EXPECT_EQ(QApplication::focusWidget(), FEditor->CardEdit.MAnglicky);
 }
@@ -695,8 +698,8 @@ TEST_F(Startup, AccountIsKeptForTheUserAlone)
     ASSERT_EQ(stat(dir().file(QStringLiteral("account.dat")).toLocal8Bit().constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     Start();
-    EXPECT_EQ(AccountEmail, QStringLiteral("me@example.org"));
-    EXPECT_EQ(AccountPassword, QStringLiteral("secret"));
+    EXPECT_EQ(AccountStore.AccountEmail, QStringLiteral("me@example.org"));
+    EXPECT_EQ(AccountStore.AccountPassword, QStringLiteral("secret"));
 }
 
 TEST_F(Startup, HotKeysActOnlyInTheirLayouts)

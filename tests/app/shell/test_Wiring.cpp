@@ -22,8 +22,8 @@ TEST_F(Wiring, FreeingTheMainWindowForgetsItsParts)
 {
     FreeProgramForms();
     const QStringList unset = UnsetHooks();
-    for (const char* part : {"MainWindowParts.Window", "MainWindowParts.PrekryvaciPanel", "MainWindowParts.Uloz1",
-                             "MainWindowParts.BluetoothObrazovka"})
+    for (const char* part : {"MainWindowParts.Window", "MainWindowParts.PrekryvaciPanel",
+                             "MainWindowParts.Smazslovicko1", "MainWindowParts.BluetoothObrazovka"})
         EXPECT_TRUE(unset.contains(QString::fromLatin1(part))) << part;
     CreateProgramForms(); // TearDown frees them again
     EXPECT_EQ(UnsetHooks(), QStringList());

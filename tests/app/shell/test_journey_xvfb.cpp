@@ -17,6 +17,7 @@
 #include "app/imports/uPajcovac.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
+#include "app/session/DatabaseSession.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UMain.h"
@@ -233,7 +234,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     EXPECT_EQ(FNew, nullptr);
     ASSERT_EQ(DatabaseOpen, 1);
     // The card list of the new database.
-    ASSERT_EQ(FEditor->Screen, 1);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 4);
     // The root folder waits in rename for a name of the user's own; Escape
     // keeps the database's.
@@ -259,20 +260,20 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     // To the card list and closed from the navigation bar (the close dialog
     // saves), then opened again from the start board's list.
     ClickAt(FNavigacni->ICOSeznam);
-    ASSERT_EQ(FEditor->Screen, 1);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     QTimer::singleShot(300, [] {
         if (auto* dialog = dynamic_cast<TDialog_NavratNaDatabazi*>(QApplication::activeModalWidget()))
             QTest::mouseClick(dialog->Ulozit, Qt::LeftButton);
     });
     ClickAt(FNavigacni->ICOKrizek);
     ASSERT_EQ(DatabaseOpen, 0);
-    ASSERT_EQ(FEditor->Screen, 0);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
     EXPECT_EQ(EditorSettings.UzavreniDatab, 1); // the dialog asks next time too
     j.OpenFromList(QStringLiteral("Spanish"));
     ASSERT_EQ(DatabaseOpen, 1);
-    ASSERT_EQ(FEditor->Screen, 6);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     ClickAt(FNavigacni->ICOSeznam);
-    ASSERT_EQ(FEditor->Screen, 1);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(Fstrom->Tree.Count(), 1);
     EXPECT_EQ(DMan->Header.Language2, 1);
     EXPECT_EQ(FEditor->NewCardQuestionLanguage, 1);
@@ -289,7 +290,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
 
     // Thirty cards typed into the memos, each stored by "Create next".
     FEditor->CardList.SeznamInfo->Click();
-    ASSERT_EQ(FEditor->Screen, 2);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     for (int i = 0; i < kCards; ++i) {
         QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("perro%1").arg(i));
         QTest::keyClicks(FEditor->CardEdit.MAnglicky, QStringLiteral("dog%1").arg(i));
@@ -298,7 +299,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     j.Shoot("3-new-card");
     FEditor->CardEdit.Bstorno->Click();
     Settle();
-    ASSERT_EQ(FEditor->Screen, 1);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     // New cards are congratulated; the user reads the board and goes on.
     auto* board = ShownWindow<TTabuleSObrazkem>();
     ASSERT_NE(board, nullptr);
@@ -369,7 +370,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     // tree with the mouse (with its sub-folder), the type of test chosen, and
     // its Start pressed.
     ClickAt(FNavigacni->ICOVyberZk);
-    ASSERT_EQ(FEditor->Screen, 6);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     ASSERT_EQ(FEditor->PaintEngine->LayoutMode, 2);
     QTreeView* picks = Fstrom->TreeView1;
     const QModelIndex animalsRow = Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(animals));
@@ -385,8 +386,8 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     EXPECT_EQ(FEditor->TestType, 1);
     j.Shoot("5-pick");
     ClickAt(FEditor->TestStart.StartUceni);
-    ASSERT_EQ(FEditor->Screen, 4);
-    ASSERT_EQ(FEditor->SubMode, 1);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
+    ASSERT_EQ(FEditor->SubMode, TTestStep::Question);
 
     // Self-graded: ten cards, by buttons and by keys.
     TDrillScreen& d = FEditor->Drill;
@@ -398,7 +399,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
             QTest::mouseClick(d.BtnZobrazOdpoved, Qt::LeftButton);
         else
             QTest::keyClick(d.BtnZobrazOdpoved, Qt::Key_Space);
-        ASSERT_EQ(FEditor->SubMode, 2);
+        ASSERT_EQ(FEditor->SubMode, TTestStep::Answer);
         EXPECT_EQ(d.MZKA->toPlainText(), QStringLiteral("dog%1").arg(asked));
         EXPECT_EQ(Journey::BoxLanguage(d.MZKC), QStringLiteral("Spanish"));
         EXPECT_EQ(Journey::BoxLanguage(d.MZKA), QStringLiteral("English"));
@@ -418,7 +419,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     // Written: right, wrong and empty answers, reached with the method
     // switch's picture above the boxes.
     ClickAt(d.PrepinaciTlacImag);
-    ASSERT_EQ(FEditor->Screen, 5);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::WrittenDrill);
     const char* kinds[3] = {"right", "wrong", "empty"};
     for (int n = 0; n < 6; ++n) {
         const int asked = FEditor->EditedCardIndex;
@@ -434,13 +435,13 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
             QTest::keyClicks(d.MPisZKA, typed);
         QTest::keyClick(d.MPisZKA, Qt::Key_Return);
         SCOPED_TRACE(kinds[n % 3]);
-        EXPECT_EQ(FEditor->SubMode, n % 3 == 0 ? 3 : 4);
+        EXPECT_EQ(FEditor->SubMode, n % 3 == 0 ? TTestStep::Right : TTestStep::Wrong);
         if (n == 1)
             j.Shoot("7-written-wrong");
         // Space takes the grade offered: 1 when right, 3 when wrong.
         QTest::keyClick(n % 3 == 0 ? d.BZnalost1 : d.BZnalost3, Qt::Key_Space);
         grades[asked] = n % 3 == 0 ? 1 : 3;
-        EXPECT_EQ(FEditor->Screen, 5);
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::WrittenDrill);
     }
 
     // Close: the grades reach the files.
@@ -475,10 +476,10 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     EXPECT_EQ(FEditor->DueTodayCount, int(due.size()));
     ASSERT_TRUE(FNavigacni->Allowed(TFNavigacni::kDt));
     // The open database's board offers the Daily training: its Start begins it.
-    ASSERT_EQ(FEditor->Screen, 6);
-    EXPECT_EQ(FEditor->DueCount, int(due.size()));
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
+    EXPECT_EQ(Session->DueCount(), int(due.size()));
     ClickAt(FEditor->TestStart.StartDT);
-    ASSERT_EQ(FEditor->Screen, 4);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
     std::set<int> offered;
     for (const TVygenerovaneSlovicko& entry : Zkouseni->Queue())

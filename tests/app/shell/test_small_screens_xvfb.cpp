@@ -357,7 +357,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         ASSERT_EQ(FMain->size(), pass.size);
 
         // 1: the card list of the folder.
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->SelectNode(0);
         Fstrom->RefreshCardList();
         shots.Shoot(QStringLiteral("1-card-list"));
@@ -382,12 +382,12 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         }
 
         // 7: the synchronised cards to review, with the button that confirms them.
-        FEditor->NastavVzhled(7, 0);
+        FEditor->NastavVzhled(TEditorScreen::SyncReview);
         Settle();
         shots.Shoot(QStringLiteral("7-sync-review"));
         {
             const QString w = shots.Where(QStringLiteral("7-sync-review"));
-            EXPECT_EQ(FEditor->Screen, 7) << w.toStdString();
+            EXPECT_EQ(FEditor->Screen, TEditorScreen::SyncReview) << w.toStdString();
             auto* list = FEditor->CardList.ListView1;
             ExpectReadable({QStringLiteral("list"), list, 0}, w);
             EXPECT_GE(list->viewport()->height(), 3 * list->rowHeight(0)) << w.toStdString();
@@ -395,10 +395,10 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             backOnReview = FEditor->PaintEngine->Controls().NavIcons[0]->pixmap().toImage();
             ExpectApart(FEditor->SyncReview.PotvrdSynch, list, w);
         }
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
 
         // 2: a new card.
-        FEditor->NastavVzhled(2, 0);
+        FEditor->NastavVzhled(TEditorScreen::NewCard);
         FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("die Katze"));
         FEditor->CardEdit.MAnglicky->setPlainText(QStringLiteral("the cat"));
         shots.Shoot(QStringLiteral("2-new-card"));
@@ -410,7 +410,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         FEditor->CardEdit.MAnglicky->clear();
 
         // 3: a card opened for editing.
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->RefreshCardList();
         FEditor->CardList.ListView1->setCurrentIndex(FEditor->CardList.ListView1->model()->index(0, 0));
         FEditor->KliknutiNaEditujSlovicko();
@@ -418,7 +418,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         shots.Shoot(QStringLiteral("3-edit-card"));
         {
             const QString w = shots.Where(QStringLiteral("3-edit-card"));
-            EXPECT_EQ(FEditor->Screen, 3) << w.toStdString();
+            EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard) << w.toStdString();
             ExpectCardEditorReadable(w);
             // The back arrow works here, and is drawn so, after the sync review's dead one.
             EXPECT_NE(FEditor->PaintEngine->Controls().NavIcons[0]->pixmap().toImage(), backOnReview)
@@ -448,10 +448,10 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
                 ExpectCardEditorReadable(w);
             }
         }
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
 
         // 6: the folders picked for a test; 4 and 5: the drills.
-        FEditor->NastavVzhled(6, 0);
+        FEditor->NastavVzhled(TEditorScreen::TestPick);
         if (Fstrom->PickModel->PickedNodes().empty())
             Fstrom->PickMouseUp(0, Qt::NoModifier);
         Fstrom->Timer_ZkouseniTimer();
@@ -523,7 +523,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         // The user's click in the middle of Start starts the test.
         QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
         Settle();
-        ASSERT_EQ(FEditor->Screen, 4);
+        ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
         shots.Shoot(QStringLiteral("4-drill-question"));
         ExpectBoxReadable(FEditor->Drill.MZKC, shots.Where(QStringLiteral("4-drill-question")));
         ExpectMethodSwitch(FEditor->Drill.MZKC, shots.Where(QStringLiteral("4-drill-question")));
@@ -581,12 +581,12 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             Settle();
             shots.Shoot(QStringLiteral("3-edit-from-drill"));
             const QString w = shots.Where(QStringLiteral("3-edit-from-drill"));
-            ASSERT_EQ(FEditor->Screen, 3) << w.toStdString();
+            ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard) << w.toStdString();
             ExpectCardEditorReadable(w);
             EXPECT_GE(Global(BoxOf(FEditor->CardEdit.MCesky)).width(), FMain->width() * 4 / 5) << w.toStdString();
             QTest::mouseClick(FEditor->CardEdit.UlozeniSl, Qt::LeftButton);
             Settle();
-            ASSERT_EQ(FEditor->Screen, 4) << w.toStdString();
+            ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill) << w.toStdString();
         }
         FEditor->PrepniTypZkouseniClick();
         shots.Shoot(QStringLiteral("5-written-question"));
@@ -608,7 +608,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             QTest::keyClicks(FEditor->Drill.MPisZKA, QStringLiteral("the cat"));
             QTest::mouseClick(FEditor->Drill.BtnPotvrdOdpoved, Qt::LeftButton);
             Settle();
-            ASSERT_EQ(FEditor->SubMode, 4);
+            ASSERT_EQ(FEditor->SubMode, TTestStep::Wrong);
             shots.Shoot(QStringLiteral("5-written-wrong"));
             const QString w = shots.Where(QStringLiteral("5-written-wrong"));
             ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
@@ -616,7 +616,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             ExpectWholeText(FEditor->Drill.MPisZKC, 1, w);
         }
         FEditor->UkonciZkClick();
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
     }
     // The help line stays one line, its words whole or ending in an ellipsis.
     for (const auto& pass : passes) {
@@ -635,7 +635,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         FMain->resize(pass.size);
         Settle();
         shots.SetPrefix(QLatin1String(pass.prefix));
-        FEditor->NastavVzhled(0, 0);
+        FEditor->NastavVzhled(TEditorScreen::DatabaseList);
         shots.Shoot(QStringLiteral("0-database-list"));
         const QString w = shots.Where(QStringLiteral("0-database-list"));
         ExpectReadable({QStringLiteral("list"), FEditor->DatabaseList.LDatabaze, 40}, w);

@@ -58,10 +58,11 @@ TEST(SyncDialogs, StampDialogSaysWhichDatabaseAndGivesEachButtonsResult)
         {&TDialogNesediTimeStampDatabaze::Sloucit, 3}};
     for (const auto& [button, result] : buttons) {
         TSyncDialogs questions;
-        WhenShown<TDialogNesediTimeStampDatabaze>(
-            [button = button](TDialogNesediTimeStampDatabaze& shown) { (shown.*button)->click(); });
+        WhenShown<TDialogNesediTimeStampDatabaze>([button = button](TDialogNesediTimeStampDatabaze& shown) {
+            (shown.*button)->click();
+            EXPECT_EQ(shown.NoButtonYet, 0);
+        });
         EXPECT_EQ(questions.StampMismatch(QStringLiteral("Verbs")), result);
-        EXPECT_EQ(NoButtonYet, 0);
     }
 }
 

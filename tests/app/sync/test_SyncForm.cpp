@@ -242,7 +242,7 @@ TEST_F(SyncForm, ClosingTheWindowMidSyncKeepsNothing)
         EXPECT_TRUE(
             wlstest::PumpUntil([&] { return c.review ? protocol->WaitsForReview() : protocol->ReceiveState == 7; }));
         if (c.review) {
-            EXPECT_EQ(FEditor->Screen, 7);
+            EXPECT_EQ(FEditor->Screen, TEditorScreen::SyncReview);
         } else {
             EXPECT_NE(PcFiles(), before); // the merge is on disk, not yet acknowledged
         }
@@ -349,7 +349,7 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
         const TSyncProtocol* protocol = VCLSynchronizace->Protocol();
         EXPECT_TRUE(wlstest::PumpUntil([&] { return protocol->WaitsForReview(); }));
         TFNavigacni* bar = FNavigacni;
-        EXPECT_EQ(FEditor->Screen, 7);
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::SyncReview);
         EXPECT_TRUE(FEditor->SyncReview.PotvrdSynch->isVisible());
         EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
         {
@@ -385,7 +385,7 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
         // The sync waits for the confirm button: the back arrow does not lead
         // away from it, nor bring the bar's icons back under the header.
         QTest::mouseClick(Navigacni_New->SipkaZpet, Qt::LeftButton);
-        EXPECT_EQ(FEditor->Screen, 7);
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::SyncReview);
         EXPECT_TRUE(FEditor->SyncReview.PotvrdSynch->isVisible());
         for (int mode : {TFNavigacni::kSeznam, TFNavigacni::kVyberZk, TFNavigacni::kDt, TFNavigacni::kKrizek})
             EXPECT_FALSE(bar->Icon(mode)->isVisible()) << mode;
@@ -396,13 +396,13 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
             phoneThread.join();
             EXPECT_TRUE(r.Completed) << qPrintable(r.Error);
             EXPECT_EQ(FMain->BluetoothOperace->text(), UiTexts::SyncCompleted);
-            EXPECT_EQ(FEditor->Screen, 0);
+            EXPECT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
         } else {
             givesUp = true;
             EXPECT_TRUE(wlstest::PumpUntil([&] { return done.load() && !VCLSynchronizace->Syncing(); }));
             phoneThread.join();
             EXPECT_FALSE(r.Completed);
-            EXPECT_EQ(FEditor->Screen, 0);
+            EXPECT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
             EXPECT_EQ(PcFiles(), before);
             ASSERT_FALSE(answers.asked().empty());
             EXPECT_EQ(answers.asked().back().text, UiTexts::SyncConnectionLost);

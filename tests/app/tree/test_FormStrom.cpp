@@ -1,8 +1,10 @@
 // The folder-tree form driven through its real widgets: clicks, keys, menu
 // commands, drags with the mouse, the pick tree and its test build, and closing.
+#include "ScreenStandIn.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/URightClick_Sipka.h"
+#include "app/session/DatabaseSession.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UMain.h"
@@ -118,7 +120,7 @@ protected:
         QDir().mkpath(dir_->file(QStringLiteral("DATA/VCL")));
         WriteDatabase(base_, folders);
         Fstrom->KliknutiNaOtevriDatabazi(base_);
-        FEditor->Screen = 1;
+        TScreenOwnerForSingleFormTests::Set(TEditorScreen::CardList);
         Tree().expandAll();
         QApplication::processEvents();
     }
@@ -216,7 +218,7 @@ TEST_F(TreeForm, ViewsShowTheModelAndKeepTheirStateAcrossChanges)
     QApplication::processEvents(); // the delegate commits the edit queued
     EXPECT_EQ(NameOf(5), QStringLiteral("Nouns"));
     EXPECT_EQ(Fstrom->Tree.Record(5).Renamed, 1);
-    EXPECT_EQ(CurrentBranchPath, P({2, 1}));
+    EXPECT_EQ(Session->CurrentBranchPath(), P({2, 1}));
 }
 
 TEST_F(TreeForm, ClicksAndKeysSelectAFolderAndListItsCards)
@@ -226,7 +228,7 @@ TEST_F(TreeForm, ClicksAndKeysSelectAFolderAndListItsCards)
     FEditor->EditedCardIndex = 7;
     Click(Viewport(), Middle(3));
     EXPECT_EQ(Fstrom->SelectedNode(), 3);
-    EXPECT_EQ(CurrentBranchPath, P({1, 2, 1}));
+    EXPECT_EQ(Session->CurrentBranchPath(), P({1, 2, 1}));
     EXPECT_EQ(FEditor->EditedCardIndex, -1);
     EXPECT_EQ(Reklama->Counter7, presses + 1);
     EXPECT_EQ(Listed(), (QStringList{"A2a#1", "A2a#2"}));
@@ -268,15 +270,15 @@ TEST_F(TreeForm, UnsavedCardAsksBeforeTheTreeTakesTheClick)
 {
     Open();
     Click(Viewport(), Middle(4));
-    FEditor->Screen = 2;
+    TScreenOwnerForSingleFormTests::Set(TEditorScreen::NewCard);
     FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("half a card"));
     answers_.push(mq::IdNo);
     Click(Viewport(), Middle(5));
     EXPECT_EQ(Fstrom->SelectedNode(), 4); // stays with the remembered folder
-    EXPECT_EQ(FEditor->Screen, 2);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     answers_.push(mq::IdYes);
     Click(Viewport(), Middle(5));
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(Fstrom->SelectedNode(), 5);
     ASSERT_EQ(answers_.asked().size(), 2u);
     EXPECT_EQ(answers_.asked()[0].text, UiTexts::CardNotSavedLeaveQuestion);
@@ -291,11 +293,11 @@ TEST_F(TreeForm, AnUnchangedCardIsLeftWithoutAQuestion)
     DMan->CardTable[0].Question = QStringLiteral("line one\u00B6line two");
     DMan->CardTable[0].Answer = QStringLiteral(" ");
     FEditor->EditedCardIndex = 0;
-    FEditor->NastavVzhled(3, 0);
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     ASSERT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("line one\nline two"));
     Click(Viewport(), Middle(5));
     EXPECT_TRUE(answers_.asked().empty());
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(Fstrom->SelectedNode(), 5);
 }
 
@@ -305,13 +307,13 @@ TEST_F(TreeForm, AFlippedDailyPracticeSwitchIsAnUnsavedChange)
     Open();
     Click(Viewport(), Middle(4));
     FEditor->EditedCardIndex = 0;
-    FEditor->NastavVzhled(3, 0);
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
     FEditor->PouzitVDTClick();
     answers_.push(mq::IdNo);
     Click(Viewport(), Middle(5));
     ASSERT_EQ(answers_.asked().size(), 1u);
     EXPECT_EQ(answers_.asked()[0].text, UiTexts::CardNotSavedLeaveQuestion);
-    EXPECT_EQ(FEditor->Screen, 3);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_EQ(Fstrom->SelectedNode(), 4);
 }
 
@@ -413,7 +415,7 @@ TEST_F(TreeForm, DropOntoABranchMakesItTheLastSubBranch)
     ASSERT_EQ(NameOf(2), QStringLiteral("B"));
     EXPECT_EQ(Fstrom->Tree.Node(2).Level, 2);
     EXPECT_EQ(Fstrom->SelectedNode(), 2);
-    EXPECT_EQ(CurrentBranchPath, P({1, 1, 1}));
+    EXPECT_EQ(Session->CurrentBranchPath(), P({1, 1, 1}));
     EXPECT_EQ(Listed(), (QStringList{"B#1", "B#2"}));
     EXPECT_TRUE(CardsFollowTheirFolders(Fstrom->Tree, *DMan));
     EXPECT_TRUE(Viewport()->cursor().shape() != Qt::ForbiddenCursor);
@@ -484,7 +486,7 @@ TEST_F(TreeForm, TemporaryFoldersStayAndScreenSixRefuses)
     EXPECT_EQ(NameOf(5), QStringLiteral("C"));
 
     bool accept = true;
-    FEditor->Screen = 6;
+    FEditor->NastavVzhled(TEditorScreen::TestPick);
     Fstrom->Tree_View1DragOver(Fstrom->Tree_View1, Middle(1).x(), Middle(1).y(), accept);
     EXPECT_FALSE(accept);
 }
@@ -520,8 +522,8 @@ TEST_F(TreeForm, CardsDroppedFromTheCardListMoveToTheFolder)
 {
     Open();
     // The list shows the first folder's two cards (0 and 1); only card 0 is picked up.
-    CurrentBranchPath = DMan->CardTable[0].BranchPath;
-    FEditor->NaplnBunky(CurrentBranchPath);
+    Session->SelectFolder(DMan->CardTable[0].BranchPath);
+    FEditor->NaplnBunky(Session->CurrentBranchPath());
     TCardListView* cards = FEditor->CardList.ListView1;
     ASSERT_EQ(cards->Model()->rowCount(), 2);
     const int row0 = cards->Model()->CardIndex(0) == 0 ? 0 : 1;
@@ -637,14 +639,14 @@ TEST_F(TreeForm, ClosingAsksSavesAndEmptiesEverything)
     answers_.push(mq::IdNo);
     Fstrom->close();
     EXPECT_EQ(DatabaseOpen, 1);
-    EXPECT_EQ(FEditor->Screen, 1);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(Fstrom->Tree.Count(), 6);
 
     answers_.push(mq::IdYes);
     Fstrom->FormClose();
     EXPECT_EQ(answers_.asked().back().text, UiTexts::CloseDatabaseQuestion);
     EXPECT_EQ(DatabaseOpen, 0);
-    EXPECT_EQ(FEditor->Screen, 0);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
     EXPECT_EQ(Tree().model()->rowCount(), 0);
     EXPECT_TRUE(DMan->CardTable.empty());
     TFolderTree saved;

@@ -2,6 +2,7 @@
 // mouse as a user does: what the tree selects is what the list lists, and the
 // picture that points at the right button goes once the user works elsewhere.
 #include "RunningProgram.h"
+#include "app/session/DatabaseSession.h"
 
 #include "app/editor/CardListModel.h"
 #include "app/editor/URightClick_Sipka.h"
@@ -26,7 +27,7 @@ protected:
         other_ = Fstrom->Tree.NewRootBranch(QStringLiteral("Other"));
         AddCard("uno", Path({1}));
         AddCard("otro", Path({2}));
-        FEditor->NastavVzhled(1, 0);
+        FEditor->NastavVzhled(TEditorScreen::CardList);
         QApplication::processEvents();
         LeftClick(0);
         ASSERT_EQ(Listed(), QStringList{"uno"});
@@ -83,7 +84,7 @@ TEST_F(TreeInProgram, TheListShowsTheFolderTheTreeSelects)
     // A right-click selects the folder it is on: the list follows.
     RightClick(other_);
     EXPECT_EQ(Fstrom->SelectedNode(), other_);
-    EXPECT_EQ(CurrentBranchPath, Path({2}));
+    EXPECT_EQ(Session->CurrentBranchPath(), Path({2}));
     EXPECT_EQ(Listed(), QStringList{"otro"});
     RightClick(0);
     EXPECT_EQ(Listed(), QStringList{"uno"});
@@ -93,7 +94,7 @@ TEST_F(TreeInProgram, TheListShowsTheFolderTheTreeSelects)
     QApplication::processEvents();
     const int made = Fstrom->SelectedNode();
     ASSERT_NE(made, 0);
-    EXPECT_EQ(CurrentBranchPath, Path({1, 1}));
+    EXPECT_EQ(Session->CurrentBranchPath(), Path({1, 1}));
     EXPECT_TRUE(Listed().isEmpty());
     ASSERT_TRUE(Fstrom->Tree_View1->Renaming()); // its name is typed at once
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -104,7 +105,7 @@ TEST_F(TreeInProgram, TheListShowsTheFolderTheTreeSelects)
     // So is a new top-level folder.
     FMain->Pridejhlavnivetev1->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(CurrentBranchPath, Path({3}));
+    EXPECT_EQ(Session->CurrentBranchPath(), Path({3}));
     EXPECT_TRUE(Listed().isEmpty());
 }
 
