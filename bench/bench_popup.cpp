@@ -6,7 +6,9 @@
 // - the card search over 1,000,000 cards started with Enter, with Czech-like
 //   texts and with the texts of the benchmarks' generator (nearly every
 //   letter accented): no step of the event loop may hold the window longer
-//   than a display frame, 16 ms (the counter stall_ms, the longest step),
+//   than a display frame, 16 ms (the counter stall_ms, the longest step;
+//   stall_cpu_ms is the same in the GUI thread's processor time, which a
+//   busy machine's other work does not stretch),
 //   while the search runs to its list painted (the time shown). Searches
 //   with one match read the whole table; the floor beside them reads every
 //   text of the table once.
@@ -28,6 +30,8 @@
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 namespace {
 
@@ -136,8 +140,17 @@ int Expected(const TDMan& table, const QString& text)
 // measures the longest time between them.
 struct Run {
     double stall = 0;
+    double stallCpu = 0;
     bool done = false;
 };
+
+// The GUI thread's processor time, in nanoseconds.
+qint64 ThreadCpu()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 Run SearchWithEnter(World& w)
 {
@@ -145,10 +158,14 @@ Run SearchWithEnter(World& w)
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0;
+    qint64 lastCpu = ThreadCpu();
     const auto turn = [&] {
         const qint64 now = clock.nsecsElapsed();
+        const qint64 cpu = ThreadCpu();
         run.stall = std::max(run.stall, (now - last) / 1e6);
+        run.stallCpu = std::max(run.stallCpu, (cpu - lastCpu) / 1e6);
         last = now;
+        lastCpu = cpu;
     };
     QTimer beat;
     beat.setInterval(0);
@@ -182,7 +199,7 @@ void Search(benchmark::State& state, Texts texts, const QString& marker, const s
         table.CardTable[std::size_t(i)].Question = QStringLiteral("question ") + marker;
     }
     const int expected = Expected(table, marker);
-    double stall = 0;
+    double stall = 0, stallCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.popup->hide();
@@ -193,12 +210,14 @@ void Search(benchmark::State& state, Texts texts, const QString& marker, const s
         state.ResumeTiming();
         const Run run = SearchWithEnter(w);
         stall = std::max(stall, run.stall);
+        stallCpu = std::max(stallCpu, run.stallCpu);
         if (!run.done || w.popup->ListView2->topLevelItemCount() != expected)
             state.SkipWithError("wrong search");
     }
     for (std::size_t k = 0; k < at.size(); ++k)
         table.CardTable[std::size_t(at[k])].Question = kept[k];
     state.counters["stall_ms"] = stall;
+    state.counters["stall_cpu_ms"] = stallCpu;
     state.counters["listed"] = expected;
 }
 
@@ -227,7 +246,7 @@ void BM_CardSearchWhileTyping(benchmark::State& state)
     const QString word = QStringLiteral("okapi");
     const QString kept = table.CardTable[std::size_t(kSearchedCards - 1)].Question;
     table.CardTable[std::size_t(kSearchedCards - 1)].Question = QStringLiteral("question ") + word;
-    double stall = 0;
+    double stall = 0, stallCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.popup->hide();
@@ -239,11 +258,14 @@ void BM_CardSearchWhileTyping(benchmark::State& state)
         for (qsizetype n = 0; n < word.size(); ++n) {
             QElapsedTimer key;
             key.start();
+            const qint64 keyCpu = ThreadCpu();
             Press(w.popup->Edit1, Qt::Key_unknown, word.mid(n, 1));
             QApplication::processEvents();
             stall = std::max(stall, key.nsecsElapsed() / 1e6);
+            stallCpu = std::max(stallCpu, (ThreadCpu() - keyCpu) / 1e6);
             const Run run = SearchWithEnter(w);
             stall = std::max(stall, run.stall);
+            stallCpu = std::max(stallCpu, run.stallCpu);
             if (!run.done)
                 state.SkipWithError("a search did not end");
             w.popup->Edit1->setFocus();
@@ -251,6 +273,7 @@ void BM_CardSearchWhileTyping(benchmark::State& state)
     }
     table.CardTable[std::size_t(kSearchedCards - 1)].Question = kept;
     state.counters["stall_ms"] = stall;
+    state.counters["stall_cpu_ms"] = stallCpu;
     state.counters["keystrokes"] = static_cast<double>(word.size());
 }
 BENCHMARK(BM_CardSearchWhileTyping)->Unit(benchmark::kMillisecond);
