@@ -214,7 +214,8 @@ void TFDTInfo::NaplnText(int hasStudied)
     ALabel1->setGeometry(10, labelTop, width() - 20, ALabel1->TextHeight(width() - 20) + 4);
     const int panelHeight = 50;
     const int panelTop = labelTop + ALabel1->height();
-    CheckBox1->setGeometry(10, panelTop + 12, 340, 24);
+    // The check box's words run up to the gap before OK.
+    CheckBox1->setGeometry(10, panelTop + 12, width() - 130, 24);
     BOk->setGeometry(width() - 110, panelTop + 10, 100, 28);
     setFixedSize(width(), panelTop + panelHeight);
     ShowBoard();

@@ -266,6 +266,7 @@ void TFNastaveni::ukazkaSeznamChange(const QString& text)
     if (text == QLatin1String("*marble*") && Application.DiagnosticFirstCode) {
         ukazkaSeznam->clear();
         Diagnostika01R = new TDiagnostika01R;
+        FitOnScreen(Diagnostika01R, QSize(860, 400));
         Diagnostika01R->show();
     }
 }

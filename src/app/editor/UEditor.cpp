@@ -26,14 +26,18 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 TFEditor* FEditor = nullptr;
 TEditorSettings EditorSettings;
@@ -432,7 +436,15 @@ void TFEditor::VychoziStavConfForm()
 {
     ApplySettingsDefaults(EditorSettings, TestOptions);
     EditorFonts = DefaultEditorFonts();
-    MainWindowParts.ApplyPlacement(5, 30, 790, 540, false);
+    // The first start's window stands whole on a screen that has room for
+    // it, moved up and left from its usual corner where the screen is small.
+    QRect first(5, 30, 790, 540);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        first.moveLeft(std::max(free.left(), std::min(first.left(), free.right() + 1 - first.width())));
+        first.moveTop(std::max(free.top(), std::min(first.top(), free.bottom() + 1 - first.height())));
+    }
+    MainWindowParts.ApplyPlacement(first.left(), first.top(), first.width(), first.height(), false);
 }
 
 void TFEditor::VisualNastaveni()

@@ -1,5 +1,6 @@
 #include "app/imports/uHledaniSlovicek.h"
 
+#include "app/dialogs/DialogLook.h"
 #include "app/editor/EditorSeams.h"
 #include "app/layout/Upaint.h"
 #include "app/session/DatabaseSession.h"
@@ -36,6 +37,8 @@ namespace {
 constexpr int kMaxListed = 39;
 constexpr int kPumpEvery = 20;
 constexpr int kPieceMs = 5;
+// On a screen lower than this the list gives up its height first.
+constexpr QSize kDesignedSize(520, 440);
 
 template <class T> T* Make(QWidget* parent, const char* name)
 {
@@ -146,7 +149,7 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
     layout->addLayout(options);
     layout->addWidget(ListView2, 1);
     layout->addLayout(bottom);
-    resize(520, 440);
+    resize(kDesignedSize);
 
     searchPieces_ = new QTimer(this);
     searchPieces_->setSingleShot(true);
@@ -564,6 +567,10 @@ void StartHledani()
         CreateForm(HledaniPolozek);
     HledaniPolozek->NastavitJazyk();
     HledaniPolozek->ShowDictionaryState();
+    if (!HledaniPolozek->Placed) {
+        FitOnScreen(HledaniPolozek, kDesignedSize);
+        HledaniPolozek->Placed = true;
+    }
     HledaniPolozek->show();
     HledaniPolozek->raise();
     HledaniPolozek->activateWindow();

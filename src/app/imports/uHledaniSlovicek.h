@@ -79,6 +79,9 @@ public:
     // serves the pair in this direction.
     void ShowDictionaryState();
 
+    // Placed once, at its first showing: later the user's place and size stand.
+    bool Placed = false;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
