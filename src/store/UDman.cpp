@@ -7,6 +7,7 @@
 #include "common/Paths.h"
 #include "common/Random.h"
 #include "store/DatabasePair.h"
+#include "store/ImportText.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
 
@@ -472,7 +473,7 @@ QString TDMan::NewFileName(const QString& folder)
 void TDMan::ImportTextFile(const TBranchPath& branchPath, const QString& fileName)
 {
     // The export is single-byte text: each byte is the character of that code.
-    const QString data = QString::fromLatin1(mq::ReadWholeFile(mq::OnDisk(fileName)));
+    const QString data = QString::fromLatin1(ReadImportFile(mq::OnDisk(fileName), kMaxTextExportFileBytes));
     static const QString kField = QStringLiteral("RTFName=");
     constexpr qsizetype kFirstField = 1258;
 

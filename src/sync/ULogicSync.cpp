@@ -6,6 +6,7 @@
 #include "common/FileIo.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
 #include "store/FolderIndex.h"
 #include "store/UReklama.h"
 #include "store/format/VcbFile.h"
@@ -275,12 +276,12 @@ TSyncNodes TLogicSync::ReadTree(const QByteArray& bytes, std::int32_t& maxBranch
 void TLogicSync::ReadPhoneTree(const QString& path)
 {
     std::int32_t maxId = 0;
-    PhoneNodes = ReadTree(mq::ReadWholeFile(path), maxId, PhoneTreeLastSyncId);
+    PhoneNodes = ReadTree(ReadDatabaseFile(path), maxId, PhoneTreeLastSyncId);
 }
 
 void TLogicSync::ReadPcTree(const QString& path)
 {
-    PcNodes = ReadTree(mq::ReadWholeFile(path), PcMaxBranchId, PcTreeLastSyncId);
+    PcNodes = ReadTree(ReadDatabaseFile(path), PcMaxBranchId, PcTreeLastSyncId);
 }
 
 QString TLogicSync::LocationOf(const TSyncNodes& nodes, int index)
@@ -1137,7 +1138,7 @@ void TLogicSync::PatchCopy(const QString& fromFolder, const QString& fromName, c
     const QString from = mq::ResolveIn(WorkFolder, fromFolder + fromName);
     TDMan copy;
     copy.LoadFromFile(from);
-    QByteArray tre = mq::ReadWholeFile(mq::ResolveIn(WorkFolder, fromFolder + TreeName(fromName)));
+    QByteArray tre = ReadDatabaseFile(mq::ResolveIn(WorkFolder, fromFolder + TreeName(fromName)));
     TFolderTree tree;
     const std::int32_t headerMax = tree.LoadFromBytes(tre);
     const std::int32_t treeLastSync = std::max(headerMax, tree.MaxBranchId);
