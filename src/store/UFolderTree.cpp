@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
-#include <unordered_set>
 
 std::uint8_t DatabaseOpen = 0;
 QString DatabasePath;
@@ -30,29 +28,18 @@ QString BranchName(const QString& given)
     return given.left(kMaxBranchNameLength);
 }
 
-std::uint64_t PathKey(const TBranchPath& p)
-{
-    std::uint64_t k = 0;
-    for (std::uint8_t b : p)
-        k = (k << 8) | b;
-    return k;
-}
-
 // What a move may change, so that a move that fails half-way leaves the tree and
 // the cards as they were.
 class MoveUndo {
 public:
-    MoveUndo(std::vector<TTreeNode>& nodes, TDMan& store) : nodes_(nodes), saved_(nodes), store_(store)
+    MoveUndo(std::vector<TTreeNode>& nodes, TDMan& store)
+        : nodes_(nodes), saved_(nodes), store_(store), paths_(store.CardPaths())
     {
-        paths_.reserve(store.CardTable.size());
-        for (const TVocabulary& c : store.CardTable)
-            paths_.push_back(c.BranchPath);
     }
     void Restore() noexcept
     {
         nodes_.swap(saved_);
-        for (std::size_t i = 0; i < paths_.size() && i < store_.CardTable.size(); ++i)
-            store_.CardTable[i].BranchPath = paths_[i];
+        store_.RestoreCardPaths(paths_);
     }
 
 private:
@@ -179,31 +166,12 @@ std::vector<TBranchPath> TFolderTree::AllPaths() const
 
 int TFolderTree::CountCardsWithoutFolder(const TDMan& store) const
 {
-    const auto key = [](const TBranchPath& p) {
-        std::uint64_t k = 0;
-        for (const std::uint8_t b : p)
-            k = (k << 8) | b;
-        return k;
-    };
-    std::unordered_set<std::uint64_t> held;
-    held.reserve(Nodes_.size());
+    // The store's index of cards by folder, which the open builds anyway for
+    // the first filled folder: the cards it holds in no folder of the tree.
+    std::size_t held = 0;
     for (const TBranchPath& p : AllPaths())
-        held.insert(key(p));
-    // Cards of one folder tend to stand together: the last answer is kept.
-    int count = 0;
-    std::uint64_t last = 0;
-    bool lastHeld = false;
-    bool first = true;
-    for (const TVocabulary& card : store.CardTable) {
-        const std::uint64_t k = key(card.BranchPath);
-        if (first || k != last) {
-            first = false;
-            last = k;
-            lastHeld = held.contains(k);
-        }
-        count += lastHeld ? 0 : 1;
-    }
-    return count;
+        held += store.FolderCards(p).size();
+    return static_cast<int>(store.CardTable.size() - held);
 }
 
 void TFolderTree::rekonstrukceVrstvyZadanehoNodu(int node, TBranchPath& path) const
@@ -356,7 +324,7 @@ int TFolderTree::MoveOntoBranch(int dragged, int target, TDMan& store)
     TBranchPath copyRoot = paths[static_cast<std::size_t>(target)];
     copyRoot[targetLevel + 1] = static_cast<std::uint8_t>(ChildCount(target) + 1);
 
-    std::unordered_map<std::uint64_t, TBranchPath> newPathOf;
+    std::vector<std::pair<TBranchPath, TBranchPath>> moves;
     for (int k = dragged, end = SubtreeEnd(dragged); k < end; ++k) {
         const TBranchPath& source = paths[static_cast<std::size_t>(k)];
         TBranchPath copy = copyRoot;
@@ -364,17 +332,13 @@ int TFolderTree::MoveOntoBranch(int dragged, int target, TDMan& store)
             const std::size_t from = j - targetLevel - 1 + draggedLevel;
             copy[j] = from < source.size() ? source[from] : 0;
         }
-        newPathOf.emplace(PathKey(source), copy);
+        moves.emplace_back(source, copy);
     }
 
     MoveUndo undo(Nodes_, store);
     int at = -1;
     try {
-        for (TVocabulary& c : store.CardTable) {
-            const auto it = newPathOf.find(PathKey(c.BranchPath));
-            if (it != newPathOf.end())
-                c.BranchPath = it->second;
-        }
+        store.MoveFolders(moves);
         at = MoveBlock(dragged, target, -1);
         store.CloseSiblingGap(oldPath);
     } catch (...) {
