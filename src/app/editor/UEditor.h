@@ -336,6 +336,9 @@ public:
     void onclickLanguageOtazka();
     void onclickLanguageOdpoved();
     void onclickPovoleneRepro(QWidget* memo);
+    // The pointer over a box's speaker: what a click there does.
+    void MouseEnterRepro(QLabel* speaker);
+    void MouseEnterNoRepro(QLabel* speaker);
     std::int16_t CurrentQuestionLanguage = -1;
     std::int16_t CurrentAnswerLanguage = -1;
     std::int32_t NewCardQuestionLanguage = -1;
