@@ -265,7 +265,9 @@ void TFNastaveni::ukazkaSeznamChange(const QString& text)
     }
     if (text == QLatin1String("*marble*") && Application.DiagnosticFirstCode) {
         ukazkaSeznam->clear();
-        Diagnostika01R = new TDiagnostika01R;
+        // A window of the dialog's own, or the dialog's modal hold would keep
+        // every key and click from it; it closes with the dialog.
+        Diagnostika01R = new TDiagnostika01R(this);
         Diagnostika01R->show();
     }
 }

@@ -10,6 +10,7 @@
 #include "app/session/DatabaseSession.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
+#include "online/Communicate.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -161,7 +162,7 @@ private:
 
 } // namespace
 
-QString TFEditor::SiteAddress() { return QStringLiteral("https://www.memoquill.com"); }
+QString TFEditor::SiteAddress() { return LoadServerAddress().Site; }
 
 void TFEditor::SetUpStartPanel()
 {

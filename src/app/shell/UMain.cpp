@@ -23,6 +23,7 @@
 #include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "online/Communicate.h"
 #include "platform/HotKeys.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
@@ -53,9 +54,6 @@
 TFMain* FMain = nullptr;
 
 namespace {
-
-// The maker's web site; its pages are outside the program.
-const QString kWebSite = QStringLiteral("https://memoquill.example");
 
 QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {})
 {
@@ -268,6 +266,8 @@ void TFMain::BuildOverlay()
     Image1->resize(100, 100);
     Label1 = new QLabel(PrekryvaciPanel);
     BluetoothOperace = new QLabel(PrekryvaciPanel);
+    BluetoothOperace->setWordWrap(true);
+    BluetoothOperace->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ICOKrizek = new QLabel(QStringLiteral("X"), PrekryvaciPanel);
     ICOKrizek->resize(20, 20);
     ICOKrizek->setCursor(Qt::PointingHandCursor);
@@ -588,7 +588,11 @@ void TFMain::PrekryvaciPanelResize()
     Image1->move((W - Image1->width()) / 2 - 10, h - Image1->height());
     Label1->move(progressLeft, h);
     ProgressBar1->move(progressLeft, h + 73);
-    BluetoothOperace->move(progressLeft, h + 77 + progressHeight + 16);
+    // The sync's step texts come and go as it runs: the label takes the room
+    // to the window's right edge, two lines of it, whatever the step says.
+    BluetoothOperace->setGeometry(progressLeft, h + 77 + progressHeight + 16,
+                                  std::max(progressWidth, W - progressLeft - 10),
+                                  2 * BluetoothOperace->fontMetrics().height() + 4);
     ICOKrizek->move(PrekryvaciPanel->width() - ICOKrizek->width() - 26, 7);
     zavrit->move((W - zavrit->width()) / 2, h + 77 + progressHeight + 16 + BluetoothOperace->height() + 15);
     Memo1->move(progressLeft, h + 73);
@@ -680,7 +684,7 @@ void TFMain::RecordPlacement(TEditorSettings& settings) const
 bool TFMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
-        mq::OpenWebAddress(kWebSite + QStringLiteral("/download"));
+        mq::OpenWebAddress(LoadServerAddress().Site + QStringLiteral("/download"));
     if (watched == ICOKrizek && event->type() == QEvent::MouseButtonRelease)
         zavritClick();
     if (watched == LabelFriend) {
@@ -709,6 +713,11 @@ void TFMain::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+    // The boards and windows the program opened stand over this one: they go
+    // with it (the welcome board too), and with the last of them the program ends.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->close();
 }
 
 bool TFMain::FormClose()

@@ -3,6 +3,7 @@
 #include "store/UDman.h"
 #include "store/uloc.h"
 #include "widgets/Graphics.h"
+#include "widgets/MainWindow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -276,23 +277,28 @@ void TFDotazSynchSlov::BitBtn1Click()
 
 // ------------------------------------------------------------ the merge's questions
 
+// The form that holds the sync is made before the main window is known: the
+// window is asked for as each question comes. A dialog with a parent opens
+// centred on it.
+QWidget* TSyncDialogs::Owner() const { return parent_ ? parent_ : mq::MainWindow(); }
+
 int TSyncDialogs::StampMismatch(const QString& pcName)
 {
-    TDialogNesediTimeStampDatabaze d(parent_);
+    TDialogNesediTimeStampDatabaze d(Owner());
     d.NaplnStringy(pcName);
     return d.exec();
 }
 
 int TSyncDialogs::DatabaseName(const QString& pcName, const QString& phoneName)
 {
-    TFDotazNazevDat d(parent_);
+    TFDotazNazevDat d(Owner());
     d.Napln(pcName, phoneName);
     return d.exec();
 }
 
 int TSyncDialogs::FolderName(const QString& pcName, const QString& phoneName, const QString& location)
 {
-    TFDotazSynchVetvi d(parent_);
+    TFDotazSynchVetvi d(Owner());
     d.Vstup(pcName, phoneName, location);
     return d.exec();
 }
@@ -300,7 +306,7 @@ int TSyncDialogs::FolderName(const QString& pcName, const QString& phoneName, co
 bool TSyncDialogs::CardContent(const TVocabulary& first, const TVocabulary& phone, const QString& location,
                                bool textConflict, bool stateConflict, TSyncCardChoice& choice)
 {
-    TFDotazSynchSlov d(parent_);
+    TFDotazSynchSlov d(Owner());
     d.Napln(first, phone, location, textConflict, stateConflict);
     if (d.exec() != 1)
         return false;
