@@ -310,10 +310,11 @@ void TFNastaveni::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-bool OpenSettingsDialog()
+bool OpenSettingsDialog(int tab)
 {
     TFNastaveni dialog(mq::MainWindow());
     dialog.NaplnZNastaveni();
+    dialog.PCNastaveni->setCurrentIndex(tab);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     EnableMainWindow(true);
     return accepted;
