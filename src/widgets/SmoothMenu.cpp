@@ -148,15 +148,39 @@ void TSmoothMenu::Changed()
     update();
 }
 
+namespace {
+
+// A caption too long for its item goes on to a second line.
+constexpr int kCaptionFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+
+// The narrowest width that holds a caption on at most two lines.
+double TwoLineWidth(const QFontMetricsF& metrics, const QString& caption)
+{
+    const auto fits = [&](double width) {
+        const QRectF laid = metrics.boundingRect(QRectF(0, 0, width, 1e6), kCaptionFlags, caption);
+        return laid.width() <= width && laid.height() < 2.5 * metrics.height();
+    };
+    double low = 0;
+    double high = std::ceil(metrics.horizontalAdvance(caption));
+    while (high - low > 1) {
+        const double middle = std::floor((low + high) / 2);
+        (fits(middle) ? high : low) = middle;
+    }
+    return high;
+}
+
+} // namespace
+
 QSize TSmoothMenu::minimumSizeHint() const
 {
-    // The items share the width equally: each must hold the widest caption
-    // with a little room on both sides, or that caption is cut.
+    // The items share the width equally: each must hold the widest caption,
+    // on two lines at most, with a little room on both sides, or that caption
+    // is cut.
     const int count = items_.Count();
     double widest = 0;
     for (int i = 0; i < count; ++i) {
         const QFontMetricsF metrics(StateFont(i).toQFont());
-        widest = std::max(widest, metrics.horizontalAdvance(items_[i].Caption()));
+        widest = std::max(widest, TwoLineWidth(metrics, items_[i].Caption()));
     }
     const double shadow = const_cast<TSmoothMenu*>(this)->ShadowAllowance();
     return {static_cast<int>(std::ceil(count * (widest + 16) + 1 + shadow)), QWidget::minimumSizeHint().height()};
@@ -281,8 +305,8 @@ void TSmoothMenu::Layout()
     for (int i = 0; i < count; ++i) {
         TSmoothMenuItem& item = items_[i];
         const QFontMetricsF metrics(StateFont(i).toQFont());
-        const QSizeF caption =
-            metrics.boundingRect(QRectF(rect()), Qt::AlignLeft | Qt::AlignTop, item.Caption()).size();
+        const double room = std::max(1.0, itemWidth - 16);
+        const QSizeF caption = metrics.boundingRect(QRectF(0, 0, room, 1e6), kCaptionFlags, item.Caption()).size();
         item.ItemRect = QRectF(x, 5, itemWidth, 0);
         item.CaptionRect = QRectF(x + (itemWidth - caption.width()) / 2, 5, caption.width(), 0);
         tallest = std::max(tallest, caption.height());
@@ -588,7 +612,7 @@ void TSmoothMenu::DrawItem(QPainter& g, int index)
         SetTextRenderingHint(g, TextRenderingHintClearTypeGridFit);
         g.setFont(font.toQFont());
         g.setPen(AlphaColor(font.Color, 255));
-        g.drawText(item.CaptionRect, Qt::AlignLeft | Qt::AlignTop, item.Caption());
+        g.drawText(item.CaptionRect, kCaptionFlags, item.Caption());
     }
     const int current = hover_ >= 0 ? hover_ : selected_;
     if (index == current)

@@ -6,7 +6,7 @@
 
 namespace mqtest {
 
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer(QSize screen)
 {
     for (const char* tool : {"Xvfb", "xdotool"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
@@ -16,9 +16,12 @@ XvfbServer::XvfbServer()
     // The server picks a free display and writes its number to us. It must not
     // reset when its last client leaves: that would drop a keyboard map set by
     // one client before the next connects.
-    server_->start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp"), QStringLiteral("-noreset")};
+    if (screen.isValid())
+        arguments << QStringLiteral("-screen") << QStringLiteral("0")
+                  << QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+    server_->start(QStringLiteral("Xvfb"), arguments);
     while (!server_->canReadLine() && server_->waitForReadyRead(10000)) {}
     if (server_->canReadLine())
         display_ = QStringLiteral(":") + QString::fromLatin1(server_->readLine().trimmed());

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,10 +12,11 @@ class QProcess;
 namespace mqtest {
 
 // A private X server for tests that need a real one (global hot keys). It runs
-// while the object lives; display() is empty when Xvfb is not installed.
+// while the object lives; display() is empty when Xvfb is not installed. Its
+// one screen is `screen` large when given, else the server's own default.
 class XvfbServer {
 public:
-    XvfbServer();
+    explicit XvfbServer(QSize screen = QSize());
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -69,6 +69,15 @@ QLabel* MakeDialogLabel(const QString& text, QWidget* parent, const char* name)
     return label;
 }
 
+QSize FrameExtent(const QWidget* window)
+{
+    // A window not yet shown has no frame yet: the main window's frame is the
+    // one the window manager gives it too.
+    const QWidget* main = mq::MainWindow();
+    const QWidget* framed = window->isVisible() || !main ? window : main;
+    return framed->frameGeometry().size() - framed->geometry().size();
+}
+
 void CentreOnMainWindow(QWidget* form)
 {
     const QWidget* window = mq::MainWindow();
@@ -78,8 +87,9 @@ void CentreOnMainWindow(QWidget* form)
     }
     const QRect main = window->frameGeometry();
     // A shown form has its title bar and border about it: the whole of it is
-    // centred and kept on the screen, as move() places the whole of it.
-    const QSize size = form->frameGeometry().size();
+    // centred and kept on the screen, as move() places the whole of it. One
+    // not shown yet will have the frame the main window has.
+    const QSize size = form->size() + FrameExtent(form);
     QPoint at = main.center() - QPoint(size.width() / 2, size.height() / 2);
     // A form wider or taller than a small main window stays on the screen,
     // its top left corner (title and first controls) always in sight.
@@ -89,6 +99,22 @@ void CentreOnMainWindow(QWidget* form)
         at.setY(std::max(desk.top(), std::min(at.y(), desk.bottom() + 1 - size.height())));
     }
     form->move(at);
+}
+
+QSize RoomOnScreen(const QWidget* window)
+{
+    const QWidget* main = mq::MainWindow();
+    const QScreen* screen = main ? main->screen() : window->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size() - FrameExtent(window);
+}
+
+void FitOnScreen(QWidget* window, QSize designed)
+{
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    window->resize(designed.boundedTo(RoomOnScreen(window)).expandedTo(least));
+    CentreOnMainWindow(window);
 }
 
 void CentreOnDesktop(QWidget* form)

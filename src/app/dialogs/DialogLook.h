@@ -42,6 +42,16 @@ QLabel* MakeDialogLabel(const QString& text, QWidget* parent, const char* name =
 void CentreOnMainWindow(QWidget* form);
 void CentreOnDesktop(QWidget* form);
 
+// What the window manager's frame adds to a window's size.
+QSize FrameExtent(const QWidget* window);
+// The room a window has on the main window's screen: the screen's free area
+// less the frame the window manager puts round a window.
+QSize RoomOnScreen(const QWidget* window);
+// A window of a designed size takes that size where the screen has room for
+// it, else as much as the screen gives (never less than its layout needs),
+// and stands centred on the main window.
+void FitOnScreen(QWidget* window, QSize designed);
+
 // Boards disable the main window while they are up; dialogs bring it forward.
 void EnableMainWindow(bool enabled);
 void BringMainWindowForward();

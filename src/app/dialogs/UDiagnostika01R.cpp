@@ -52,7 +52,6 @@ TDiagnostika01R::TDiagnostika01R(QWidget* parent) : TForm(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListView1);
     layout->addLayout(buttons);
-    resize(860, 400);
 
     connect(PC, &QRadioButton::toggled, this, [this](bool on) {
         if (on)

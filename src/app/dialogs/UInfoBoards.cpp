@@ -6,6 +6,7 @@
 #include "store/UReklama.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
+#include "widgets/GDIPicture.h"
 #include "widgets/MainWindow.h"
 
 #include <QAction>
@@ -107,7 +108,7 @@ TTabuleSObrazkem::TTabuleSObrazkem() : TBoard({520, 200, 255, false, false, fals
 void TTabuleSObrazkem::Show(const QString& text, const QString& pictureFile, int kind)
 {
     kind_ = kind;
-    const QPixmap picture(pictureFile);
+    const QPixmap picture = QPixmap::fromImage(mq::ReadPictureFile(pictureFile));
     Image1->setPixmap(picture);
     Image1->resize(picture.size());
     ALabel1->setCaption(text);
@@ -214,7 +215,8 @@ void TFDTInfo::NaplnText(int hasStudied)
     ALabel1->setGeometry(10, labelTop, width() - 20, ALabel1->TextHeight(width() - 20) + 4);
     const int panelHeight = 50;
     const int panelTop = labelTop + ALabel1->height();
-    CheckBox1->setGeometry(10, panelTop + 12, 340, 24);
+    // The check box's words run up to the gap before OK.
+    CheckBox1->setGeometry(10, panelTop + 12, width() - 130, 24);
     BOk->setGeometry(width() - 110, panelTop + 10, 100, 28);
     setFixedSize(width(), panelTop + panelHeight);
     ShowBoard();

@@ -268,6 +268,7 @@ void TFNastaveni::ukazkaSeznamChange(const QString& text)
         // A window of the dialog's own, or the dialog's modal hold would keep
         // every key and click from it; it closes with the dialog.
         Diagnostika01R = new TDiagnostika01R(this);
+        FitOnScreen(Diagnostika01R, QSize(860, 400));
         Diagnostika01R->show();
     }
 }

@@ -1,6 +1,7 @@
 #include "app/editor/UEditor.h"
 
 #include "app/dialogs/FormButtons.h"
+#include "app/dialogs/UMessageForms.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/MainWindowParts.h"
 #include "app/layout/UBoxVocabulary.h"
@@ -26,14 +27,18 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 TFEditor* FEditor = nullptr;
 TEditorSettings EditorSettings;
@@ -160,6 +165,8 @@ void TFEditor::FormCreate()
     // unreadable "Keybords.key" leaves every language without a layout.
     try {
         mq::LoadLanguageKeyboards();
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
     } catch (const std::exception&) {
     }
     // Awaiting its class: the dictionary pop-up's search text and flags are cleared.
@@ -167,7 +174,11 @@ void TFEditor::FormCreate()
     // No card is being edited; the texts and the backups exist already (see ProgramObjects).
     mq::HelpBar(QString());
     // The community account; without one there is nothing to download.
-    LoadAccount(AccountStore.AccountEmail, AccountStore.AccountPassword);
+    try {
+        LoadAccount(AccountStore.AccountEmail, AccountStore.AccountPassword);
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
+    }
     if (AccountStore.AccountEmail.isEmpty())
         MainWindowParts.aktualizovatreklamu1->setEnabled(false);
     // The interface texts.
@@ -420,7 +431,11 @@ void TFEditor::FormClose()
 void TFEditor::NactiNastaveni()
 {
     EditorFonts = TEditorFonts{};
-    ReadFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
+    try {
+        ReadFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
+    }
     ReadSettingsFile(mq::ResolvePath(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
     MainWindowParts.ApplyPlacement(EditorSettings.WindowLeft, EditorSettings.WindowTop, EditorSettings.WindowWidth,
                                    EditorSettings.WindowHeight, EditorSettings.Maximized == 1);
@@ -433,7 +448,15 @@ void TFEditor::VychoziStavConfForm()
 {
     ApplySettingsDefaults(EditorSettings, TestOptions);
     EditorFonts = DefaultEditorFonts();
-    MainWindowParts.ApplyPlacement(5, 30, 790, 540, false);
+    // The first start's window stands whole on a screen that has room for
+    // it, moved up and left from its usual corner where the screen is small.
+    QRect first(5, 30, 790, 540);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        first.moveLeft(std::max(free.left(), std::min(first.left(), free.right() + 1 - first.width())));
+        first.moveTop(std::max(free.top(), std::min(first.top(), free.bottom() + 1 - first.height())));
+    }
+    MainWindowParts.ApplyPlacement(first.left(), first.top(), first.width(), first.height(), false);
 }
 
 void TFEditor::VisualNastaveni()
@@ -462,12 +485,17 @@ void TFEditor::UlozNastaveni()
 void TFEditor::ReadSettingsAtStart()
 {
     // Every start reads its settings afresh; ones that cannot be read give
-    // way to the defaults, without a word.
+    // way to the defaults. Missing or short ones are a first start's, without
+    // a word; the user hears of settings that are there and still cannot be
+    // read, or they would be lost unnoticed.
     EditorSettings = {};
     TestOptions = {};
     EditorFonts = {};
     try {
         NactiNastaveni();
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
+        VychoziStavConfForm();
     } catch (const std::exception&) {
         VychoziStavConfForm();
     }

@@ -22,7 +22,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -131,18 +130,15 @@ Tpajcovat::Tpajcovat(QWidget* parent) : TForm(parent)
         sources->addWidget(w);
     sources->addStretch();
     auto* options = new QGridLayout;
-    labels_[0] = new QLabel(this);
-    labels_[1] = new QLabel(this);
-    labels_[2] = new QLabel(this);
-    labels_[3] = new QLabel(this);
-    options->addWidget(labels_[0], 0, 0);
-    options->addWidget(JazykOtazky, 1, 0);
-    options->addWidget(labels_[1], 0, 1);
-    options->addWidget(JazykOdpovedi, 1, 1);
-    options->addWidget(labels_[2], 0, 2);
-    options->addWidget(OddelovacOO, 1, 2);
-    options->addWidget(labels_[3], 0, 3);
-    options->addWidget(VJakemPoradi, 1, 3);
+    for (QLabel*& label : labels_)
+        label = new QLabel(this);
+    // A box is as wide as its column, not as its longest language name.
+    for (QComboBox* box : {JazykOtazky, JazykOdpovedi, OddelovacOO, VJakemPoradi}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
+    }
+    options_ = options;
+    ArrangeOptions(4);
     auto* marker = new QHBoxLayout;
     marker->addWidget(CheckBox4);
     marker->addWidget(Edit1);
@@ -162,7 +158,6 @@ Tpajcovat::Tpajcovat(QWidget* parent) : TForm(parent)
     bottom->addWidget(Napoveda, 1);
     bottom->addWidget(Provest);
     layout->addLayout(bottom);
-    resize(820, 560);
     pages_ = pages;
 
     AskFileName = [this] {
@@ -216,6 +211,63 @@ void Tpajcovat::FormCreate()
     SmoothMenu1->SetRotation(false);
     nactiNastaveni();
     NovyImport();
+}
+
+// Each option's caption above its box; on a narrow screen the four stand in
+// two rows of two.
+void Tpajcovat::ArrangeOptions(int columns)
+{
+    QWidget* const boxes[4] = {JazykOtazky, JazykOdpovedi, OddelovacOO, VJakemPoradi};
+    for (int i = 0; i < 4; ++i) {
+        options_->removeWidget(labels_[i]);
+        options_->removeWidget(boxes[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int row = 2 * (i / columns);
+        options_->addWidget(labels_[i], row, i % columns);
+        options_->addWidget(boxes[i], row + 1, i % columns);
+    }
+    ForgetLayoutSizes();
+}
+
+// The layouts keep the sizes they last worked out: a hidden form asked for its
+// least size after a change works them out again.
+void Tpajcovat::ForgetLayoutSizes()
+{
+    for (QLayout* l : findChildren<QLayout*>())
+        l->invalidate();
+    if (layout())
+        layout()->invalidate();
+}
+
+// The page captions take their designed fonts, a point smaller at a time
+// down to a floor while the form is wider than the room.
+void Tpajcovat::FitPageCaptions(int room)
+{
+    constexpr int kFloor = 7;
+    TSmoothMenuItemAppearance& look = SmoothMenu1->ItemAppearance();
+    if (designedFonts_.empty())
+        designedFonts_ = {look.Font(), look.SelectedFont(), look.HoverFont()};
+    std::vector<mq::TFont> fonts = designedFonts_;
+    const auto apply = [&] {
+        look.SetFont(fonts[0]);
+        look.SetSelectedFont(fonts[1]);
+        look.SetHoverFont(fonts[2]);
+        SmoothMenu1->updateGeometry();
+        ForgetLayoutSizes();
+    };
+    apply();
+    while (minimumSizeHint().width() > room) {
+        bool smaller = false;
+        for (mq::TFont& font : fonts)
+            if (font.Size > kFloor) {
+                --font.Size;
+                smaller = true;
+            }
+        if (!smaller)
+            return;
+        apply();
+    }
 }
 
 void Tpajcovat::NovyImport()
@@ -367,13 +419,7 @@ void Tpajcovat::ZeSouboruClick()
     const QString name = AskFileName ? AskFileName() : QString();
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EInOutError(file.errorString());
-    InsertText(DecodeImportText(bytes));
+    InsertText(DecodeImportText(ReadImportFile(name, kMaxWordListFileBytes)));
 }
 
 void Tpajcovat::ZExceluClick() { ShowImportInstructions(this, true); }
@@ -495,9 +541,16 @@ void OpenWordListImport()
     else if (!pajcovat->isVisible())
         pajcovat->NovyImport();
     if (fresh) {
-        // Over the program, at a size that holds its captions whole.
-        pajcovat->resize(pajcovat->size().expandedTo(pajcovat->minimumSizeHint()));
-        CentreOnMainWindow(pajcovat);
+        // Over the program, at its designed size where the screen has room
+        // for it; a narrow screen takes the options in two rows.
+        const int room = RoomOnScreen(pajcovat).width();
+        pajcovat->ArrangeOptions(4);
+        pajcovat->FitPageCaptions(room);
+        if (pajcovat->minimumSizeHint().width() > room) {
+            pajcovat->ArrangeOptions(2);
+            pajcovat->FitPageCaptions(room);
+        }
+        FitOnScreen(pajcovat, QSize(820, 560));
     }
     pajcovat->show();
     pajcovat->raise();

@@ -2,6 +2,7 @@
 
 #include "store/UDman.h"
 #include "widgets/Forms.h"
+#include "widgets/Graphics.h"
 
 #include <QString>
 
@@ -26,6 +27,11 @@ class Tpajcovat : public TForm {
 public:
     explicit Tpajcovat(QWidget* parent = nullptr);
     void FormCreate() override;
+    // The four options in rows of `columns`.
+    void ArrangeOptions(int columns);
+    // The page captions' fonts, smaller down to a floor where `room` is
+    // narrower than the form.
+    void FitPageCaptions(int room);
 
     // The source converted into the pending list: the pairs kept from earlier
     // insertions (with CheckBox5) followed by those of the source.
@@ -91,10 +97,13 @@ private:
     void Convert();
     void Captions();
     void Hint(QWidget* control, const QString& text);
+    void ForgetLayoutSizes();
     void ClearSample();
     void InsertText(const QString& text);
 
     QLabel* labels_[4] = {};
+    class QGridLayout* options_ = nullptr;
+    std::vector<mq::TFont> designedFonts_;
     class QStackedLayout* pages_ = nullptr;
     std::vector<TVocabulary> kept_;
     std::vector<TVocabulary> pending_;

@@ -56,6 +56,12 @@ void TWaitWindow::Close()
     window_.reset();
 }
 
+void TWaitWindow::Raise()
+{
+    if (window_)
+        window_->raise();
+}
+
 void StoreAccount(const QString& email, const QString& password)
 {
     SaveAccount(email, password);

@@ -60,6 +60,8 @@ public:
     TWaitWindow(const TWaitWindow&) = delete;
     TWaitWindow& operator=(const TWaitWindow&) = delete;
     void Close();
+    // Above the windows shown since it came up.
+    void Raise();
 
 private:
     std::unique_ptr<TWaiting> window_;

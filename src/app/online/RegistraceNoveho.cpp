@@ -1,6 +1,7 @@
 #include "app/online/RegistraceNoveho.h"
 #include "app/online/AccountStore.h"
 
+#include "app/dialogs/DialogLook.h"
 #include "app/dialogs/UMessageForms.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/Uautorizace.h"
@@ -14,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <set>
@@ -24,6 +28,8 @@ namespace {
 
 constexpr int kRowHeight = 22;
 constexpr int kFirstRowTop = 210;
+constexpr int kDesignedWidth = 600;
+constexpr int kNarrowestWidth = 440;
 
 QStringList SortedLanguageNames()
 {
@@ -53,13 +59,25 @@ TFRegNoveho::TFRegNoveho(QWidget* parent) : TForm(parent)
     setObjectName(QStringLiteral("FRegNoveho"));
     setWindowFlags(Qt::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(600, 400);
-    Info = new TALabel(this);
-    Info->setGeometry(22, 10, 556, 70);
+    // The fields stand on a page as wide as the screen allows up to the
+    // designed width; the page scrolls where the screen is too low for it.
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("PageArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(area);
+    page_ = new QWidget;
+    page_->setObjectName(QStringLiteral("Page"));
+    page_->resize(kDesignedWidth, 400);
+    area->setWidget(page_);
+    Info = new TALabel(page_);
+    Info->setObjectName(QStringLiteral("Info"));
     auto field = [this](int top, const QString& caption, int maxLength) {
-        auto* label = new QLabel(caption, this);
+        auto* label = new QLabel(caption, page_);
         label->setGeometry(22, top, 110, 22);
-        auto* edit = new QLineEdit(this);
+        auto* edit = new QLineEdit(page_);
         edit->setGeometry(136, top, 300, 22);
         edit->setMaxLength(maxLength);
         return edit;
@@ -71,13 +89,15 @@ TFRegNoveho::TFRegNoveho(QWidget* parent) : TForm(parent)
     Heslo = field(150, UiTexts::SignUpPassword, 30);
     Heslo->setObjectName(QStringLiteral("Heslo"));
     Heslo->setEchoMode(QLineEdit::Password);
-    auto* languages = new QLabel(UiTexts::SignUpLanguages, this);
+    auto* languages = new QLabel(UiTexts::SignUpLanguages, page_);
     languages->setGeometry(22, 180, 300, 22);
-    AddLink = new TALabel(this);
+    AddLink = new TALabel(page_);
+    AddLink->setObjectName(QStringLiteral("AddLink"));
     AddLink->OnAddress = [this](const QString&) { AddJazyk(); };
-    RemoveLink = new TALabel(this);
+    RemoveLink = new TALabel(page_);
+    RemoveLink->setObjectName(QStringLiteral("RemoveLink"));
     RemoveLink->OnAddress = [this](const QString&) { delJazyk(); };
-    Uploadovat = new QPushButton(this);
+    Uploadovat = new QPushButton(page_);
     Uploadovat->setObjectName(QStringLiteral("Uploadovat"));
     connect(Uploadovat, &QPushButton::clicked, this, [this] { UploadovatClick(); });
     Info->OnAddress = [this](const QString& adr) {
@@ -132,13 +152,13 @@ void TFRegNoveho::AddJazyk()
 {
     Row row;
     const int k = static_cast<int>(Rows.size()) + 1;
-    row.Label = new QLabel(UiTexts::SignUpLanguageRow + QString::number(k), this);
-    row.Language = new QComboBox(this);
+    row.Label = new QLabel(UiTexts::SignUpLanguageRow + QString::number(k), page_);
+    row.Language = new QComboBox(page_);
     row.Language->addItems(SortedLanguageNames());
     // The first row offers the interface language, the others start at the top.
     if (k == 1)
         row.Language->setCurrentIndex(row.Language->findText(LanguageNames.at(kInterfaceLanguage)));
-    row.Level = new QComboBox(this);
+    row.Level = new QComboBox(page_);
     row.Level->addItems({UiTexts::SignUpLevelNative, UiTexts::SignUpLevelUpper, UiTexts::SignUpLevelIntermediate,
                          UiTexts::SignUpLevelBeginner});
     row.Level->setCurrentIndex(0);
@@ -162,6 +182,10 @@ void TFRegNoveho::delJazyk()
 
 void TFRegNoveho::LayOut()
 {
+    // Room for the page beside a scroll bar, should the screen be too low.
+    const int room = RoomOnScreen(this).width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = std::clamp(room, kNarrowestWidth, kDesignedWidth);
+    Info->setGeometry(22, 10, width - 44, 70);
     int bottom = kFirstRowTop;
     for (std::size_t i = 0; i < Rows.size(); ++i) {
         const int top = (kRowHeight + 5) * static_cast<int>(i) + kFirstRowTop;
@@ -170,12 +194,24 @@ void TFRegNoveho::LayOut()
         Rows[i].Level->setGeometry(314, top, 180, kRowHeight);
         bottom = top + kRowHeight;
     }
-    RemoveLink->setGeometry(507, bottom - kRowHeight, 80, kRowHeight);
+    // Beside the last row where the page is wide enough, else beside "Add
+    // another one".
+    if (width >= 507 + 80 + 10)
+        RemoveLink->setGeometry(507, bottom - kRowHeight, 80, kRowHeight);
+    else
+        RemoveLink->setGeometry(136 + 200 + 10, bottom + 10, 80, kRowHeight);
     RemoveLink->setVisible(Rows.size() >= 2);
     AddLink->setGeometry(136, bottom + 10, 200, kRowHeight);
     Uploadovat->setGeometry(136, bottom + 10 + kRowHeight + 30, 200, 30);
-    resize(width(), Uploadovat->geometry().bottom() + 51);
+    page_->setFixedSize(width, Uploadovat->geometry().bottom() + 51);
+    // Open already, the form grows with its rows as far as the screen lets it.
+    if (isVisible()) {
+        resize(page_->size().boundedTo(RoomOnScreen(this)));
+        CentreOnMainWindow(this);
+    }
 }
+
+QSize TFRegNoveho::PageSize() const { return page_->size(); }
 
 std::vector<TUceneJazyky> TFRegNoveho::Languages() const
 {
@@ -256,6 +292,7 @@ void OpenLoginForm(int mode, int target)
     auto* form = new TAutorizace();
     form->FormCreate();
     form->NastavMod(mode, target);
+    FitOnScreen(form, form->size());
     form->show();
 }
 
@@ -264,5 +301,6 @@ void OpenSignUpForm(int mode, int target)
     auto* form = new TFRegNoveho();
     form->FormCreate();
     form->NastavMod(mode, target);
+    FitOnScreen(form, form->PageSize());
     form->show();
 }

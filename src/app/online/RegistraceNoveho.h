@@ -47,10 +47,14 @@ public:
     TALabel* RemoveLink;
     QPushButton* Uploadovat;
 
+    // The size of the form's fields with the rows it has.
+    QSize PageSize() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QWidget* page_ = nullptr;
     void LayOut();
 };
 

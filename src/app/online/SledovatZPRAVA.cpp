@@ -1,5 +1,7 @@
 #include "app/online/SledovatZPRAVA.h"
 
+#include "app/dialogs/DialogLook.h"
+
 #include "app/dialogs/WebLinks.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
@@ -10,6 +12,8 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +94,8 @@ void TSledovaciZprava::ZpravaText(const QString& error, const QString& message, 
     // Any error text widens the window, even one too short to be shown.
     if (!error.isEmpty())
         width = kMaxWidth;
+    // A screen narrower than that takes the words on more lines.
+    width = std::min(width, RoomOnScreen(this).width());
     const int textWidth = width - 2 * kMargin;
 
     int errorHeight = 0;
@@ -115,8 +121,7 @@ void TSledovaciZprava::ZpravaText(const QString& error, const QString& message, 
         BZnalost2->move(left + kButtonWidth + kGap, buttonsTop);
     }
     setFixedSize(width, height);
-    if (QWidget* main = OnlineHooks.MainWindow())
-        move(main->geometry().center() - rect().center());
+    CentreOnMainWindow(this);
 }
 
 void TSledovaciZprava::Chybove_HlaseniAddress(const QString& adr)

@@ -10,6 +10,7 @@
 #include "store/UFolderTree.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
+#include "widgets/GDIPicture.h"
 #include "widgets/WindowBounds.h"
 
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QRegion>
@@ -48,7 +50,8 @@ const QString kSetPagePath = QStringLiteral("/flashcards-vocabulary/");
 
 QPixmap Picture(const char* name)
 {
-    return QPixmap(mq::ResolvePath(QStringLiteral("images/navigacni/") + QLatin1String(name)));
+    return QPixmap::fromImage(
+        mq::ReadPictureFile(mq::ResolvePath(QStringLiteral("images/navigacni/") + QLatin1String(name))));
 }
 
 void SetPicture(QLabel* label, const char* name) { label->setPixmap(Picture(name)); }
@@ -93,9 +96,11 @@ TFInternetBrowser::TFInternetBrowser(QWidget* parent) : TForm(parent)
     connect(EditId, &QPlainTextEdit::textChanged, this, [this] { ShowDownloadImage(); });
     bar->addWidget(EditId);
     IcoDownload = icon("IcoDownload");
-    Adresa = new QLabel(PanelTop);
+    // A long address scrolls in its field rather than widening the window.
+    Adresa = new QLineEdit(PanelTop);
     Adresa->setObjectName(QStringLiteral("Adresa"));
-    Adresa->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Adresa->setReadOnly(true);
+    Adresa->setFrame(false);
     bar->addSpacing(20);
     bar->addWidget(Adresa, 1);
 
@@ -115,7 +120,7 @@ TFInternetBrowser::TFInternetBrowser(QWidget* parent) : TForm(parent)
     PanelZavrit->resize(210, 44);
     IcoZaviratOkno = new QLabel(PanelZavrit);
     IcoZaviratOkno->setObjectName(QStringLiteral("IcoZaviratOkno"));
-    IcoZaviratOkno->setGeometry(2, 2, 40, 40);
+    IcoZaviratOkno->setGeometry(0, 2, 40, 40);
     IcoZaviratOkno->setScaledContents(true);
     IcoZaviratOkno->installEventFilter(this);
     Label1 = new QLabel(PanelZavrit);
@@ -232,6 +237,7 @@ bool TFInternetBrowser::SearchIDDatabaze(const QString& prefix, const QString& a
 bool TFInternetBrowser::WebBrowser1BeforeNavigate2(const QString& address)
 {
     Adresa->setText(address);
+    Adresa->setCursorPosition(0);
     const QString site = Site();
     std::int32_t id = 0;
     if (SearchIDDatabaze(site + kDownloadPath, address, id)) {
@@ -306,8 +312,9 @@ void TFInternetBrowser::DrawSwitch()
     path.addRect(r.adjusted(0, 10, 0, 0));
     PanelZavrit->setMask(QRegion(path.simplified().toFillPolygon().toPolygon()));
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Whole in the corner: a pixel lower would cut its bottom row.
     PanelZavrit->move(PanelBrowser->width() - PanelZavrit->width() - scrollBar - 1,
-                      PanelBrowser->height() - PanelZavrit->height() + 1);
+                      PanelBrowser->height() - PanelZavrit->height());
     Label1->setGeometry(40, 0, PanelZavrit->width() - 40, PanelZavrit->height());
 }
 
@@ -347,7 +354,14 @@ void TFInternetBrowser::ApplyPlacement()
     const QScreen* screen = QGuiApplication::screenAt(stored.topLeft());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    setGeometry(screen ? FitWindowBounds(stored, screen->availableGeometry(), minimumSize()) : stored);
+    if (!screen) {
+        setGeometry(stored);
+        return;
+    }
+    // The catalogue's pages want a wide window; a screen narrower than that
+    // gets a window as wide as it is.
+    setMinimumSize(QSize(kMinWidth, kMinHeight).boundedTo(screen->availableGeometry().size()));
+    setGeometry(FitWindowBounds(stored, screen->availableGeometry(), minimumSize()));
 }
 
 void TFInternetBrowser::StorePlacement()
@@ -366,6 +380,15 @@ void TFInternetBrowser::resizeEvent(QResizeEvent* event)
     TForm::resizeEvent(event);
     DrawSwitch();
     StorePlacement();
+}
+
+// The wait notice made before the window is shown stays over it, also where
+// no window manager keeps it on top.
+void TFInternetBrowser::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    if (FirstLoadWait)
+        FirstLoadWait->Raise();
 }
 
 void TFInternetBrowser::closeEvent(QCloseEvent* event)

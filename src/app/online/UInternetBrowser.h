@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
 class QUrl;
@@ -49,7 +50,7 @@ public:
     QLabel* IcoDownload;
     QLabel* LabelId;
     QPlainTextEdit* EditId;
-    QLabel* Adresa; // the address about to be opened
+    QLineEdit* Adresa; // the address about to be opened
     QFrame* PanelBrowser;
     QFrame* PanelZavrit;
     QLabel* IcoZaviratOkno;
@@ -62,6 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ShowDownloadImage();

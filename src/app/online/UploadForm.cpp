@@ -1,6 +1,7 @@
 #include "app/online/UploadForm.h"
 #include "app/online/AccountStore.h"
 
+#include "app/dialogs/DialogLook.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "common/EventPump.h"
@@ -17,6 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 TUpload* Upload = nullptr;
 
@@ -39,16 +44,28 @@ TUpload::TUpload(QWidget* parent) : TForm(parent)
     setObjectName(QStringLiteral("Upload"));
     setWindowFlags(Qt::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(560, 420);
+    // The form's fields stand on a page of their designed size; a screen too
+    // small for it scrolls the page.
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("PageArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setAlignment(Qt::AlignCenter);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(area);
+    page_ = new QWidget;
+    page_->setObjectName(QStringLiteral("Page"));
     int top = 10;
     auto row = [this, &top](const QString& caption, QWidget* control, const QString& note) {
-        auto* label = new QLabel(caption, this);
+        auto* label = new QLabel(caption, page_);
         label->setGeometry(15, top, 110, 22);
-        control->setParent(this);
+        control->setParent(page_);
         control->setGeometry(130, top, 220, 22);
         if (!note.isEmpty()) {
-            auto* noteLabel = new QLabel(note, this);
-            noteLabel->setGeometry(360, top, 190, 22);
+            // A note takes two lines where one is too short for it.
+            auto* noteLabel = new QLabel(note, page_);
+            noteLabel->setWordWrap(true);
+            noteLabel->setGeometry(360, top - 4, 190, 30);
             inputs_.push_back(noteLabel);
         }
         inputs_.push_back(label);
@@ -83,20 +100,22 @@ TUpload::TUpload(QWidget* parent) : TForm(parent)
     row(UiTexts::ShareLanguage2, Jazyk2, UiTexts::ShareLanguage2Note);
     row(QString(), Uroven2, QString());
     row(UiTexts::ShareHidden, Skryty, QString());
-    Generuj = new QPushButton(this);
+    Generuj = new QPushButton(page_);
     Generuj->setGeometry(360, 42, 100, 24);
-    Uploadovat = new QPushButton(this);
+    Uploadovat = new QPushButton(page_);
     Uploadovat->setObjectName(QStringLiteral("Uploadovat"));
     Uploadovat->setGeometry(130, top + 5, 220, 32);
     inputs_.push_back(Generuj);
     inputs_.push_back(Uploadovat);
-    LMessage = new QLabel(this);
+    LMessage = new QLabel(page_);
     LMessage->setGeometry(15, 180, 530, 30);
     LMessage->setAlignment(Qt::AlignCenter);
     LMessage->hide();
-    Napoveda = new QLabel(this);
+    Napoveda = new QLabel(page_);
+    Napoveda->setObjectName(QStringLiteral("Napoveda"));
     Napoveda->setGeometry(15, top + 45, 530, 50);
     Napoveda->setWordWrap(true);
+    area->setWidget(page_);
     connect(Generuj, &QPushButton::clicked, this, [this] { GenerujPriklad(); });
     connect(Uploadovat, &QPushButton::clicked, this, [this] { UploadovatClick(); });
     hints_ = {{Priklad, UiTexts::ShareHintExample},  {Komentar, UiTexts::ShareHintComment},
@@ -106,6 +125,21 @@ TUpload::TUpload(QWidget* parent) : TForm(parent)
     for (QWidget* w : inputs_)
         w->installEventFilter(this);
     Upload = this;
+}
+
+// The help line is as high as its longest hint: no hint is cut at the form's
+// edge.
+void TUpload::FitHelpLine()
+{
+    int height = Napoveda->heightForWidth(Napoveda->width());
+    for (const auto& [control, hint] : hints_) {
+        QLabel measure(hint);
+        measure.setFont(Napoveda->font());
+        measure.setWordWrap(true);
+        height = std::max(height, measure.heightForWidth(Napoveda->width()));
+    }
+    Napoveda->resize(Napoveda->width(), height);
+    page_->setFixedSize(560, Napoveda->geometry().bottom() + 11);
 }
 
 TUpload::~TUpload()
@@ -121,6 +155,7 @@ void TUpload::FormCreate()
     Uploadovat->setText(UiTexts::ShareNow);
     LMessage->setText(UiTexts::ShareCommunicating + QLatin1Char(' ') + UiTexts::WebSiteName + QStringLiteral(".."));
     Napoveda->setText(UiTexts::ShareHintDefault);
+    FitHelpLine();
     for (QComboBox* box : {Jazyk1, Jazyk2})
         box->addItems(LanguageNames);
     Uroven1->addItems({UiTexts::ShareLevelUndefined1, UiTexts::ShareLevelBeginner, UiTexts::ShareLevelIntermediate,
@@ -156,6 +191,7 @@ bool TUpload::start()
     Nazev->setText(tree->Node(node).Name);
     if (QWidget* main = OnlineHooks.MainWindow())
         main->lower();
+    FitOnScreen(this, page_->size());
     show();
     return true;
 }

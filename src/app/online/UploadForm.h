@@ -47,6 +47,8 @@ protected:
 
 private:
     void Busy(bool busy);
+    void FitHelpLine();
+    QWidget* page_ = nullptr;
     std::vector<QWidget*> inputs_;
     std::vector<std::pair<QWidget*, QString>> hints_;
 };

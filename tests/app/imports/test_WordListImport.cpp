@@ -81,7 +81,7 @@ TEST_F(WordListImport, OpensWithTheSampleAndThePairsLanguages)
     EXPECT_TRUE(form_->ListView1->headerItem()->text(0).startsWith("Question ("));
     EXPECT_EQ(form_->SmoothMenu1->Items().Count(), 2);
     // Over the program and whole on the screen, and its two pages' captions
-    // whole on the menu strip.
+    // whole on the menu strip, on a second line where one is too short.
     const QRect desk = FMain->screen()->availableGeometry();
     const QRect frame = form_->frameGeometry();
     if (frame.width() <= desk.width() && frame.height() <= desk.height())
@@ -96,9 +96,14 @@ TEST_F(WordListImport, OpensWithTheSampleAndThePairsLanguages)
     for (int i = 0; i < 2; ++i) {
         const TSmoothMenuItem& page = form_->SmoothMenu1->Items()[i];
         TSmoothMenuItemAppearance& look = form_->SmoothMenu1->ItemAppearance();
-        for (const mq::TFont& font : {look.Font(), look.SelectedFont(), look.HoverFont()})
-            EXPECT_GE(page.ItemRect.width(), QFontMetricsF(font.toQFont()).horizontalAdvance(page.Caption()))
+        for (const mq::TFont& font : {look.Font(), look.SelectedFont(), look.HoverFont()}) {
+            const QRectF laid =
+                QFontMetricsF(font.toQFont())
+                    .boundingRect(QRectF(0, 0, page.CaptionRect.width() + 1, 1e6), Qt::TextWordWrap, page.Caption());
+            EXPECT_GE(page.ItemRect.width(), laid.width()) << page.Caption().toStdString();
+            EXPECT_LE(page.CaptionRect.top() + laid.height(), form_->SmoothMenu1->height())
                 << page.Caption().toStdString();
+        }
     }
 
     // The first key clears the sample; what is typed is converted at once.
