@@ -3,6 +3,7 @@
 // the sync merge calls.
 #include "app/editor/UEditor.h"
 
+#include "app/dialogs/DatabaseFiles.h"
 #include "app/dialogs/FOpen.h"
 #include "app/dialogs/UNew.h"
 #include "app/dialogs/UPrejmenuj.h"
@@ -21,7 +22,6 @@
 #include "store/UDman.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
-#include "store/format/VcbFile.h"
 #include "store/uloc.h"
 #include "widgets/HelpBar.h"
 #include "widgets/UCernaBublina.h"
@@ -43,17 +43,6 @@
 #include <vector>
 
 namespace {
-
-// A file whose header cannot be read is listed without a name, so that it can
-// still be deleted or renamed from the list.
-QString ListedName(const QString& path)
-{
-    try {
-        return VcbFile::ReadHeader(path).Name;
-    } catch (const Exception&) {
-        return {};
-    }
-}
 
 void Info(const QString& text) { mq::MessageBox(text, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information); }
 
@@ -167,7 +156,7 @@ void TFEditor::prohledaniDatabazi(const QString& folder)
     };
     std::vector<Row> rows;
     for (const QString& file : mq::ListFiles(folder, QStringLiteral("V???.VCB"))) {
-        const QString name = ListedName(folder + QLatin1Char('/') + file);
+        const QString name = ListedDatabaseCaption(folder + QLatin1Char('/') + file, file.left(4));
         rows.push_back({name, file.left(4)});
     }
     // The list is kept sorted by its captions, letter case aside.

@@ -1,0 +1,30 @@
+#include "app/dialogs/DatabaseFiles.h"
+
+#include "common/Exceptions.h"
+#include "common/Paths.h"
+#include "store/format/VcbFile.h"
+#include "store/uloc.h"
+
+QString ListedDatabaseCaption(const QString& path, const QString& base)
+{
+    try {
+        return VcbFile::ReadHeader(path).Name;
+    } catch (const EInOutError& e) {
+        // Unreadable is no damage: the reason says what is wrong with the file.
+        return UiTexts::UnreadableDatabaseListed.arg(base, e.message());
+    } catch (const Exception& e) {
+        return UiTexts::DamagedDatabaseListed.arg(base, e.message());
+    }
+}
+
+QStringList DatabaseNamesInUse(const QString& folder)
+{
+    QStringList names;
+    for (const QString& file : mq::ListFiles(folder, QStringLiteral("V???.VCB"))) {
+        try {
+            names << VcbFile::ReadHeader(folder + QLatin1Char('/') + file).Name;
+        } catch (const Exception&) {
+        }
+    }
+    return names;
+}
