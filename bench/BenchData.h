@@ -29,6 +29,27 @@ inline QString RandomText(std::mt19937& rng, int shortest = 10, int longest = 60
     return t;
 }
 
+// Czech-like words: lower-case letters, about one in eight of them accented,
+// words of 2 to 9 letters between blanks; `shortest` to `longest` units.
+inline QString CzechLikeText(std::mt19937& rng, int shortest = 10, int longest = 60)
+{
+    static const char16_t accented[] =
+        u"\u00e1\u010d\u010f\u00e9\u011b\u00ed\u0148\u00f3\u0159\u0161\u0165\u00fa\u016f\u00fd\u017e";
+    std::uniform_int_distribution<int> length(shortest, longest), wordLength(2, 9), letter(0, 25), accent(0, 119);
+    const int n = length(rng);
+    QString t;
+    t.reserve(n);
+    while (t.size() < n) {
+        if (!t.isEmpty())
+            t += u' ';
+        for (int k = wordLength(rng); k > 0 && t.size() < n; --k) {
+            const int a = accent(rng);
+            t += a < 15 ? QChar(accented[a]) : QChar(char16_t(u'a' + letter(rng)));
+        }
+    }
+    return t;
+}
+
 // Grows `tree` to `folders` folders: a new top-level folder every 40th, every
 // 50th starts a chain down to the eighth level (the deepest paths), the rest
 // hang under a random earlier folder with room for them.

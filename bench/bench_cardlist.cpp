@@ -1,9 +1,9 @@
 // The card list over a large folder: a fill resets the model and paints the
 // first screenful, so its cost must not grow with the texts of rows nobody sees.
 // The floors beside it do the work that cannot be left out: the fill's is the
-// scan of the table for the folder's rows and the drawing of the rows on
-// screen (their texts formatted and drawn plainly, one line each); the
-// paint's is that drawing alone.
+// look-up of the folder's rows (the card store keeps them by folder) and the
+// drawing of the rows on screen (their texts formatted and drawn plainly, one
+// line each); the paint's is that drawing alone.
 #include "app/editor/CardListModel.h"
 #include "common/Days.h"
 
@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 namespace {
 
@@ -110,25 +112,26 @@ void DrawRowsPlainly(QImage& canvas, const TCardListView& view, const std::vecto
     }
 }
 
-// Floor of the fill: the table scanned for the folder's rows, and the rows on
+// Floor of the fill: the folder's rows found in a table of every folder's
+// rows made beforehand (the card store keeps one) and copied, and the rows on
 // screen drawn plainly.
-void BM_FloorScanAndDrawScreenful(benchmark::State& state)
+void BM_FloorLookUpAndDrawScreenful(benchmark::State& state)
 {
     View v;
     v.view.Model()->Fill({1});
+    std::map<TBranchPath, std::vector<int>> byFolder;
     const tData& cards = Store().CardTable;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        byFolder[cards[i].BranchPath].push_back(int(i));
     const TBranchPath folder{1};
     std::vector<int> rows;
     for (auto _ : state) {
-        rows.clear();
-        for (std::size_t i = 0; i < cards.size(); ++i)
-            if (TDMan::SamePath(cards[i].BranchPath, folder))
-                rows.push_back(int(i));
+        rows = byFolder[folder];
         DrawRowsPlainly(v.canvas, v.view, rows);
     }
     state.counters["rows"] = double(rows.size());
 }
-BENCHMARK(BM_FloorScanAndDrawScreenful)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorLookUpAndDrawScreenful)->Unit(benchmark::kMillisecond);
 
 // Floor of the paint: the rows on screen drawn plainly.
 void BM_FloorDrawScreenful(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include "BenchData.h"
 #include "FreshProcess.h"
 #include "common/FileIo.h"
+#include "store/DatabasePair.h"
 #include "store/UDman.h"
 
 #include <QFile>
@@ -90,7 +91,7 @@ struct Files {
             path[k] = dir.filePath(k == 0 ? QStringLiteral("V001.VCB") : QStringLiteral("V002.VCB"));
             TDMan s = k == 0 ? LargeStore() : MakeStore(true);
             s.SaveToFile(path[k]);
-            bytes[k] = mq::ReadWholeFile(path[k]);
+            bytes[k] = ReadDatabaseFile(path[k]);
         }
     }
 };

@@ -1,9 +1,12 @@
 // A click on another folder in the open 100,000-card database (2,000 folders),
-// as the user makes it: the press and release on its row in the folder tree,
-// the work form's refill of the card list (its look-up, statistics and
-// captions) and the repaint of the window. Aim: under a display frame, 16 ms.
-// The floor: the look-up of the folder's cards in the table, and a paint of a
-// screenful of their rows' texts.
+// as the user makes it on the card-list screen: the press and release on its
+// row in the folder tree, the work form's refill of the card list (its look-up,
+// statistics and captions), up to the list painted with the folder's cards.
+// Aim: below 10.8 ms, and no paint of what the click did not change. The
+// counters: the list's paints a click (1), the paints of all widgets a click
+// and the number of widgets painted.
+// The floor: the folder's cards found in a table of folders made beforehand,
+// and a screenful of their rows' texts drawn plainly.
 #include "BenchData.h"
 #include "BenchProgram.h"
 #include "app/editor/CardListModel.h"
@@ -17,6 +20,7 @@
 #include "common/Paths.h"
 #include "store/UDman.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -25,7 +29,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace {
+
+// Counts the paints of every widget: the list's viewport must be painted for
+// each click, and nothing that the click left as it was.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++painted[watched];
+        return false;
+    }
+    std::map<QObject*, int> painted;
+};
 
 // Two top-level folders' rows: the tree opens with them in sight.
 struct Rows {
@@ -49,31 +68,50 @@ void Click(QWidget* viewport, QPoint at)
     QApplication::sendEvent(viewport, &release);
 }
 
-void BM_FolderClickWithRefillAndPaint(benchmark::State& state)
+void BM_FolderClickToPaintedList(benchmark::State& state)
 {
-    QWidget* viewport = Fstrom->Tree_View1->viewport();
+    QWidget* tree = Fstrom->Tree_View1->viewport();
+    const TCardListView* view = FEditor->CardList.ListView1;
+    QObject* list = view->viewport();
     const Rows rows = FolderRows();
-    const TCardListModel* list = FEditor->CardList.ListView1->Model();
+    PaintCounter counter;
+    QApplication::processEvents();
+    qApp->installEventFilter(&counter);
     int k = 0;
     int listed = 0;
-    QApplication::processEvents();
+    bool unpainted = false;
     for (auto _ : state) {
-        Click(viewport, rows.at[k++ % 2]);
-        // The window repainted.
+        const int before = counter.painted[list];
+        Click(tree, rows.at[k++ % 2]);
+        // The window's paints run as the event loop turns after the click.
         QApplication::processEvents();
-        listed = list->rowCount();
+        unpainted = unpainted || counter.painted[list] == before;
+        listed = view->Model()->rowCount();
     }
+    qApp->removeEventFilter(&counter);
+    if (unpainted)
+        state.SkipWithError("a click left the list unpainted");
     if (listed == 0)
         state.SkipWithError("the click listed no cards");
-    state.counters["cards listed"] = listed;
+    int paints = 0;
+    for (const auto& [widget, n] : counter.painted)
+        paints += n;
+    const double clicks = double(state.iterations());
+    state.counters["cards_listed"] = listed;
+    state.counters["list_paints"] = counter.painted[list] / clicks;
+    state.counters["widgets_painted"] = double(counter.painted.size());
+    state.counters["paints"] = paints / clicks;
 }
-BENCHMARK(BM_FolderClickWithRefillAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderClickToPaintedList)->Unit(benchmark::kMillisecond);
 
-// The floor: the folder's cards found in the table, and the texts of a
-// screenful of their rows drawn plainly.
+// The floor: the folder's cards found in a table of the folders' cards made
+// beforehand, and the texts of a screenful of their rows drawn plainly.
 void BM_FloorLookUpAndPaintRows(benchmark::State& state)
 {
     const std::vector<TBranchPath> paths = Fstrom->Tree.AllPaths();
+    std::map<TBranchPath, std::vector<int>> byFolder;
+    for (std::size_t i = 0; i < DMan->CardTable.size(); ++i)
+        byFolder[DMan->CardTable[i].BranchPath].push_back(int(i));
     const TCardListView* view = FEditor->CardList.ListView1;
     const int visible = view->viewport()->height() / std::max(1, view->rowHeight(0)) + 1;
     QImage canvas(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -82,11 +120,7 @@ void BM_FloorLookUpAndPaintRows(benchmark::State& state)
     int k = 0;
     std::vector<int> rows;
     for (auto _ : state) {
-        const TBranchPath& path = paths[std::size_t(k++ % 2)];
-        rows.clear();
-        for (std::size_t i = 0; i < DMan->CardTable.size(); ++i)
-            if (TDMan::SamePath(DMan->CardTable[i].BranchPath, path))
-                rows.push_back(int(i));
+        rows = byFolder[paths[std::size_t(k++ % 2)]];
         canvas.fill(Qt::white);
         QPainter p(&canvas);
         p.setFont(view->font());
@@ -100,7 +134,7 @@ void BM_FloorLookUpAndPaintRows(benchmark::State& state)
             p.drawText(QPoint(725, y), QString::number(c.TimesTested) + QLatin1Char('x'));
         }
     }
-    state.counters["cards listed"] = double(rows.size());
+    state.counters["cards_listed"] = double(rows.size());
 }
 BENCHMARK(BM_FloorLookUpAndPaintRows)->Unit(benchmark::kMillisecond);
 
@@ -122,7 +156,11 @@ int main(int argc, char** argv)
     FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
     if (!FEditor->OtevriDatabazi(QStringLiteral("V001"), QStringLiteral("Large")))
         return 1;
+    // The card-list screen, as its menu item (Ctrl+T) shows it.
+    FMain->Zobrazseznamdatabaze1->trigger();
     QApplication::processEvents();
+    if (FEditor->Screen != TEditorScreen::CardList || !FEditor->CardList.ListView1->isVisible())
+        return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

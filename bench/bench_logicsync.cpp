@@ -1,23 +1,26 @@
 // The sync merge of one large database: the PC's and the phone's copies of
-// 100,000 cards in 2,000 folders, a third of the cards changed on each side (so
-// some on both, which asks questions answered at once), new cards and folders
-// on each side, a few cards and folders deleted. The floor is loading both
-// copies (cards and trees) from their bytes.
+// 100,000 and of 1,000,000 cards in 2,000 folders, a third of the cards
+// changed on each side (so some on both, which asks questions answered at
+// once), new cards and folders on each side, a few cards and folders deleted.
+// The merge must grow with the cards and no faster (the same time a card at
+// both sizes) and take 1,000,000 cards in under 300 ms. The floor is loading
+// both copies (cards and trees) from their bytes.
 #include "BenchData.h"
 #include "store/UReklama.h"
 #include "sync/ULogicSync.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <map>
+#include <memory>
 #include <random>
 
 namespace {
 
 using bench::RandomText;
 
-constexpr int kCards = 100000;
 constexpr int kFolders = 2000;
-constexpr int kNewCards = 2000;
 constexpr int kNewFolders = 20;
 
 struct Side {
@@ -51,8 +54,9 @@ std::vector<int> FolderLevels(std::mt19937& rng)
     return levels;
 }
 
-Side MakeSide(const std::vector<int>& baseLevels, std::uint32_t seed, const QString& name)
+Side MakeSide(const std::vector<int>& baseLevels, std::uint32_t seed, const QString& name, int cards)
 {
+    const int newCards = cards / 50;
     std::mt19937 rng(seed);
     std::vector<int> levels = baseLevels;
     std::vector<std::int32_t> ids(levels.size());
@@ -85,12 +89,12 @@ Side MakeSide(const std::vector<int>& baseLevels, std::uint32_t seed, const QStr
 
     TDMan store;
     store.Header.Name = name;
-    store.Header.LastSyncCardId = kCards;
+    store.Header.LastSyncCardId = cards;
     std::mt19937 base(7); // the same cards on both sides before the changes
     std::uniform_int_distribution<int> folder(0, kFolders - 1), state(0, 3), chance(0, 99);
-    for (int id = 1; id <= kCards + kNewCards; ++id) {
+    for (int id = 1; id <= cards + newCards; ++id) {
         TVocabulary c;
-        const bool isNew = id > kCards;
+        const bool isNew = id > cards;
         c.CardId = id;
         c.BranchPath = paths[static_cast<std::size_t>(isNew ? folder(rng) : folder(base))];
         c.LearningState = static_cast<std::uint8_t>(state(base));
@@ -113,21 +117,24 @@ Side MakeSide(const std::vector<int>& baseLevels, std::uint32_t seed, const QStr
         c.Index = static_cast<std::int32_t>(store.CardTable.size());
         store.CardTable.push_back(std::move(c));
     }
-    store.Header.HighestCardId = kCards + kNewCards;
+    store.Header.HighestCardId = cards + newCards;
     Side s;
     s.vcb = store.SaveToBytes();
     s.tre = tree.SaveToBytes(store);
     return s;
 }
 
-const Pair& LargePair()
+// The pair of `cards` cards, made once.
+const Pair& LargePair(int cards)
 {
-    static const Pair pair = [] {
+    static std::map<int, Pair> pairs;
+    if (!pairs.count(cards)) {
         std::mt19937 rng(20261212);
         const std::vector<int> levels = FolderLevels(rng);
-        return Pair{MakeSide(levels, 1, QStringLiteral("Benchmark")), MakeSide(levels, 2, QStringLiteral("Benchmark"))};
-    }();
-    return pair;
+        pairs[cards] = Pair{MakeSide(levels, 1, QStringLiteral("Benchmark"), cards),
+                            MakeSide(levels, 2, QStringLiteral("Benchmark"), cards)};
+    }
+    return pairs[cards];
 }
 
 class Answers : public TSyncQuestions {
@@ -150,6 +157,7 @@ struct Fixture {
     TReklama reklama;
     Answers answers;
     TLogicSync sync{store, tree, reklama, answers};
+    tData copy; // the floor's
 
     void Load(const Pair& p)
     {
@@ -161,44 +169,86 @@ struct Fixture {
     }
 };
 
+// Each run starts from copies just loaded; what a run leaves is freed outside
+// the time (the program frees it with the next database). The counter
+// ns_per_card is the time a card: the same at both sizes for linear work.
+template <typename Timed> void Run(benchmark::State& state, bool timeLoad, Timed timed)
+{
+    const Pair& p = LargePair(static_cast<int>(state.range(0)));
+    double ns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<Fixture>();
+        const auto start = std::chrono::steady_clock::now();
+        if (timeLoad)
+            state.ResumeTiming();
+        f->Load(p);
+        const auto loaded = std::chrono::steady_clock::now();
+        if (!timeLoad)
+            state.ResumeTiming();
+        timed(*f);
+        state.PauseTiming();
+        ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - (timeLoad ? start : loaded))
+                  .count();
+        f.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_card"] = ns / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
+}
+
 void BM_LoadBothCopies_Floor(benchmark::State& state)
 {
-    const Pair& p = LargePair();
-    for (auto _ : state) {
-        Fixture f;
-        f.Load(p);
-        benchmark::DoNotOptimize(f.sync.PhoneCopy.CardTable.data());
-    }
+    Run(state, true, [](Fixture& f) { benchmark::DoNotOptimize(f.sync.PhoneCopy.CardTable.data()); });
 }
-BENCHMARK(BM_LoadBothCopies_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBothCopies_Floor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The folder and card merge alone.
 void BM_MergeBranchTree(benchmark::State& state)
 {
-    const Pair& p = LargePair();
-    Fixture f;
-    f.Load(p);
-    for (auto _ : state) {
+    std::size_t cards = 0, folders = 0;
+    Run(state, false, [&](Fixture& f) {
         f.sync.MergeBranchTree();
-        benchmark::DoNotOptimize(f.sync.MergedCards.data());
-    }
-    state.counters["cards"] = static_cast<double>(f.sync.MergedCards.size());
-    state.counters["folders"] = static_cast<double>(f.sync.MergedNodes.size());
+        cards = f.sync.MergedCards.size();
+        folders = f.sync.MergedNodes.size();
+    });
+    state.counters["cards"] = static_cast<double>(cards);
+    state.counters["folders"] = static_cast<double>(folders);
 }
-BENCHMARK(BM_MergeBranchTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeBranchTree)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The floor of a merge: a new table of as many cards as the merge makes, each
+// a copy of a PC card, in the table's order.
+void BM_FloorCopyTable(benchmark::State& state)
+{
+    Run(state, false, [](Fixture& f) {
+        f.copy = f.sync.PcCopy.CardTable;
+        benchmark::DoNotOptimize(f.copy.data());
+    });
+}
+BENCHMARK(BM_FloorCopyTable)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The merge of the loaded copies, handed to the editor's store (aim: 1,000,000
+// cards in under 300 ms).
+void BM_MergeAndHandOver(benchmark::State& state)
+{
+    Run(state, false, [](Fixture& f) {
+        f.sync.MergeBranchTree();
+        f.sync.HandOver();
+        benchmark::DoNotOptimize(f.store.CardTable.data());
+    });
+}
+BENCHMARK(BM_MergeAndHandOver)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Loading both copies, merging and handing the result to the editor's store.
 void BM_LoadMergeHandOver(benchmark::State& state)
 {
-    const Pair& p = LargePair();
-    for (auto _ : state) {
-        Fixture f;
-        f.Load(p);
+    Run(state, true, [](Fixture& f) {
         f.sync.MergeBranchTree();
         f.sync.HandOver();
         benchmark::DoNotOptimize(f.store.CardTable.data());
-    }
+    });
 }
-BENCHMARK(BM_LoadMergeHandOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMergeHandOver)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

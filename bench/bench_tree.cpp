@@ -7,6 +7,7 @@
 #include "BenchData.h"
 #include "FreshProcess.h"
 #include "common/FileIo.h"
+#include "store/DatabasePair.h"
 #include "store/UFolderTree.h"
 
 #include <QFile>
@@ -62,8 +63,8 @@ struct Files {
         base = dir.filePath(QStringLiteral("V001"));
         Database d = LargeDatabase();
         KliknutiNaUlozStrom2(d.tree, d.store, base);
-        vcb = mq::ReadWholeFile(base + QStringLiteral(".VCB"));
-        tre = mq::ReadWholeFile(base + QStringLiteral(".TRE"));
+        vcb = ReadDatabaseFile(base + QStringLiteral(".VCB"));
+        tre = ReadDatabaseFile(base + QStringLiteral(".TRE"));
     }
     qint64 Bytes() const { return vcb.size() + tre.size(); }
 };

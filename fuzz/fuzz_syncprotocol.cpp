@@ -9,6 +9,7 @@
 #include "common/EventPump.h"
 #include "common/FileIo.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
 #include "store/UReklama.h"
 #include "sync/USyncProtocol.h"
 
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     protocol.Disconnected();
     Check(!protocol.Active());
 
-    const QByteArray vcb = mq::ReadWholeFile(mq::ResolvePath(QStringLiteral("DATA/VCL/V001.VCB")));
+    const QByteArray vcb = ReadDatabaseFile(mq::ResolvePath(QStringLiteral("DATA/VCL/V001.VCB")));
     if (finished) {
         Check(vcb == QByteArray("merged"));
         Check(sent.endsWith(QByteArray::fromHex("007F161821387162")));

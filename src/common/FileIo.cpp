@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace mq {
 namespace {
@@ -63,21 +65,35 @@ QString TemporaryName(const QString& path)
     return name;
 }
 
+// Qt's permission flags and the mode bits they stand for.
+constexpr struct {
+    QFileDevice::Permission flag;
+    mode_t bit;
+} kModeBits[] = {
+    {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+    {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+    {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+};
+
 mode_t ModeOf(QFileDevice::Permissions p)
 {
-    const struct {
-        QFileDevice::Permission flag;
-        mode_t bit;
-    } bits[] = {
-        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
-        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
-        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
-    };
     mode_t mode = 0;
-    for (const auto& b : bits)
+    for (const auto& b : kModeBits)
         mode |= p.testFlag(b.flag) ? b.bit : 0;
     return mode;
 }
+
+QFileDevice::Permissions PermissionsOf(mode_t mode)
+{
+    QFileDevice::Permissions p;
+    for (const auto& b : kModeBits)
+        p.setFlag(b.flag, (mode & b.bit) != 0);
+    return p;
+}
+
+// The mode of a file that takes another's place. A file the program wrote and
+// cannot read back would keep its settings from ever loading again.
+mode_t KeptMode(const struct stat& old) { return (old.st_mode & 07777) | S_IRUSR; }
 
 // The system error an injected fault gives in this step, 0 for none.
 int InjectedError(WriteStep step) { return g_failingStep == step ? g_stepError : 0; }
@@ -162,7 +178,7 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes, std::optional
         Fail(what, path, SystemReason(error));
     };
     if (permissions || replacing) {
-        const mode_t mode = permissions ? ModeOf(*permissions) : (old.st_mode & 07777);
+        const mode_t mode = permissions ? ModeOf(*permissions) : KeptMode(old);
         if (::fchmod(fd, mode) != 0)
             giveUp(errno);
     }
@@ -191,10 +207,18 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes, std::optional
 void ReplaceFile(const QString& from, const QString& to)
 {
     const QByteArray target = QFile::encodeName(to);
-    Changing();
-    if (std::rename(QFile::encodeName(from).constData(), target.constData()) != 0)
+    const QByteArray source = QFile::encodeName(from);
+    const auto fail = [&] {
         throw EInOutError(QStringLiteral("Cannot replace %1 by %2: %3")
                               .arg(QDir::toNativeSeparators(to), QDir::toNativeSeparators(from), SystemReason(errno)));
+    };
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)
+        && ::chmod(source.constData(), KeptMode(old)) != 0)
+        fail();
+    Changing();
+    if (std::rename(source.constData(), target.constData()) != 0)
+        fail();
     SyncFolderOf(target);
 }
 
@@ -209,6 +233,14 @@ void RemoveFile(const QString& path)
         Fail(QStringLiteral("Cannot delete file"), path, SystemReason(errno));
 }
 
+std::optional<QFileDevice::Permissions> KeptPermissions(const QString& path)
+{
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0 || !S_ISREG(old.st_mode))
+        return std::nullopt;
+    return PermissionsOf(KeptMode(old));
+}
+
 void SetFileChangeObserver(void (*observer)()) { g_fileChangeObserver = observer; }
 
 // A file that is missing may be a damaged database's lost half; one that is
@@ -221,21 +253,139 @@ namespace {
         throw EFileUnusable(message);
     throw EInOutError(message);
 }
+
+// Why a file that is there is no file to read, or nothing when it is one.
+QString NotAFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return SystemReason(EISDIR);
+    if (S_ISFIFO(mode))
+        return QStringLiteral("Is a named pipe, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("Is a socket, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("Is a device, not a file");
+    return QStringLiteral("Is not a regular file");
+}
+
+void CheckReadable(const QString& path, const struct stat& st, qint64 limit)
+{
+    const QString refusal = NotAFile(st.st_mode);
+    if (!refusal.isEmpty())
+        throw EFileUnusable(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path), refusal));
+    if (st.st_size > limit)
+        throw EFileUnusable(FileTooLargeMessage(path, st.st_size, limit));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// The file is looked at before it is opened, since opening a named pipe waits
+// for a writer and opening a device may set it going; and once more when it
+// is open, since the name may have been given to something else meanwhile.
+FileDescriptor OpenChecked(const QString& path, qint64 limit, struct stat& st)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0)
+        CannotRead(path, SystemReason(errno));
+    CheckReadable(path, st, limit);
+    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        CannotRead(path, SystemReason(errno));
+    if (::fstat(fd.get(), &st) != 0)
+        CannotRead(path, SystemReason(errno));
+    CheckReadable(path, st, limit);
+    return fd;
+}
+
 } // namespace
 
-QByteArray ReadWholeFile(const QString& path)
+QString SizeText(qint64 bytes, bool roundUp)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        CannotRead(path, SystemReason(EISDIR));
-    if (!file.open(QIODevice::ReadOnly))
-        CannotRead(path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        CannotRead(path, file.errorString());
+    constexpr qint64 kKB = 1024;
+    constexpr qint64 kMB = 1024 * kKB;
+    if (bytes < kKB)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    const qint64 unit = bytes < kMB ? kKB : kMB;
+    // Tenths, so that a size just above a limit does not read as the limit.
+    const qint64 tenths = (bytes * 10 + (roundUp ? unit - 1 : 0)) / unit;
+    const QString number =
+        tenths % 10 == 0 ? QString::number(tenths / 10) : QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+    return number + (unit == kKB ? QStringLiteral(" KB") : QStringLiteral(" MB"));
+}
+
+QString FileTooLargeMessage(const QString& path, qint64 size, qint64 limit)
+{
+    return QStringLiteral("The file %1 is %2, more than a file of its kind can hold (at most %3). It was not read.")
+        .arg(QDir::toNativeSeparators(path), SizeText(size, true), SizeText(limit, false));
+}
+
+QByteArray ReadWholeFile(const QString& path, qint64 limit)
+{
+    struct stat st {};
+    const FileDescriptor fd = OpenChecked(path, limit, st);
+    // The size the system gave, and room for one byte more to see whether the
+    // file grew past its limit meanwhile (files of /proc and /sys say less).
+    QByteArray bytes(static_cast<qsizetype>(std::min<qint64>(st.st_size, limit) + 1), Qt::Uninitialized);
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > limit)
+                throw EFileUnusable(FileTooLargeMessage(path, filled, limit));
+            bytes.resize(static_cast<qsizetype>(std::min<qint64>(limit + 1, 2 * filled)));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            CannotRead(path, SystemReason(errno));
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(static_cast<qsizetype>(filled));
     if (Spend(g_readBudget, bytes.size()) != bytes.size())
         CannotRead(path, SystemReason(EIO));
     return bytes;
+}
+
+std::optional<QByteArray> ReadFileIfThere(const QString& path, qint64 limit)
+{
+    try {
+        return ReadWholeFile(path, limit);
+    } catch (const EFileUnusable&) {
+        throw;
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<QFile> OpenForReading(const QString& path, qint64 limit)
+{
+    struct stat st {};
+    FileDescriptor fd = OpenChecked(path, limit, st);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        CannotRead(path, file->errorString());
+    fd.release();
+    return file;
 }
 
 qint64 FileSizeOf(const QString& path)
@@ -243,8 +393,7 @@ qint64 FileSizeOf(const QString& path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         CannotRead(path, SystemReason(errno));
-    if (S_ISDIR(st.st_mode))
-        CannotRead(path, SystemReason(EISDIR));
+    CheckReadable(path, st, std::numeric_limits<qint64>::max());
     return st.st_size;
 }
 

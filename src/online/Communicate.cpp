@@ -27,6 +27,8 @@ QString ConnectionFailedText() { return UiTexts::CannotConnectToServer; }
 namespace {
 
 const QString kServerIni = QStringLiteral("server.ini");
+// Three short lines; a file far larger is not the server's address.
+constexpr qint64 kMaxServerIniBytes = 64 * 1024;
 
 [[noreturn]] void Broken(const char* what)
 {
@@ -120,7 +122,7 @@ TServerAddress LoadServerAddress()
     }
     QByteArray bytes;
     try {
-        bytes = mq::ReadWholeFile(path);
+        bytes = mq::ReadWholeFile(path, kMaxServerIniBytes);
     } catch (const EInOutError&) {
         return address;
     }

@@ -75,7 +75,12 @@ void ReadKeyboardFileBytes(const QByteArray& bytes)
     }
 }
 
-void LoadLanguageKeyboards() { ReadKeyboardFileBytes(ReadWholeFile(ResolvePath(KeyboardFileName))); }
+void LoadLanguageKeyboards()
+{
+    // The file is 505 bytes; one far larger is not a keyboard file.
+    constexpr qint64 kLimit = 64 * 1024;
+    ReadKeyboardFileBytes(ReadWholeFile(ResolvePath(KeyboardFileName), kLimit));
+}
 
 void SaveLanguageKeyboards() { WriteFileAtomic(ResolvePath(KeyboardFileName), KeyboardFileBytes()); }
 

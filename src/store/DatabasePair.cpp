@@ -22,10 +22,16 @@ QString TreeFile(const QString& basePath) { return mq::OnDisk(basePath + QString
 
 QString StagedName(const QString& file) { return file + kStaged; }
 
+namespace {
+qint64 DatabaseFileLimit(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive) ? kMaxTreFileBytes : kMaxVcbFileBytes;
+}
+} // namespace
+
 void CheckDatabaseFileSize(const QString& path)
 {
-    const qint64 limit =
-        path.endsWith(QStringLiteral(".tre"), Qt::CaseInsensitive) ? kMaxTreFileBytes : kMaxVcbFileBytes;
+    const qint64 limit = DatabaseFileLimit(path);
     const qint64 size = mq::FileSizeOf(path);
     if (size <= limit)
         return;
@@ -37,7 +43,7 @@ void CheckDatabaseFileSize(const QString& path)
 QByteArray ReadDatabaseFile(const QString& path)
 {
     CheckDatabaseFileSize(path);
-    return mq::ReadWholeFile(path);
+    return mq::ReadWholeFile(path, DatabaseFileLimit(path));
 }
 QString StagedCardFile(const QString& basePath) { return StagedName(CardFile(basePath)); }
 QString StagedTreeFile(const QString& basePath) { return StagedName(TreeFile(basePath)); }
@@ -58,8 +64,9 @@ void SaveFilePair(const QString& cardFile, const QString& treeFile, const QByteA
     mq::RemoveFile(stagedTree);
     mq::RemoveFile(stagedCards);
     try {
-        mq::WriteFileAtomic(stagedCards, cards);
-        mq::WriteFileAtomic(stagedTree, tree);
+        // Staged with the old files' modes: a private database stays private.
+        mq::WriteFileAtomic(stagedCards, cards, mq::KeptPermissions(cardFile));
+        mq::WriteFileAtomic(stagedTree, tree, mq::KeptPermissions(treeFile));
     } catch (const Exception&) {
         // Nothing of the new pair is in place yet: it goes, the old pair stays.
         mq::RemoveFile(stagedCards);

@@ -1,5 +1,10 @@
 #include "store/ImportText.h"
 
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+#include "store/uloc.h"
+
+#include <QDir>
 #include <QStringDecoder>
 
 namespace {
@@ -36,6 +41,15 @@ QString Trimmed(QStringView s)
 }
 
 } // namespace
+
+QByteArray ReadImportFile(const QString& path, qint64 limit)
+{
+    const qint64 size = mq::FileSizeOf(path);
+    if (size > limit)
+        throw EFileUnusable(UiTexts::ImportFileTooLarge.arg(QDir::toNativeSeparators(path), mq::SizeText(size, true),
+                                                            mq::SizeText(limit, false)));
+    return mq::ReadWholeFile(path, limit);
+}
 
 QString DecodeImportText(const QByteArray& bytes)
 {

@@ -13,6 +13,19 @@
 #include <array>
 #include <vector>
 
+// The largest files the imports read. They run on the GUI thread, which a
+// larger file would hold for seconds, and a database holds at most 65,535
+// cards: a word list this size has several times as many lines, an exported
+// collection or text export about as many items as a database can take.
+constexpr qint64 kMaxWordListFileBytes = 4 * 1024 * 1024;
+constexpr qint64 kMaxCollectionFileBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxTextExportFileBytes = 32 * 1024 * 1024;
+
+// The bytes of a file to import; one larger than `limit` is refused before a
+// byte of it is read (EFileUnusable saying so), as is anything that is not a
+// regular file. EInOutError when it cannot be read.
+QByteArray ReadImportFile(const QString& path, qint64 limit);
+
 // A file's bytes as text: UTF-8 when they are valid UTF-8 (a byte-order mark
 // dropped), otherwise Windows-1252, the 8-bit text that these files come in
 // from the platform most of them are made on.

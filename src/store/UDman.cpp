@@ -7,6 +7,7 @@
 #include "common/Paths.h"
 #include "common/Random.h"
 #include "store/DatabasePair.h"
+#include "store/ImportText.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
 
@@ -16,9 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 TDMan* DMan = nullptr;
 
@@ -50,6 +51,40 @@ void TDMan::RenumberFrom(std::size_t first)
 {
     for (std::size_t i = first; i < CardTable.size(); ++i)
         CardTable[i].Index = static_cast<std::int32_t>(i);
+}
+
+// ---------------------------------------------------------------- the folder index
+
+bool TDMan::FoldersKept() const
+{
+    if (foldersGeneration_ != generation_.value || folders_.Size() > CardTable.size())
+        return false;
+    folders_.Append(CardTable, folders_.Size());
+    return true;
+}
+
+void TDMan::RebuildFolders(bool kept)
+{
+    // An index nobody asked for since the table was replaced is made when
+    // it is first asked for.
+    if (!kept)
+        return;
+    folders_.Build(CardTable);
+    FoldersFollowed();
+}
+
+void TDMan::KeepFolders() const
+{
+    if (FoldersKept())
+        return;
+    folders_.Build(CardTable);
+    FoldersFollowed();
+}
+
+const std::vector<int>& TDMan::FolderCards(const TBranchPath& path) const
+{
+    KeepFolders();
+    return folders_.Cards(path);
 }
 
 // ---------------------------------------------------------------- saving
@@ -167,6 +202,8 @@ void TDMan::UpdateWord(const TVocabulary& card)
     if (t.Question != question || t.Answer != answer || t.QuestionLanguage != card.QuestionLanguage
         || t.AnswerLanguage != card.AnswerLanguage)
         t.TextsChanged = 1;
+    if (t.BranchPath != card.BranchPath && FoldersKept())
+        folders_.Move(card.Index, t.BranchPath, card.BranchPath);
     t.Index = card.Index;
     t.BranchPath = card.BranchPath;
     t.DueDay = card.DueDay;
@@ -183,28 +220,35 @@ void TDMan::UpdateWord(const TVocabulary& card)
 
 void TDMan::DeleteWord(int index)
 {
-    TableChanged();
-    CheckIndex(index);
-    CardTable.erase(CardTable.begin() + index);
+    RemoveWordAt(index);
     RenumberFrom(static_cast<std::size_t>(index));
 }
 
 void TDMan::RemoveWordAt(int index)
 {
+    const bool kept = FoldersKept();
     TableChanged();
     CheckIndex(index);
+    const TBranchPath path = CardTable[static_cast<std::size_t>(index)].BranchPath;
     CardTable.erase(CardTable.begin() + index);
+    if (kept) {
+        folders_.Remove(path, index);
+        FoldersFollowed();
+    }
 }
 
 void TDMan::DeleteBranchWords(const TBranchPath& path, int lastLevel)
 {
+    const bool kept = FoldersKept();
     TableChanged();
     std::erase_if(CardTable, [&](const TVocabulary& c) { return PathPrefixMatch(path, c.BranchPath, lastLevel); });
     RenumberFrom(0);
+    RebuildFolders(kept);
 }
 
 void TDMan::DeleteSelectedWords(const TCardListItems& items, int count)
 {
+    const bool foldersKept = FoldersKept();
     TableChanged();
     const int n = std::min(count, items.ItemCount());
     std::vector<bool> doomed(CardTable.size(), false);
@@ -229,6 +273,7 @@ void TDMan::DeleteSelectedWords(const TCardListItems& items, int count)
         ++kept;
     }
     CardTable.resize(kept);
+    RebuildFolders(foldersKept);
 }
 
 int TDMan::IndexOfId(std::int32_t cardId) const
@@ -264,22 +309,73 @@ int TDMan::PathLevel(const TBranchPath& path)
     return n - 1;
 }
 
-void TDMan::MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath)
+void TDMan::MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath) { MoveFolders({{oldPath, newPath}}); }
+
+void TDMan::MoveFolders(const std::vector<std::pair<TBranchPath, TBranchPath>>& moves)
 {
+    KeepFolders(); // the folders' cards are read from the index
     TableChanged();
-    for (auto& c : CardTable) {
-        if (c.BranchPath == oldPath)
-            c.BranchPath = newPath;
+    // Every folder is emptied before any is filled: a folder that one pair
+    // fills and another empties gives away only the cards it had.
+    std::vector<std::vector<int>> taken;
+    taken.reserve(moves.size());
+    for (const auto& [from, to] : moves)
+        taken.push_back(from == to ? std::vector<int>{} : folders_.Take(from));
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        for (int i : taken[k])
+            CardTable[static_cast<std::size_t>(i)].BranchPath = moves[k].second;
+        folders_.Put(moves[k].second, taken[k]);
     }
+    FoldersFollowed();
+}
+
+void TDMan::MoveCardsTo(const std::vector<int>& cards, const TBranchPath& path)
+{
+    for (int i : cards)
+        CheckIndex(i);
+    std::vector<int> moving = cards;
+    std::sort(moving.begin(), moving.end());
+    moving.erase(std::unique(moving.begin(), moving.end()), moving.end());
+    std::erase_if(moving, [&](int i) { return CardTable[static_cast<std::size_t>(i)].BranchPath == path; });
+    KeepFolders();
+    TableChanged();
+    std::vector<TBranchPath> from;
+    from.reserve(moving.size());
+    for (int i : moving) {
+        TBranchPath& p = CardTable[static_cast<std::size_t>(i)].BranchPath;
+        from.push_back(p);
+        p = path;
+    }
+    folders_.MoveMany(moving, from, path);
+    FoldersFollowed();
+}
+
+std::vector<TBranchPath> TDMan::CardPaths() const
+{
+    std::vector<TBranchPath> paths;
+    paths.reserve(CardTable.size());
+    for (const TVocabulary& c : CardTable)
+        paths.push_back(c.BranchPath);
+    return paths;
+}
+
+void TDMan::RestoreCardPaths(const std::vector<TBranchPath>& paths)
+{
+    // Nothing is allocated here (a failed move calls it): the index is made
+    // again when it is next asked for.
+    TableChanged();
+    for (std::size_t i = 0; i < paths.size() && i < CardTable.size(); ++i)
+        CardTable[i].BranchPath = paths[i];
 }
 
 void TDMan::MoveBranchWords(const TBranchPath& source, const TBranchPath& target, int targetLevel)
 {
-    TableChanged();
     const int S = PathLevel(source);
     const int L = targetLevel;
     if (S < 0 || L < 0 || L > 7)
         return;
+    const bool kept = FoldersKept();
+    TableChanged();
     const auto s = static_cast<std::size_t>(S);
     const auto l = static_cast<std::size_t>(L);
     TBranchPath prefix{};
@@ -314,19 +410,22 @@ void TDMan::MoveBranchWords(const TBranchPath& source, const TBranchPath& target
         if (c.MovedMarker == 0 && PathPrefixMatch(prefix, c.BranchPath, L - 1) && c.BranchPath[l] >= prefix[l])
             ++c.BranchPath[l];
     }
+    RebuildFolders(kept);
 }
 
 void TDMan::CloseSiblingGap(const TBranchPath& deletedPath)
 {
-    TableChanged();
     const int S = PathLevel(deletedPath);
     if (S < 0)
         return;
+    const bool kept = FoldersKept();
+    TableChanged();
     const auto s = static_cast<std::size_t>(S);
     for (auto& c : CardTable) {
         if (PathPrefixMatch(deletedPath, c.BranchPath, S - 1) && c.BranchPath[s] > deletedPath[s])
             --c.BranchPath[s];
     }
+    RebuildFolders(kept);
 }
 
 // ---------------------------------------------------------------- due cards
@@ -374,7 +473,7 @@ QString TDMan::NewFileName(const QString& folder)
 void TDMan::ImportTextFile(const TBranchPath& branchPath, const QString& fileName)
 {
     // The export is single-byte text: each byte is the character of that code.
-    const QString data = QString::fromLatin1(mq::ReadWholeFile(mq::OnDisk(fileName)));
+    const QString data = QString::fromLatin1(ReadImportFile(mq::OnDisk(fileName), kMaxTextExportFileBytes));
     static const QString kField = QStringLiteral("RTFName=");
     constexpr qsizetype kFirstField = 1258;
 
@@ -515,20 +614,23 @@ namespace {
 
 // The fold of every UTF-16 unit on its own, for one pair of search options; 0
 // where a unit does not fold to exactly one unit (such as a sharp s, which
-// upper-cases to two letters, or a surrogate), whose text then takes the full
-// fold. A search folds each card's text through it without allocating. It also
-// knows, for each folded unit, the units that fold to it.
+// upper-cases to two letters, or a surrogate). A search folds each card's text
+// through it without allocating. It also knows, for each folded unit, the
+// units that fold to it.
 class FoldTable {
 public:
-    FoldTable(bool matchCase, bool foldDiacritics) : units_(65536), firstInto_(65537, 0)
+    FoldTable(bool matchCase, bool foldDiacritics)
+        : matchCase_(matchCase), foldDiacritics_(foldDiacritics), units_(65536), firstInto_(65537, 0)
     {
         for (int c = 0; c < 65536; ++c) {
             const QChar ch(static_cast<char16_t>(c));
             if (ch.isSurrogate())
                 continue;
             const QString f = FoldSearchText(QString(ch), matchCase, foldDiacritics);
-            if (f.size() == 1 && !f[0].isSurrogate())
+            if (f.size() == 1 && !f[0].isSurrogate() && c != 0)
                 units_[std::size_t(c)] = f[0].unicode();
+            else
+                longer_.emplace(static_cast<char16_t>(c), f);
         }
         // The units folding to f, for each f, side by side.
         for (int c = 0; c < 65536; ++c)
@@ -543,21 +645,38 @@ public:
 
     char16_t Of(char16_t unit) const { return units_[unit]; }
 
-    // False when the text needs the full fold.
-    bool Fold(const QString& text, QString& out) const
+    // The text's fold, as FoldSearchText makes it. Without a surrogate in the
+    // text, the fold is that of each unit in turn, those of the units that
+    // fold to more than one unit (a sharp s) included; a text with a
+    // surrogate is folded whole, since a stray one folds differently
+    // depending on the rest of the text.
+    void Fold(const QString& text, QString& out) const
     {
         out.resize(text.size());
         char16_t* d = reinterpret_cast<char16_t*>(out.data());
+        qsizetype at = 0;
         for (const QChar ch : text) {
             const char16_t f = units_[ch.unicode()];
-            if (f == 0)
-                return false;
-            *d++ = f;
+            if (f != 0) {
+                *d++ = f;
+                ++at;
+                continue;
+            }
+            if (ch.isSurrogate()) {
+                out = FoldSearchText(text, matchCase_, foldDiacritics_);
+                return;
+            }
+            const QString& longer = longer_.at(ch.unicode());
+            out.resize(out.size() + longer.size() - 1);
+            d = reinterpret_cast<char16_t*>(out.data()) + at;
+            for (const QChar l : longer)
+                *d++ = l.unicode();
+            at += longer.size();
         }
-        return true;
     }
 
-    // The units whose fold is `folded`.
+    // The units whose fold is `folded`; Into(0) are those that do not fold
+    // to one unit.
     std::u16string_view Into(char16_t folded) const
     {
         const std::uint32_t first = firstInto_[folded];
@@ -565,9 +684,12 @@ public:
     }
 
 private:
+    bool matchCase_;
+    bool foldDiacritics_;
     std::vector<char16_t> units_;
     std::vector<std::uint32_t> firstInto_;
     std::vector<char16_t> into_;
+    std::unordered_map<char16_t, QString> longer_; // the units that fold to other than one unit
 };
 
 const FoldTable& FoldTableFor(bool matchCase, bool foldDiacritics)
@@ -589,29 +711,20 @@ const FoldTable& FoldTableFor(bool matchCase, bool foldDiacritics)
     return table;
 }
 
-bool FoldedContains(const FoldTable& table, QString& buffer, const QString& text, const QString& pattern,
-                    bool matchCase, bool foldDiacritics, bool wholeWord)
-{
-    if (!table.Fold(text, buffer))
-        buffer = FoldSearchText(text, matchCase, foldDiacritics);
-    if (!wholeWord)
-        return QStringView(buffer).indexOf(pattern) >= 0 || pattern.isEmpty();
-    return ContainsText(buffer, pattern, wholeWord);
-}
-
 enum class Found { No, Yes, NeedsFullFold };
 
 // A search through a table of cards mostly meets texts that do not hold the
-// pattern: it looks for the few units that fold to the pattern's first one,
-// eight at a time, and folds only from there. Units outside ASCII are looked
-// at one by one, since any of them may need the full fold.
+// pattern: it looks only at the units that fold to the pattern's first one or
+// to more than one unit, passing over eight units of ASCII at a time, and
+// folds only from there.
 class QuickFinder {
 public:
     QuickFinder(const FoldTable& table, const QString& pattern, bool wholeWord)
         : table_(table), pattern_(reinterpret_cast<const char16_t*>(pattern.utf16()), std::size_t(pattern.size())),
-          wholeWord_(wholeWord)
+          wholeWord_(wholeWord), look_(65536 / 64, 0)
     {
         for (const char16_t unit : table.Into(pattern_.front())) {
+            Look(unit);
             if (unit >= 0x80)
                 continue;
             if (asciiFirst_ == kMaxAscii) {
@@ -620,6 +733,8 @@ public:
             }
             ascii_[asciiFirst_++] = unit;
         }
+        for (const char16_t unit : table.Into(0))
+            Look(unit);
         for (std::size_t k = asciiFirst_; k < kMaxAscii; ++k)
             ascii_[k] = 0xFFFF; // never ASCII: never equal to a unit looked for here
     }
@@ -640,12 +755,12 @@ public:
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
             const __m128i first = _mm_or_si128(_mm_cmpeq_epi16(v, a0), _mm_cmpeq_epi16(v, a1));
-            // Two mask bits a unit: those to look at are first ones or outside ASCII.
-            unsigned look = unsigned(_mm_movemask_epi8(_mm_or_si128(first, _mm_xor_si128(ascii, _mm_set1_epi8(-1)))));
-            while (look != 0) {
-                const std::size_t at = i + std::size_t(std::countr_zero(look)) / 2;
-                look &= look - 1;
-                look &= look - 1;
+            // Eight units of ASCII none of which is a first one are passed over.
+            if (_mm_movemask_epi8(_mm_or_si128(first, _mm_xor_si128(ascii, _mm_set1_epi8(-1)))) == 0)
+                continue;
+            for (std::size_t at = i; at < i + 8; ++at) {
+                if (!Looked(s[at]))
+                    continue;
                 const Found f = At(s, n, at);
                 if (f != Found::No)
                     return f;
@@ -653,7 +768,7 @@ public:
         }
 #endif
         for (; i < n; ++i) {
-            if (s[i] < 0x80 && s[i] != ascii_[0] && s[i] != ascii_[1])
+            if (!Looked(s[i]))
                 continue;
             const Found f = At(s, n, i);
             if (f != Found::No)
@@ -665,15 +780,16 @@ public:
 private:
     static constexpr std::size_t kMaxAscii = 2;
 
-    // Whether the pattern stands at `at`, whose unit is outside ASCII or one
-    // that folds to the pattern's first. Every unit before `at` folds alone.
+    void Look(char16_t unit) { look_[unit / 64] |= std::uint64_t(1) << (unit % 64); }
+    bool Looked(char16_t unit) const { return (look_[unit / 64] >> (unit % 64)) & 1; }
+
+    // Whether the pattern stands at `at`, whose unit folds to the pattern's
+    // first or to other than one unit. Every unit before `at` folds alone.
     Found At(const char16_t* s, std::size_t n, std::size_t at) const
     {
         const char16_t first = table_.Of(s[at]);
         if (first == 0)
             return Found::NeedsFullFold;
-        if (first != pattern_[0])
-            return Found::No;
         const std::size_t m = pattern_.size();
         if (n - at < m)
             return Found::No; // a unit further on that needs the full fold is met by the scan
@@ -702,74 +818,91 @@ private:
     bool usable_ = true;
     std::size_t asciiFirst_ = 0;
     char16_t ascii_[kMaxAscii] = {};
+    std::vector<std::uint64_t> look_; // one bit for each unit looked at
 };
 
 } // namespace
 
-namespace {
-
 // One pattern looked for in card after card.
-class CardMatcher {
-public:
-    CardMatcher(const QString& pattern, bool matchCase, int language, bool wholeWord, bool foldDiacritics)
-        : table_(FoldTableFor(matchCase, foldDiacritics)), pattern_(pattern), matchCase_(matchCase),
-          language_(language), wholeWord_(wholeWord), fold_(foldDiacritics)
+struct TCardSearch::Matcher {
+    Matcher(const QString& pattern, bool matchCase, int language, bool wholeWord, bool foldDiacritics)
+        : table(FoldTableFor(matchCase, foldDiacritics)), pattern(pattern), language(language), wholeWord(wholeWord)
     {
         if (!pattern.isEmpty())
-            quick_.emplace(table_, pattern, wholeWord);
+            quick.emplace(table, this->pattern, wholeWord);
     }
 
     bool Holds(const TVocabulary& c)
     {
-        return (c.QuestionLanguage == language_ && Holds(c.Question))
-            || (c.AnswerLanguage == language_ && Holds(c.Answer));
+        return (c.QuestionLanguage == language && Holds(c.Question))
+            || (c.AnswerLanguage == language && Holds(c.Answer));
     }
 
-private:
     bool Holds(const QString& text)
     {
-        const Found f = quick_ ? quick_->Find(text) : Found::NeedsFullFold;
+        const Found f = quick ? quick->Find(text) : Found::NeedsFullFold;
         if (f != Found::NeedsFullFold)
             return f == Found::Yes;
-        return FoldedContains(table_, buffer_, text, pattern_, matchCase_, fold_, wholeWord_);
+        table.Fold(text, buffer);
+        if (!wholeWord)
+            return pattern.isEmpty() || QStringView(buffer).indexOf(pattern) >= 0;
+        return ContainsText(buffer, pattern, wholeWord);
     }
 
-    const FoldTable& table_;
-    const QString& pattern_;
-    bool matchCase_;
-    int language_;
-    bool wholeWord_;
-    bool fold_;
-    std::optional<QuickFinder> quick_;
-    QString buffer_;
+    const FoldTable& table;
+    const QString pattern;
+    int language;
+    bool wholeWord;
+    std::optional<QuickFinder> quick;
+    QString buffer;
 };
 
-} // namespace
-
-bool HoldsWord(const QString& pattern, const TVocabulary& card, bool matchCase, int language, bool wholeWord,
-               bool foldDiacritics)
+TCardSearch::TCardSearch(const QString& pattern, bool matchCase, int language, bool wholeWord, bool foldDiacritics)
+    : matcher_(std::make_unique<Matcher>(pattern, matchCase, language, wholeWord, foldDiacritics))
 {
-    return CardMatcher(pattern, matchCase, language, wholeWord, foldDiacritics).Holds(card);
 }
 
-int FindNextWord(const QString& pattern, const tData& cards, bool matchCase, int language, int startIndex,
-                 bool wholeWord, bool foldDiacritics)
+TCardSearch::~TCardSearch() = default;
+
+bool TCardSearch::Holds(const TVocabulary& card) { return matcher_->Holds(card); }
+
+int TCardSearch::Next(const tData& cards, std::size_t& from, const QDeadlineTimer& deadline)
 {
-    CardMatcher matcher(pattern, matchCase, language, wholeWord, foldDiacritics);
-    for (std::size_t i = static_cast<std::size_t>(std::max(startIndex, 0)); i < cards.size(); ++i) {
+    // The clock is read once for so many cards.
+    constexpr std::size_t kBetweenLooks = 1024;
+    std::size_t look = from + kBetweenLooks;
+    for (std::size_t& i = from; i < cards.size();) {
         // The walk is bound by memory: the texts of the cards a little ahead
         // are fetched while this one is looked at.
         constexpr std::size_t kAhead = 8;
-        if (i + kAhead < cards.size()) {
+        if (i + 4 * kAhead < cards.size()) {
             const TVocabulary& ahead = cards[i + kAhead];
             __builtin_prefetch(ahead.Question.constData());
             __builtin_prefetch(ahead.Answer.constData());
             __builtin_prefetch(&cards[i + 4 * kAhead]);
         }
-        if (matcher.Holds(cards[i]))
-            return static_cast<int>(i);
+        if (matcher_->Holds(cards[i++]))
+            return static_cast<int>(i - 1);
+        if (i == look) {
+            if (deadline.hasExpired())
+                return -1;
+            look += kBetweenLooks;
+        }
     }
     return -1;
+}
+
+bool HoldsWord(const QString& pattern, const TVocabulary& card, bool matchCase, int language, bool wholeWord,
+               bool foldDiacritics)
+{
+    return TCardSearch(pattern, matchCase, language, wholeWord, foldDiacritics).Holds(card);
+}
+
+int FindNextWord(const QString& pattern, const tData& cards, bool matchCase, int language, int startIndex,
+                 bool wholeWord, bool foldDiacritics)
+{
+    std::size_t from = static_cast<std::size_t>(std::max(startIndex, 0));
+    return TCardSearch(pattern, matchCase, language, wholeWord, foldDiacritics).Next(cards, from);
 }
 
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement)

@@ -5,12 +5,16 @@
 // search routines that the editor's search and the dictionary pop-up share.
 // QtCore only: the editor's card list reaches it through TCardListItems.
 
+#include "store/FolderIndex.h"
 #include "store/format/VcbRecords.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // What DeleteSelectedWords needs of the editor's card list: for each item, its
@@ -92,6 +96,18 @@ public:
     // Number of leading non-zero bytes minus 1 (-1 for the empty path).
     static int PathLevel(const TBranchPath& path);
     void MoveWords(const TBranchPath& oldPath, const TBranchPath& newPath);
+    // Every card of each pair's first folder goes to its second, all at once:
+    // a card moved by one pair is not moved again by another.
+    void MoveFolders(const std::vector<std::pair<TBranchPath, TBranchPath>>& moves);
+    // The given cards (positions in the table) go to folder `path`.
+    void MoveCardsTo(const std::vector<int>& cards, const TBranchPath& path);
+    // Every card's folder as the table holds them, and the same put back.
+    std::vector<TBranchPath> CardPaths() const;
+    void RestoreCardPaths(const std::vector<TBranchPath>& paths);
+    // Positions of the cards of folder `path` in the table, in table order.
+    // Kept beside the table by every change made through the store; cards
+    // appended to CardTable directly are taken in here.
+    const std::vector<int>& FolderCards(const TBranchPath& path) const;
     // After the tree moved a branch: `source` is its path before, `target` its
     // path after the move, `targetLevel` its new level (0 = top level).
     void MoveBranchWords(const TBranchPath& source, const TBranchPath& target, int targetLevel);
@@ -147,6 +163,18 @@ private:
     Generation generation_;
     void CheckIndex(int index) const;
     void RenumberFrom(std::size_t first);
+    // Whether the folder index describes the table, once the cards appended
+    // since it was brought up to date are taken in.
+    bool FoldersKept() const;
+    // The same, the index made afresh when it was not.
+    void KeepFolders() const;
+    // After a change that the index followed: it describes this table.
+    void FoldersFollowed() const { foldersGeneration_ = generation_.value; }
+    // After a change that re-addressed cards all over the table.
+    void RebuildFolders(bool kept);
+
+    mutable TFolderIndex folders_;
+    mutable std::uint64_t foldersGeneration_ = 0; // the table generation folders_ describes; 0: none
 };
 
 // --- text search (unit-level routines of UDman)
@@ -162,6 +190,28 @@ int FindNextWord(const QString& pattern, const tData& cards, bool matchCase, int
 bool HoldsWord(const QString& pattern, const TVocabulary& card, bool matchCase, int language, bool wholeWord,
                bool foldDiacritics);
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement);
+
+// One pattern looked for in card after card, as FindNextWord looks. A search
+// through a large table on the GUI thread goes in pieces, each ended by a
+// deadline, so that the window is never held for long.
+class TCardSearch {
+public:
+    TCardSearch(const QString& pattern, bool matchCase, int language, bool wholeWord, bool foldDiacritics);
+    ~TCardSearch();
+    TCardSearch(const TCardSearch&) = delete;
+    TCardSearch& operator=(const TCardSearch&) = delete;
+
+    bool Holds(const TVocabulary& card);
+    // The first card from position `from` on that holds the pattern, -1 when
+    // none; `from` is left just after it, or at the table's end. It also ends
+    // with -1 when the deadline has passed (looked at now and then), `from`
+    // then short of the end: the next call goes on from there.
+    int Next(const tData& cards, std::size_t& from, const QDeadlineTimer& deadline = QDeadlineTimer::Forever);
+
+private:
+    struct Matcher;
+    std::unique_ptr<Matcher> matcher_;
+};
 
 // The open database's card store. Owned by the start-up code; closing a
 // database replaces it with a fresh empty store.

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 std::uint8_t DatabaseOpen = 0;
 QString DatabasePath;
@@ -29,29 +28,18 @@ QString BranchName(const QString& given)
     return given.left(kMaxBranchNameLength);
 }
 
-std::uint64_t PathKey(const TBranchPath& p)
-{
-    std::uint64_t k = 0;
-    for (std::uint8_t b : p)
-        k = (k << 8) | b;
-    return k;
-}
-
 // What a move may change, so that a move that fails half-way leaves the tree and
 // the cards as they were.
 class MoveUndo {
 public:
-    MoveUndo(std::vector<TTreeNode>& nodes, TDMan& store) : nodes_(nodes), saved_(nodes), store_(store)
+    MoveUndo(std::vector<TTreeNode>& nodes, TDMan& store)
+        : nodes_(nodes), saved_(nodes), store_(store), paths_(store.CardPaths())
     {
-        paths_.reserve(store.CardTable.size());
-        for (const TVocabulary& c : store.CardTable)
-            paths_.push_back(c.BranchPath);
     }
     void Restore() noexcept
     {
         nodes_.swap(saved_);
-        for (std::size_t i = 0; i < paths_.size() && i < store_.CardTable.size(); ++i)
-            store_.CardTable[i].BranchPath = paths_[i];
+        store_.RestoreCardPaths(paths_);
     }
 
 private:
@@ -326,7 +314,7 @@ int TFolderTree::MoveOntoBranch(int dragged, int target, TDMan& store)
     TBranchPath copyRoot = paths[static_cast<std::size_t>(target)];
     copyRoot[targetLevel + 1] = static_cast<std::uint8_t>(ChildCount(target) + 1);
 
-    std::unordered_map<std::uint64_t, TBranchPath> newPathOf;
+    std::vector<std::pair<TBranchPath, TBranchPath>> moves;
     for (int k = dragged, end = SubtreeEnd(dragged); k < end; ++k) {
         const TBranchPath& source = paths[static_cast<std::size_t>(k)];
         TBranchPath copy = copyRoot;
@@ -334,17 +322,13 @@ int TFolderTree::MoveOntoBranch(int dragged, int target, TDMan& store)
             const std::size_t from = j - targetLevel - 1 + draggedLevel;
             copy[j] = from < source.size() ? source[from] : 0;
         }
-        newPathOf.emplace(PathKey(source), copy);
+        moves.emplace_back(source, copy);
     }
 
     MoveUndo undo(Nodes_, store);
     int at = -1;
     try {
-        for (TVocabulary& c : store.CardTable) {
-            const auto it = newPathOf.find(PathKey(c.BranchPath));
-            if (it != newPathOf.end())
-                c.BranchPath = it->second;
-        }
+        store.MoveFolders(moves);
         at = MoveBlock(dragged, target, -1);
         store.CloseSiblingGap(oldPath);
     } catch (...) {

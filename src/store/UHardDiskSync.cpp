@@ -243,7 +243,7 @@ void THardDiskSync::LoadRestorePoints(const QString& db)
         WriteRestorePoints(db);
         return;
     }
-    RestorePoints = RestorePointFile::Read(mq::ReadWholeFile(path));
+    RestorePoints = RestorePointFile::Read(mq::ReadWholeFile(path, kMaxRestorePointFileBytes));
 }
 
 void THardDiskSync::AddRestorePoint(const QString& db, std::int32_t stamp)

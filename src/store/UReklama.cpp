@@ -17,6 +17,10 @@ namespace {
 
 const QString kReklamaFile = QStringLiteral("reklama.ini");
 const QString kSyncFile = QStringLiteral("synchronization.dat");
+// Each file carries about half the state's stream, which holds a few dozen
+// advertisements and polls and the names of the synced databases: some
+// kilobytes, at the very most some megabytes. A file far larger is not one.
+constexpr qint64 kMaxStateFileBytes = 16 * 1024 * 1024;
 const QString kCrashMarkerFile = QStringLiteral("error.ini");
 
 constexpr std::int32_t kLoading = 10109001;
@@ -86,8 +90,8 @@ void TReklama::SaveTo(QByteArray& reklama, QByteArray& synchronization)
 
 bool TReklama::Load()
 {
-    const QByteArray reklama = mq::ReadWholeFile(mq::ResolvePath(kReklamaFile));
-    const QByteArray sync = mq::ReadWholeFile(mq::ResolvePath(kSyncFile));
+    const QByteArray reklama = mq::ReadWholeFile(mq::ResolvePath(kReklamaFile), kMaxStateFileBytes);
+    const QByteArray sync = mq::ReadWholeFile(mq::ResolvePath(kSyncFile), kMaxStateFileBytes);
     // The crash marker says a load was under way, should it never come back.
     mq::WriteFileAtomic(mq::ResolvePath(kCrashMarkerFile), Int32File(kLoading));
     const bool loaded = LoadFrom(reklama, sync);

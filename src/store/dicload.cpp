@@ -1,6 +1,7 @@
 #include "store/dicload.h"
 
 #include "common/Exceptions.h"
+#include "common/FileIo.h"
 #include "common/Paths.h"
 #include "common/PooledTexts.h"
 #include "store/format/DicFile.h"
@@ -201,11 +202,11 @@ TDicLoad::TDicLoad(const QString& fileName) { LoadFromFile(fileName); }
 
 int TDicLoad::LoadFromFile(const QString& fileName, const std::atomic<bool>* stop)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(
-            QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    DicFile::TDicFileReader in(file, fileName);
+    // A named pipe in a dictionary's place would hold the loader, and the
+    // program's end that waits for it, for ever.
+    constexpr qint64 kMaxDictionaryFileBytes = qint64(1) << 30;
+    const std::unique_ptr<QFile> file = mq::OpenForReading(fileName, kMaxDictionaryFileBytes);
+    DicFile::TDicFileReader in(*file, fileName);
     // Filled apart and taken over whole: a file that fails halfway leaves the
     // dictionary as it was.
     TDicLoad loaded;

@@ -6,6 +6,8 @@
 #include "common/FileIo.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
+#include "store/FolderIndex.h"
 #include "store/UReklama.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
@@ -14,7 +16,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <bit>
+#include <exception>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,6 +43,10 @@ const std::array<std::array<std::uint8_t, 8>, 8> SyncStateMergeTable = {{
 namespace {
 
 constexpr std::int32_t kMaxId = std::numeric_limits<std::int32_t>::max();
+// A large merge writes its cards with up to this many threads, each taking at
+// least so many cards.
+constexpr unsigned kMaxThreads = 4;
+constexpr std::size_t kCardsPerThread = 2048;
 
 [[noreturn]] void Damaged() { throw Exception(UiTexts::SyncDamagedDatabase); }
 
@@ -82,13 +92,15 @@ bool Changed(const TVocabulary& c) { return c.StateChanged != 0 || c.TextsChange
 // as they do in every database the program writes, else a hash map.
 class FirstCardOfId {
 public:
-    FirstCardOfId(const tData& cards, std::int32_t lastCard)
+    FirstCardOfId() = default;
+    // `ids`: the card ids in table order.
+    FirstCardOfId(const std::vector<std::int32_t>& ids, std::int32_t lastCard)
     {
         std::int64_t lowest = lastCard;
         std::size_t old = 0;
-        for (const TVocabulary& c : cards) {
-            if (c.CardId <= lastCard) {
-                lowest = std::min<std::int64_t>(lowest, c.CardId);
+        for (const std::int32_t id : ids) {
+            if (id <= lastCard) {
+                lowest = std::min<std::int64_t>(lowest, id);
                 ++old;
             }
         }
@@ -99,8 +111,8 @@ public:
             table_.assign(static_cast<std::size_t>(span), -1);
         else
             hashed_.reserve(old);
-        for (std::size_t i = 0; i < cards.size(); ++i) {
-            const std::int32_t id = cards[i].CardId;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const std::int32_t id = ids[i];
             if (id > lastCard)
                 continue;
             if (dense_) {
@@ -264,12 +276,12 @@ TSyncNodes TLogicSync::ReadTree(const QByteArray& bytes, std::int32_t& maxBranch
 void TLogicSync::ReadPhoneTree(const QString& path)
 {
     std::int32_t maxId = 0;
-    PhoneNodes = ReadTree(mq::ReadWholeFile(path), maxId, PhoneTreeLastSyncId);
+    PhoneNodes = ReadTree(ReadDatabaseFile(path), maxId, PhoneTreeLastSyncId);
 }
 
 void TLogicSync::ReadPcTree(const QString& path)
 {
-    PcNodes = ReadTree(mq::ReadWholeFile(path), PcMaxBranchId, PcTreeLastSyncId);
+    PcNodes = ReadTree(ReadDatabaseFile(path), PcMaxBranchId, PcTreeLastSyncId);
 }
 
 QString TLogicSync::LocationOf(const TSyncNodes& nodes, int index)
@@ -304,6 +316,25 @@ int TLogicSync::CompareTexts(const QString& a, const QString& b)
 
 // ------------------------------------------------------------ cards
 
+namespace {
+
+// Both sides changed the texts, to different ones.
+bool TextsConflict(const TVocabulary& pc, const TVocabulary& phone)
+{
+    return pc.TextsChanged == 1 && phone.TextsChanged == 1
+        && (TLogicSync::CompareTexts(pc.Question, phone.Question) == 0
+            || TLogicSync::CompareTexts(pc.Answer, phone.Answer) == 0);
+}
+
+// Whether the merge of a pair asks the user: the state table has no answer,
+// or the texts conflict.
+bool CardsConflict(const TVocabulary& pc, const TVocabulary& phone)
+{
+    return SyncMergedState(pc, phone) >= 4 || TextsConflict(pc, phone);
+}
+
+} // namespace
+
 void TLogicSync::MergeCard(const TVocabulary& pc, const TVocabulary& phone, TVocabulary& merged)
 {
     merged = pc;
@@ -319,8 +350,8 @@ void TLogicSync::MergeCard(const TVocabulary& pc, const TVocabulary& phone, TVoc
     if (phone.TextsChanged == 1 && pc.TextsChanged == 0) {
         merged.Question = phone.Question;
         merged.Answer = phone.Answer;
-    } else if (phone.TextsChanged == 1) {
-        textConflict = CompareTexts(pc.Question, phone.Question) == 0 || CompareTexts(pc.Answer, phone.Answer) == 0;
+    } else {
+        textConflict = TextsConflict(pc, phone);
     }
 
     const bool sameLanguages =
@@ -365,23 +396,81 @@ void TLogicSync::MergeCard(const TVocabulary& pc, const TVocabulary& phone, TVoc
 
 namespace {
 
+// What a card contributes to the merge, in one byte: its learning state
+// (clamped), whether its learning data and whether its texts changed.
+std::uint8_t Summary(const TVocabulary& c)
+{
+    return static_cast<std::uint8_t>(ClampedState(c.LearningState) | (c.StateChanged == 1 ? 4 : 0)
+                                     | (c.TextsChanged == 1 ? 8 : 0));
+}
+
+constexpr std::uint8_t kTextsChanged = 8;
+
+// The nodes of a tree by their paths: a small open-addressing table, looked
+// up once for every card of a large table.
+class NodeOfPath {
+public:
+    explicit NodeOfPath(const std::vector<TBranchPath>& paths)
+        : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * paths.size())))
+    {
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::uint64_t key = Key(paths[i]);
+            std::size_t at = Home(key);
+            while (slots_[at].node >= 0 && slots_[at].key != key)
+                at = (at + 1) & (slots_.size() - 1);
+            if (slots_[at].node < 0)
+                slots_[at] = Slot{key, static_cast<int>(i)};
+        }
+    }
+    // -1 for a path that no node has.
+    int operator()(const TBranchPath& path) const
+    {
+        const std::uint64_t key = Key(path);
+        for (std::size_t at = Home(key); slots_[at].node >= 0; at = (at + 1) & (slots_.size() - 1))
+            if (slots_[at].key == key)
+                return slots_[at].node;
+        return -1;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        int node = -1;
+    };
+    static std::uint64_t Key(const TBranchPath& path) { return TFolderIndex::Key(path); }
+    std::size_t Home(std::uint64_t key) const
+    {
+        return static_cast<std::size_t>(TFolderIndex::Hash(key)) & (slots_.size() - 1);
+    }
+    std::vector<Slot> slots_;
+};
+
 // One run of the folder and card merge: indexes over both copies' cards, the
 // marks of the cards taken, and the merged tree as it grows. Folders are placed
 // in the designed order and each folder's cards are merged as it is placed.
+//
+// A folder's cards lie all over the table, and a large table does not stay in
+// the processor's caches: reading the cards as the folders come would wait on
+// memory at every card. So the folder walk only plans where each card goes
+// and what it becomes, from small summaries of the cards; the cards are then
+// copied in that order, each fetched well before it is needed. Only the pairs
+// that ask the user are merged during the walk, so that the questions come in
+// the designed order.
 class TreeMerge {
 public:
     TreeMerge(TLogicSync& sync, TSyncQuestions& questions, std::int64_t counter)
         : s_(sync), questions_(questions), pcCards_(sync.PcCopy.CardTable), phoneCards_(sync.PhoneCopy.CardTable),
           L_(sync.PcTreeLastSyncId), lastCard_(sync.PcCopy.Header.LastSyncCardId), counter_(counter),
-          findPhoneOld_(phoneCards_, lastCard_), pcMark_(pcCards_.size()), phoneMark_(phoneCards_.size()),
-          pcPaths_(PathsAsRead(sync.PcNodes)), phonePaths_(PathsAsRead(sync.PhoneNodes))
+          pcMark_(pcCards_.size()), phoneMark_(phoneCards_.size()), pcPaths_(PathsAsRead(sync.PcNodes)),
+          phonePaths_(PathsAsRead(sync.PhoneNodes))
     {
-        for (std::size_t i = 0; i < pcCards_.size(); ++i)
-            pcByPath_[PathKey(pcCards_[i].BranchPath)].push_back(static_cast<int>(i));
-        for (std::size_t i = 0; i < phoneCards_.size(); ++i) {
-            if (phoneCards_[i].CardId > lastCard_)
+        Summarise(phoneCards_, phoneIds_, phoneSummary_);
+        findPhoneOld_ = FirstCardOfId(phoneIds_, lastCard_);
+        SortPcCards();
+        for (std::size_t i = 0; i < phoneCards_.size(); ++i)
+            if (phoneIds_[i] > lastCard_)
                 phoneNewByPath_[PathKey(phoneCards_[i].BranchPath)].push_back(static_cast<int>(i));
-        }
+        steps_.reserve(pcCards_.size() + phoneCards_.size());
         phoneById_.reserve(sync.PhoneNodes.size());
         for (std::size_t i = 0; i < sync.PhoneNodes.size(); ++i)
             phoneById_.emplace(sync.PhoneNodes[i].BranchId, static_cast<int>(i));
@@ -390,10 +479,65 @@ public:
     void PcPass();
     void PhonePass();
     void MergeRemainingCards();
+    // The merged cards, in the order the walk placed them.
+    void WriteCards();
+    void WriteCards(std::size_t from, std::size_t to);
     std::int32_t Counter() const { return static_cast<std::int32_t>(counter_); }
     TSyncNodes Nodes() const { return merged_.PreOrder(); }
 
 private:
+    // A PC card as the walk reads it.
+    struct TPcCard {
+        int index;
+        std::int32_t id;
+        int phone; // the phone's card of the same old id, or -1
+        std::uint8_t summary;
+    };
+    // The PC's cards node by node, in table order within a node: the node of
+    // each card, then the cards laid out, each node's after the last's.
+    void SortPcCards()
+    {
+        const NodeOfPath nodeOf(pcPaths_);
+        std::vector<int> node(pcCards_.size());
+        pcFirst_.assign(pcPaths_.size() + 1, 0);
+        for (std::size_t i = 0; i < pcCards_.size(); ++i) {
+            node[i] = nodeOf(pcCards_[i].BranchPath);
+            if (node[i] >= 0)
+                ++pcFirst_[static_cast<std::size_t>(node[i]) + 1];
+        }
+        for (std::size_t n = 1; n < pcFirst_.size(); ++n)
+            pcFirst_[n] += pcFirst_[n - 1];
+        std::vector<std::size_t> next(pcFirst_.begin(), pcFirst_.end() - 1);
+        pcSorted_.resize(pcFirst_.back());
+        for (std::size_t i = 0; i < pcCards_.size(); ++i) {
+            if (node[i] < 0)
+                continue;
+            const TVocabulary& c = pcCards_[i];
+            const int phone = c.CardId > lastCard_ ? -1 : findPhoneOld_(c.CardId);
+            pcSorted_[next[static_cast<std::size_t>(node[i])]++] =
+                TPcCard{static_cast<int>(i), c.CardId, phone, Summary(c)};
+        }
+    }
+    // The ids and summaries of a table's cards, which the walk reads.
+    static void Summarise(const tData& cards, std::vector<std::int32_t>& ids, std::vector<std::uint8_t>& summaries)
+    {
+        ids.reserve(cards.size());
+        summaries.reserve(cards.size());
+        for (const TVocabulary& c : cards) {
+            ids.push_back(c.CardId);
+            summaries.push_back(Summary(c));
+        }
+    }
+    // One merged card: what it is made of.
+    struct TStep {
+        enum Kind : std::uint8_t { Copy, Merge, Decided };
+        int card;  // Copy: the card copied; Merge: the PC card; Decided: the card the user decided on
+        int other; // Copy: its id in the result; Merge: the phone card
+        TBranchPath path;
+        Kind kind;
+        bool phoneSide; // Copy: the card comes from the phone's copy
+    };
+
     // Ids are checked as they are handed out: a database whose ids lie near the
     // top is fine as long as the merge needs no id above it.
     std::int32_t FreshId()
@@ -405,42 +549,64 @@ private:
             Damaged();
         return static_cast<std::int32_t>(counter_);
     }
-    void AppendRenumbered(const TVocabulary& c, const TBranchPath& path)
+    void PlaceRenumbered(bool phoneSide, int card, const TBranchPath& path)
     {
         // The id after the last one handed out becomes the last-sync card id.
         if (s_.NextCardId == kMaxId)
             Damaged();
-        TVocabulary copy = c;
-        copy.BranchPath = path;
-        copy.CardId = s_.NextCardId;
+        steps_.push_back(TStep{card, s_.NextCardId, path, TStep::Copy, phoneSide});
         s_.NextCardId = mq::Add32(s_.NextCardId, 1);
-        s_.MergedCards.push_back(std::move(copy));
+        if (phoneSide)
+            phoneMark_[static_cast<std::size_t>(card)] = 1;
     }
-    void AppendMerged(const TVocabulary& pc, int phone, const TBranchPath& path)
+    void PlaceMerged(int pc, std::uint8_t summary, int phone, const TBranchPath& path)
     {
-        TVocabulary m;
-        s_.MergeCard(pc, phoneCards_[static_cast<std::size_t>(phone)], m);
-        m.BranchPath = path;
-        s_.MergedCards.push_back(std::move(m));
         phoneMark_[static_cast<std::size_t>(phone)] = 1;
+        // A pair the user must decide on is merged now, its question in turn.
+        if (MayAsk(summary, phone)) {
+            const TVocabulary& p = pcCards_[static_cast<std::size_t>(pc)];
+            const TVocabulary& f = phoneCards_[static_cast<std::size_t>(phone)];
+            if (CardsConflict(p, f)) {
+                TVocabulary m;
+                s_.MergeCard(p, f, m);
+                steps_.push_back(TStep{static_cast<int>(decided_.size()), 0, path, TStep::Decided, false});
+                decided_.push_back(std::move(m));
+                return;
+            }
+        }
+        steps_.push_back(TStep{pc, phone, path, TStep::Merge, false});
     }
-    void AppendKept(const TVocabulary& c)
+    // Whether the summaries leave a question possible: the state table has no
+    // answer, or both sides changed the texts.
+    bool MayAsk(std::uint8_t p, int phone) const
+    {
+        const std::uint8_t f = phoneSummary_[static_cast<std::size_t>(phone)];
+        return SyncStateMergeTable[p & 7][f & 7] >= 4 || (p & f & kTextsChanged) != 0;
+    }
+    void PlaceKept(bool phoneSide, int card, std::int32_t id)
     {
         s_.OrphanFlag = 1;
-        TVocabulary copy = c;
-        copy.BranchPath = kUnsortCardsPath;
-        s_.MergedCards.push_back(std::move(copy));
+        steps_.push_back(TStep{card, id, kUnsortCardsPath, TStep::Copy, phoneSide});
     }
-    const std::vector<int>* Bucket(const std::unordered_map<std::uint64_t, std::vector<int>>& byPath,
-                                   const TBranchPath& path) const
+    const TVocabulary& Source(const TStep& step) const
     {
-        const auto it = byPath.find(PathKey(path));
-        return it == byPath.end() ? nullptr : &it->second;
+        return step.kind == TStep::Decided
+            ? decided_[static_cast<std::size_t>(step.card)]
+            : (step.phoneSide ? phoneCards_ : pcCards_)[static_cast<std::size_t>(step.card)];
+    }
+    static void Fetch(const TVocabulary& card)
+    {
+        __builtin_prefetch(&card);
+        __builtin_prefetch(reinterpret_cast<const char*>(&card) + sizeof(TVocabulary) - 1);
+    }
+    const std::vector<int>* PhoneNew(const TBranchPath& path) const
+    {
+        const auto it = phoneNewByPath_.find(PathKey(path));
+        return it == phoneNewByPath_.end() ? nullptr : &it->second;
     }
     int PlaceOrphan(TSyncNode n);
     void ChooseRecord(std::size_t pcIndex, const TSyncNode& phone, TSyncNode& rec);
-    void MergePcCards(const TBranchPath& pcPath, const TBranchPath& newPath, bool withPhone,
-                      const TBranchPath& phonePath);
+    void MergePcCards(std::size_t pcNode, const TBranchPath& newPath, bool withPhone, const TBranchPath& phonePath);
     void AddNewPhoneCards(const TBranchPath& phonePath, const TBranchPath& newPath);
 
     TLogicSync& s_;
@@ -450,8 +616,14 @@ private:
     const std::int32_t L_;
     const std::int32_t lastCard_;
     std::int64_t counter_;
-    const FirstCardOfId findPhoneOld_;
-    std::unordered_map<std::uint64_t, std::vector<int>> pcByPath_, phoneNewByPath_;
+    std::vector<TPcCard> pcSorted_;
+    std::vector<std::size_t> pcFirst_; // node n's cards: pcSorted_[pcFirst_[n]..pcFirst_[n + 1])
+    std::vector<std::int32_t> phoneIds_;
+    std::vector<std::uint8_t> phoneSummary_;
+    FirstCardOfId findPhoneOld_;
+    std::unordered_map<std::uint64_t, std::vector<int>> phoneNewByPath_;
+    std::vector<TStep> steps_; // the merged cards in their order
+    std::vector<TVocabulary> decided_;
     std::vector<std::uint8_t> pcMark_, phoneMark_;
     std::unordered_set<std::uint64_t> phoneFoldersMerged_;
     std::unordered_map<std::int32_t, int> phoneById_;
@@ -492,43 +664,32 @@ void TreeMerge::ChooseRecord(std::size_t pcIndex, const TSyncNode& phone, TSyncN
     }
 }
 
-void TreeMerge::MergePcCards(const TBranchPath& pcPath, const TBranchPath& newPath, bool withPhone,
+void TreeMerge::MergePcCards(std::size_t pcNode, const TBranchPath& newPath, bool withPhone,
                              const TBranchPath& phonePath)
 {
-    if (const std::vector<int>* cards = Bucket(pcByPath_, pcPath)) {
-        for (int c : *cards) {
-            const TVocabulary& p = pcCards_[static_cast<std::size_t>(c)];
-            pcMark_[static_cast<std::size_t>(c)] = 1;
-            if (p.CardId > lastCard_) {
-                AppendRenumbered(p, newPath);
-                continue;
-            }
-            const int f = findPhoneOld_(p.CardId);
-            if (f < 0)
-                continue; // deleted on the phone
-            AppendMerged(p, f, newPath);
-            s_.MergedCount = mq::Add32(s_.MergedCount, 1);
+    for (std::size_t k = pcFirst_[pcNode]; k < pcFirst_[pcNode + 1]; ++k) {
+        const TPcCard& c = pcSorted_[k];
+        pcMark_[static_cast<std::size_t>(c.index)] = 1;
+        if (c.id > lastCard_) {
+            PlaceRenumbered(false, c.index, newPath);
+            continue;
         }
+        if (c.phone < 0)
+            continue; // deleted on the phone
+        PlaceMerged(c.index, c.summary, c.phone, newPath);
+        s_.MergedCount = mq::Add32(s_.MergedCount, 1);
     }
     if (!withPhone)
         return;
     phoneFoldersMerged_.insert(PathKey(phonePath));
-    if (const std::vector<int>* cards = Bucket(phoneNewByPath_, phonePath)) {
-        for (int f : *cards) {
-            AppendRenumbered(phoneCards_[static_cast<std::size_t>(f)], newPath);
-            phoneMark_[static_cast<std::size_t>(f)] = 1;
-        }
-    }
+    AddNewPhoneCards(phonePath, newPath);
 }
 
 void TreeMerge::AddNewPhoneCards(const TBranchPath& phonePath, const TBranchPath& newPath)
 {
-    if (const std::vector<int>* cards = Bucket(phoneNewByPath_, phonePath)) {
-        for (int f : *cards) {
-            AppendRenumbered(phoneCards_[static_cast<std::size_t>(f)], newPath);
-            phoneMark_[static_cast<std::size_t>(f)] = 1;
-        }
-    }
+    if (const std::vector<int>* cards = PhoneNew(phonePath))
+        for (int f : *cards)
+            PlaceRenumbered(true, f, newPath);
 }
 
 void TreeMerge::PcPass()
@@ -566,8 +727,7 @@ void TreeMerge::PcPass()
             std::fill(sibling.begin() + static_cast<std::ptrdiff_t>(level) + 1, sibling.end(), 0);
         }
         s_.LocationText = TLogicSync::LocationOf(s_.PcNodes, static_cast<int>(i));
-        MergePcCards(pcPaths_[i], merged_.PathOf(m), f >= 0,
-                     f >= 0 ? phonePaths_[static_cast<std::size_t>(f)] : TBranchPath{});
+        MergePcCards(i, merged_.PathOf(m), f >= 0, f >= 0 ? phonePaths_[static_cast<std::size_t>(f)] : TBranchPath{});
     }
 }
 
@@ -628,7 +788,7 @@ void TreeMerge::MergeRemainingCards()
         const TVocabulary& p = pcCards_[c];
         if (p.CardId > lastCard_) {
             s_.OrphanFlag = 1;
-            AppendRenumbered(p, kUnsortCardsPath);
+            PlaceRenumbered(false, static_cast<int>(c), kUnsortCardsPath);
             continue;
         }
         // Only old ids are looked up: a new card of the phone with the same
@@ -636,9 +796,10 @@ void TreeMerge::MergeRemainingCards()
         const int f = findPhoneOld_(p.CardId);
         if (f >= 0) {
             s_.OrphanFlag = 1;
-            AppendMerged(p, f, kUnsortCardsPath);
+            PlaceMerged(static_cast<int>(c), Summary(p), f, kUnsortCardsPath);
         } else if (Changed(p)) {
-            AppendKept(p); // its folder went on the phone, but the PC changed the card since
+            PlaceKept(false, static_cast<int>(c),
+                      p.CardId); // its folder went on the phone, but the PC changed it since
         }
     }
     for (std::size_t c = 0; c < phoneCards_.size(); ++c) {
@@ -647,10 +808,74 @@ void TreeMerge::MergeRemainingCards()
         const TVocabulary& f = phoneCards_[c];
         if (f.CardId > lastCard_) {
             s_.OrphanFlag = 1;
-            AppendRenumbered(f, kUnsortCardsPath);
+            PlaceRenumbered(true, static_cast<int>(c), kUnsortCardsPath);
         } else if (Changed(f) && phoneFoldersMerged_.count(PathKey(f.BranchPath)) == 0) {
-            AppendKept(f); // its folder went on the PC, but the phone changed the card since
+            PlaceKept(true, static_cast<int>(c), f.CardId); // its folder went on the PC, but the phone changed it since
         }
+    }
+}
+
+void TreeMerge::WriteCards()
+{
+    tData& merged = s_.MergedCards;
+    merged.clear();
+    merged.resize(steps_.size());
+    // The cards come from all over both tables: a few threads, each writing
+    // its own stretch of the result, keep more of them on their way from
+    // memory at once. Nothing here asks the user or changes the walk's state.
+    const std::size_t n = steps_.size();
+    const std::size_t parts = std::clamp<std::size_t>(
+        n / kCardsPerThread, 1, std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency())));
+    std::vector<std::exception_ptr> errors(parts);
+    const auto write = [&](std::size_t part) {
+        try {
+            WriteCards(n * part / parts, n * (part + 1) / parts);
+        } catch (...) {
+            errors[part] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t part = 1; part < parts; ++part) {
+            try {
+                helpers.emplace_back(write, part);
+            } catch (const std::system_error&) {
+                write(part); // no thread to be had: this one does it
+            }
+        }
+        write(0);
+    }
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+}
+
+void TreeMerge::WriteCards(std::size_t from, std::size_t to)
+{
+    tData& merged = s_.MergedCards;
+    for (std::size_t k = from; k < to; ++k) {
+        constexpr std::size_t kAhead = 16;
+        if (k + kAhead < to) {
+            const TStep& ahead = steps_[k + kAhead];
+            Fetch(Source(ahead));
+            if (ahead.kind == TStep::Merge)
+                Fetch(phoneCards_[static_cast<std::size_t>(ahead.other)]);
+        }
+        const TStep& step = steps_[k];
+        TVocabulary& card = merged[k];
+        switch (step.kind) {
+        case TStep::Copy:
+            card = Source(step);
+            card.CardId = step.other;
+            break;
+        case TStep::Merge:
+            s_.MergeCard(Source(step), phoneCards_[static_cast<std::size_t>(step.other)], card);
+            break;
+        case TStep::Decided:
+            card = std::move(decided_[static_cast<std::size_t>(step.card)]);
+            break;
+        }
+        card.BranchPath = step.path;
     }
 }
 
@@ -674,7 +899,6 @@ void TLogicSync::MergeBranchTree()
 
     NextCardId = lastCard + 1;
     MergedCards.clear();
-    MergedCards.reserve(PcCopy.CardTable.size() + PhoneCopy.CardTable.size());
     MergedCount = 0;
     OrphanFlag = 0;
     OverflowFlag = 0;
@@ -685,6 +909,7 @@ void TLogicSync::MergeBranchTree()
     NewMaxBranchId = run.Counter();
     MergedNodes = run.Nodes();
     run.MergeRemainingCards();
+    run.WriteCards();
     NewLastSyncCardId = NextCardId;
 }
 
@@ -717,7 +942,9 @@ void TLogicSync::HandOver()
     store_.Header.DatabaseId = DatabaseId;
     store_.Header.Name = DatabaseName;
     store_.NewStamp = 1;
-    store_.CardTable = MergedCards;
+    // The merged cards move into the store: a million of them are not copied.
+    store_.CardTable = std::move(MergedCards);
+    MergedCards.clear();
     for (std::size_t i = 0; i < store_.CardTable.size(); ++i) {
         TVocabulary& c = store_.CardTable[i];
         c.Index = static_cast<std::int32_t>(i);
@@ -911,7 +1138,7 @@ void TLogicSync::PatchCopy(const QString& fromFolder, const QString& fromName, c
     const QString from = mq::ResolveIn(WorkFolder, fromFolder + fromName);
     TDMan copy;
     copy.LoadFromFile(from);
-    QByteArray tre = mq::ReadWholeFile(mq::ResolveIn(WorkFolder, fromFolder + TreeName(fromName)));
+    QByteArray tre = ReadDatabaseFile(mq::ResolveIn(WorkFolder, fromFolder + TreeName(fromName)));
     TFolderTree tree;
     const std::int32_t headerMax = tree.LoadFromBytes(tre);
     const std::int32_t treeLastSync = std::max(headerMax, tree.MaxBranchId);

@@ -143,7 +143,8 @@ public:
     static QString LocationOf(const TSyncNodes& nodes, int index);
     // The merged tree into `tree`: branch table entry k belongs to node k.
     void ShowMergedTree(TFolderTree& tree) const;
-    // The merged database into the editor's store and tree (step 5 of a merge).
+    // The merged database into the editor's store and tree (step 5 of a merge);
+    // the merged cards move there, leaving MergedCards empty.
     void HandOver();
 
 private:

@@ -6,11 +6,11 @@
 #include "common/FileIo.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
 #include "store/UReklama.h"
 #include "store/format/SyncPackage.h"
 #include "store/uloc.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -78,9 +78,9 @@ QString Join(const QString& dir, const QString& name)
     return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
 }
 
-// Pumps between chunks no more often than this, so that sending is not slowed
-// by repainting.
-constexpr int kPumpIntervalMs = 20;
+// What of the package is handed to the stream ahead of what it has sent:
+// enough to keep it busy, little enough that the progress tells what went.
+constexpr qsizetype kSendAhead = 16 * SyncWire::ChunkSize;
 
 constexpr std::int32_t kReserveLimit = 32 * 1024 * 1024;
 
@@ -153,6 +153,7 @@ void TSyncProtocol::Connected()
     SendState = 0;
     ReceiveBuffer.clear();
     SendBuffer.clear();
+    sendOffset_ = 0;
     ExpectedLength = 0;
     SyncFiles.clear();
     SyncFileIndex = -1;
@@ -174,7 +175,7 @@ void TSyncProtocol::AppendReceived(const char* block, qsizetype size)
     // While the PC merges, waits for the user or sends, the phone has nothing
     // to say beyond a marker; one that keeps sending is cut off rather than
     // held in memory without end.
-    const bool pcHasTheWord = busy_ || ReceiveState == 65;
+    const bool pcHasTheWord = busy_ || ReceiveState == 65 || (SendState == 3 && Unsent() > 0);
     if (pcHasTheWord && ReceiveBuffer.size() + size > SyncWire::MaxHeldWhileWaiting) {
         if (pendingEnd_ == TEnd::None || pendingEnd_ == TEnd::Dropped)
             pendingEnd_ = TEnd::Faulty;
@@ -229,7 +230,18 @@ void TSyncProtocol::Pump()
             Connected();
             return;
         }
-        if (!active_ || ExpectedLength <= 0 || ReceiveBuffer.size() < ExpectedLength)
+        if (!active_)
+            return;
+        // The package goes out as the stream sends it; the phone's answer is
+        // acted on only once all of it is out.
+        if (SendState == 3 && Unhanded() > 0) {
+            SendMore();
+            if (pendingEnd_ != TEnd::None)
+                continue;
+        }
+        if (SendState == 3 && Unsent() > 0)
+            return;
+        if (ExpectedLength <= 0 || ReceiveBuffer.size() < ExpectedLength)
             return;
         // After its header, its package and its final acknowledgement the
         // phone waits for the PC; bytes behind them are not a message of the
@@ -464,33 +476,44 @@ void TSyncProtocol::ReadReply()
     SendInChunks();
 }
 
-// Sends the package in chunks and lets the window repaint between them. The
-// phone's answer may arrive meanwhile; it is buffered and acted on only once
-// the whole package is out.
+// The package goes in chunks, handed to the stream as it sends them, so that
+// the window goes on (and the user can cancel) however slowly the phone reads;
+// the rest follows from Written and Pump.
 void TSyncProtocol::SendInChunks()
 {
+    sendOffset_ = 0;
+    sendFromProgress_ = progress_;
+    SendMore();
+}
+
+void TSyncProtocol::SendMore()
+{
     const qsizetype length = SendBuffer.size();
-    const qsizetype chunks = length / SyncWire::ChunkSize;
-    double p = progress_;
-    const double step = chunks > 0 ? (94.0 - p) / static_cast<double>(chunks) : 0.0;
-    QElapsedTimer sincePump;
-    sincePump.start();
-    for (qsizetype i = 0; i < chunks; ++i) {
-        Send(QByteArray::fromRawData(SendBuffer.constData() + i * SyncWire::ChunkSize, SyncWire::ChunkSize));
-        if (pendingEnd_ != TEnd::None)
-            return;
-        p += step;
-        if (sincePump.elapsed() >= kPumpIntervalMs || i + 1 == chunks) {
-            SetProgress(static_cast<int>(mq::Round(p)));
-            mq::ProcessMessages();
-            sincePump.restart();
-            if (pendingEnd_ != TEnd::None)
-                return;
-        }
+    while (sendOffset_ < length && Backlog() < kSendAhead && pendingEnd_ == TEnd::None) {
+        const qsizetype n = std::min<qsizetype>(SyncWire::ChunkSize, length - sendOffset_);
+        Send(QByteArray::fromRawData(SendBuffer.constData() + sendOffset_, n));
+        sendOffset_ += n;
     }
-    if (length % SyncWire::ChunkSize > 0)
-        Send(QByteArray::fromRawData(SendBuffer.constData() + chunks * SyncWire::ChunkSize,
-                                     length - chunks * SyncWire::ChunkSize));
+    ShowSendProgress();
+}
+
+// The progress runs on to 94 as the stream sends the package.
+void TSyncProtocol::ShowSendProgress()
+{
+    const qsizetype length = SendBuffer.size();
+    if (length == 0 || pendingEnd_ != TEnd::None)
+        return;
+    const double sent = static_cast<double>(std::max<qsizetype>(sendOffset_ - Backlog(), 0)) / length;
+    SetProgress(sendFromProgress_ + static_cast<int>(mq::Round((94 - sendFromProgress_) * sent)));
+}
+
+void TSyncProtocol::Written()
+{
+    if (busy_ || !active_ || SendState != 3)
+        return; // Pump sends on once the running step returns
+    if (Unhanded() == 0)
+        ShowSendProgress();
+    Pump(); // more of the package, or what the phone said once all of it is out
 }
 
 void TSyncProtocol::ReadFinalAck()
@@ -515,6 +538,7 @@ void TSyncProtocol::ReadFinalAck()
     SendState = 0;
     ExpectedLength = 0;
     SendBuffer.clear();
+    sendOffset_ = 0;
     active_ = false;
     snapshotTaken_ = false;
     if (mergeBegun_) {
@@ -549,6 +573,7 @@ void TSyncProtocol::Fail(TEnd why, QString detail)
     ExpectedLength = 0;
     ReceiveBuffer.clear();
     SendBuffer.clear();
+    sendOffset_ = 0;
     if (!wasActive)
         return;
     if (mergeBegun_) {
@@ -623,9 +648,9 @@ void TSyncProtocol::RestoreSnapshot()
             throw EInOutError(QStringLiteral("Cannot delete file ") + Join(vcl, name));
     }
     for (const QString& name : kept) {
-        const QByteArray bytes = mq::ReadWholeFile(Join(pc, name));
+        const QByteArray bytes = ReadDatabaseFile(Join(pc, name));
         const QString target = mq::ResolveIn(vcl, name);
-        if (QFile::exists(target) && mq::ReadWholeFile(target) == bytes)
+        if (QFile::exists(target) && ReadDatabaseFile(target) == bytes)
             continue;
         mq::WriteFileAtomic(target, bytes);
     }

@@ -83,9 +83,13 @@ extern const std::array<std::uint8_t, 16> ServiceUUID;
 
 // What the protocol asks of the stream and of the windows. Unset hooks do nothing.
 struct TSyncProtocolHooks {
-    // Sends every byte; false when the stream failed. The bytes are only lent
-    // for the call (they may point into the package being sent).
+    // Hands every byte to the stream, which sends them without holding up the
+    // caller; false when the stream failed. The bytes are only lent for the
+    // call (they may point into the package being sent).
     std::function<bool(const QByteArray&)> Write;
+    // Bytes handed to Write that the stream has not sent yet. The package goes
+    // out only as fast as the stream sends it, and Written says when it has.
+    std::function<qsizetype()> Backlog;
     // Ends the connection with the phone; the server goes on listening.
     std::function<void()> DropPeer;
     std::function<void(const QString&)> Operation; // the operation text
@@ -113,6 +117,8 @@ public:
     // the greeting goes out.
     void Connected();
     void AppendReceived(const char* block, qsizetype size);
+    // The stream has sent more of what it was handed: more of the package goes.
+    void Written();
     // The phone has gone. Before the PC's package was acknowledged that undoes
     // the sync and says so.
     void Disconnected();
@@ -157,6 +163,13 @@ private:
     void ReadReply();
     void ReadFinalAck();
     void SendInChunks();
+    void SendMore();
+    void ShowSendProgress();
+    // Bytes handed to the stream and not yet sent by it.
+    qsizetype Backlog() const { return hooks_.Backlog ? hooks_.Backlog() : 0; }
+    // Bytes of the package not yet handed to the stream, and not yet sent.
+    qsizetype Unhanded() const { return SendBuffer.size() - sendOffset_; }
+    qsizetype Unsent() const { return Unhanded() + (SendBuffer.isEmpty() ? 0 : Backlog()); }
     void Send(const QByteArray& bytes);
     void Send(const std::uint8_t* bytes, int n) { Send(QByteArray(reinterpret_cast<const char*>(bytes), n)); }
     QByteArray ReadBytes(int n);
@@ -176,6 +189,8 @@ private:
     bool snapshotTaken_ = false; // DATA/BackUpPc holds this sync's snapshot
     bool mergeBegun_ = false;
     int progress_ = 0;
+    qsizetype sendOffset_ = 0; // the package's bytes handed to the stream
+    int sendFromProgress_ = 0; // the progress when the package began
     bool connectPending_ = false;
     TEnd pendingEnd_ = TEnd::None;
     QString pendingDetail_;

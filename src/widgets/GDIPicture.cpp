@@ -1,5 +1,6 @@
 #include "widgets/GDIPicture.h"
 
+#include "common/Exceptions.h"
 #include "common/FileIo.h"
 
 #include <QBuffer>
@@ -224,9 +225,18 @@ void TGDIPPicture::Assign(const QImage& image)
     Changed();
 }
 
+QImage ReadPictureFile(const QString& path)
+{
+    try {
+        return QImage::fromData(ReadWholeFile(path, kMaxPictureFileBytes));
+    } catch (const EInOutError&) {
+        return {};
+    }
+}
+
 void TGDIPPicture::LoadFromFile(const QString& fileName)
 {
-    LoadFromBytes(ReadWholeFile(fileName), QLatin1Char('.') + QFileInfo(fileName).suffix());
+    LoadFromBytes(ReadWholeFile(fileName, kMaxPictureFileBytes), QLatin1Char('.') + QFileInfo(fileName).suffix());
 }
 
 void TGDIPPicture::LoadFromBytes(const QByteArray& bytes, const QString& extension)

@@ -30,6 +30,14 @@ std::optional<QSize> Tiff(QByteArrayView bytes);
 std::optional<QSize> ByExtension(QByteArrayView bytes, const QString& extension);
 } // namespace PictureHeader
 
+// The most of a picture file that is read: the skin's pictures are some
+// kilobytes, a photograph some megabytes.
+constexpr qint64 kMaxPictureFileBytes = 64 * 1024 * 1024;
+
+// A picture file as an image; a null image when it is missing, not a regular
+// file, larger than kMaxPictureFileBytes or not a picture.
+QImage ReadPictureFile(const QString& path);
+
 // A picture kept as its image file's bytes, decoded only when it is measured or
 // drawn. The bytes go back out exactly as they came in.
 class TGDIPPicture {

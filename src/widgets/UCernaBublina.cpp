@@ -4,6 +4,7 @@
 #include "common/Exceptions.h"
 #include "common/Paths.h"
 #include "widgets/ALabel.h"
+#include "widgets/GDIPicture.h"
 
 #include <QBitmap>
 #include <QEnterEvent>
@@ -137,7 +138,7 @@ void TCernaBublina::DrawBorder(int arrowAngle)
     const QString name = arrowAngle == 180 ? QStringLiteral("images/border/formSipka180.png")
                                            : QStringLiteral("images/border/formSipka.png");
     const QString path = mq::ResolvePath(name);
-    const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = mq::ReadPictureFile(path).convertToFormat(QImage::Format_ARGB32);
     if (picture.isNull())
         throw EInOutError(QStringLiteral("Cannot open file ") + path);
     Obrazek->setGeometry(rect());

@@ -15,10 +15,21 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace mq;
+
+namespace {
+// Room for every file these tests write.
+constexpr qint64 kAnySize = 1024 * 1024;
+} // namespace
 
 TEST(Days, DayNumbersCountFromTheLastDaysOf1899)
 {
@@ -183,12 +194,12 @@ TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
         const ScopedWriteFailure diskFull(4);
         EXPECT_THROW(WriteFileAtomic(path, "new contents that do not fit"), EInOutError);
     }
-    EXPECT_EQ(ReadWholeFile(path), QByteArray("old contents"));
+    EXPECT_EQ(ReadWholeFile(path, kAnySize), QByteArray("old contents"));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.dat")})
         << "no temporary left behind";
     WriteFileAtomic(path, "new");
-    EXPECT_EQ(ReadWholeFile(path), QByteArray("new"));
-    EXPECT_THROW(ReadWholeFile(work.file(QStringLiteral("missing"))), EInOutError);
+    EXPECT_EQ(ReadWholeFile(path, kAnySize), QByteArray("new"));
+    EXPECT_THROW(ReadWholeFile(work.file(QStringLiteral("missing")), kAnySize), EInOutError);
     EXPECT_THROW(WriteFileAtomic(work.file(QStringLiteral("no/such/folder/f")), "x"), EInOutError);
 }
 
@@ -221,7 +232,7 @@ TEST(FileIo, AWriteThatFailsInAnyStepLeavesTheOldFileAndSaysWhy)
             EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.reason))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("V001.VCB"))) << e.message().toStdString();
         }
-        EXPECT_EQ(ReadWholeFile(path), QByteArray("old contents"));
+        EXPECT_EQ(ReadWholeFile(path, kAnySize), QByteArray("old contents"));
         EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("V001.VCB")});
     }
 }
@@ -243,12 +254,12 @@ TEST(FileIo, AFullDiskFailsTheWriteAndKeepsTheOldFile)
     } catch (const EInOutError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("No space left on device"))) << e.message().toStdString();
     }
-    EXPECT_EQ(ReadWholeFile(path), old);
+    EXPECT_EQ(ReadWholeFile(path, kAnySize), old);
     EXPECT_EQ(QDir(disk.work().path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
               (QStringList{QStringLiteral("filler"), QStringLiteral("V001.TRE")}));
     QFile::remove(disk.work().file(QStringLiteral("filler")));
     WriteFileAtomic(path, "room again");
-    EXPECT_EQ(ReadWholeFile(path), QByteArray("room again"));
+    EXPECT_EQ(ReadWholeFile(path, kAnySize), QByteArray("room again"));
 }
 
 TEST(FileIo, ReadingAFolderOrAFileWithoutRightsSaysSo)
@@ -256,7 +267,7 @@ TEST(FileIo, ReadingAFolderOrAFileWithoutRightsSaysSo)
     mqtest::TempWorkDir work;
     QDir(work.path()).mkdir(QStringLiteral("V001.VCB"));
     try {
-        ReadWholeFile(work.file(QStringLiteral("V001.VCB")));
+        ReadWholeFile(work.file(QStringLiteral("V001.VCB")), kAnySize);
         ADD_FAILURE() << "a folder was read as a file";
     } catch (const EInOutError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Is a directory"))) << e.message().toStdString();
@@ -266,6 +277,123 @@ TEST(FileIo, ReadingAFolderOrAFileWithoutRightsSaysSo)
     EXPECT_TRUE(QFileInfo(work.file(QStringLiteral("V001.VCB"))).isDir());
     work.write(QStringLiteral("V002.VCB"), "12345");
     EXPECT_EQ(FileSizeOf(work.file(QStringLiteral("V002.VCB"))), 5);
+}
+
+// Whatever stands in a file's place that is no regular file is refused with
+// its reason by every way of reading, and nothing waits on it: a named pipe
+// would hold its reader until somebody writes.
+TEST(FileIo, OnlyRegularFilesAreReadAndNothingWaitsOnAnother)
+{
+    mqtest::TempWorkDir work;
+    const QString path = work.file(QStringLiteral("settings.dat"));
+    int socketFd = -1;
+    std::unique_ptr<mqtest::NamedPipe> pipe;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a named pipe", [&] { pipe = std::make_unique<mqtest::NamedPipe>(path); }, "Is a named pipe"},
+        {"a folder", [&] { QDir().mkdir(path); }, "Is a directory"},
+        {"a device", [&] { QFile::link(QStringLiteral("/dev/zero"), path); }, "Is a device"},
+        {"a socket",
+         [&] {
+             socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+             ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         },
+         "Is a socket"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const std::function<void()> readers[] = {
+            [&] { ReadWholeFile(path, kAnySize); },
+            [&] { OpenForReading(path, kAnySize); },
+            [&] { FileSizeOf(path); },
+        };
+        for (const auto& read : readers) {
+            try {
+                read();
+                ADD_FAILURE() << "read as a file";
+            } catch (const EFileUnusable& e) {
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.reason))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+            }
+        }
+        if (pipe) {
+            EXPECT_FALSE(pipe->opened());
+            pipe.reset();
+        }
+        if (socketFd >= 0)
+            ::close(std::exchange(socketFd, -1));
+        QDir().rmdir(path);
+        QFile::remove(path);
+    }
+}
+
+// A reader names the largest file its format can have: one larger is refused
+// before a byte of it is read, however large (a sparse file of 2 GB takes no
+// room here), and what the system says is a file's size does not bound it.
+TEST(FileIo, AFileLargerThanItsLimitIsRefusedBeforeItIsRead)
+{
+    mqtest::TempWorkDir work;
+    const QString path = work.file(QStringLiteral("Font.ini"));
+    constexpr qint64 kLimit = 64 * 1024;
+    const struct {
+        qint64 size;
+        const char* refusal; // empty: read
+    } cases[] = {{kLimit, ""}, {kLimit + 1, "is 64.1 KB"}, {qint64(2) << 30, "is 2048 MB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        mqtest::MakeSparseFile(path, c.size);
+        if (*c.refusal == 0) {
+            EXPECT_EQ(ReadWholeFile(path, kLimit).size(), c.size);
+            EXPECT_EQ(OpenForReading(path, kLimit)->size(), c.size);
+            continue;
+        }
+        for (const auto& read : {std::function<void()>([&] { ReadWholeFile(path, kLimit); }),
+                                 std::function<void()>([&] { OpenForReading(path, kLimit); })}) {
+            try {
+                read();
+                ADD_FAILURE() << "read whole";
+            } catch (const EFileUnusable& e) {
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.refusal))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("at most 64 KB"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+            }
+        }
+    }
+    // The system's files say they are empty and are not.
+    EXPECT_TRUE(ReadWholeFile(QStringLiteral("/proc/self/status"), kLimit).contains("Pid:"));
+    EXPECT_THROW(ReadWholeFile(QStringLiteral("/proc/self/status"), 16), EFileUnusable);
+}
+
+// A file that its mode keeps from the user is there and cannot be read: it is
+// named, with the system's reason, and told apart from a missing one.
+TEST(FileIo, AFileWithoutTheRightToReadItSaysSo)
+{
+    mqtest::TempWorkDir work;
+    QFile::setPermissions(work.path(), QFile::permissions(work.path()) | QFileDevice::ExeOther);
+    const QString path = work.file(QStringLiteral("settings.dat"));
+    work.write(QStringLiteral("settings.dat"), "x");
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    const mqtest::AsOrdinaryUser user;
+    try {
+        ReadWholeFile(path, kAnySize);
+        ADD_FAILURE() << "read without the right to";
+    } catch (const EFileUnusable& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Permission denied"))) << e.message().toStdString();
+    }
+    EXPECT_THROW(ReadWholeFile(work.file(QStringLiteral("missing")), kAnySize), EInOutError);
+    try {
+        ReadWholeFile(work.file(QStringLiteral("missing")), kAnySize);
+    } catch (const EFileUnusable&) {
+        ADD_FAILURE() << "a missing file is no unusable one";
+    } catch (const EInOutError&) {
+    }
 }
 
 TEST(FileIo, TemporariesOfAtomicWritesAreKnownByName)
@@ -288,10 +416,10 @@ TEST(FileIo, AFailedReadRaisesUntilTheInjectorGoesOutOfScope)
     WriteFileAtomic(path, "0123456789");
     {
         const ScopedReadFailure badDisk(14);
-        EXPECT_EQ(ReadWholeFile(path), QByteArray("0123456789"));
-        EXPECT_THROW(ReadWholeFile(path), EInOutError) << "only 4 bytes were left";
+        EXPECT_EQ(ReadWholeFile(path, kAnySize), QByteArray("0123456789"));
+        EXPECT_THROW(ReadWholeFile(path, kAnySize), EInOutError) << "only 4 bytes were left";
     }
-    EXPECT_EQ(ReadWholeFile(path), QByteArray("0123456789"));
+    EXPECT_EQ(ReadWholeFile(path, kAnySize), QByteArray("0123456789"));
 }
 
 TEST(FileIo, AFileWrittenWithAModeHasItWhetherNewOrReplaced)
@@ -304,7 +432,54 @@ TEST(FileIo, AFileWrittenWithAModeHasItWhetherNewOrReplaced)
     QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     WriteFileAtomic(path, "second", ownerOnly);
     EXPECT_EQ(QFile::permissions(path) & 0x7077, ownerOnly) << "owner, group and others";
-    EXPECT_EQ(ReadWholeFile(path), QByteArray("second"));
+    EXPECT_EQ(ReadWholeFile(path, kAnySize), QByteArray("second"));
+}
+
+// A file written over an old one keeps the old one's mode, whether written in
+// place or staged beside it and renamed, except that its owner may always read
+// it back: settings rewritten unreadable would never load again.
+TEST(FileIo, AReplacedFileKeepsItsModeAndStaysReadableByItsOwner)
+{
+    const struct {
+        QFile::Permissions old;
+        QFile::Permissions kept;
+    } cases[] = {
+        {QFile::ReadOwner | QFile::WriteOwner, QFile::ReadOwner | QFile::WriteOwner},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther,
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},
+        {QFile::ReadOwner, QFile::ReadOwner},
+        {QFile::Permissions(), QFile::ReadOwner},
+        {QFile::WriteOwner, QFile::ReadOwner | QFile::WriteOwner},
+    };
+    mqtest::TempWorkDir work;
+    const QString path = work.file(QStringLiteral("V001.VCB"));
+    const QString staged = path + QStringLiteral(".new");
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const std::function<void()> ways[] = {
+        [&] { WriteFileAtomic(path, "new"); },
+        [&] {
+            WriteFileAtomic(staged, "new");
+            ReplaceFile(staged, path);
+        },
+        [&] {
+            WriteFileAtomic(staged, "new", KeptPermissions(path));
+            EXPECT_EQ(QFile::permissions(staged) & everyone, (QFile::permissions(path) & everyone) | QFile::ReadOwner);
+            ReplaceFile(staged, path);
+        },
+    };
+    for (const auto& c : cases) {
+        for (std::size_t way = 0; way < std::size(ways); ++way) {
+            SCOPED_TRACE(testing::Message() << "old permissions 0x" << std::hex << c.old.toInt() << ", way " << way);
+            QFile::remove(path);
+            work.write(QStringLiteral("V001.VCB"), "old");
+            ASSERT_TRUE(QFile::setPermissions(path, c.old));
+            ways[way]();
+            EXPECT_EQ(QFile::permissions(path) & everyone, c.kept);
+        }
+    }
+    QFile::remove(path);
+    EXPECT_FALSE(KeptPermissions(path));
 }
 
 TEST(Messages, TestsAnswerQuestionsAndSeeWhatWasAsked)

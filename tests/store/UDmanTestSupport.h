@@ -4,7 +4,11 @@
 #include "support/TestSupport.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
 
 // A branch path from its leading bytes.
 inline TBranchPath Path(std::initializer_list<int> bytes)
@@ -36,4 +40,19 @@ inline QByteArray HexFixture(const QString& relative)
         }
     }
     return out;
+}
+
+// The store's cards of each folder are what a look through the whole table
+// finds, for every folder in `also` or holding a card, and one holding none.
+inline void ExpectFolderIndexAgrees(const TDMan& s, const std::string& when, const std::vector<TBranchPath>& also = {})
+{
+    std::map<TBranchPath, std::vector<int>> scanned;
+    for (const TBranchPath& path : also)
+        scanned[path];
+    scanned[TBranchPath{9, 9, 9, 9, 9, 9, 9, 9}];
+    for (std::size_t i = 0; i < s.CardTable.size(); ++i)
+        scanned[s.CardTable[i].BranchPath].push_back(static_cast<int>(i));
+    for (const auto& [path, cards] : scanned)
+        EXPECT_EQ(s.FolderCards(path), cards)
+            << when << ": folder " << int(path[0]) << "." << int(path[1]) << "." << int(path[2]);
 }

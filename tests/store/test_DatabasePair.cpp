@@ -2,6 +2,7 @@
 #include "store/DatabasePair.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,45 @@ TEST(DatabasePair, AFailedWriteLeavesTheOldPair)
     CompletePairSave(dir.file(QStringLiteral("V001")));
     EXPECT_EQ(dir.read(QStringLiteral("V001.VCB")), QByteArray("old cards"));
     EXPECT_EQ(dir.read(QStringLiteral("V001.TRE")), QByteArray("old tree"));
+}
+
+// What others may do with any file of the folder, at the worst moment seen.
+QString g_watched;
+QFile::Permissions g_widest;
+
+void WatchOthersRights()
+{
+    const QFile::Permissions others = QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup;
+    for (const QFileInfo& file : QDir(g_watched).entryInfoList(QDir::Files))
+        g_widest |= file.permissions() & others;
+}
+
+// A database only its owner may read stays so through a save, at every step
+// of it, and so does the next open's finishing of a save cut off.
+TEST(DatabasePair, APrivateDatabaseStaysPrivate)
+{
+    TempWorkDir dir;
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    for (const char* name : {"V001.VCB", "V001.TRE"}) {
+        dir.write(QLatin1String(name), "old");
+        QFile::setPermissions(dir.file(QLatin1String(name)), ownerOnly);
+    }
+    g_watched = dir.path();
+    g_widest = {};
+    mq::SetFileChangeObserver(WatchOthersRights);
+    SaveDatabasePair(dir.file(QStringLiteral("V001")), "new cards", "new tree");
+    mq::SetFileChangeObserver(nullptr);
+    WatchOthersRights();
+    EXPECT_EQ(g_widest, QFile::Permissions());
+    EXPECT_EQ(dir.read(QStringLiteral("V001.VCB")), QByteArray("new cards"));
+
+    // A staged pair left by a save cut off before this mode was kept.
+    dir.write(QStringLiteral("V001.VCB.new"), "cut cards");
+    dir.write(QStringLiteral("V001.TRE.new"), "cut tree");
+    CompletePairSave(dir.file(QStringLiteral("V001")));
+    for (const char* name : {"V001.VCB", "V001.TRE"})
+        EXPECT_EQ(QFile::permissions(dir.file(QLatin1String(name))) & 0x7077, ownerOnly)
+            << name; // owner, group, others
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using mqtest::TempWorkDir;
 
 namespace {
@@ -290,6 +292,44 @@ TEST(TextSearch, FindNextWordAgreesWithTheFullFold)
                         EXPECT_EQ(FindNextWord(p, cards, matchCase, 0, start, whole, fold), expected)
                             << p.toStdString() << " " << matchCase << fold << whole << " from " << start;
                     }
+}
+
+// A search taken in pieces (each ended by a deadline long past, so every piece
+// is as short as it can be) finds what one search finds, in the same order.
+TEST(TextSearch, ASearchInPiecesFindsWhatOneSearchFinds)
+{
+    std::mt19937 rng(17);
+    const QString letters = QString::fromUtf16(u"abcdeknorsz \u00e1\u010d\u011b\u0159\u0161\u017e\u00df\u0149KOR");
+    tData cards;
+    for (int i = 0; i < 6000; ++i) {
+        QString t;
+        for (int n = std::uniform_int_distribution<int>(4, 30)(rng); n > 0; --n)
+            t += letters[std::uniform_int_distribution<qsizetype>(0, letters.size() - 1)(rng)];
+        cards.push_back(Pair(t, i % 3 == 0 ? 1 : 0, t, 0));
+    }
+    cards.back().Question += QStringLiteral(" zebra");
+    for (const char* typed : {"KO", "\u0159e", "ss", "a k", "ZEBRA"}) {
+        const QString pattern = FoldSearchText(QString::fromUtf8(typed), false, true);
+        std::vector<int> whole, pieces;
+        for (int i = FindNextWord(pattern, cards, false, 0, 0, false, true); i >= 0;
+             i = FindNextWord(pattern, cards, false, 0, i + 1, false, true))
+            whole.push_back(i);
+        TCardSearch search(pattern, false, 0, false, true);
+        std::size_t from = 0;
+        int stops = 0; // pieces that ended without a find before the table's end
+        while (from < cards.size()) {
+            const int found = search.Next(cards, from, QDeadlineTimer(0));
+            if (found >= 0)
+                pieces.push_back(found);
+            else if (from < cards.size())
+                ++stops;
+        }
+        EXPECT_FALSE(whole.empty()) << typed;
+        EXPECT_EQ(pieces, whole) << typed;
+        if (whole.size() == 1) {
+            EXPECT_GT(stops, 0) << typed << ": the deadline ended no piece";
+        }
+    }
 }
 
 TEST(TextSearch, ReplaceAllGoesLeftToRightWithoutOverlaps)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -486,6 +487,74 @@ TEST(FolderTree, NullStartsTheCountersOfANewDatabase)
 // Whatever the tree goes through, every card stays with the branch it was
 // filed under: after each step, the card named after a branch id holds the
 // path of the node with that id.
+// The store's index of the cards of each folder follows every change of the
+// cards and folders, the card file read again and cards appended to the table
+// directly included.
+TEST(FolderTree, TheFolderIndexFollowsEveryChange)
+{
+    // Node numbers of the tree below.
+    enum { A, A1, A2, A2a, B, C };
+    const std::vector<const char*> shape = {"A", " A1", " A2", "  A2a", "B", "C"};
+    const struct {
+        const char* change;
+        std::function<void(TFolderTree&, TDMan&)> make;
+    } cases[] = {
+        {"a card added", [](TFolderTree& t, TDMan& s) { s.AddWord(CardIn(t.PathOf(B), QStringLiteral("new"))); }},
+        {"a card edited into another folder",
+         [](TFolderTree& t, TDMan& s) {
+             TVocabulary c = s.CardTable[4];
+             c.BranchPath = t.PathOf(C);
+             s.UpdateWord(c);
+         }},
+        {"a card deleted", [](TFolderTree&, TDMan& s) { s.DeleteWord(3); }},
+        {"a card removed for the merge", [](TFolderTree&, TDMan& s) { s.RemoveWordAt(0); }},
+        {"selected cards deleted",
+         [](TFolderTree&, TDMan& s) {
+             TCardListSnapshot list;
+             list.Captions = {QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("17")};
+             list.SelectedFlags = {true, true, true};
+             s.DeleteSelectedWords(list, 3);
+         }},
+        {"cards dropped on a folder",
+         [](TFolderTree& t, TDMan& s) {
+             s.MoveCardsTo({0, 7, 2, 7, 9}, t.PathOf(A2a));
+         }},
+        {"a folder's cards moved", [](TFolderTree& t, TDMan& s) { s.MoveWords(t.PathOf(A1), t.PathOf(B)); }},
+        {"a folder deleted", [](TFolderTree& t, TDMan& s) { t.Delete(A2, s); }},
+        {"a folder dropped on a folder", [](TFolderTree& t, TDMan& s) { ASSERT_GE(t.MoveOntoBranch(A, C, s), 0); }},
+        {"a folder moved among its siblings",
+         [](TFolderTree& t, TDMan& s) { ASSERT_GE(t.MoveToPosition(A2, A, A1, s), 0); }},
+        {"a folder moved a level up", [](TFolderTree& t, TDMan& s) { ASSERT_GE(t.MoveToPosition(A2, -1, B, s), 0); }},
+        {"the card file read again", [](TFolderTree&, TDMan& s) { s.LoadFromBytes(s.SaveToBytes()); }},
+        {"cards appended to the table",
+         [](TFolderTree& t, TDMan& s) {
+             s.CardTable.push_back(CardIn(t.PathOf(C), QStringLiteral("x")));
+             s.CardTable.push_back(CardIn(t.PathOf(A), QStringLiteral("y")));
+         }},
+        {"folders put back after a move",
+         [](TFolderTree& t, TDMan& s) {
+             const std::vector<TBranchPath> paths = s.CardPaths();
+             ASSERT_GE(t.MoveOntoBranch(B, A2a, s), 0);
+             s.RestoreCardPaths(paths);
+         }},
+    };
+    for (const auto& c : cases) {
+        TFolderTree tree;
+        TDMan store;
+        Build(tree, shape);
+        // Three cards in each folder, the folders' cards standing apart in the table.
+        for (int round = 0; round < 3; ++round)
+            for (int node = 0; node < tree.Count(); ++node)
+                store.AddWord(CardIn(tree.PathOf(node), tree.Node(node).Name + QString::number(round)));
+        std::vector<TBranchPath> folders = tree.AllPaths();
+        ExpectFolderIndexAgrees(store, std::string("before ") + c.change, folders);
+        c.make(tree, store);
+        for (const TBranchPath& path : tree.AllPaths())
+            folders.push_back(path);
+        ExpectFolderIndexAgrees(store, c.change, folders);
+    }
+}
+
 TEST(FolderTree, CardsFollowTheirBranchThroughAnyRunOfChanges)
 {
     std::mt19937 rng(1212);
@@ -534,6 +603,9 @@ TEST(FolderTree, CardsFollowTheirBranchThroughAnyRunOfChanges)
             ASSERT_EQ(path, tree.PathOf(i)) << "step " << step << " op " << op << " node " << i;
         }
         ASSERT_EQ(filed, store.CardTable.size()) << "step " << step << ": cards of deleted branches stay behind";
+        ExpectFolderIndexAgrees(store, "step " + std::to_string(step) + " op " + std::to_string(op), tree.AllPaths());
+        if (HasFailure())
+            return;
     }
     // The run must have been a real one.
     EXPECT_GT(moves, 100);

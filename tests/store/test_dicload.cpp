@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -442,4 +443,23 @@ TEST(DictionaryLoader, HandsOverOnlyTheLastPairAskedForAndNothingOnceDropped)
     loader.Finish();
     QCoreApplication::processEvents();
     EXPECT_EQ(handed.size(), 1U);
+}
+
+// A named pipe or a folder in a dictionary's place is passed over, never
+// waited on: the loader, and the program's end that waits for the loader, go on.
+TEST(DictionaryLoader, ANamedPipeOrAFolderInADictionarysPlaceIsPassedOver)
+{
+    mqtest::TempWorkDir work;
+    mqtest::NamedPipe pipe(work.file("pipe.dic"));
+    QDir().mkdir(work.file("folder.dic"));
+    EXPECT_THROW(TDicLoad{work.file("pipe.dic")}, EFileUnusable);
+    std::vector<std::pair<bool, bool>> handed;
+    {
+        TDictionaryLoader loader;
+        loader.Start({work.file("pipe.dic"), work.file("folder.dic")},
+                     [&handed](TDictionaryPair pair) { handed.emplace_back(bool(pair.Forward), bool(pair.Reverse)); });
+        loader.Finish();
+    }
+    EXPECT_EQ(handed, (std::vector<std::pair<bool, bool>>{{false, false}}));
+    EXPECT_FALSE(pipe.opened());
 }

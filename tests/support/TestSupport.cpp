@@ -9,7 +9,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/fsuid.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mqtest {
@@ -59,6 +61,56 @@ SmallDisk::~SmallDisk()
 {
     if (mounted_)
         ::umount2(QFile::encodeName(work_.path()).constData(), MNT_DETACH);
+}
+
+NamedPipe::NamedPipe(const QString& path) : path_(QFile::encodeName(path))
+{
+    if (::mkfifo(path_.constData(), 0666) != 0)
+        throw std::runtime_error("cannot make a named pipe");
+    watch_ = std::thread([this] {
+        // Opening the writing end without waiting succeeds only while a reader
+        // has the pipe open; closing it again gives that reader the end of the
+        // file. (The program may have put a file of its own in the pipe's place.)
+        while (!stop_) {
+            const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                struct stat st {};
+                if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode))
+                    opened_ = true;
+                ::close(fd);
+            }
+            ::usleep(5000);
+        }
+    });
+}
+
+NamedPipe::~NamedPipe()
+{
+    stop_ = true;
+    watch_.join();
+    ::unlink(path_.constData());
+}
+
+void MakeSparseFile(const QString& path, qint64 bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::ftruncate(fd, bytes) != 0)
+        throw std::runtime_error("cannot make a sparse file");
+    ::close(fd);
+}
+
+AsOrdinaryUser::AsOrdinaryUser()
+{
+    constexpr int kNobody = 65534;
+    gid_ = ::setfsgid(kNobody);
+    uid_ = ::setfsuid(kNobody);
+}
+
+AsOrdinaryUser::~AsOrdinaryUser()
+{
+    ::setfsuid(static_cast<uid_t>(uid_));
+    ::setfsgid(static_cast<gid_t>(gid_));
 }
 
 void SmallDisk::Fill()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,44 @@ private:
     QByteArray folder_;
     bool mounted_ = false;
     QString whyNot_;
+};
+
+// A named pipe (FIFO) in a file's place, for the object's lifetime. A reader
+// that opens it would wait for a writer for ever; a watch stands in as the
+// writer at once, so that such a reader gets an empty file instead of hanging
+// the test, and the test can see that somebody opened the pipe.
+class NamedPipe {
+public:
+    explicit NamedPipe(const QString& path);
+    ~NamedPipe();
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+
+    bool opened() const { return opened_; }
+
+private:
+    QByteArray path_;
+    std::atomic<bool> opened_{false};
+    std::atomic<bool> stop_{false};
+    std::thread watch_;
+};
+
+// A file of `bytes` that takes no room on the disk: a hole of that size.
+void MakeSparseFile(const QString& path, qint64 bytes);
+
+// While one lives, this thread reaches files as an ordinary user does (nobody,
+// not the administrator the tests may run as), so that a file's mode keeps it
+// from being read. The files it reaches must lie in folders everybody may search.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser();
+    ~AsOrdinaryUser();
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    int uid_;
+    int gid_;
 };
 
 // A file of tests/fixtures.

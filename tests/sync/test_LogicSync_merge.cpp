@@ -6,6 +6,7 @@
 
 #include "common/Exceptions.h"
 #include "common/Random.h"
+#include "store/UDmanTestSupport.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
 
@@ -710,6 +711,8 @@ void ExpectAgreement(const GenDb& pc, const GenDb& phone, int seed)
     fast.sync.HandOver();
     slow.sync.HandOver();
     for (int round = 0; round < 2; ++round) {
+        // The merged store's cards of each folder, as handed over and after its temporary folders went.
+        ExpectFolderIndexAgrees(fast.store, "merged, round " + std::to_string(round));
         const QByteArray vcb = fast.store.SaveToBytes();
         EXPECT_EQ(vcb, slow.store.SaveToBytes());
         const QByteArray tre = fast.tree.SaveToBytes(fast.store);
@@ -719,6 +722,17 @@ void ExpectAgreement(const GenDb& pc, const GenDb& phone, int seed)
         fast.tree.RemoveSyncBranches(fast.store);
         slow.tree.RemoveSyncBranches(slow.store);
     }
+}
+
+// A merge large enough to write its cards in several stretches at once.
+TEST(LogicSyncOracle, ALargePairAgreesCardForCard)
+{
+    std::mt19937 rng(4242);
+    const GenDb base = BaseDatabase(rng, 80, 6000, 4, 1);
+    GenDb pc = base, phone = base;
+    ChangeSide(pc, rng, QStringLiteral("pc"), 10, 400);
+    ChangeSide(phone, rng, QStringLiteral("ph"), 10, 400, 0.3);
+    ExpectAgreement(pc, phone, 4242);
 }
 
 TEST(LogicSyncOracle, RandomPairsAgreeCardForCardAndByteForByte)

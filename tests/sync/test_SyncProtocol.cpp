@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -56,17 +57,20 @@ struct Harness {
     std::unique_ptr<TSyncProtocol> p;
     mq::PreparedAnswers answers;
 
+    TSyncProtocolHooks hooks;
+
     Harness()
     {
-        TSyncProtocolHooks h;
-        h.Write = [this](const QByteArray& b) {
+        hooks.Write = [this](const QByteArray& b) {
             writes.emplace_back(b.constData(), b.size()); // the bytes are only lent for the call
             return true;
         };
-        h.Failed = [this] { ++failed; };
-        h.Finished = [this] { ++finished; };
-        p = std::make_unique<TSyncProtocol>(merge, h, &reklama);
+        hooks.Failed = [this] { ++failed; };
+        hooks.Finished = [this] { ++finished; };
+        Restart();
     }
+    // The protocol made again, with the hooks as they stand now.
+    void Restart() { p = std::make_unique<TSyncProtocol>(merge, hooks, &reklama); }
     void Feed(const QByteArray& b) { p->AppendReceived(b.constData(), b.size()); }
     // A database folder whose package is exactly `size` bytes.
     void PackageOf(int size)
@@ -105,6 +109,62 @@ TEST(SyncProtocol, ThePcPackageGoesInWholeChunksAndOneRemainder)
         EXPECT_EQ(t.writes.back(), Marker());
         EXPECT_EQ(t.finished, 1);
         EXPECT_FALSE(t.p->Active());
+    }
+}
+
+// A stream that sends slowly: the package is handed to it only as it sends,
+// its progress follows what went, and what the phone says meanwhile waits for
+// the whole package (or, a flood, ends the sync).
+TEST(SyncProtocol, ThePackageGoesOutAsTheStreamSendsIt)
+{
+    for (const bool flood : {false, true}) {
+        SCOPED_TRACE(flood ? "the phone floods meanwhile" : "the phone acknowledges early");
+        Harness t;
+        qsizetype backlog = 0;
+        std::vector<int> progress;
+        t.hooks.Write = [&](const QByteArray& b) {
+            t.writes.emplace_back(b.constData(), b.size());
+            backlog += b.size();
+            return true;
+        };
+        t.hooks.Backlog = [&] { return backlog; };
+        t.hooks.Progress = [&](int p) { progress.push_back(p); };
+        t.Restart();
+        constexpr int kSize = 200000;
+        t.PackageOf(kSize);
+        t.p->Connected();
+        t.Feed(Header(SyncWire::CommandOnlyReceives, 0));
+        t.Feed(QByteArray(1, '\x05') + Marker());
+        const auto handed = [&] {
+            qsizetype n = 0;
+            for (std::size_t i = 2; i < t.writes.size(); ++i)
+                n += t.writes[i].size();
+            return n;
+        };
+        const qsizetype first = handed();
+        EXPECT_GT(first, 0);
+        EXPECT_LT(first, kSize / 2);
+        if (flood) {
+            t.Feed(QByteArray(SyncWire::MaxHeldWhileWaiting + 1, 'x'));
+            EXPECT_FALSE(t.p->Active());
+            EXPECT_EQ(t.failed, 1);
+            continue;
+        }
+        t.Feed(Marker()); // before the package is out: it waits
+        EXPECT_TRUE(t.p->Active());
+        while (handed() < kSize) {
+            const qsizetype before = handed();
+            backlog = 0; // the stream has sent all it had
+            t.p->Written();
+            ASSERT_GT(handed(), before);
+        }
+        EXPECT_EQ(t.finished, 0); // the last chunk waits to be sent
+        backlog = 0;
+        t.p->Written();
+        EXPECT_EQ(t.finished, 1);
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress.back(), 100);
+        EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](int p) { return p > 5 && p < 94; }), 2);
     }
 }
 

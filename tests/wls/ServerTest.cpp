@@ -127,6 +127,46 @@ TEST_F(WlsServerTest, ExchangesBytesWithAClient)
     ::close(peer);
 }
 
+// A write never waits for the peer: what its socket cannot take yet goes out
+// as the peer reads, in order, while the caller and the event loop go on; a
+// peer that takes nothing for the write time-out loses its connection, as one
+// that hung up would.
+TEST_F(WlsServerTest, WritesGoOutAsThePeerReadsAndAPeerThatReadsNothingIsDropped)
+{
+    QByteArray bytes(1024 * 1024, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    server->SetWriteTimeout(300);
+    int written = 0;
+    server->OnWritten = [&written](QObject*) { ++written; };
+    StartListening();
+    for (const bool reads : {true, false}) {
+        SCOPED_TRACE(reads ? "a peer that reads" : "a peer that reads nothing");
+        const int peer = ConnectPeer();
+        written = 0;
+        const int dropped = disconnected;
+        ASSERT_EQ(server->Write(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()), 0);
+        EXPECT_GT(server->WriteBacklog(), 0u); // more than a socket holds: the rest waits
+        if (reads) {
+            QByteArray got;
+            std::thread reader([&] { got = ReadSome(peer, bytes.size()); });
+            EXPECT_TRUE(PumpUntil([&] { return server->WriteBacklog() == 0; }));
+            reader.join();
+            EXPECT_EQ(got, bytes);
+            EXPECT_GT(written, 0);
+            Pump(400); // past the time-out: a peer that took everything stays
+            EXPECT_EQ(disconnected, dropped);
+            EXPECT_EQ(server->State(), 3);
+        } else {
+            EXPECT_TRUE(PumpUntil([&] { return disconnected == dropped + 1; }));
+            EXPECT_EQ(server->State(), 2);
+            EXPECT_EQ(server->WriteBacklog(), 0u);
+        }
+        ::close(peer);
+        PumpUntil([&] { return server->State() == 2; });
+    }
+}
+
 TEST_F(WlsServerTest, APeerThatHangsUpMidMessageIsReportedOnceAndTheNextIsTaken)
 {
     StartListening();

@@ -11,6 +11,7 @@
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
 #include "common/Paths.h"
+#include "store/DatabasePair.h"
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
 #include "store/UHardDiskSync.h"
@@ -96,7 +97,7 @@ QString GenerationOfFiles(const QString& cardFile, const QString& treeFile)
     const bool tree = QFile::exists(treeFile);
     if (!cards || !tree)
         return cards || tree ? QStringLiteral("half a pair") : QStringLiteral("absent");
-    return Generation(mq::ReadWholeFile(cardFile), mq::ReadWholeFile(treeFile));
+    return Generation(ReadDatabaseFile(cardFile), ReadDatabaseFile(treeFile));
 }
 
 // Opens a database as the program does, after the start's tidying.
@@ -196,7 +197,7 @@ QString Check(const QString& folder, const Operation& op, bool finished)
         if (QDir(pc).entryList(QDir::Files, QDir::Name) != files)
             return QStringLiteral("the snapshot holds ") + QDir(pc).entryList(QDir::Files).join(QStringLiteral(", "));
         for (const QString& name : files) {
-            if (mq::ReadWholeFile(pc + name) != mq::ReadWholeFile(vcl + name))
+            if (ReadDatabaseFile(pc + name) != ReadDatabaseFile(vcl + name))
                 return QStringLiteral("the snapshot's %1 differs").arg(name);
         }
     }

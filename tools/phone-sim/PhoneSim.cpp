@@ -164,7 +164,10 @@ public:
                 r_.Error = QStringLiteral("no answer at step %1").arg(r_.LastStep);
                 return false;
             }
-            const auto want = static_cast<std::size_t>(std::min<qsizetype>(n - out.size(), 65536));
+            qsizetype most = 65536;
+            if (o_.ReadChunkBytes > 0 && r_.LastStep == ReadPcPackage)
+                most = o_.ReadChunkBytes;
+            const auto want = static_cast<std::size_t>(std::min<qsizetype>(n - out.size(), most));
             const ssize_t got = ::recv(fd_, buffer.data(), want, 0);
             if (got < 0 && errno == EINTR)
                 continue;

@@ -53,6 +53,7 @@ struct Options {
     int StallBeforeStep = 0;    // says nothing more from this step on, until the PC hangs up or the time-out
     qint64 FloodWhenSilent = 0; // after its package, once the PC has been silent a while, sends this many bytes more
     int ReadPauseMs = 0;        // pauses this long before each read of the PC's package (a slow link)
+    int ReadChunkBytes = 0;     // reads at most this many bytes of the PC's package at a time; 0: what is there
     // Asked, from the phone's thread, while it waits for the PC's bytes: true
     // hangs up there (the phone's user cancels, or walks out of range).
     std::function<bool()> GivesUp;

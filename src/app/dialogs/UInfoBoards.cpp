@@ -6,6 +6,7 @@
 #include "store/UReklama.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
+#include "widgets/GDIPicture.h"
 #include "widgets/MainWindow.h"
 
 #include <QAction>
@@ -107,7 +108,7 @@ TTabuleSObrazkem::TTabuleSObrazkem() : TBoard({520, 200, 255, false, false, fals
 void TTabuleSObrazkem::Show(const QString& text, const QString& pictureFile, int kind)
 {
     kind_ = kind;
-    const QPixmap picture(pictureFile);
+    const QPixmap picture = QPixmap::fromImage(mq::ReadPictureFile(pictureFile));
     Image1->setPixmap(picture);
     Image1->resize(picture.size());
     ALabel1->setCaption(text);

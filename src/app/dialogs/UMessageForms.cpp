@@ -1,6 +1,8 @@
 #include "app/dialogs/UMessageForms.h"
 
 #include "app/dialogs/WebLinks.h"
+#include "common/Exceptions.h"
+#include "common/Messages.h"
 #include "store/uloc.h"
 
 #include <QLabel>
@@ -116,4 +118,10 @@ TDialog_UlozSlovicko::TDialog_UlozSlovicko(QWidget* parent) : TDialogForm({382, 
     connect(Ano, &QPushButton::clicked, this, [this] { done(1); });
     connect(Ne, &QPushButton::clicked, this, [this] { done(2); });
     connect(Storno, &QPushButton::clicked, this, [this] { done(3); });
+}
+
+void TellFileNotRead(const Exception& error)
+{
+    mq::MessageBox(UiTexts::FileNotRead.arg(error.message()), UiTexts::CaptionWarning, mq::Buttons::Ok,
+                   mq::Icon::Warning);
 }

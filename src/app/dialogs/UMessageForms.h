@@ -5,6 +5,7 @@
 
 #include "app/dialogs/DialogLook.h"
 
+class Exception;
 class QLabel;
 class QPushButton;
 
@@ -48,3 +49,7 @@ public:
     QPushButton* Ne;
     QPushButton* Storno;
 };
+
+// Tells the user that a file the program reads (its settings, its state) is
+// there and could not be read, and why; the program then goes on without it.
+void TellFileNotRead(const Exception& error);

@@ -33,7 +33,7 @@ void RenameCardFile(const QString& path, const QString& name)
 {
     if (name.size() > kDatabaseNameMax)
         throw EInOutError(UiTexts::DatabaseNameTooLong);
-    const QByteArray old = mq::ReadWholeFile(path);
+    const QByteArray old = ReadDatabaseFile(path);
     if (old.size() < kNameOffset + 1 + kNameField)
         throw EInOutError(QStringLiteral("The database file %1 is damaged.").arg(path));
     mq::LeWriter out;

@@ -72,8 +72,9 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
 {
     TCardListView* const list = CardList.ListView1;
     TCardListModel* const model = list->Model();
-    // 1-3
-    list->setUpdatesEnabled(false);
+    // 1-3. The model's reset repaints the rows, and nothing else of the list:
+    // updates are not switched off and on around it, which would repaint the
+    // whole list and everything behind its frame.
     ListedCardCount = 0;
     model->SetStore([] { return static_cast<const TDMan*>(DMan); });
     ListedCardCount = model->Fill(path);
@@ -85,7 +86,6 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
         if (row >= 0)
             RowToRestore = row;
     }
-    list->setUpdatesEnabled(true);
     EmptyBranch = ListedCardCount == 0 ? 1 : 0;
     // 4. The status bar's figures follow the list.
     Session->NoteCardsChanged();
@@ -114,9 +114,8 @@ void TFEditor::NaplnBunky(const TBranchPath& path)
 void TFEditor::VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, int& newCards, int& inDailyPractice,
                                 int& averageKnowledge)
 {
-    const CardList::TBranchStatistics s = DMan
-        ? CardList::Evaluate(DMan->CardTable, Session->CurrentBranchPath(), knowledgeLimit)
-        : CardList::TBranchStatistics{};
+    const CardList::TBranchStatistics s =
+        DMan ? CardList::Evaluate(*DMan, Session->CurrentBranchPath(), knowledgeLimit) : CardList::TBranchStatistics{};
     belowLimit = s.BelowLimit;
     newCards = s.NewCards;
     inDailyPractice = s.InDailyPractice;
@@ -182,10 +181,7 @@ void TFEditor::MoveSelectedCardsTo(const TBranchPath& path)
     const std::vector<int> cards = SelectedCardIndices();
     if (cards.empty())
         return;
-    for (int index : cards)
-        DMan->CardTable[static_cast<std::size_t>(index)].BranchPath = path;
-    // Whoever keeps copies of cards with their folders learns that they moved.
-    DMan->TableChanged();
+    DMan->MoveCardsTo(cards, path);
     ListDragging = 0;
     NaplnBunky(Session->CurrentBranchPath());
 }

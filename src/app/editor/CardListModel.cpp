@@ -103,13 +103,12 @@ QString CellText(const QString& stored)
     return text.replace(kStoredLineBreak, QStringLiteral(" | "));
 }
 
-TBranchStatistics Evaluate(const tData& cards, const TBranchPath& path, std::int32_t knowledgeLimit)
+TBranchStatistics Evaluate(const TDMan& store, const TBranchPath& path, std::int32_t knowledgeLimit)
 {
     TBranchStatistics s;
     std::int64_t sum = 0;
-    for (const TVocabulary& c : cards) {
-        if (!TDMan::SamePath(c.BranchPath, path))
-            continue;
+    for (const int i : store.FolderCards(path)) {
+        const TVocabulary& c = store.CardTable[static_cast<std::size_t>(i)];
         ++s.Count;
         if (c.LearningState == 0 || c.LearningState == 1)
             ++s.NewCards;
@@ -136,13 +135,8 @@ int TCardListModel::Fill(const TBranchPath& path)
     beginResetModel();
     rows_.clear();
     marks_.clear();
-    if (const TDMan* store = store_ ? store_() : nullptr) {
-        const tData& cards = store->CardTable;
-        for (std::size_t i = 0; i < cards.size(); ++i)
-            if (TDMan::SamePath(cards[i].BranchPath, path))
-                rows_.push_back(static_cast<int>(i));
-    }
-    rows_.shrink_to_fit();
+    if (const TDMan* store = store_ ? store_() : nullptr)
+        rows_ = store->FolderCards(path);
     endResetModel();
     return static_cast<int>(rows_.size());
 }
@@ -382,6 +376,10 @@ TCardListView::TCardListView(QWidget* parent) : QTableView(parent), model_(new T
 {
     setModel(model_);
     setItemDelegate(new TCardListDelegate(this, model_));
+    // The list paints its own background (its frame covers it all), so that
+    // a repaint of its scroll bar, whose range changes with each folder, does
+    // not repaint the pictures behind the list.
+    setAutoFillBackground(true);
     // A table keeps nothing per row: every row has the one height of the font,
     // and only the rows on screen are ever measured or painted.
     verticalHeader()->hide();

@@ -39,7 +39,7 @@ struct TBranchStatistics {
     int AverageKnowledge = 0;
     int Count = 0;
 };
-TBranchStatistics Evaluate(const tData& cards, const TBranchPath& path, std::int32_t knowledgeLimit);
+TBranchStatistics Evaluate(const TDMan& store, const TBranchPath& path, std::int32_t knowledgeLimit);
 
 } // namespace CardList
 

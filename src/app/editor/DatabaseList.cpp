@@ -246,10 +246,7 @@ void TFEditor::SelectFirstFilledFolder()
 {
     const std::vector<TBranchPath> paths = Fstrom->Tree.AllPaths();
     for (std::size_t node = 0; node < paths.size(); ++node) {
-        const bool filled = std::any_of(DMan->CardTable.begin(), DMan->CardTable.end(), [&](const TVocabulary& card) {
-            return TDMan::SamePath(card.BranchPath, paths[node]);
-        });
-        if (!filled)
+        if (DMan->FolderCards(paths[node]).empty())
             continue;
         FirstFilledFolder = int(node);
         Fstrom->SelectNode(int(node));

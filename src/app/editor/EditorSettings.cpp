@@ -4,12 +4,16 @@
 #include "common/FileIo.h"
 #include "common/LeFields.h"
 
-#include <QFile>
 #include <QStringList>
 
 const std::array<const char*, 4> kFontSections = {"seznamy", "editace", "zkouseni", "zkouseniChyba"};
 
 namespace {
+
+// The settings are 144 bytes and the fonts' file some hundred; files far
+// larger are not theirs.
+constexpr qint64 kMaxSettingsFileBytes = 64 * 1024;
+constexpr qint64 kMaxFontIniBytes = 64 * 1024;
 
 // One list of the fields in file order serves reading and writing.
 struct Writer {
@@ -157,10 +161,7 @@ QByteArray EncodeSettings(const TEditorSettings& settings, const TTestOptions& o
 
 void ReadSettingsFile(const QString& path, TEditorSettings& settings, TTestOptions& options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("File not found: ") + path);
-    const QByteArray bytes = file.read(kSettingsFileSize);
+    const QByteArray bytes = mq::ReadWholeFile(path, kMaxSettingsFileBytes).left(kSettingsFileSize);
     // What the file has lands in the records over what they held, as a block
     // read does; a short file then fails like a missing one.
     QByteArray image = EncodeSettings(settings, options);
@@ -216,9 +217,8 @@ TEditorFonts DefaultEditorFonts()
 
 void ReadFontIni(const QString& path, TEditorFonts& fonts)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        ParseFontIni(file.readAll(), fonts);
+    if (const auto bytes = mq::ReadFileIfThere(path, kMaxFontIniBytes))
+        ParseFontIni(*bytes, fonts);
 }
 
 void ParseFontIni(const QByteArray& bytes, TEditorFonts& fonts)
@@ -257,11 +257,13 @@ void ParseFontIni(const QByteArray& bytes, TEditorFonts& fonts)
 
 void WriteFontIni(const QString& path, const TEditorFonts& fonts)
 {
+    // What cannot be read of the old file cannot be kept: the fonts' file is
+    // written afresh then.
     QByteArray old;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        old = file.readAll();
-    file.close();
+    try {
+        old = mq::ReadWholeFile(path, kMaxFontIniBytes);
+    } catch (const EInOutError&) {
+    }
     mq::WriteFileAtomic(path, FontIniBytes(old, fonts));
 }
 

@@ -72,6 +72,8 @@ QByteArray EncodeSettings(const TEditorSettings& settings, const TTestOptions& o
 
 // Reads "settings.dat" into the records. The bytes the file has are read even
 // when it is short, and then EInOutError is raised, as for a missing file.
+// EFileUnusable when it is there and cannot be read (no right to read it, not
+// a regular file, far larger than settings can be).
 void ReadSettingsFile(const QString& path, TEditorSettings& settings, TTestOptions& options);
 void WriteSettingsFile(const QString& path, const TEditorSettings& settings, const TTestOptions& options);
 
@@ -80,7 +82,8 @@ void WriteSettingsFile(const QString& path, const TEditorSettings& settings, con
 void ApplySettingsDefaults(TEditorSettings& settings, TTestOptions& options);
 TEditorFonts DefaultEditorFonts();
 
-// Reads the fonts' keys; a missing file, section or key leaves that value as it is.
+// Reads the fonts' keys; a missing file, section or key leaves that value as it
+// is. EFileUnusable as for the settings, the fonts then as they were.
 void ReadFontIni(const QString& path, TEditorFonts& fonts);
 void ParseFontIni(const QByteArray& bytes, TEditorFonts& fonts);
 // Writes the four sections, keys in the order Name, CharSet, Color, Size, Style,

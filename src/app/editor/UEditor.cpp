@@ -1,6 +1,7 @@
 #include "app/editor/UEditor.h"
 
 #include "app/dialogs/FormButtons.h"
+#include "app/dialogs/UMessageForms.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/MainWindowParts.h"
 #include "app/layout/UBoxVocabulary.h"
@@ -164,6 +165,8 @@ void TFEditor::FormCreate()
     // unreadable "Keybords.key" leaves every language without a layout.
     try {
         mq::LoadLanguageKeyboards();
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
     } catch (const std::exception&) {
     }
     // Awaiting its class: the dictionary pop-up's search text and flags are cleared.
@@ -171,7 +174,11 @@ void TFEditor::FormCreate()
     // No card is being edited; the texts and the backups exist already (see ProgramObjects).
     mq::HelpBar(QString());
     // The community account; without one there is nothing to download.
-    LoadAccount(AccountStore.AccountEmail, AccountStore.AccountPassword);
+    try {
+        LoadAccount(AccountStore.AccountEmail, AccountStore.AccountPassword);
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
+    }
     if (AccountStore.AccountEmail.isEmpty())
         MainWindowParts.aktualizovatreklamu1->setEnabled(false);
     // The interface texts.
@@ -423,7 +430,11 @@ void TFEditor::FormClose()
 void TFEditor::NactiNastaveni()
 {
     EditorFonts = TEditorFonts{};
-    ReadFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
+    try {
+        ReadFontIni(mq::ResolvePath(QStringLiteral("Font.ini")), EditorFonts);
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
+    }
     ReadSettingsFile(mq::ResolvePath(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
     MainWindowParts.ApplyPlacement(EditorSettings.WindowLeft, EditorSettings.WindowTop, EditorSettings.WindowWidth,
                                    EditorSettings.WindowHeight, EditorSettings.Maximized == 1);
@@ -473,12 +484,17 @@ void TFEditor::UlozNastaveni()
 void TFEditor::ReadSettingsAtStart()
 {
     // Every start reads its settings afresh; ones that cannot be read give
-    // way to the defaults, without a word.
+    // way to the defaults. Missing or short ones are a first start's, without
+    // a word; the user hears of settings that are there and still cannot be
+    // read, or they would be lost unnoticed.
     EditorSettings = {};
     TestOptions = {};
     EditorFonts = {};
     try {
         NactiNastaveni();
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
+        VychoziStavConfForm();
     } catch (const std::exception&) {
         VychoziStavConfForm();
     }

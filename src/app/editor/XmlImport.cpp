@@ -12,7 +12,6 @@
 #include "store/uloc.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
@@ -23,17 +22,6 @@ namespace {
 QString AskCollectionFile(QWidget* parent)
 {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("SuperMemo"), QString(), UiTexts::XmlImportFilter);
-}
-
-QByteArray ReadWhole(const QString& name)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EInOutError(file.errorString());
-    return bytes;
 }
 
 } // namespace
@@ -56,7 +44,7 @@ void TFEditor::MenuImportSupermemoXMLClick()
     progress->show();
     TCollectionImportResult result;
     try {
-        const QString text = DecodeImportText(ReadWhole(name));
+        const QString text = DecodeImportText(ReadImportFile(name, kMaxCollectionFileBytes));
         result = ImportSuperMemoXML2004(text, Fstrom->Tree, *DMan, EditorSeams.CurrentBranchPath(),
                                         [progress](int percent) { progress->ProgressBar1->setValue(percent); });
     } catch (...) {

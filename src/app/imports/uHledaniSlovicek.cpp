@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <qdrawutil.h>
@@ -29,9 +30,13 @@ THledaniPolozek* HledaniPolozek = nullptr;
 namespace {
 
 // The card search lists at most this many cards and lets messages run after
-// every so many.
+// every so many. A search through a large table goes in pieces of this many
+// milliseconds, messages running in between: with the list's paint and the
+// keys that come meanwhile, the window is never held longer than a display
+// frame.
 constexpr int kMaxListed = 39;
 constexpr int kPumpEvery = 20;
+constexpr int kPieceMs = 5;
 // On a screen lower than this the list gives up its height first.
 constexpr QSize kDesignedSize(520, 440);
 
@@ -146,6 +151,10 @@ THledaniPolozek::THledaniPolozek(QWidget* parent) : TForm(parent)
     layout->addLayout(bottom);
     resize(kDesignedSize);
 
+    searchPieces_ = new QTimer(this);
+    searchPieces_->setSingleShot(true);
+    searchPieces_->setInterval(0);
+    connect(searchPieces_, &QTimer::timeout, this, [this] { NextSearchPiece(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(overit, &QPushButton::clicked, this, [this] { overitClick(); });
     connect(ListView2, &QTreeWidget::itemDoubleClicked, this, [this] { ListView2DblClick(); });
@@ -218,22 +227,27 @@ void THledaniPolozek::ShowDictionaryState()
 
 void THledaniPolozek::paintEvent(QPaintEvent*)
 {
+    // The pictures are read once: the window is painted again while the
+    // user types and while a card search fills its list.
+    if (!picturesRead_) {
+        border_ = QPixmap::fromImage(LoadSkinPicture(QStringLiteral("images/border/programdesign-13.png")));
+        highlight_ = LoadSkinPicture(QStringLiteral("images/border/zvyrazneniRadku.png"));
+        white_ = LoadSkinPicture(QStringLiteral("images/border/programDesign-white_small.png"));
+        picturesRead_ = true;
+    }
     QPainter painter(this);
     // The frame keeps its corners; only its edges and middle stretch.
-    const QImage border = LoadSkinPicture(QStringLiteral("images/border/programdesign-13.png"));
-    if (!border.isNull()) {
-        const int corner = std::min(border.width(), border.height()) / 3;
+    if (!border_.isNull()) {
+        const int corner = std::min(border_.width(), border_.height()) / 3;
         const QMargins margins(corner, corner, corner, corner);
-        qDrawBorderPixmap(&painter, rect(), margins, QPixmap::fromImage(border));
+        qDrawBorderPixmap(&painter, rect(), margins, border_);
     }
     // The found word's line stands out; the language labels sit on white.
-    const QImage highlight = LoadSkinPicture(QStringLiteral("images/border/zvyrazneniRadku.png"));
-    if (!highlight.isNull() && otazka[0]->isVisible() && !otazka[0]->text().isEmpty())
-        painter.drawImage(otazka[0]->geometry().united(odpoved[0]->geometry()).adjusted(-4, -1, 4, 1), highlight);
-    const QImage white = LoadSkinPicture(QStringLiteral("images/border/programDesign-white_small.png"));
-    if (!white.isNull())
+    if (!highlight_.isNull() && otazka[0]->isVisible() && !otazka[0]->text().isEmpty())
+        painter.drawImage(otazka[0]->geometry().united(odpoved[0]->geometry()).adjusted(-4, -1, 4, 1), highlight_);
+    if (!white_.isNull())
         for (const QLabel* language : {JazykZ, JazykDo})
-            painter.drawImage(language->geometry(), white);
+            painter.drawImage(language->geometry(), white_);
 }
 
 void THledaniPolozek::ShowLine(int line, const QString& headword, const QString& translations)
@@ -290,6 +304,9 @@ void THledaniPolozek::overitClick()
     mq::ReentryGuard guard(searching_);
     if (!guard.entered())
         return;
+    // A search still going gives way to this one (no piece of it is running).
+    searchPieces_->stop();
+    running_.reset();
     ListView2->show();
     ListView2->clear();
     const QString text = Edit1->text();
@@ -301,61 +318,101 @@ void THledaniPolozek::overitClick()
     const bool fold = !CheckBox3->isChecked();
     const bool whole = CheckBox1->isChecked();
     const QString pattern = FoldSearchText(text, matchCase, fold);
+    auto run = std::make_unique<TRunningSearch>(pattern, matchCase, language, whole, fold);
+    run->Text = text;
     // While the text grows, the cards the last search passed over without a
     // find are not looked at again.
-    std::vector<int> earlier;
-    int from = 0;
     if (Narrows(pattern, matchCase, fold, whole, language)) {
-        earlier = std::move(lastSearch_.Found);
-        from = lastSearch_.Reached;
+        run->Earlier = std::move(lastSearch_.Found);
+        run->Next = std::size_t(lastSearch_.Reached);
     }
+    lastSearch_ = TLastCardSearch{
+        !whole, pattern, matchCase, fold, language, DMan->TableGeneration(), DMan->CardTable.size(), {}, 0};
+    running_ = std::move(run);
+    SearchPiece();
+}
+
+bool THledaniPolozek::ListFound(int index)
+{
+    const TVocabulary& card = DMan->CardTable[std::size_t(index)];
+    const bool questionSide = card.QuestionLanguage == running_->Language;
+    auto* item = new QTreeWidgetItem(QStringList{Shown(questionSide ? card.Question : card.Answer),
+                                                 Shown(questionSide ? card.Answer : card.Question)});
+    item->setData(0, Qt::UserRole, index);
+    ListView2->addTopLevelItem(item);
+    lastSearch_.Found.push_back(index);
+    const int listed = ++running_->Listed;
+    if (listed == kMaxListed)
+        return false;
+    if (listed % kPumpEvery == 0) {
+        const std::uint64_t search = searchNumber_;
+        mq::ProcessMessages();
+        return search == searchNumber_ && GoOn();
+    }
+    return true;
+}
+
+bool THledaniPolozek::GoOn()
+{
+    // Messages ran: they may have closed the database or changed its table.
+    if (!SameTable()) {
+        lastSearch_.Valid = false;
+        return false;
+    }
+    return !Typing && isVisible();
+}
+
+void THledaniPolozek::SearchPiece()
+{
+    TRunningSearch& run = *running_;
+    const std::uint64_t search = searchNumber_;
     TLastCardSearch& last = lastSearch_;
-    last = TLastCardSearch{!whole, pattern, matchCase, fold, language, DMan->TableGeneration(), DMan->CardTable.size(),
-                           {},     0};
-    int listed = 0;
-    // Lists a find; false when the search is to stop there.
-    auto list = [&](int index) {
-        const TVocabulary& card = DMan->CardTable[std::size_t(index)];
-        const bool questionSide = card.QuestionLanguage == language;
-        auto* item = new QTreeWidgetItem(QStringList{Shown(questionSide ? card.Question : card.Answer),
-                                                     Shown(questionSide ? card.Answer : card.Question)});
-        item->setData(0, Qt::UserRole, index);
-        ListView2->addTopLevelItem(item);
-        last.Found.push_back(index);
-        ++listed;
-        if (listed == kMaxListed)
-            return false;
-        if (listed % kPumpEvery == 0) {
-            mq::ProcessMessages();
-            // The pump may have closed the database or changed its table.
-            if (!SameTable()) {
-                last.Valid = false;
-                return false;
-            }
-            if (Typing)
-                return false;
-        }
-        return true;
-    };
+    const QDeadlineTimer deadline(kPieceMs, Qt::PreciseTimer);
     bool going = true;
-    for (const int index : earlier) {
+    while (going && run.EarlierDone < run.Earlier.size()) {
+        const int index = run.Earlier[run.EarlierDone++];
         last.Reached = index + 1;
-        if (HoldsWord(pattern, DMan->CardTable[std::size_t(index)], matchCase, language, whole, fold) && !list(index)) {
-            going = false;
-            break;
-        }
+        going = !run.Finder.Holds(DMan->CardTable[std::size_t(index)]) || ListFound(index);
     }
-    if (going) {
-        last.Reached = from;
-        int index = from - 1;
-        for (;;) {
-            index = FindNextWord(pattern, DMan->CardTable, matchCase, language, index + 1, whole, fold);
-            last.Reached = index < 0 ? int(DMan->CardTable.size()) : index + 1;
-            if (index < 0 || !list(index))
-                break;
+    while (going) {
+        last.Reached = int(run.Next);
+        const int index = run.Finder.Next(DMan->CardTable, run.Next, deadline);
+        last.Reached = int(run.Next);
+        if (index >= 0) {
+            going = ListFound(index);
+            continue;
         }
+        if (run.Next < DMan->CardTable.size()) {
+            // The time of this piece is up: messages run, then the next piece.
+            searchPieces_->start();
+            return;
+        }
+        going = false;
     }
-    EditorSeams.LastSearchText = text;
+    // A search that gave way while messages ran ends without its last step.
+    if (search != searchNumber_) {
+        running_.reset();
+        return;
+    }
+    EndSearch();
+}
+
+void THledaniPolozek::NextSearchPiece()
+{
+    mq::ReentryGuard guard(searching_);
+    if (!guard.entered() || !running_)
+        return;
+    if (!GoOn()) {
+        EndSearch();
+        return;
+    }
+    SearchPiece();
+}
+
+void THledaniPolozek::EndSearch()
+{
+    EditorSeams.LastSearchText = running_->Text;
+    running_.reset();
     if (ListView2->topLevelItemCount() > 0) {
         ListView2->setCurrentItem(ListView2->topLevelItem(0));
         NicNenalezeno->hide();
@@ -363,6 +420,15 @@ void THledaniPolozek::overitClick()
     } else {
         NicNenalezeno->show();
     }
+}
+
+void THledaniPolozek::StopSearch()
+{
+    searchPieces_->stop();
+    ++searchNumber_;
+    // A piece that is running sees the new number when its messages return.
+    if (!searching_)
+        running_.reset();
 }
 
 void THledaniPolozek::ListView2DblClick()
@@ -416,6 +482,7 @@ void THledaniPolozek::JakoNovouKartClick()
 
 void THledaniPolozek::ProhoditClick()
 {
+    StopSearch();
     Direction = Direction == 0 ? 1 : 0;
     NastavitJazyk();
     ShowDictionaryState();
@@ -474,6 +541,7 @@ bool THledaniPolozek::eventFilter(QObject* watched, QEvent* event)
 void THledaniPolozek::hideEvent(QHideEvent* event)
 {
     lastSearch_.Valid = false;
+    StopSearch();
     TForm::hideEvent(event);
 }
 

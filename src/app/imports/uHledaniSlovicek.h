@@ -1,17 +1,22 @@
 #pragma once
 
+#include "store/UDman.h"
 #include "store/dicload.h"
 #include "widgets/Forms.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
 class TSmoothButton;
 
@@ -42,6 +47,8 @@ public:
     // The dictionary look-up of the text in the box, into the three lines.
     void LookUp();
     bool HasDictionary() const;
+    // A card search is under way.
+    bool Searching() const { return running_ != nullptr; }
 
     std::uint8_t Direction = 0;     // 0: forward dictionary, language 1; 1: reverse, language 2
     std::int32_t LastPosition = -1; // the last look-up's index
@@ -102,13 +109,47 @@ private:
     bool Narrows(const QString& pattern, bool matchCase, bool fold, bool whole, int language) const;
     bool SameTable() const;
 
+    // The card search under way, which goes on in pieces between messages.
+    struct TRunningSearch {
+        TRunningSearch(const QString& pattern, bool matchCase, int language, bool whole, bool fold)
+            : Finder(pattern, matchCase, language, whole, fold), Language(language)
+        {
+        }
+        TCardSearch Finder;
+        int Language;
+        QString Text;
+        std::vector<int> Earlier; // the last search's finds, looked at first
+        std::size_t EarlierDone = 0;
+        std::size_t Next = 0; // the next card of the table to look at
+        int Listed = 0;
+    };
+    void SearchPiece();
+    void NextSearchPiece();
+    // Lists a find; false when the search is to stop there.
+    bool ListFound(int index);
+    // After messages ran: whether the search may go on.
+    bool GoOn();
+    // The search's last step: the list or the words that nothing was found.
+    void EndSearch();
+    // The search under way ends where it is, without its last step.
+    void StopSearch();
+
     void QuickAddLine(int line);
     void ShowLine(int line, const QString& headword, const QString& translations);
     int SearchLanguage() const;
     TDicLoad* Dictionary() const;
 
-    bool searching_ = false;
+    // The frame's pictures, read at the first paint.
+    bool picturesRead_ = false;
+    QPixmap border_;
+    QImage highlight_;
+    QImage white_;
+
+    bool searching_ = false; // a search or a piece of it is running
     TLastCardSearch lastSearch_;
+    std::unique_ptr<TRunningSearch> running_;
+    std::uint64_t searchNumber_ = 0; // changes whenever a search stops
+    QTimer* searchPieces_;
 };
 
 extern THledaniPolozek* HledaniPolozek;

@@ -22,7 +22,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -420,13 +419,7 @@ void Tpajcovat::ZeSouboruClick()
     const QString name = AskFileName ? AskFileName() : QString();
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EInOutError(file.errorString());
-    InsertText(DecodeImportText(bytes));
+    InsertText(DecodeImportText(ReadImportFile(name, kMaxWordListFileBytes)));
 }
 
 void Tpajcovat::ZExceluClick() { ShowImportInstructions(this, true); }

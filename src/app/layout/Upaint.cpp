@@ -6,10 +6,10 @@
 #include "common/EventPump.h"
 #include "common/Paths.h"
 #include "store/uloc.h"
+#include "widgets/GDIPicture.h"
 #include "widgets/Graphics.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -59,10 +59,7 @@ QSize SizeOf(QWidget* w, QSize fallback) { return w ? w->size() : fallback; }
 
 QImage LoadSkinPicture(const QString& relative)
 {
-    const QString path = mq::ResolvePath(relative);
-    if (!QFileInfo(path).isFile())
-        return QImage();
-    QImage image(path);
+    const QImage image = mq::ReadPictureFile(mq::ResolvePath(relative));
     if (image.isNull())
         return QImage();
     return image.convertToFormat(QImage::Format_ARGB32);

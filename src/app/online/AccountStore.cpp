@@ -3,12 +3,19 @@
 #include "common/FileIo.h"
 #include "common/Paths.h"
 
-#include <QFile>
-
 namespace {
 
 const QString kAccountFile = QStringLiteral("account.dat");
 const QString kHotKeysFile = QStringLiteral("hotkeys.dat");
+// An e-mail address and a password, and one digit: files far larger are not these.
+constexpr qint64 kMaxAccountFileBytes = 64 * 1024;
+constexpr qint64 kMaxHotKeysFileBytes = 4096;
+
+// The file's bytes; none when it is missing.
+QByteArray ReadIfThere(const QString& name, qint64 limit)
+{
+    return mq::ReadFileIfThere(mq::ResolvePath(name), limit).value_or(QByteArray());
+}
 
 QString OneLine(QString text)
 {
@@ -23,10 +30,8 @@ void LoadAccount(QString& email, QString& password)
 {
     email.clear();
     password.clear();
-    QFile file(mq::ResolvePath(kAccountFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString::fromUtf8(ReadIfThere(kAccountFile, kMaxAccountFileBytes)).split(QLatin1Char('\n'));
     if (lines.size() >= 2) {
         email = lines[0];
         password = lines[1];
@@ -45,12 +50,6 @@ void SaveAccount(const QString& email, const QString& password)
 
 TAccountStore AccountStore;
 
-bool LoadGlobalHotKeysSwitch()
-{
-    QFile file(mq::ResolvePath(kHotKeysFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    return file.read(1) != "0";
-}
+bool LoadGlobalHotKeysSwitch() { return !ReadIfThere(kHotKeysFile, kMaxHotKeysFileBytes).startsWith('0'); }
 
 void SaveGlobalHotKeysSwitch(bool on) { mq::WriteFileAtomic(mq::ResolvePath(kHotKeysFile), on ? "1" : "0"); }

@@ -10,6 +10,7 @@
 #include "store/UFolderTree.h"
 #include "store/UReklama.h"
 #include "store/uloc.h"
+#include "widgets/GDIPicture.h"
 #include "widgets/WindowBounds.h"
 
 #include <QCloseEvent>
@@ -49,7 +50,8 @@ const QString kSetPagePath = QStringLiteral("/flashcards-vocabulary/");
 
 QPixmap Picture(const char* name)
 {
-    return QPixmap(mq::ResolvePath(QStringLiteral("images/navigacni/") + QLatin1String(name)));
+    return QPixmap::fromImage(
+        mq::ReadPictureFile(mq::ResolvePath(QStringLiteral("images/navigacni/") + QLatin1String(name))));
 }
 
 void SetPicture(QLabel* label, const char* name) { label->setPixmap(Picture(name)); }

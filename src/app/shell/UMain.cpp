@@ -5,6 +5,7 @@
 #include "app/dialogs/FormButtons.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
 #include "app/dialogs/UInfoBoards.h"
+#include "app/dialogs/UMessageForms.h"
 #include "app/dialogs/UNastaveni.h"
 #include "app/dialogs/WebLinks.h"
 #include "app/editor/UEditor.h"
@@ -31,6 +32,7 @@
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
+#include "widgets/GDIPicture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -299,17 +301,25 @@ void TFMain::FormCreate()
     connect(Session, &TDatabaseSession::NameChanged, this,
             [this] { setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + Session->CurrentDatabaseName()); });
     connect(Session, &TDatabaseSession::Working, this, &TFMain::ShowWorking);
-    // A state store that cannot be read is not reported: the defaults take its place.
+    // A state store that cannot be read gives way to the defaults; the user
+    // hears only of files that are there and still cannot be read.
     bool loaded = false;
     try {
         loaded = Reklama->Load();
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
     } catch (const std::exception&) {
     }
     if (!loaded)
         VychoziStavConfReklama();
     // Grabbing a key takes it from every other program, so nothing is grabbed
     // while the user has switched the global keys off.
-    AccountStore.UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
+    try {
+        AccountStore.UseGlobalHotKeys = LoadGlobalHotKeysSwitch();
+    } catch (const EFileUnusable& e) {
+        TellFileNotRead(e);
+        AccountStore.UseGlobalHotKeys = true;
+    }
     // The grabbed Ctrl+D opens the dictionary pop-up; the menu does not offer
     // it for deleting a card then.
     Smazslovicko1->setShortcut(AccountStore.UseGlobalHotKeys ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+D")));
@@ -509,7 +519,8 @@ void TFMain::ZahlaviManualniSynchronizace(quint8 show)
         // The skin's Bluetooth picture is drawn for the larger icons of the
         // other bar; here it is fitted into the icon square, or its ring is cut.
         bar->Image1->setGeometry(26, 7, 34, 34);
-        const QPixmap picture(mq::ResolvePath(QStringLiteral("images/border/bt_release.png")));
+        const QPixmap picture =
+            QPixmap::fromImage(mq::ReadPictureFile(mq::ResolvePath(QStringLiteral("images/border/bt_release.png"))));
         bar->Image1->setPixmap(
             picture.isNull() ? picture
                              : picture.scaled(bar->Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

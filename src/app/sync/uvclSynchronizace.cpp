@@ -58,6 +58,10 @@ TVCLSynchronizace::TVCLSynchronizace(QWidget* parent) : TForm(parent), questions
     wlsServer->OnConnected = [this](QObject* s) { wlsServerConnected(s); };
     wlsServer->OnData = [this](QObject* s, const std::uint8_t* b, std::uint32_t n) { wlsServerData(s, b, n); };
     wlsServer->OnDisconnected = [this](QObject* s) { wlsServerDisconnected(s); };
+    wlsServer->OnWritten = [this](QObject*) {
+        if (protocol_)
+            protocol_->Written();
+    };
     wlsServer->OnListen = [this](QObject*, std::int32_t error) {
         if (error != 0) {
             mq::MessageBox(UiTexts::SyncCannotListen.arg(error), UiTexts::Info, mq::Buttons::Ok, mq::Icon::Warning);
@@ -112,6 +116,7 @@ TSyncProtocolHooks TVCLSynchronizace::ProtocolHooks()
                                 static_cast<std::uint32_t>(bytes.size()))
             == 0;
     };
+    h.Backlog = [this] { return static_cast<qsizetype>(wlsServer->WriteBacklog()); };
     h.DropPeer = [this] { wlsServer->DisconnectClient(); };
     h.Operation = [](const QString& text) { MainWindowParts.BluetoothOperace->setText(text); };
     h.Progress = [](int percent) { MainWindowParts.ProgressBar1->setValue(percent); };

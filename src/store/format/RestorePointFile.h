@@ -7,6 +7,8 @@
 #include <QByteArray>
 
 constexpr int kRestorePointFileSize = kRestorePointSlots * 4;
+// What a reader takes of one: a larger file is not a restore-point file.
+constexpr qint64 kMaxRestorePointFileBytes = 4096;
 
 namespace RestorePointFile {
 

@@ -1,6 +1,7 @@
 #include "store/format/VcbFile.h"
 
 #include "common/Exceptions.h"
+#include "common/FileIo.h"
 #include "common/LeFields.h"
 #include "common/Paths.h"
 #include "common/PooledTexts.h"
@@ -368,10 +369,8 @@ void CutLongText(QString& text)
 bool Read(const QString& path, TVcbHeader& header, tData& cards, TVcbReadReport* report)
 {
     const QString onDisk = mq::OnDisk(path);
-    QFile file(onDisk);
-    if (!file.open(QIODevice::ReadOnly))
-        CannotRead(onDisk, file.errorString());
-    CardFileSource src(file, onDisk);
+    const std::unique_ptr<QFile> file = mq::OpenForReading(onDisk, kMaxVcbFileBytes);
+    CardFileSource src(*file, onDisk);
     TVcbReadReport ignored;
     return Decode(src, header, cards, report != nullptr ? *report : ignored);
 }
@@ -386,14 +385,11 @@ bool Read(const QByteArray& bytes, TVcbHeader& header, tData& cards, TVcbReadRep
 TVcbHeader ReadHeader(const QString& path)
 {
     const QString onDisk = mq::OnDisk(path);
-    QFile file(onDisk);
-    if (!file.open(QIODevice::ReadOnly))
-        CannotRead(onDisk, file.errorString());
-    // Only the header is read, however long the file: the database list reads
-    // every file's.
-    const QByteArray bytes = file.read(kVcbHeaderSize);
-    if (file.error() != QFileDevice::NoError)
-        CannotRead(onDisk, file.errorString());
+    const std::unique_ptr<QFile> file = mq::OpenForReading(onDisk, kMaxVcbFileBytes);
+    // Only the header is read: the database list reads every file's.
+    const QByteArray bytes = file->read(kVcbHeaderSize);
+    if (file->error() != QFileDevice::NoError)
+        CannotRead(onDisk, file->errorString());
     CardFileSource src(bytes);
     TVcbHeader h;
     if (ReadHeaderFields(src, h) != HeaderRead::Complete)

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kWriteTimeoutMs = 30000;
-
 constexpr std::uint32_t kRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
                                     19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
@@ -218,8 +216,10 @@ std::int32_t TwlsCustomClientConnection::Write(const std::uint8_t* buffer, std::
     Notify([&] { handle = handle_; });
     if (!handle)
         return wlsResult::StackFailed;
-    return WriteAll(handle->Fd(), buffer, size, kWriteTimeoutMs, transport_ != ctSerial);
+    return QueueWrite(handle, buffer, size, transport_ != ctSerial);
 }
+
+void TwlsCustomClientConnection::WriteFailed() { Disconnect(); }
 
 void TwlsCustomClientConnection::Disconnect()
 {
@@ -227,6 +227,7 @@ void TwlsCustomClientConnection::Disconnect()
         return;
     const bool established = state_ == 2;
     state_ = 3;
+    DropWrites();
     StopWorker();
     Notify([&] { handle_.reset(); });
     DestroyWindow();

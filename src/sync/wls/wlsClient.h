@@ -82,6 +82,7 @@ public:
 
     // Starts connecting; the outcome arrives as OnConnect.
     std::int32_t Connect();
+    // Hands the bytes to the server without waiting (see WriteBacklog).
     virtual std::int32_t Write(const std::uint8_t* buffer, std::uint32_t size);
     virtual void Disconnect();
 
@@ -94,6 +95,7 @@ public:
 
 protected:
     void WndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void WriteFailed() override;
 
 private:
     std::int32_t ConnectSerial();

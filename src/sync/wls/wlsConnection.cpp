@@ -4,6 +4,8 @@
 #include "sync/wls/wlsExceptions.h"
 #include "sync/wls/wlsMessageWindow.h"
 
+#include <QSocketNotifier>
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -47,7 +49,14 @@ void TwlsBuffers::Assign(const TwlsBuffers* other)
     SetWriteBuffer(other->write_);
 }
 
-TwlsCustomConnection::TwlsCustomConnection(QObject* parent) : QObject(parent), buffers_(this) {}
+TwlsCustomConnection::TwlsCustomConnection(QObject* parent) : QObject(parent), buffers_(this)
+{
+    writeDeadline_.setSingleShot(true);
+    connect(&writeDeadline_, &QTimer::timeout, this, [this] {
+        DropWrites();
+        WriteFailed();
+    });
+}
 
 TwlsCustomConnection::~TwlsCustomConnection()
 {
@@ -201,24 +210,88 @@ TwlsCustomConnection::TReadEnd TwlsCustomConnection::ReadUntilClosed(int fd)
     }
 }
 
-std::int32_t TwlsCustomConnection::WriteAll(int fd, const std::uint8_t* buffer, std::uint32_t size, int timeoutMs,
-                                            bool socket)
+std::int32_t TwlsCustomConnection::QueueWrite(const TwlsSharedHandle& handle, const std::uint8_t* buffer,
+                                              std::uint32_t size, bool socket)
 {
-    std::uint32_t done = 0;
-    while (done < size) {
-        const ssize_t n = socket ? ::send(fd, buffer + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT)
-                                 : ::write(fd, buffer + done, size - done);
+    if (handle != writeHandle_) {
+        DropWrites();
+        writeHandle_ = handle;
+        writeSocket_ = socket;
+    }
+    const bool waiting = WriteBacklog() > 0;
+    outgoing_.append(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    if (waiting)
+        return wlsResult::Ok; // behind bytes that wait for room
+    bool progressed = false;
+    if (!SendQueued(progressed)) {
+        DropWrites();
+        return wlsResult::StackFailed;
+    }
+    if (WriteBacklog() > 0) {
+        if (!writable_) {
+            writable_ = new QSocketNotifier(handle->Fd(), QSocketNotifier::Write, this);
+            connect(writable_, &QSocketNotifier::activated, this, [this] { FlushWrites(); });
+        }
+        writable_->setEnabled(true);
+        writeDeadline_.start(writeTimeoutMs_);
+    }
+    return wlsResult::Ok;
+}
+
+bool TwlsCustomConnection::SendQueued(bool& progressed)
+{
+    const int fd = writeHandle_->Fd();
+    while (outgoingSent_ < outgoing_.size()) {
+        const char* from = outgoing_.constData() + outgoingSent_;
+        const auto left = static_cast<std::size_t>(outgoing_.size() - outgoingSent_);
+        const ssize_t n = writeSocket_ ? ::send(fd, from, left, MSG_NOSIGNAL | MSG_DONTWAIT) : ::write(fd, from, left);
         if (n > 0) {
-            done += static_cast<std::uint32_t>(n);
+            outgoingSent_ += n;
+            progressed = true;
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-            return wlsResult::StackFailed;
-        pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, timeoutMs) <= 0 || (p.revents & (POLLERR | POLLHUP)))
-            return wlsResult::StackFailed;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        return false;
     }
-    return wlsResult::Ok;
+    outgoing_.clear();
+    outgoingSent_ = 0;
+    return true;
+}
+
+void TwlsCustomConnection::FlushWrites()
+{
+    if (!writeHandle_)
+        return;
+    bool progressed = false;
+    if (!SendQueued(progressed)) {
+        DropWrites();
+        WriteFailed();
+        return;
+    }
+    if (WriteBacklog() == 0) {
+        writable_->setEnabled(false);
+        writeDeadline_.stop();
+    } else if (progressed) {
+        writeDeadline_.start(writeTimeoutMs_); // the deadline counts from the last byte taken
+    }
+    // Last: the handler may write again, or end the connection.
+    if (progressed && OnWritten)
+        OnWritten(this);
+}
+
+void TwlsCustomConnection::DropWrites()
+{
+    // The notifier may be the one whose signal runs this.
+    if (writable_) {
+        writable_->setEnabled(false);
+        writable_->deleteLater();
+        writable_ = nullptr;
+    }
+    writeDeadline_.stop();
+    writeHandle_.reset();
+    outgoing_.clear();
+    outgoingSent_ = 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+class QSocketNotifier;
 class TwlsCustomConnection;
 class TwlsMessageWindow;
 
@@ -57,6 +59,10 @@ using TwlsSharedHandle = std::shared_ptr<TwlsHandle>;
 // finds it full stops reading until the GUI has taken it, so a peer that sends
 // faster than the GUI takes its events is slowed by the transport's own flow
 // control instead of growing memory.
+//
+// Writing never waits: what the socket does not take at once is kept and goes
+// out as the socket's notifier tells of room, on the GUI thread, while the
+// window goes on. A peer that takes nothing for WriteTimeout ends the connection.
 class TwlsCustomConnection : public QObject {
 public:
     explicit TwlsCustomConnection(QObject* parent = nullptr);
@@ -75,6 +81,14 @@ public:
     // Received bytes not yet delivered, and the most the worker lets wait.
     std::size_t PendingSize() const;
     std::size_t PendingLimit() const;
+
+    // Bytes handed to Write that the socket or port has not taken yet.
+    std::size_t WriteBacklog() const { return static_cast<std::size_t>(outgoing_.size() - outgoingSent_); }
+    // Fired on the GUI thread each time the socket or port has taken more of the backlog.
+    TwlsNotifyEvent OnWritten;
+    // The longest a write waits for the peer to take a byte, in milliseconds.
+    int WriteTimeout() const { return writeTimeoutMs_; }
+    void SetWriteTimeout(int ms) { writeTimeoutMs_ = ms; }
 
 protected:
     // A subclass hook: True means the bytes are taken and OnData is not fired.
@@ -104,12 +118,32 @@ protected:
     // ReadBuffer bytes go to the pending block until the peer closes, the
     // handle fails, or the worker is stopped.
     TReadEnd ReadUntilClosed(int fd);
-    // Writes every byte, waiting at most timeoutMs for room each time; 0 or 2.
-    static std::int32_t WriteAll(int fd, const std::uint8_t* buffer, std::uint32_t size, int timeoutMs, bool socket);
+    // Hands bytes to the socket (or, with socket false, the port) of `handle`:
+    // what it takes now goes at once, the rest once it has room. 0, or 2 when
+    // the socket has failed.
+    std::int32_t QueueWrite(const TwlsSharedHandle& handle, const std::uint8_t* buffer, std::uint32_t size,
+                            bool socket);
+    // Forgets what waits to be written: the connection has ended.
+    void DropWrites();
+    // The socket failed while bytes waited, or took none for WriteTimeout: the
+    // connection ends as if the peer had gone.
+    virtual void WriteFailed() = 0;
 
 private:
     void Deliver();
     bool WaitForRoom();
+    // Sends what the socket takes now; false when it has failed.
+    bool SendQueued(bool& progressed);
+    void FlushWrites();
+
+    // What waits to be written, from outgoingSent_ on, and where it goes.
+    QByteArray outgoing_;
+    qsizetype outgoingSent_ = 0;
+    TwlsSharedHandle writeHandle_;
+    bool writeSocket_ = true;
+    QSocketNotifier* writable_ = nullptr; // a child: it may go while it signals
+    QTimer writeDeadline_;
+    int writeTimeoutMs_ = 30000;
 
     TwlsBuffers buffers_;
     std::unique_ptr<TwlsMessageWindow> window_;

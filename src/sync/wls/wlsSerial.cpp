@@ -1,7 +1,9 @@
 #include "sync/wls/wlsSerial.h"
 
+#include "common/Exceptions.h"
+#include "common/FileIo.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -32,6 +34,17 @@ speed_t StandardSpeed(std::uint32_t rate)
     return B0;
 }
 
+// The kernel's number for the UART of a port; 0 for none or when unreadable.
+int UartType(const QString& path)
+{
+    constexpr qint64 kMaxBytes = 4096; // the kernel's page of text
+    try {
+        return mq::ReadWholeFile(path, kMaxBytes).trimmed().toInt();
+    } catch (const EInOutError&) {
+        return 0;
+    }
+}
+
 } // namespace
 
 QStringList wlsListSerialPorts(const QString& ttyClass)
@@ -42,11 +55,8 @@ QStringList wlsListSerialPorts(const QString& ttyClass)
         // Virtual consoles and pseudo-terminals have no device behind them.
         if (!QFileInfo::exists(dir.filePath(name + QStringLiteral("/device"))))
             continue;
-        if (name.startsWith(QStringLiteral("ttyS"))) {
-            QFile type(dir.filePath(name + QStringLiteral("/type")));
-            if (!type.open(QIODevice::ReadOnly) || type.readAll().trimmed().toInt() == 0)
-                continue; // a place for a UART where none answers
-        }
+        if (name.startsWith(QStringLiteral("ttyS")) && UartType(dir.filePath(name + QStringLiteral("/type"))) == 0)
+            continue; // a place for a UART where none answers
         names << name;
     }
     // ttyACM2 before ttyACM10: the kind by name, then the number.

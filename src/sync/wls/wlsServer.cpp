@@ -10,12 +10,6 @@
 
 #include <cerrno>
 
-namespace {
-
-constexpr int kWriteTimeoutMs = 30000;
-
-} // namespace
-
 TwlsCustomServerConnection::TwlsCustomServerConnection(QObject* parent)
     : TwlsCustomConnection(parent), bluetooth_(this), irda_(this)
 {
@@ -154,14 +148,17 @@ std::int32_t TwlsCustomServerConnection::Write(const std::uint8_t* buffer, std::
     Notify([&] { client = client_; });
     if (!client)
         return wlsResult::StackFailed;
-    return WriteAll(client->Fd(), buffer, size, kWriteTimeoutMs, true);
+    return QueueWrite(client, buffer, size, true);
 }
+
+void TwlsCustomServerConnection::WriteFailed() { DisconnectClient(); }
 
 void TwlsCustomServerConnection::DisconnectClient()
 {
     if (state_ != 3)
         return;
     state_ = 4;
+    DropWrites();
     Notify([&] {
         if (client_) {
             dropRequested_ = true;

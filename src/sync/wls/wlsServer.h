@@ -32,6 +32,8 @@ public:
     const QString& ClientName() const { return clientName_; }
 
     std::int32_t Listen();
+    // Hands the bytes to the client without waiting (see WriteBacklog); 40
+    // without a client, 2 when its socket has failed.
     virtual std::int32_t Write(const std::uint8_t* buffer, std::uint32_t size);
     // The service record for the channel; 2 when the name does not fit its lengths.
     virtual std::int32_t BuildSdpRecord(std::uint8_t channel, QByteArray& record) const;
@@ -53,6 +55,7 @@ public:
 
 protected:
     void WndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void WriteFailed() override;
 
 private:
     std::int32_t ListenBluetooth();

@@ -30,6 +30,7 @@
 #include "store/uloc.h"
 #include "support/TestSupport.h"
 #include "widgets/ALabel.h"
+#include "widgets/GDIPicture.h"
 #include "widgets/UCernaBublina.h"
 
 #include <QApplication>
@@ -378,7 +379,8 @@ TEST_F(Databases, AnOpenShowsTheStudySlideAndTheFirstTimeBalloon)
     // The balloon draws its border from the skin.
     const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
     for (const QString& name : QDir(skin).entryList(QDir::Files))
-        dir().write(QStringLiteral("images/border/") + name, mq::ReadWholeFile(skin + QLatin1Char('/') + name));
+        dir().write(QStringLiteral("images/border/") + name,
+                    mq::ReadWholeFile(skin + QLatin1Char('/') + name, mq::kMaxPictureFileBytes));
     Start();
     EditorSettings.FirstTimeBalloon = 1;
     Select(0);
@@ -625,6 +627,14 @@ TEST_F(Databases, AFileNoDatabaseCanHaveIsRefusedAndSaysSo)
 TEST_F(Databases, UnreadableFilesSayWhyInsteadOfDamaged)
 {
     const DatabaseImage good = MakeDatabase(QStringLiteral("Good"), 3);
+    std::unique_ptr<mqtest::NamedPipe> pipe;
+    const auto pipeFor = [&pipe](const char* name) {
+        return [&pipe, name](TempWorkDir& d) {
+            const QString path = d.file(QStringLiteral("DATA/VCL/") + QLatin1String(name));
+            QFile::remove(path);
+            pipe = std::make_unique<mqtest::NamedPipe>(path);
+        };
+    };
     const struct {
         const char* what;
         std::function<void(TempWorkDir&)> spoil;
@@ -637,6 +647,8 @@ TEST_F(Databases, UnreadableFilesSayWhyInsteadOfDamaged)
              QDir().mkpath(d.file(QStringLiteral("DATA/VCL/V001.TRE")));
          },
          false, "V001.TRE: Is a directory"},
+        {"a named pipe where the tree file should be", pipeFor("V001.TRE"), false, "V001.TRE: Is a named pipe"},
+        {"a named pipe where the card file should be", pipeFor("V001.VCB"), false, "V001.VCB: Is a named pipe"},
         {"no right to read the card file",
          [](TempWorkDir& d) { QFile::setPermissions(d.file(QStringLiteral("DATA/VCL/V001.VCB")), {}); }, true,
          "V001.VCB"},
@@ -662,6 +674,10 @@ TEST_F(Databases, UnreadableFilesSayWhyInsteadOfDamaged)
         EXPECT_TRUE(told.startsWith(QStringLiteral("This database cannot be opened.\r"))) << told.toStdString();
         EXPECT_TRUE(told.contains(QString::fromLatin1(c.reason))) << told.toStdString();
         EXPECT_EQ(DatabaseOpen, 0);
+        if (pipe) {
+            EXPECT_FALSE(pipe->opened()) << "the open waited on the pipe";
+            pipe.reset();
+        }
     }
     // A disk that fails while the files are read.
     Fresh(good, [](TempWorkDir&) {});
@@ -784,7 +800,7 @@ TEST_F(Databases, OpeningShowsTheHintBalloons)
     const QString border = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border/"));
     for (const char* picture : {"formSipka.png", "formSipka180.png"})
         dir().write(QStringLiteral("images/border/") + QLatin1String(picture),
-                    mq::ReadWholeFile(border + QLatin1Char('/') + QLatin1String(picture)));
+                    mq::ReadWholeFile(border + QLatin1Char('/') + QLatin1String(picture), mq::kMaxPictureFileBytes));
     TDMan store;
     TFolderTree tree;
     store.Header.Name = QStringLiteral("Due");

@@ -132,7 +132,8 @@ TEST(CardListTexts, TheListPaintsAsTheStyleDoes)
 
 TEST(CardListTexts, FolderStatistics)
 {
-    tData cards;
+    TDMan store;
+    tData& cards = store.CardTable;
     auto add = [&](std::uint8_t folder, std::uint8_t state, int knowledge) {
         TVocabulary c;
         c.BranchPath = {folder};
@@ -145,17 +146,18 @@ TEST(CardListTexts, FolderStatistics)
     add(1, 2, 29999);
     add(1, 3, 30000);
     add(2, 2, 1000); // another folder
-    const CardList::TBranchStatistics all = CardList::Evaluate(cards, {1}, 32200);
+    const CardList::TBranchStatistics all = CardList::Evaluate(store, {1}, 32200);
     EXPECT_EQ(all.Count, 4);
     EXPECT_EQ(all.BelowLimit, 4);
     EXPECT_EQ(all.NewCards, 2);
     EXPECT_EQ(all.InDailyPractice, 1);
     EXPECT_EQ(all.AverageKnowledge, (0 + 300 + 29999 + 30000) / 4);
-    EXPECT_EQ(CardList::Evaluate(cards, {1}, 300).BelowLimit, 1);
-    EXPECT_EQ(CardList::Evaluate(cards, {3}, 32200).AverageKnowledge, 0);
+    EXPECT_EQ(CardList::Evaluate(store, {1}, 300).BelowLimit, 1);
+    EXPECT_EQ(CardList::Evaluate(store, {3}, 32200).AverageKnowledge, 0);
     // Knowledge that no card should have does not overflow the sum.
-    tData big(3, cards[3]);
-    for (auto& c : big)
+    TDMan big;
+    big.CardTable.assign(3, cards[3]);
+    for (auto& c : big.CardTable)
         c.KnowledgeLevel = INT32_MAX;
     EXPECT_EQ(CardList::Evaluate(big, {1}, 32200).AverageKnowledge, INT32_MAX);
 }

@@ -16,6 +16,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <random>
+
 namespace {
 
 class DictionaryPopup : public RunningProgram {
@@ -151,6 +153,83 @@ TEST_F(DictionaryPopup, ASearchForAGrowingTextFindsWhatAFreshSearchFinds)
     EXPECT_EQ(search("cathedral ").size(), 0);
     EXPECT_EQ(search("cat").size(), 39);
     EXPECT_EQ(search("cat 4"), (QStringList{"cat 4 changed", "cat 4", "cat 4 new"}));
+}
+
+// The card search finds, in table order, the cards that folding each text whole
+// and looking for the folded pattern finds, on accented texts, in one piece or
+// in many.
+TEST_F(DictionaryPopup, CardSearchOnAccentedTextsListsWhatAPlainScanFinds)
+{
+    std::mt19937 rng(43);
+    const QStringList letters = QString::fromUtf16(u"abcdefghijklmnopqrstuvwxyz      áčďéěíňóř"
+                                                   u"šťúůýžÁČŽßŉﬁäöü")
+                                    .split(QString(), Qt::SkipEmptyParts)
+        + QStringList{QString::fromUtf16(u"😀"), QString(QChar(0xC5)), QString(QChar(0x17F))};
+    auto text = [&] {
+        QString t;
+        for (int n = std::uniform_int_distribution<int>(5, 40)(rng); n > 0; --n)
+            t += letters[std::uniform_int_distribution<qsizetype>(0, letters.size() - 1)(rng)];
+        return t;
+    };
+    auto addCards = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const bool english = rng() % 2 == 0;
+            Card(text(), text(), english ? kEnglish : kFrench, english ? kFrench : kEnglish, Path({1}));
+        }
+    };
+    // The cards a plain look at every card lists, in the popup's direction.
+    auto scanned = [&](const QString& typed, bool whole, bool matchCase, bool fold) {
+        const QString pattern = FoldSearchText(typed, matchCase, fold);
+        const int language = popup_->Direction == 1 ? kFrench : kEnglish;
+        std::vector<int> found;
+        for (std::size_t i = 0; i < DMan->CardTable.size() && found.size() < 39; ++i) {
+            const TVocabulary& c = DMan->CardTable[i];
+            if ((c.QuestionLanguage == language
+                 && ContainsText(FoldSearchText(c.Question, matchCase, fold), pattern, whole))
+                || (c.AnswerLanguage == language
+                    && ContainsText(FoldSearchText(c.Answer, matchCase, fold), pattern, whole)))
+                found.push_back(int(i));
+        }
+        return found;
+    };
+    auto listed = [&](const QString& typed, bool whole, bool matchCase, bool fold) {
+        popup_->CheckBox1->setChecked(whole);
+        popup_->CheckBox2->setChecked(matchCase);
+        popup_->CheckBox3->setChecked(!fold);
+        popup_->Edit1->setText(typed);
+        popup_->Edit1->setFocus();
+        QTest::keyClick(popup_->Edit1, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !popup_->Searching(); }, 60000));
+        std::vector<int> found;
+        for (int i = 0; i < popup_->ListView2->topLevelItemCount(); ++i)
+            found.push_back(popup_->ListView2->topLevelItem(i)->data(0, Qt::UserRole).toInt());
+        return found;
+    };
+    const struct {
+        const char* typed;
+        bool whole, matchCase, fold;
+    } cases[] = {
+        {"ce", false, false, true}, {"čE", false, false, true}, {"če", false, true, false}, {"šť", false, false, true},
+        {"ss", false, false, true}, {"FI", false, false, true}, {"Å", false, true, true},   {"n", true, false, true},
+        {"😀", false, false, true},  {"ä", true, false, false},
+    };
+    addCards(3000);
+    for (const auto& c : cases)
+        for (int direction = 0; direction < 2; ++direction) {
+            if (popup_->Direction != direction)
+                popup_->ProhoditClick();
+            const QString typed = QString::fromUtf8(c.typed);
+            EXPECT_EQ(listed(typed, c.whole, c.matchCase, c.fold), scanned(typed, c.whole, c.matchCase, c.fold))
+                << c.typed << " direction " << direction;
+        }
+
+    // A table that takes many pieces, the one card holding the word far in.
+    addCards(150000);
+    Card(text() + " okapi", text(), kEnglish, kFrench, Path({1}));
+    addCards(10000);
+    if (popup_->Direction != 0)
+        popup_->ProhoditClick();
+    EXPECT_EQ(listed("okapi", false, false, true), scanned("okapi", false, false, true));
 }
 
 TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOtherLanguage)

@@ -44,6 +44,7 @@
 #include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -163,6 +164,85 @@ TEST_F(Startup, UnreadableSettingsGiveTheDefaultsSilently)
         EXPECT_EQ(EditorFonts[0].Name, QStringLiteral("Arial Unicode MS")); // the font file is dropped too
         EXPECT_TRUE(answers_.asked().empty());
     }
+}
+
+// Whatever stands in the place of a file that the start reads (a named pipe
+// that would hold it for ever, a folder, a file of 2 GB that would fill the
+// memory) is not read: the user is told which file and why, the program starts
+// as without that file, and its close does not wait on it either.
+TEST_F(Startup, AStartFileThatIsNoFileOrFarTooLargeIsToldAndPassedOver)
+{
+    enum Kind { Pipe, Folder, Huge };
+    const struct {
+        Kind kind;
+        const char* reason;
+    } kinds[] = {{Pipe, "Is a named pipe"}, {Folder, "Is a directory"}, {Huge, "is 2048 MB"}};
+    const char* files[] = {"settings.dat",        "Font.ini",    "Keybords.key", "reklama.ini",
+                           "synchronization.dat", "account.dat", "hotkeys.dat",  "DATA/VCL/V001.VCB"};
+    for (const char* file : files) {
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(testing::Message() << file << ", " << k.reason);
+            Fresh();
+            const QString name = QString::fromLatin1(file);
+            const QString path = dir().file(name);
+            QDir().mkpath(QFileInfo(path).path());
+            // The state store needs both its files before it reads either.
+            dir().write(QStringLiteral("reklama.ini"), QByteArray());
+            dir().write(QStringLiteral("synchronization.dat"), QByteArray());
+            QFile::remove(path);
+            std::unique_ptr<mqtest::NamedPipe> pipe;
+            if (k.kind == Pipe)
+                pipe = std::make_unique<mqtest::NamedPipe>(path);
+            else if (k.kind == Folder)
+                QDir().mkdir(path);
+            else
+                mqtest::MakeSparseFile(path, qint64(2) << 30);
+            mq::PreparedAnswers answers;
+            Start();
+            EXPECT_EQ(FMain->pos(), name == QStringLiteral("settings.dat") ? QPoint(5, 30) : FMain->pos());
+            if (!name.startsWith(QStringLiteral("DATA/"))) {
+                ASSERT_EQ(answers.asked().size(), 1u);
+                const QString told = answers.asked()[0].text;
+                EXPECT_TRUE(told.contains(QStringLiteral("/") + name)) << told.toStdString();
+                EXPECT_TRUE(told.contains(QString::fromLatin1(k.reason))) << told.toStdString();
+            }
+            FMain->close();
+            Stop();
+            if (pipe) {
+                EXPECT_FALSE(pipe->opened()) << "somebody waited on the pipe";
+            }
+        }
+    }
+}
+
+// Settings that their mode keeps from the user are told, and are written back
+// readable: otherwise they would be rewritten unreadable at every close and
+// never load again.
+TEST_F(Startup, SettingsWithoutTheRightToReadThemAreToldAndWrittenBackReadable)
+{
+    // The program runs as an ordinary user who owns the files and the folder.
+    const QString settings = dir().file(QStringLiteral("settings.dat"));
+    dir().write(QStringLiteral("settings.dat"), SettingsImage({{2, 1}}, {{44, 100}, {48, 120}, {56, 800}, {60, 600}}));
+    QFile::setPermissions(dir().path(),
+                          QFile::permissions(dir().path()) | QFileDevice::ExeOther | QFileDevice::WriteOther
+                              | QFileDevice::ReadOther);
+    ASSERT_EQ(::chown(QFile::encodeName(settings).constData(), 65534, 65534), ::geteuid() == 0 ? 0 : -1);
+    QFile::setPermissions(settings, QFileDevice::WriteOwner);
+    const mqtest::AsOrdinaryUser user;
+    mq::PreparedAnswers answers;
+    Start();
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_TRUE(answers.asked()[0].text.contains(QStringLiteral("settings.dat: Permission denied")))
+        << answers.asked()[0].text.toStdString();
+    EXPECT_EQ(FMain->pos(), QPoint(5, 30)); // the defaults
+    FMain->move(40, 60);
+    FMain->close();
+    Stop();
+    EXPECT_TRUE(QFile::permissions(settings).testFlag(QFileDevice::ReadOwner));
+
+    Start();
+    EXPECT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(FMain->pos(), QPoint(40, 60));
 }
 
 TEST_F(Startup, NonsenseSettingsStillGiveAUsableWindow)

@@ -309,6 +309,60 @@ TEST_F(SyncForm, ClosingTheOverlayDuringTheSendLeavesTheWindowUsable)
     EXPECT_TRUE(answers.asked().empty());
 }
 
+// A phone that reads the PC's package slowly (64 bytes a second) holds up
+// nothing: while the package waits for it the window goes on (a timer keeps
+// firing), and the overlay's close button ends the sync at once, keeping
+// nothing and leaving the window usable.
+TEST_F(SyncForm, ASlowPhoneLeavesTheWindowGoingAndTheCloseButtonEndsTheSync)
+{
+    GenDb pc = Known();
+    for (int id = 2; id < 600; ++id)
+        pc.AddCard(1, id, QString(120, QLatin1Char('q')) + QString::number(id), QString(120, QLatin1Char('a')));
+    Databases(QStringLiteral("DATA/VCL"), pc);
+    const auto before = PcFiles();
+    Start(true);
+    Listen();
+    phonesim::Options o;
+    o.Command = 3;
+    o.ReadChunkBytes = 64;
+    o.ReadPauseMs = 1000;
+    o.TimeoutMs = 5000;
+    // Bytes already on their way keep such a phone busy for minutes after the
+    // PC hangs up: the test lets it go once the PC has.
+    std::atomic<bool> givesUp{false};
+    o.GivesUp = [&givesUp] { return givesUp.load(); };
+    phonesim::Result r;
+    std::atomic<bool> done{false};
+    std::thread phoneThread = StartPhone(o, r, done);
+    // (No assertion may leave before the phone's thread is joined.)
+    EXPECT_TRUE(wlstest::PumpUntil([] {
+        const TSyncProtocol* protocol = VCLSynchronizace->Protocol();
+        return protocol && protocol->SendState == 3;
+    }));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    wlstest::Pump(1500);
+    timer.stop();
+    EXPECT_GE(ticks, 5);
+    EXPECT_GT(VCLSynchronizace->wlsServer->WriteBacklog(), 0u); // the package still waits for the phone
+    EXPECT_LT(FMain->ProgressBar1->value(), 90);
+
+    QTest::mouseClick(FMain->ICOKrizek, Qt::LeftButton);
+    EXPECT_FALSE(VCLSynchronizace->Syncing());
+    givesUp = true;
+    EXPECT_TRUE(wlstest::PumpUntil([&] { return done.load(); }, 5000));
+    phoneThread.join();
+    EXPECT_FALSE(r.Completed);
+    EXPECT_EQ(VCLSynchronizace->wlsServer->State(), 0);
+    EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
+    for (QMenu* menu : {FMain->Databaze1, FMain->Synchronizace, FMain->Konfigurace1})
+        EXPECT_TRUE(menu->menuAction()->isEnabled()) << qPrintable(menu->objectName());
+    EXPECT_EQ(PcFiles(), before);
+    EXPECT_TRUE(answers.asked().empty());
+}
+
 // While the merge waits for the user to sort the cards, the bar shows the
 // sync's picture and its progress as the merge left it; the header goes when
 // the user confirms the sorting and the sync runs on, or when the sync is
