@@ -413,7 +413,8 @@ TEST_F(Databases, APressInThePickTreeEndsTheFirstTimeBalloon)
     Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Words"), 3));
     const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
     for (const QString& name : QDir(skin).entryList(QDir::Files))
-        dir().write(QStringLiteral("images/border/") + name, mq::ReadWholeFile(skin + QLatin1Char('/') + name));
+        dir().write(QStringLiteral("images/border/") + name,
+                    mq::ReadWholeFile(skin + QLatin1Char('/') + name, mq::kMaxPictureFileBytes));
     Start();
     EditorSettings.FirstTimeBalloon = 1;
     Select(0);
@@ -661,7 +662,7 @@ TEST_F(Databases, UnreadableFilesSayWhyInsteadOfDamaged)
         Fresh(good, c.spoil);
         // A card file that cannot be read is listed with the reason.
         const QString listed = List()->topLevelItem(0)->text(0);
-        if (QString::fromLatin1(c.reason).endsWith(QStringLiteral(".VCB"))) {
+        if (QString::fromLatin1(c.reason).startsWith(QStringLiteral("V001.VCB"))) {
             EXPECT_TRUE(listed.startsWith(QStringLiteral("V001 (Cannot read file"))) << listed.toStdString();
         } else {
             EXPECT_EQ(listed, QStringLiteral("Good"));
