@@ -17,6 +17,7 @@ QPointer<TDiagnostika01R> Diagnostika01R;
 TDiagnostika01R::TDiagnostika01R(QWidget* parent) : TForm(parent)
 {
     setObjectName(QStringLiteral("Diagnostika01R"));
+    setWindowFlag(Qt::Window); // a window of its own, also over the settings dialog that opens it
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Diagnostika01R"));
     ListView1 = new QTreeWidget(this);

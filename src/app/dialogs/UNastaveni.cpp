@@ -265,7 +265,9 @@ void TFNastaveni::ukazkaSeznamChange(const QString& text)
     }
     if (text == QLatin1String("*marble*") && Application.DiagnosticFirstCode) {
         ukazkaSeznam->clear();
-        Diagnostika01R = new TDiagnostika01R;
+        // A window of the dialog's own, or the dialog's modal hold would keep
+        // every key and click from it; it closes with the dialog.
+        Diagnostika01R = new TDiagnostika01R(this);
         FitOnScreen(Diagnostika01R, QSize(860, 400));
         Diagnostika01R->show();
     }
@@ -309,10 +311,11 @@ void TFNastaveni::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-bool OpenSettingsDialog()
+bool OpenSettingsDialog(int tab)
 {
     TFNastaveni dialog(mq::MainWindow());
     dialog.NaplnZNastaveni();
+    dialog.PCNastaveni->setCurrentIndex(tab);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     EnableMainWindow(true);
     return accepted;

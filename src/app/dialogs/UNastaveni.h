@@ -73,6 +73,8 @@ private:
     mq::TColor colours_[4] = {mq::clWhite, mq::clWhite, mq::clWhite, mq::clWhite};
 };
 
-// The Settings menu's "Local settings...": the dialog filled from the settings, modal.
-// True when the user took the new settings.
-bool OpenSettingsDialog();
+// The Settings menu's "Local settings...": the dialog filled from the settings,
+// modal, on its first tab or on the tab given. True when the user took the
+// new settings.
+constexpr int kGeneralSettingsTab = 2;
+bool OpenSettingsDialog(int tab = 0);

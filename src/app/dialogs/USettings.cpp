@@ -5,19 +5,18 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-TFSettings* FSettings = nullptr;
-
-TFSettings::TFSettings() : TDialogForm({260, 120, 245, false, false, false})
+TFSettings::TFSettings() : TDialogForm({480, 120, 245, false, false, false})
 {
     setObjectName(QStringLiteral("FSettings"));
-    CKontrolniObrPis = new QCheckBox(this);
-    CKontrolniObrPis->setObjectName(QStringLiteral("CKontrolniObrPis"));
-    CKontrolniObrPis->setGeometry(16, 12, 228, 24);
-    CKontrolniObr = new QCheckBox(this);
+    setWindowTitle(UiTexts::DrillOptionsCaption);
+    CKontrolniObr = new QCheckBox(UiTexts::DrillContinueSelfGraded, this);
     CKontrolniObr->setObjectName(QStringLiteral("CKontrolniObr"));
-    CKontrolniObr->setGeometry(16, 42, 228, 24);
+    CKontrolniObr->setGeometry(16, 12, 448, 24);
+    CKontrolniObrPis = new QCheckBox(UiTexts::DrillContinueWritten, this);
+    CKontrolniObrPis->setObjectName(QStringLiteral("CKontrolniObrPis"));
+    CKontrolniObrPis->setGeometry(16, 42, 448, 24);
     Ok = MakeDialogButton(UiTexts::BtnOk, this, "Ok");
-    Ok->setGeometry(80, 80, 100, 28);
+    Ok->setGeometry(190, 80, 100, 28);
     Ok->setDefault(true);
     connect(Ok, &QPushButton::clicked, this, [this] { done(1); });
 }

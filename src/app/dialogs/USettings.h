@@ -5,7 +5,9 @@
 class QCheckBox;
 class QPushButton;
 
-// Two switches the editor reads; they last while the program runs.
+// The drill's options: the continue step after a grade when the user grades
+// himself (CKontrolniObr) and when he types the answers (CKontrolniObrPis).
+// The editor reads them at Ok; they last while the program runs.
 class TFSettings : public TDialogForm {
 public:
     TFSettings();
@@ -13,5 +15,3 @@ public:
     QCheckBox* CKontrolniObr;
     QPushButton* Ok;
 };
-
-extern TFSettings* FSettings;

@@ -12,7 +12,6 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
-#include "widgets/ApplicationInfo.h"
 #include "widgets/HelpBar.h"
 #include "widgets/ShapeButton.h"
 
@@ -353,13 +352,6 @@ void TFEditor::CardScreens(TEditorScreen screen)
     const bool wasEditing = EditorWasOpen != 0;
     EditorWasOpen = listScreen ? 0 : 1;
     if (listScreen) {
-        if (MainWindowParts.Window) {
-            const QString name = DMan ? DMan->Header.Name : QString();
-            MainWindowParts.Window->setWindowTitle(
-                screen == TEditorScreen::SyncReview
-                    ? QStringLiteral("!! Memoquill SYNCHRONIZE - PLEASE EDIT THIS DATABASE NOW !!")
-                    : name + QStringLiteral(" - ") + Application.Title);
-        }
         StatusBar1->hide();
         for (QWidget* w : {static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky),
                            static_cast<QWidget*>(TestStart.PouzitVDT)})

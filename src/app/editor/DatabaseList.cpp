@@ -238,8 +238,6 @@ void TFEditor::UkazOtevrenouDatabazi()
     } else {
         NastavVzhled(TEditorScreen::CardList);
     }
-    MainWindowParts.Window->setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ")
-                                           + Session->CurrentDatabaseName());
 }
 
 void TFEditor::SelectFirstFilledFolder()

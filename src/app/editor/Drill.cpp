@@ -13,7 +13,6 @@
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
-#include "widgets/ApplicationInfo.h"
 #include "widgets/HelpBar.h"
 #include "widgets/UCernaBublina.h"
 
@@ -476,8 +475,6 @@ bool TFEditor::ShowFront(bool written)
     TFrontSummary summary;
     Zkouseni->FrontSummary(summary);
     DrillStatus(written ? TEditorScreen::WrittenDrill : TEditorScreen::SelfGradedDrill, SubMode, summary);
-    MainWindowParts.Window->setWindowTitle(DMan->Header.Name + QStringLiteral(" - ") + Application.Title
-                                           + UiTexts::Remaining + QString::number(Zkouseni->QueueLength()));
     EditedCardIndex = Zkouseni->FrontIndex();
     CentreText = 1;
     (written ? Drill.MPisZKC : Drill.MZKC)->setPlainText(SideText(1));
@@ -647,7 +644,8 @@ void TFEditor::ShowWrongAnswer()
 
 void TFEditor::GradeStep(TEditorScreen screen)
 {
-    if (EditorSettings.ZTretiObr != 1) {
+    const bool written = screen == TEditorScreen::WrittenDrill;
+    if (EditorSettings.ZTretiObr != 1 && ContinueAfterGrade[written ? 1 : 0] == 0) {
         ApplyGradeAndDrop();
         NastavVzhled(screen, TTestStep::Question);
         return;

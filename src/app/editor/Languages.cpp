@@ -175,11 +175,7 @@ void TFEditor::SetUpLanguages()
 
     TBoxVocabulary::Hooks& hooks = BoxVocabulary->hooks();
     hooks.KeyboardCode = [](int language) { return mq::KeyboardCaption(std::int16_t(language)); };
-    hooks.HasVoice = [](int language) {
-        QString engine;
-        std::uint8_t notInstalled = 0;
-        return EngineFor(language, engine, notInstalled);
-    };
+    hooks.HasLanguageId = [](int language) { return Speech && Speech->HasLanguage(language); };
     hooks.SidesExchanged = [] {
         return TestOptions.Switch != 0 && Zkouseni && Zkouseni->Options.mode != kModeDailyPractice;
     };
@@ -191,6 +187,13 @@ void TFEditor::SetUpLanguages()
                 onclickPovoleneRepro(box.Control);
         }
     };
+    hooks.SpeakerHover = [this](QLabel* speaker, bool speakable) {
+        if (speakable)
+            MouseEnterRepro(speaker);
+        else
+            MouseEnterNoRepro(speaker);
+    };
+    hooks.SpeakerLeft = [] { mq::HelpBar(Loc->HelpText); };
     hooks.LanguageClicked = [this](int side) {
         if (side == 0)
             onclickLanguageOtazka();
@@ -366,6 +369,18 @@ void TFEditor::onclickPovoleneRepro(QWidget* memo)
     } catch (const Exception& e) {
         mq::MessageBox(e.message(), Application.Title, mq::Buttons::Ok, mq::Icon::Error);
     }
+}
+
+void TFEditor::MouseEnterRepro(QLabel* speaker)
+{
+    speaker->setCursor(Qt::PointingHandCursor);
+    mq::HelpBar(UiTexts::SpeakerHelp);
+}
+
+void TFEditor::MouseEnterNoRepro(QLabel* speaker)
+{
+    speaker->setCursor(Qt::ArrowCursor);
+    mq::HelpBar(UiTexts::SpeakerNoAudioHelp);
 }
 
 void TFEditor::InstalovatHlas(int code)

@@ -17,7 +17,6 @@
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
-#include "widgets/ApplicationInfo.h"
 #include "widgets/HelpBar.h"
 #include "widgets/UCernaBublina.h"
 
@@ -37,8 +36,6 @@ struct SwitchDone {
 };
 
 bool layingOutPick = false;
-
-QString DatabaseTitle() { return (DMan ? DMan->Header.Name : QString()) + QStringLiteral(" - ") + Application.Title; }
 
 } // namespace
 
@@ -96,7 +93,6 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     switch (screen) {
     case TEditorScreen::DatabaseList: {
         DailyPracticeRunning = 0;
-        MainWindowParts.Window->setWindowTitle(UiTexts::Welcome + QStringLiteral(" - ") + Application.Title);
         prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
         Loc->HelpText =
             DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
@@ -112,20 +108,15 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
         TestMethod = 0;
         EditFromTest = 0;
         ReturnMode = 1;
-        MainWindowParts.Window->setWindowTitle(screen == TEditorScreen::SyncReview ? UiTexts::SyncReviewTitle
-                                                                                   : DatabaseTitle());
         Loc->HelpText = screen == TEditorScreen::SyncReview ? UiTexts::HelpRearrangeSynced : QString();
         mq::HelpBar(Loc->HelpText);
         if (screen == TEditorScreen::SyncReview)
             MainWindowParts.ReklamniLink->hide();
         // The card list lays itself out and fills itself for the folder.
         CardScreens(screen);
-        MainWindowParts.Window->setWindowTitle(screen == TEditorScreen::SyncReview ? UiTexts::SyncReviewTitle
-                                                                                   : DatabaseTitle());
         break;
     case TEditorScreen::NewCard:
     case TEditorScreen::EditCard:
-        MainWindowParts.Window->setWindowTitle(DatabaseTitle());
         if (screen == TEditorScreen::EditCard && EditFromTest != 0) {
             Loc->HelpText = UiTexts::HelpEditAndContinue;
             mq::HelpBar(Loc->HelpText);
@@ -144,7 +135,6 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
         break;
     case TEditorScreen::TestPick:
         EditFromTest = 0;
-        MainWindowParts.Window->setWindowTitle(DatabaseTitle());
         if (FrMenuZk)
             FrMenuZk->SetPickCaptions();
         PickLayoutPending = 0;
@@ -218,6 +208,8 @@ void TFEditor::SwitchNavigation(TEditorScreen screen)
     const quint8 due = DueTodayCount >= 1 ? 1 : 0;
     switch (screen) {
     case TEditorScreen::DatabaseList:
+        // Nothing is open to name.
+        bar->Popis->clear();
         bar->SkryjIkony();
         break;
     case TEditorScreen::CardList:

@@ -1,5 +1,8 @@
 // The open database's start panel: the four start buttons, the small links of
 // the work form, and the poll panel that the test screens show between cards.
+#include "app/dialogs/UInfoBoards.h"
+#include "app/dialogs/UNastaveni.h"
+#include "app/dialogs/USettings.h"
 #include "app/dialogs/WebLinks.h"
 #include "app/editor/EditorSeams.h"
 #include "app/editor/UEditor.h"
@@ -10,6 +13,7 @@
 #include "app/session/DatabaseSession.h"
 #include "common/EventPump.h"
 #include "common/Messages.h"
+#include "online/Communicate.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -18,6 +22,7 @@
 #include "widgets/UCernaBublina.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -161,7 +166,7 @@ private:
 
 } // namespace
 
-QString TFEditor::SiteAddress() { return QStringLiteral("https://www.memoquill.com"); }
+QString TFEditor::SiteAddress() { return LoadServerAddress().Site; }
 
 void TFEditor::SetUpStartPanel()
 {
@@ -418,4 +423,30 @@ void TFEditor::ShowPollStep()
         POKRACUJPOREKLAME->raise();
         FocusIfVisible(POKRACUJPOREKLAME);
     }
+}
+
+void TFEditor::OprogramuClick()
+{
+    auto* about = new TAboutBox_New();
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->ShowBoard();
+}
+
+void TFEditor::Generalsettings1Click() { OpenSettingsDialog(kGeneralSettingsTab); }
+
+void TFEditor::BtnEditDrillClick()
+{
+    // The options are asked for on the drill, not on the way to the pick screen.
+    PickLayoutPending = 0;
+    TFSettings form;
+    QCheckBox* boxes[2] = {form.CKontrolniObr, form.CKontrolniObrPis};
+    for (std::size_t i = 0; i < 2; ++i) {
+        // The settings' own switch already asks for the step after every grade.
+        boxes[i]->setChecked(EditorSettings.ZTretiObr == 1 || ContinueAfterGrade[i] != 0);
+        boxes[i]->setEnabled(EditorSettings.ZTretiObr != 1);
+    }
+    if (form.ShowModal() != 1 || EditorSettings.ZTretiObr == 1)
+        return;
+    for (std::size_t i = 0; i < 2; ++i)
+        ContinueAfterGrade[i] = boxes[i]->isChecked() ? 1 : 0;
 }

@@ -142,6 +142,7 @@ void TFEditor::SetUpTestStart()
     FrMenuZk = new TFrMenuZk(TestStart.FrMenuZk1);
     DockClient(FrMenuZk, TestStart.FrMenuZk1);
     connect(TestStart.Zkousej, &QPushButton::clicked, this, [this] { ZkousejClick(); });
+    connect(TestStart.BtnEditDrill, &QPushButton::clicked, this, [this] { BtnEditDrillClick(); });
     connect(MainWindowParts.Uceninovych1, &QAction::triggered, this, [this] { StudyCommand(1); });
     connect(MainWindowParts.Procvicovaniklasicke1, &QAction::triggered, this, [this] { StudyCommand(2); });
     connect(MainWindowParts.Procvicenidleznalosti1, &QAction::triggered, this, [this] { StudyCommand(3); });

@@ -273,6 +273,7 @@ void TFEditor::Localise()
     CardEdit.UlozeniSl->SetCaption(UiTexts::BtnOkCard);
     CardEdit.BSmaz->SetCaption(UiTexts::BtnDelete);
     TestStart.Zkousej->setText(UiTexts::BtnStart);
+    TestStart.BtnEditDrill->setText(UiTexts::DrillOptionsCaption);
     POKRACUJPOREKLAME->setText(UiTexts::ContinueDots);
     SyncReview.PotvrdSynch->SetCaption(UiTexts::ConfirmDatabaseAndContinue);
     CardList.mJazykKarticek->setText(UiTexts::LanguageOfFlashcards);

@@ -230,8 +230,15 @@ public:
     quint8 StartButtonPressed = 0;
     quint8 StartWhenBuilt = 0;          // the study button was pressed while the test was being built
     QLabel* StahujDatabZWebu = nullptr; // the card-search link
-    // The maker's web site; the feedback and search pages are paths on it.
+    // The maker's web site (server.ini's Site); the feedback and search pages are paths on it.
     static QString SiteAddress();
+    // The work form's about and settings commands, offered in the main window's menus.
+    void OprogramuClick();
+    void Generalsettings1Click();
+    // The drill's options: the continue step after a grade, for each method,
+    // for the rest of the run. The settings' own switch stands for both.
+    void BtnEditDrillClick();
+    std::array<quint8, 2> ContinueAfterGrade{}; // self-graded, written
 
     // --- the drill, screens 4 and 5 (editor/Drill.cpp)
     // Side 1: the text asked, side 2: the text answered, line breaks restored.
@@ -336,6 +343,9 @@ public:
     void onclickLanguageOtazka();
     void onclickLanguageOdpoved();
     void onclickPovoleneRepro(QWidget* memo);
+    // The pointer over a box's speaker: what a click there does.
+    void MouseEnterRepro(QLabel* speaker);
+    void MouseEnterNoRepro(QLabel* speaker);
     std::int16_t CurrentQuestionLanguage = -1;
     std::int16_t CurrentAnswerLanguage = -1;
     std::int32_t NewCardQuestionLanguage = -1;

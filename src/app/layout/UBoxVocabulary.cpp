@@ -61,6 +61,11 @@ protected:
                 owner_->hooks().SpeakerHover(label, label->property("speakable").toBool());
             return false;
         }
+        if (event->type() == QEvent::Leave && label && label->property("speaker").toBool()) {
+            if (owner_->hooks().SpeakerLeft)
+                owner_->hooks().SpeakerLeft();
+            return false;
+        }
         if (event->type() != QEvent::MouseButtonRelease)
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -160,9 +165,9 @@ QString DownloadCaption(int boxWidth, const std::function<int(const QString&)>& 
     return QString();
 }
 
-bool Speakable(int language, const std::function<bool(int)>& hasVoice)
+bool Speakable(int language, const std::function<bool(int)>& hasLanguageId)
 {
-    return language >= 0 && language <= 67 && hasVoice && hasVoice(language);
+    return language >= 0 && language <= 67 && hasLanguageId && hasLanguageId(language);
 }
 
 QString SpeakerFile(bool speakable)
@@ -238,7 +243,7 @@ QPixmap SpeakerPixmap(bool speakable)
 TBoxVocabulary::TBoxVocabulary(const QString& name) : name_(name), connections_(std::make_unique<QObject>())
 {
     hooks_.KeyboardCode = [](int) { return UiTexts::BoxNoKeyboard; };
-    hooks_.HasVoice = [](int) { return false; };
+    hooks_.HasLanguageId = [](int) { return false; };
 }
 
 TBoxVocabulary::~TBoxVocabulary() = default;
@@ -565,7 +570,7 @@ void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
 
 void TBoxVocabulary::SetSideLanguage(int language, const QString& languageName, quint8 side)
 {
-    const bool speakable = BoxGeometry::Speakable(language, hooks_.HasVoice);
+    const bool speakable = BoxGeometry::Speakable(language, hooks_.HasLanguageId);
     const TEditorScreen screen = hooks_.Screen ? hooks_.Screen() : TEditorScreen::DatabaseList;
     const bool exchanged = (screen == TEditorScreen::SelfGradedDrill || screen == TEditorScreen::WrittenDrill)
         && hooks_.SidesExchanged && hooks_.SidesExchanged();

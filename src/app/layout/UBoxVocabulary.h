@@ -77,8 +77,10 @@ Box PlainControl(int style, int containerWidth, int containerHeight);
 // `boxWidth`; empty when nothing fits.
 QString DownloadCaption(int boxWidth, const std::function<int(const QString&)>& textWidth);
 
-// The speaker picture for a language that the speech engine can or cannot speak.
-bool Speakable(int language, const std::function<bool(int)>& hasVoice);
+// A language is speakable when the speech component knows its language
+// identifier, whether or not a voice for it is installed (a click on the
+// speaker then offers one); the speaker picture follows.
+bool Speakable(int language, const std::function<bool(int)>& hasLanguageId);
 QString SpeakerFile(bool speakable);
 
 } // namespace BoxGeometry
@@ -113,13 +115,13 @@ public:
     const TBoxRecord* Find(QWidget* control) const;
 
     // What the neighbouring units answer: the keyboard code shown for a language
-    // ("[EN]"), whether a voice speaks it, the work form's screen and sub-mode,
-    // whether question and answer are exchanged in a running test, the speech
-    // menus of the two sides, and the handlers of the speaker (click, mouse over)
-    // and of the language labels.
+    // ("[EN]"), whether the speech component has a language identifier for it,
+    // the work form's screen and sub-mode, whether question and answer are
+    // exchanged in a running test, the speech menus of the two sides, and the
+    // handlers of the speaker (click, mouse over and out) and of the language labels.
     struct Hooks {
         std::function<QString(int)> KeyboardCode;
-        std::function<bool(int)> HasVoice;
+        std::function<bool(int)> HasLanguageId;
         std::function<TEditorScreen()> Screen;
         std::function<TTestStep()> SubMode;
         std::function<bool()> SidesExchanged;
@@ -127,6 +129,7 @@ public:
         QMenu* AnswerMenu = nullptr;
         std::function<void(QLabel* speaker, bool enabled)> SpeakerClicked;
         std::function<void(QLabel* speaker, bool enabled)> SpeakerHover;
+        std::function<void()> SpeakerLeft;
         std::function<void(int side)> LanguageClicked;
         QLabel* DownloadLabel = nullptr;  // Label4
         QWidget* DownloadImage = nullptr; // Image2

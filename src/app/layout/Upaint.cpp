@@ -1145,6 +1145,13 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
         method->setScaledContents(true);
         PlaceIn(method, slide, QRect(s.width() - side - 24, (band - side) / 2 + 1, side, side));
         method->show();
+        // The drill's options beside it, in the same band.
+        if (QWidget* options = screens_.TestStart.BtnEditDrill) {
+            const int width = options->sizeHint().width() + 16;
+            const int height = std::clamp(band - 8, 16, 26);
+            PlaceIn(options, slide, QRect(s.width() - side - 24 - 10 - width, (band - height) / 2 + 1, width, height));
+            options->show();
+        }
     }
     if (written)
         Boxes({screens_.Drill.MPisZKC, screens_.Drill.MPisZKA});

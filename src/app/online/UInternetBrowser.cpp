@@ -463,3 +463,13 @@ void OpenInCatalogue(const QString& address)
     FInternetBrowser->activateWindow();
     FInternetBrowser->ZadejJinouAdresu(address);
 }
+
+void OpenCatalogueWindow()
+{
+    if (!FInternetBrowser) {
+        (new TFInternetBrowser())->FormCreate();
+        FInternetBrowser->show();
+        return;
+    }
+    FInternetBrowser->Reactivate();
+}

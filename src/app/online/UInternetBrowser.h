@@ -78,3 +78,6 @@ private:
 extern TFInternetBrowser* FInternetBrowser;
 // Makes the catalogue window when needed, brings it forward and opens the address.
 void OpenInCatalogue(const QString& address);
+// The catalogue's search page (for the open database's languages) in the
+// catalogue window, made when first needed: the menus' and links' way in.
+void OpenCatalogueWindow();

@@ -279,6 +279,11 @@ bool TDatabaseSession::Reload()
     const QString basePath = DatabasePath;
     if (!IsOpen() || basePath.isEmpty())
         return false;
+    // The queue holds copies of cards that the files may not have: a test
+    // built before is built again from the cards read now.
+    if (Zkouseni)
+        Zkouseni->Clear();
+    ResetTestBuild();
     *DMan = TDMan();
     Fstrom->ClearTree();
     branch_ = {};

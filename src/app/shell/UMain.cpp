@@ -24,6 +24,7 @@
 #include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "online/Communicate.h"
 #include "platform/HotKeys.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
@@ -55,9 +56,6 @@
 TFMain* FMain = nullptr;
 
 namespace {
-
-// The maker's web site; its pages are outside the program.
-const QString kWebSite = QStringLiteral("https://memoquill.example");
 
 QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {})
 {
@@ -157,10 +155,10 @@ void TFMain::BuildMenus()
     Databaze1 = bar->addMenu(UiTexts::MenuDatabase);
     Databaze1->setObjectName(QStringLiteral("Databaze1"));
     Uloz1 = Item(Databaze1, "Uloz1", UiTexts::MenuSaveChanges, QKeySequence(QStringLiteral("Ctrl+S")));
-    Navratkulozene1 = Item(Databaze1, "Navratkulozene1", QString());
+    Navratkulozene1 = Item(Databaze1, "Navratkulozene1", UiTexts::MenuRevertToSaved);
     Info1 = Item(Databaze1, "Info1", QString());
-    Importy = SubMenu(Databaze1, "Importy", QString());
-    Supermemo1 = Item(Importy, "Supermemo1", QStringLiteral("SuperMemo"));
+    Importy = SubMenu(Databaze1, "Importy", UiTexts::MenuImports);
+    Supermemo1 = Item(Importy, "Supermemo1", UiTexts::MenuImportCollectionXml);
     Zavritdatabazi1 = Item(Databaze1, "Zavritdatabazi1", UiTexts::MenuCloseDatabase);
     Konec1 = Item(Databaze1, "Konec1", UiTexts::MenuExitTheApplication);
 
@@ -215,19 +213,22 @@ void TFMain::BuildMenus()
     vlastnostiDatabaze = Item(PopupMenu1, "vlastnostiDatabaze", UiTexts::MenuDatabaseProperties);
     Info2 = Item(PopupMenu1, "Info2", UiTexts::MenuAboutMemoquill);
     Hledej = Item(PopupMenu1, "Hledej", UiTexts::MenuSearch, QKeySequence(QStringLiteral("Ctrl+F")));
+    // The work form's own settings and about commands stand in the main
+    // window's menus: the work form, docked in the window, has no menu bar.
+    Generalsettings1 = Item(Konfigurace1, "Generalsettings1", UiTexts::MenuGeneralSettings);
 
     Napoveda1 = bar->addMenu(UiTexts::MenuHelp);
     Napoveda1->setObjectName(QStringLiteral("Napoveda1"));
     Informaceodennmprocvien1 = Item(Napoveda1, "Informaceodennmprocvien1", UiTexts::MenuInfoDailyTraining);
+    Oprogramu = Item(Napoveda1, "Oprogramu", UiTexts::MenuAboutMemoquill);
 
-    for (QAction* hidden : {Navratkulozene1, Info1, Importy->menuAction(), Pridejhlavnivetev1, Vyjmout1,
-                            Kopirujdoschranky1, Vlozzeschranky1, internet1, Hledej})
+    for (QAction* hidden : {Info1, Pridejhlavnivetev1, Vyjmout1, Kopirujdoschranky1, Vlozzeschranky1, Hledej})
         hidden->setVisible(false);
     // Commands whose work is not in the program yet stay visible and disabled.
     for (QAction* waiting :
          {Zobrazseznamdatabaze1, vlastnostiDatabaze, Pridejhlavnivetev1, Pridejvetev1, PrejmenujVetev1, OdstranVetev1,
           Editujslovicko1, Smazslovicko1, PridejSlovicko1, MenuStahnoutDatabaze, Denniprocviceni1, Uceninovych1,
-          Procvicovaniklasicke1, Procvicenidleznalosti1, internet1, aktualizovatreklamu1})
+          Procvicovaniklasicke1, Procvicenidleznalosti1, aktualizovatreklamu1})
         waiting->setEnabled(false);
 
     connect(Uloz1, &QAction::triggered, this, [this] { Uloz1Click(); });
@@ -240,13 +241,9 @@ void TFMain::BuildMenus()
     connect(SynchronizaceBluetooth1, &QAction::triggered, this, [this] { SynchronizaceBluetooth1Click(); });
     connect(nastaveni1, &QAction::triggered, this, [] { OpenSettingsDialog(); });
     connect(MenuImport, &QAction::triggered, this, [] { OpenWordListImport(); });
-    // Imported cards go into the folder selected beside the card list; without
-    // one they would be filed where no folder lists them.
-    MenuImport->setEnabled(false);
-    connect(Editace1, &QMenu::aboutToShow, this, [this] {
-        MenuImport->setEnabled(FEditor && FEditor->Screen == TEditorScreen::CardList && Fstrom
-                               && Fstrom->SelectedNode() >= 0);
-    });
+    // Imported and downloaded cards go into the folder selected beside the
+    // card list; without one they would be filed where no folder lists them.
+    connect(Editace1, &QMenu::aboutToShow, this, [this] { setMenuActionState(); });
     connect(Supermemo1, &QAction::triggered, this, [] { FEditor->MenuImportSupermemoXMLClick(); });
     connect(Hledej, &QAction::triggered, this, [this] {
         lower();
@@ -270,6 +267,8 @@ void TFMain::BuildOverlay()
     Image1->resize(100, 100);
     Label1 = new QLabel(PrekryvaciPanel);
     BluetoothOperace = new QLabel(PrekryvaciPanel);
+    BluetoothOperace->setWordWrap(true);
+    BluetoothOperace->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ICOKrizek = new QLabel(QStringLiteral("X"), PrekryvaciPanel);
     ICOKrizek->resize(20, 20);
     ICOKrizek->setCursor(Qt::PointingHandCursor);
@@ -297,9 +296,9 @@ void TFMain::FormCreate()
     connect(Session, &TDatabaseSession::Changed, this, [this] {
         setMenuActionState();
         ShowFolderFigures();
+        ShowTitle();
     });
-    connect(Session, &TDatabaseSession::NameChanged, this,
-            [this] { setWindowTitle(UiTexts::MemoquillPC + QStringLiteral(" - ") + Session->CurrentDatabaseName()); });
+    connect(ScreenOwner, &TScreenOwner::Changed, this, [this] { ShowTitle(); });
     connect(Session, &TDatabaseSession::Working, this, &TFMain::ShowWorking);
     // A state store that cannot be read gives way to the defaults; the user
     // hears only of files that are there and still cannot be read.
@@ -382,17 +381,41 @@ void TFMain::setMenuActionState()
     for (QAction* item : {Uloz1, Navratkulozene1, Info1, Zavritdatabazi1, Importy->menuAction(), Editace1->menuAction(),
                           ProcvicovaniZnalosti1->menuAction(), Zobrazseznamdatabaze1, vlastnostiDatabaze})
         item->setEnabled(open);
+    // A merged database under review belongs to the sync: the files it would
+    // go back to are the ones the phone's changes are being merged into.
+    Navratkulozene1->setEnabled(open && screen != TEditorScreen::SyncReview);
     // A card being typed has no use for a search.
     Hledej->setEnabled(open && !IsCardEditing(screen));
     PridejSlovicko1->setEnabled(listed || IsCardEditing(screen));
     Smazslovicko1->setEnabled(listed || screen == TEditorScreen::EditCard || IsDrill(screen));
     Editujslovicko1->setEnabled(screen == TEditorScreen::CardList || IsDrill(screen));
+    // Sharing, downloading and importing act on the folder selected beside the card list.
+    const bool folder = screen == TEditorScreen::CardList && Fstrom && Fstrom->SelectedNode() >= 0;
+    for (QAction* item : {MenuSdiletDatabazi, MenuStahnoutDatabaze, MenuImport})
+        item->setEnabled(folder);
     // The study commands and the Daily training need an open database.
     for (QAction* item :
          {Denniprocviceni1, Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1, DleVetve->menuAction()})
         item->setEnabled(open && screen != TEditorScreen::SyncReview);
     if (Session->IsOpen() && Reklama)
         aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
+}
+
+void TFMain::ShowTitle()
+{
+    const TEditorScreen screen = ScreenOwner->Screen();
+    const QString name = DMan ? DMan->Header.Name : QString();
+    const QString separator = QStringLiteral(" - ");
+    QString title;
+    if (screen == TEditorScreen::DatabaseList)
+        title = UiTexts::Welcome + separator + Application.Title;
+    else if (screen == TEditorScreen::SyncReview)
+        title = UiTexts::SyncReviewTitle;
+    else
+        title = name + separator + Application.Title;
+    if (IsDrill(screen) && Zkouseni)
+        title += UiTexts::Remaining + QString::number(Zkouseni->QueueLength());
+    setWindowTitle(title);
 }
 
 void TFMain::ShowFolderFigures()
@@ -599,7 +622,11 @@ void TFMain::PrekryvaciPanelResize()
     Image1->move((W - Image1->width()) / 2 - 10, h - Image1->height());
     Label1->move(progressLeft, h);
     ProgressBar1->move(progressLeft, h + 73);
-    BluetoothOperace->move(progressLeft, h + 77 + progressHeight + 16);
+    // The sync's step texts come and go as it runs: the label takes the room
+    // to the window's right edge, two lines of it, whatever the step says.
+    BluetoothOperace->setGeometry(progressLeft, h + 77 + progressHeight + 16,
+                                  std::max(progressWidth, W - progressLeft - 10),
+                                  2 * BluetoothOperace->fontMetrics().height() + 4);
     ICOKrizek->move(PrekryvaciPanel->width() - ICOKrizek->width() - 26, 7);
     zavrit->move((W - zavrit->width()) / 2, h + 77 + progressHeight + 16 + BluetoothOperace->height() + 15);
     Memo1->move(progressLeft, h + 73);
@@ -691,7 +718,7 @@ void TFMain::RecordPlacement(TEditorSettings& settings) const
 bool TFMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
-        mq::OpenWebAddress(kWebSite + QStringLiteral("/download"));
+        mq::OpenWebAddress(LoadServerAddress().Site + QStringLiteral("/download"));
     if (watched == ICOKrizek && event->type() == QEvent::MouseButtonRelease)
         zavritClick();
     if (watched == LabelFriend) {
@@ -720,6 +747,11 @@ void TFMain::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+    // The boards and windows the program opened stand over this one: they go
+    // with it (the welcome board too), and with the last of them the program ends.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->close();
 }
 
 bool TFMain::FormClose()
@@ -849,11 +881,12 @@ void TFMain::Navratkulozene1Click()
         return;
     if (!FEditor->ZnovuNactiDatabazi())
         return;
+    // The card list of the first folder, as the saved database has it.
+    if (Fstrom->Tree.Count() > 0)
+        Fstrom->SelectNode(0);
     FEditor->NastavVzhled(TEditorScreen::CardList);
     if (Fstrom->Tree.Count() == 0)
         mq::MessageBox(UiTexts::NoBranchInDatabase, UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
-    // Awaiting the tree form and the card list: the first folder is selected
-    // and its cards listed here.
 }
 
 void TFMain::vlastnostiDatabazeClick()

@@ -56,6 +56,9 @@ public:
 
     // The window's own menu items as the screen and the open database allow them.
     void setMenuActionState();
+    // The caption names the screen's database (and a drill's remaining cards)
+    // in one form on every screen.
+    void ShowTitle();
     // The folder's figures in the status bar, worked out from the open database.
     void ShowFolderFigures();
     // The overlay over the window while the open database is opened or closed.
@@ -131,6 +134,8 @@ public:
     QAction* vlastnostiDatabaze;
     QAction* Info2;
     QAction* Hledej;
+    QAction* Generalsettings1;
+    QAction* Oprogramu;
 
     int HotKey1 = 0; // atoms of the two global hot keys
     int HotKey2 = 0;

@@ -52,14 +52,6 @@ void SelectNode(int node)
     Fstrom->Tree_View1->expand(Fstrom->TreeModel->IndexOfNode(node));
 }
 
-// The text before " - " in the main window's caption, which the screens set.
-QString TitleText()
-{
-    const QString title = FMain->windowTitle();
-    const qsizetype dash = title.lastIndexOf(QStringLiteral(" - "));
-    return dash < 0 ? title : title.left(dash);
-}
-
 // The folder tree and the card list, as the import forms and the dictionary
 // pop-up see them.
 void WireEditorSeams()
@@ -76,7 +68,7 @@ void WireEditorSeams()
     };
     EditorSeams.NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     // The start panel's download link opens the same catalogue as the menu.
-    EditorSeams.OpenCatalogue = [] { FMain->MenuStahnoutDatabaze->trigger(); };
+    EditorSeams.OpenCatalogue = OpenCatalogueWindow;
     EditorSeams.SelectBranch = SelectNode;
     // The dictionary pop-up's go-to-card: the delayed hint after an open must
     // not fire over the card, and the list selects the card once refilled.
@@ -131,6 +123,8 @@ void WireEditor()
         ShowPictureBoard(text, pictureFile, 0);
     };
     FEditor->OpenAdUpdateDialog = [] { ShowAdUpdateDialog(); };
+    QObject::connect(FMain->Oprogramu, &QAction::triggered, FEditor, [] { FEditor->OprogramuClick(); });
+    QObject::connect(FMain->Generalsettings1, &QAction::triggered, FEditor, [] { FEditor->Generalsettings1Click(); });
 }
 
 // The online forms' view of the program and the main window's online commands.
@@ -170,26 +164,15 @@ void WireOnline()
     };
 
     if (Communication) {
+        // The caption stays the screen's: one form of it on every screen.
         Communication->OnHandshake = [](bool accepted) {
-            QString title = TitleText();
-            if (Session->DatabaseChosenFlag() == 0)
-                title = UiTexts::WindowTitleWelcome;
-            if (!accepted)
-                return;
-            FMain->setWindowTitle(title + UiTexts::MainCaptionSuffix);
-            FMain->aktualizovatreklamu1->setVisible(false);
+            if (accepted)
+                FMain->aktualizovatreklamu1->setVisible(false);
         };
         Communication->OnBeep = [] { QApplication::beep(); };
     }
-    FMain->MenuStahnoutDatabaze->setEnabled(true);
-    QObject::connect(FMain->MenuStahnoutDatabaze, &QAction::triggered, FMain, [] {
-        if (!FInternetBrowser) {
-            (new TFInternetBrowser())->FormCreate();
-            FInternetBrowser->show();
-            return;
-        }
-        FInternetBrowser->Reactivate();
-    });
+    QObject::connect(FMain->MenuStahnoutDatabaze, &QAction::triggered, FMain, [] { OpenCatalogueWindow(); });
+    QObject::connect(FMain->internet1, &QAction::triggered, FMain, [] { OpenCatalogueWindow(); });
 
     FMain->aktualizovatreklamu1->setEnabled(!AccountStore.AccountEmail.isEmpty());
     QObject::connect(FMain->aktualizovatreklamu1, &QAction::triggered, FMain, [] { FEditor->AktualizaceReklamy(); });
@@ -208,16 +191,11 @@ void WireOnline()
         return link;
     };
 
-    // Sharing needs the card list and a folder to share.
-    FMain->MenuSdiletDatabazi->setEnabled(false);
-    QObject::connect(FMain->Editace1, &QMenu::aboutToShow, FMain, [] {
-        FMain->MenuSdiletDatabazi->setEnabled(FEditor->Screen == TEditorScreen::CardList && SelectedNode() >= 0);
-    });
     QObject::connect(FMain->MenuSdiletDatabazi, &QAction::triggered, FMain, [] { ShareSelectedFolder(); });
     // The tree's pop-up shares the folder it was opened on and opens the
     // catalogue for it, as the Edit menu does.
     QObject::connect(Fstrom->Upload1, &QAction::triggered, Fstrom, [] { ShareSelectedFolder(); });
-    QObject::connect(Fstrom->Download1, &QAction::triggered, Fstrom, [] { FMain->MenuStahnoutDatabaze->trigger(); });
+    QObject::connect(Fstrom->Download1, &QAction::triggered, Fstrom, [] { OpenCatalogueWindow(); });
     QObject::connect(FMain->Registraceuivatele1, &QAction::triggered, FMain, [] {
         if (!AccountStore.AccountEmail.isEmpty())
             OpenLoginForm(0, 0);

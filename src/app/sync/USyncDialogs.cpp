@@ -1,8 +1,11 @@
 #include "app/sync/USyncDialogs.h"
 
+#include "app/dialogs/DialogLook.h"
+
 #include "store/UDman.h"
 #include "store/uloc.h"
 #include "widgets/Graphics.h"
+#include "widgets/MainWindow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -276,33 +279,51 @@ void TFDotazSynchSlov::BitBtn1Click()
 
 // ------------------------------------------------------------ the merge's questions
 
+// The form that holds the sync is made before the main window is known: the
+// window is asked for as each question comes.
+QWidget* TSyncDialogs::Owner() const { return parent_ ? parent_ : mq::MainWindow(); }
+
+namespace {
+
+// Sized before it is placed: a dialog that takes its size only as it shows
+// would stand off the main window's centre by the difference.
+int ShowCentred(QDialog& dialog)
+{
+    if (!dialog.testAttribute(Qt::WA_Resized))
+        dialog.adjustSize();
+    CentreOnMainWindow(&dialog);
+    return dialog.exec();
+}
+
+} // namespace
+
 int TSyncDialogs::StampMismatch(const QString& pcName)
 {
-    TDialogNesediTimeStampDatabaze d(parent_);
+    TDialogNesediTimeStampDatabaze d(Owner());
     d.NaplnStringy(pcName);
-    return d.exec();
+    return ShowCentred(d);
 }
 
 int TSyncDialogs::DatabaseName(const QString& pcName, const QString& phoneName)
 {
-    TFDotazNazevDat d(parent_);
+    TFDotazNazevDat d(Owner());
     d.Napln(pcName, phoneName);
-    return d.exec();
+    return ShowCentred(d);
 }
 
 int TSyncDialogs::FolderName(const QString& pcName, const QString& phoneName, const QString& location)
 {
-    TFDotazSynchVetvi d(parent_);
+    TFDotazSynchVetvi d(Owner());
     d.Vstup(pcName, phoneName, location);
-    return d.exec();
+    return ShowCentred(d);
 }
 
 bool TSyncDialogs::CardContent(const TVocabulary& first, const TVocabulary& phone, const QString& location,
                                bool textConflict, bool stateConflict, TSyncCardChoice& choice)
 {
-    TFDotazSynchSlov d(parent_);
+    TFDotazSynchSlov d(Owner());
     d.Napln(first, phone, location, textConflict, stateConflict);
-    if (d.exec() != 1)
+    if (ShowCentred(d) != 1)
         return false;
     choice = d.Choice;
     return true;

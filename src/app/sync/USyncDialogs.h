@@ -98,7 +98,8 @@ private:
     std::pair<QString, QString> shownQuestion_, shownAnswer_;
 };
 
-// The merge's questions asked with the dialogs above, modal over `parent`.
+// The merge's questions asked with the dialogs above, modal over `parent`, or
+// else over the main window, centred on it.
 class TSyncDialogs : public TSyncQuestions {
 public:
     explicit TSyncDialogs(QWidget* parent = nullptr) : parent_(parent) {}
@@ -109,5 +110,6 @@ public:
                      bool stateConflict, TSyncCardChoice& choice) override;
 
 private:
+    QWidget* Owner() const;
     QWidget* parent_;
 };

@@ -1,3 +1,4 @@
+#include "MenuClicks.h"
 #include "ShownWindows.h"
 #include "app/dialogs/FOpen.h"
 #include "app/dialogs/UDialogAnoNe.h"
@@ -9,6 +10,7 @@
 #include "app/dialogs/UPrejmenuj.h"
 #include "app/dialogs/uBackUpDialog.h"
 #include "app/editor/UEditor.h"
+#include "app/editor/UNavigacni.h"
 #include "app/layout/Upaint.h"
 #include "app/session/DatabaseSession.h"
 #include "app/shell/Application.h"
@@ -26,6 +28,7 @@
 #include "store/UFolderTree.h"
 #include "store/UHardDiskSync.h"
 #include "store/UReklama.h"
+#include "store/UZkouseni.h"
 #include "store/format/VcbFile.h"
 #include "store/uloc.h"
 #include "support/TestSupport.h"
@@ -915,6 +918,70 @@ TEST_F(Databases, RevertBringsBackTheSavedStateAndAFailedOneLeavesNothingOpen)
     EXPECT_EQ(DatabaseOpen, 0);
     EXPECT_EQ(Fstrom->Tree.Count(), 0);
     EXPECT_EQ(dir().read(QStringLiteral("DATA/VCL/V001.VCB")), QByteArray("broken"));
+}
+
+// Database > Revert: the saved cards and folders come back with the first
+// folder's cards listed, and a test built from the unsaved ones is forgotten.
+TEST_F(Databases, RevertFromTheMainMenuListsTheSavedDatabasesFirstFolder)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 2, 0, 1, {"Words", "More"}));
+    Start();
+    EXPECT_FALSE(ClickMenuItem(FMain, FMain->Navratkulozene1)); // nothing to go back to
+    Select(0);
+    FEditor->ButOpenClick();
+    FEditor->NastavVzhled(TEditorScreen::CardList);
+    Fstrom->SelectNode(1);
+    DMan->DeleteWord(0);
+    Fstrom->Tree.NewRootBranch(QStringLiteral("unsaved"));
+    std::uint8_t capReached = 0;
+    Zkouseni->StartTest(4, 0, 0, 0, 0, {DMan->CardTable[0].BranchPath}, 1, 0, capReached);
+    ASSERT_EQ(Zkouseni->QueueLength(), 1);
+
+    answers_.push(mq::IdNo);
+    ASSERT_TRUE(ClickMenuItem(FMain, FMain->Navratkulozene1));
+    EXPECT_EQ(DMan->CardTable.size(), 1u);
+
+    answers_.push(mq::IdYes);
+    ASSERT_TRUE(ClickMenuItem(FMain, FMain->Navratkulozene1));
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::RevertChangesAsk);
+    EXPECT_EQ(DMan->CardTable.size(), 2u);
+    EXPECT_EQ(Fstrom->Tree.Count(), 2);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
+    EXPECT_EQ(Fstrom->SelectedNode(), 0);
+    EXPECT_EQ(FEditor->ListedCardCount, 2);
+    EXPECT_EQ(Zkouseni->QueueLength(), 0);
+}
+
+// One form of the window's caption whoever sets it, and the navigation bar
+// names nothing once the database is closed.
+TEST_F(Databases, WindowTitleNamesTheScreensDatabaseInOneForm)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 2));
+    Start();
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Welcome - Memoquill PC"));
+    Select(0);
+    FEditor->ButOpenClick();
+    const struct {
+        TEditorScreen screen;
+        const char* title;
+    } cases[] = {
+        {TEditorScreen::TestPick, "One - Memoquill PC"},
+        {TEditorScreen::CardList, "One - Memoquill PC"},
+        {TEditorScreen::NewCard, "One - Memoquill PC"},
+        {TEditorScreen::TestPick, "One - Memoquill PC"},
+    };
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("One - Memoquill PC"));
+    for (const auto& c : cases) {
+        FEditor->NastavVzhled(c.screen);
+        EXPECT_EQ(FMain->windowTitle(), QString::fromUtf8(c.title)) << int(c.screen);
+    }
+    FEditor->NastavVzhled(TEditorScreen::CardList);
+    EXPECT_FALSE(FNavigacni->Popis->text().trimmed().isEmpty());
+    EditorSettings.UzavreniDatab = 0; // closes without asking
+    ASSERT_TRUE(ClickMenuItem(FMain, FMain->Zavritdatabazi1));
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Welcome - Memoquill PC"));
+    EXPECT_TRUE(FNavigacni->Popis->text().isEmpty());
 }
 
 TEST_F(Databases, SyncConfirmationStoresTheDatabaseWithoutItsReviewFolders)

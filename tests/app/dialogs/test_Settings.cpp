@@ -1,5 +1,6 @@
 // The settings dialog driven as a user does, and the diagnostic window behind
 // its two access codes.
+#include "MenuClicks.h"
 #include "ShownWindows.h"
 #include "app/dialogs/UDiagnostika01R.h"
 #include "app/dialogs/UNastaveni.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -283,6 +285,34 @@ TEST_F(SettingsDialog, TwoAccessCodesOpenTheDiagnosticWindow)
     later->ukazkaSeznam->clear();
     Type(later->ukazkaSeznam, QStringLiteral("*marble*"));
     EXPECT_FALSE(Diagnostika01R.isNull());
+}
+
+// Opened from the Settings menu the dialog holds the program modally; the
+// diagnostic window that its codes open still takes the user's keys (given
+// through the window system, which keeps them from windows the dialog blocks).
+TEST_F(SettingsDialog, DiagnosticWindowTakesKeysWhileTheDialogIsOpen)
+{
+    Reklama->Ads = {Record(11, "first", 0), Record(12, "second", 0)};
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = dynamic_cast<TFNastaveni*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->ukazkaSeznam->clear();
+        Type(dialog->ukazkaSeznam, QStringLiteral("*tulip*"));
+        Type(dialog->ukazkaSeznam, QStringLiteral("*marble*"));
+        TDiagnostika01R* window = Diagnostika01R;
+        shown = window && window->isVisible();
+        if (shown) {
+            window->ListView1->setCurrentItem(window->ListView1->topLevelItem(0));
+            window->ListView1->setFocus();
+            QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
+        }
+        QTest::mouseClick(dialog->Storno, Qt::LeftButton);
+    });
+    ASSERT_TRUE(ClickMenuItem(FMain, FMain->nastaveni1));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(Reklama->Ads.size(), 1u);
+    EXPECT_EQ(Reklama->Ads[0].Id, 12);
 }
 
 TEST_F(SettingsDialog, DiagnosticWindowListsAndEditsTheRecords)

@@ -6,6 +6,7 @@
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
 #include "app/dialogs/UInfoBoards.h"
 #include "app/dialogs/UMessageForms.h"
+#include "app/dialogs/USettings.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/EditorSettings.h"
 #include "app/editor/UEditor.h"
@@ -301,6 +302,61 @@ TEST_F(Drill, ContinueScreenAppliesTheGradeOnlyOnContinue)
     EXPECT_EQ(Card(0).TimesTested, 1);
     EXPECT_EQ(FEditor->GradedCount, 1);
     EXPECT_EQ(Reklama->GradeLog, QStringLiteral("A"));
+}
+
+// The drill's own options button: the continue step after a grade asked for
+// one method holds for that method's drills for the rest of the run; while the
+// settings ask for it everywhere, the boxes say so and cannot be changed.
+TEST_F(Drill, DrillOptionsAskForTheContinueStepOfOneMethod)
+{
+    const struct {
+        const char* name;
+        bool settings; // the settings' own switch
+        bool written;  // the drill's method
+        bool tickSelf; // the boxes as the user leaves them
+        bool tickWritten;
+        bool waits; // the grade waits for Continue
+    } cases[] = {
+        {"self-graded asked, self-graded drill", false, false, true, false, true},
+        {"written asked, self-graded drill", false, false, false, true, false},
+        {"written asked, written drill", false, true, false, true, true},
+        {"the settings ask for both", true, true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        EditorSettings.ZTretiObr = c.settings ? 1 : 0;
+        OpenCards(2);
+        BuildTest();
+        StartTest();
+        TDrillScreen& d = FEditor->Drill;
+        if (c.written)
+            QTest::mouseClick(d.PrepniTypZkouseni, Qt::LeftButton);
+        QWidget* options = FEditor->TestStart.BtnEditDrill;
+        ASSERT_TRUE(options->isVisible());
+        WhenModal<TFSettings>([&c](TFSettings* form) {
+            EXPECT_EQ(form->CKontrolniObr->isChecked(), c.settings);
+            EXPECT_EQ(form->CKontrolniObr->isEnabled(), !c.settings);
+            if (!c.settings) {
+                form->CKontrolniObr->setChecked(c.tickSelf);
+                form->CKontrolniObrPis->setChecked(c.tickWritten);
+            }
+            QTest::mouseClick(form->Ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(options, Qt::LeftButton);
+        EXPECT_EQ(ShownWindow<TFSettings>(), nullptr);
+        if (c.written) {
+            d.MPisZKA->setPlainText(QStringLiteral("a0"));
+            QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(d.BtnZobrazOdpoved, Qt::LeftButton);
+        }
+        QTest::mouseClick(d.BZnalost1, Qt::LeftButton);
+        EXPECT_EQ(d.Pokracuj->isVisible(), c.waits);
+        EXPECT_EQ(Card(0).TimesTested, c.waits ? 0 : 1);
+    }
+    EditorSettings.ZTretiObr = 0;
 }
 
 TEST_F(Drill, EndOfRunMessages)

@@ -28,9 +28,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
@@ -332,6 +334,54 @@ TEST_F(EditorLanguages, SpeakerMenuTogglesSpeakingAutomaticallyAndOffersAMissing
     EXPECT_EQ(answers_.asked().back().text, ConnectionFailedText());
     EXPECT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(Waiting, nullptr);
+}
+
+// A language the speech component has an identifier for keeps its speaker and
+// its menu when no voice is installed: the menu's "pronounce automatically"
+// offers the voice. A language without one shows the disabled speaker. The
+// pointer over either says what a click does there.
+TEST_F(EditorLanguages, SpeakerOfALanguageWithoutAVoiceStillOffersItsMenu)
+{
+    Start();
+    OpenCards();
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
+    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MCesky, 0);
+    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MAnglicky, 1);
+    Speech->Engines().clear(); // no voice installed
+    FEditor->NaplnJazykyPrimo(true, kCzech, kRussian);
+    const TBoxRecord* question = BoxVocabulary->Find(FEditor->CardEdit.MCesky);
+    const TBoxRecord* answer = BoxVocabulary->Find(FEditor->CardEdit.MAnglicky);
+    EXPECT_FALSE(question->SpeakerEnabled);
+    EXPECT_TRUE(answer->SpeakerEnabled);
+
+    const struct {
+        QLabel* speaker;
+        QString help;
+    } hovers[] = {{answer->Speaker, UiTexts::SpeakerHelp}, {question->Speaker, UiTexts::SpeakerNoAudioHelp}};
+    for (const auto& h : hovers) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), h.speaker->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(h.speaker, &enter);
+        EXPECT_EQ(FMain->HelpLabel->Caption(), h.help + QLatin1Char(' '));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(h.speaker, &leave);
+        EXPECT_EQ(FMain->HelpLabel->Caption(), Loc->HelpText + QLatin1Char(' '));
+    }
+
+    // The right button opens the answer side's menu; its item switches
+    // speaking on and offers the missing voice.
+    QTest::mouseClick(answer->Speaker, Qt::RightButton);
+    QMenu* menu = FEditor->PopUpReproOdpoved;
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(FEditor->VyslovitVzdy2->text(), QStringLiteral("\"Russian\" - pronounce automatically"));
+    answers_.push(mq::IdNo);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(FEditor->VyslovitVzdy2).center());
+    EXPECT_EQ(TMSpeech::AlwaysSpeak(kRussian), 1);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_TRUE(answers_.asked()[0].text.startsWith(QStringLiteral("Audio for language \"Russian\"")));
+
+    // The question side has no menu to open.
+    QTest::mouseClick(question->Speaker, Qt::RightButton);
+    EXPECT_FALSE(FEditor->PopUpReproOtazka->isVisible());
 }
 
 TEST_F(EditorLanguages, SpeakerClickSpeaksTheSideOrLooksForItsVoiceAgain)

@@ -7,6 +7,7 @@
 #include "app/editor/UNastaveniZkouseni_NEW.h"
 #include "app/editor/UNavigacni.h"
 #include "app/imports/uHledaniSlovicek.h"
+#include "app/online/UInternetBrowser.h"
 #include "app/shell/Application.h"
 
 #include "app/editor/URightClick_Sipka.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -38,13 +38,6 @@ protected:
     {
         RunningProgram::SetUp();
         OpenDatabase();
-        catalogue_ = std::make_unique<QSignalSpy>(FMain->MenuStahnoutDatabaze, &QAction::triggered);
-    }
-
-    void TearDown() override
-    {
-        catalogue_.reset();
-        RunningProgram::TearDown();
     }
 
     // A test with a card still to ask: the drill ends an empty one at once.
@@ -70,7 +63,6 @@ protected:
     }
 
     UrlCatcher browser_;
-    std::unique_ptr<QSignalSpy> catalogue_; // the catalogue command, however it was reached
 };
 
 TEST_F(StartPanel, PollButtonsStoreTheAnswerAndGoOnWithTheTest)
@@ -311,7 +303,7 @@ TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
     });
     FEditor->Label4Click();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(catalogue_->count(), 0);
+    EXPECT_EQ(FInternetBrowser, nullptr); // no catalogue window was made
     EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("unsaved"));
 

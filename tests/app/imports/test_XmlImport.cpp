@@ -1,4 +1,5 @@
 // The work form's import of a collection export.
+#include "MenuClicks.h"
 #include "RunningProgram.h"
 #include "app/session/DatabaseSession.h"
 
@@ -27,10 +28,12 @@ protected:
 
 TEST_F(XmlImport, TopicsBecomeFoldersAfterTheTreesOwnAndItemsCards)
 {
-    OpenDatabase();
     Choose(mqtest::FixturePath("imports/collection.xml"));
-    EXPECT_TRUE(FMain->Supermemo1->isEnabled());
-    FMain->Supermemo1->trigger();
+    // Database > Import > the collection: offered once a database is open.
+    EXPECT_FALSE(ClickMenuItem(FMain, FMain->Supermemo1));
+    OpenDatabase();
+    FEditor->NastavVzhled(TEditorScreen::CardList);
+    ASSERT_TRUE(ClickMenuItem(FMain, FMain->Supermemo1));
     const TFolderTree& tree = Fstrom->Tree;
     ASSERT_EQ(tree.Count(), 3);
     EXPECT_EQ(tree.Node(1).Name, "French");

@@ -238,7 +238,7 @@ TEST_F(BoxHost, SideLanguageSetsSpeakerAndMenus)
     QMenu questionMenu, answerMenu;
     boxes.hooks().QuestionMenu = &questionMenu;
     boxes.hooks().AnswerMenu = &answerMenu;
-    boxes.hooks().HasVoice = [](int language) { return language < 10; };
+    boxes.hooks().HasLanguageId = [](int language) { return language < 10; };
     boxes.hooks().KeyboardCode = [](int language) {
         return language == 0 ? QStringLiteral("[EN]") : QStringLiteral("[--]");
     };
@@ -268,7 +268,7 @@ TEST_F(BoxHost, HeaderClicksReachTheWorkForm)
 {
     std::vector<std::pair<QLabel*, bool>> spoken;
     std::vector<int> languageMenus;
-    boxes.hooks().HasVoice = [](int) { return true; };
+    boxes.hooks().HasLanguageId = [](int) { return true; };
     boxes.hooks().SpeakerClicked = [&](QLabel* l, bool enabled) { spoken.emplace_back(l, enabled); };
     boxes.hooks().LanguageClicked = [&](int side) { languageMenus.push_back(side); };
     boxes.SetSideLanguage(2, QStringLiteral("French"), 1);

@@ -339,10 +339,13 @@ TEST_F(OnlineForms, LoginRightStoresTheAccountWrongKeepsTheFormOpen)
     EXPECT_TRUE(AccountStore.AccountEmail.isEmpty());
     EXPECT_FALSE(work.exists(QStringLiteral("account.dat")));
 
+    // The accepted handshake leaves the caption in the screens' one form.
+    const QString title = FMain->windowTitle();
     Autorizace->Pass->setText(kPassword);
     Autorizace->overitClick();
     QApplication::processEvents();
     EXPECT_EQ(Autorizace, nullptr);
+    EXPECT_EQ(FMain->windowTitle(), title);
     EXPECT_EQ(AccountStore.AccountEmail, kEmail);
     EXPECT_EQ(server->LastHandshake().Fresh, 1);
     QString email, password;

@@ -144,6 +144,27 @@ TEST_F(Startup, FirstStartShowsAnEmptyListAndSavesDefaultsAtClose)
             .contains("[zkouseniChyba]\r\nName=Arial Unicode MS\r\nCharSet=1\r\nColor=255\r\nSize=16\r\nStyle=0\r\n"));
 }
 
+// The welcome board holds the main window, but the window's close box still
+// works: the board goes with the window, and with the last window the
+// program ends.
+TEST_F(Startup, ClosingTheWindowUnderTheWelcomeBoardEndsTheProgram)
+{
+    CreateProgramObjects();
+    CreateProgramForms();
+    FMain->show();
+    QApplication::processEvents();
+    ASSERT_NE(ShownWindow<TStartTabule>(), nullptr);
+    EXPECT_FALSE(FMain->isEnabled());
+    QTimer::singleShot(0, FMain, [] { FMain->close(); });
+    QTimer neverEnded;
+    neverEnded.setSingleShot(true);
+    QObject::connect(&neverEnded, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    neverEnded.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(ShownWindow<TStartTabule>(), nullptr);
+    EXPECT_FALSE(FMain->isVisible());
+}
+
 TEST_F(Startup, UnreadableSettingsGiveTheDefaultsSilently)
 {
     QByteArray shortFile = SettingsImage({{2, 1}, {64, 7}}, {{44, 300}}).left(100);

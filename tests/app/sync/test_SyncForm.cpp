@@ -4,6 +4,7 @@
 #include "PhoneSim.h"
 #include "ShownWindows.h"
 #include "SyncTestSupport.h"
+#include "UrlCatcher.h"
 #include "WlsTestSupport.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UNavigacni.h"
@@ -14,6 +15,7 @@
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UMain.h"
+#include "app/sync/USyncDialogs.h"
 #include "app/sync/uvclSynchronizace.h"
 #include "app/tree/FormStrom.h"
 #include "common/Messages.h"
@@ -153,6 +155,8 @@ TEST_F(SyncForm, ARadioSwitchedOnAfterStartUpIsFoundWhenTheServerOpens)
 
 TEST_F(SyncForm, APhoneSyncsThroughTheFormAndTheCloseButtonEndsIt)
 {
+    dir.write(QStringLiteral("server.ini"),
+              QByteArray("[Server]\r\nHost=127.0.0.1\r\nPort=1\r\nSite=https://site.example\r\n"));
     Start(true);
     FMain->SynchronizaceBluetooth1->trigger();
     EXPECT_TRUE(answers.asked().empty());
@@ -162,6 +166,12 @@ TEST_F(SyncForm, APhoneSyncsThroughTheFormAndTheCloseButtonEndsIt)
     EXPECT_TRUE(state->records[0].contains(QByteArray::fromHex("16D80E649DC44a6aB2FE3C857AB009D2")));
     EXPECT_TRUE(FMain->PrekryvaciPanel->isVisible());
     EXPECT_EQ(FMain->BluetoothOperace->text(), UiTexts::SyncConnectPhone);
+    // The phone edition is on the web site the program is set up with.
+    {
+        UrlCatcher browser;
+        QTest::mouseClick(FMain->Label2, Qt::LeftButton);
+        EXPECT_EQ(browser.opened, QStringList{QStringLiteral("https://site.example/download")});
+    }
 
     // Opening again while listening starts nothing new.
     FMain->SynchronizaceBluetooth1->trigger();
@@ -174,6 +184,10 @@ TEST_F(SyncForm, APhoneSyncsThroughTheFormAndTheCloseButtonEndsIt)
     EXPECT_TRUE(r.Completed) << qPrintable(r.Error);
     EXPECT_EQ(r.PcPackageLength, 0); // no database: nothing but the length
     EXPECT_EQ(FMain->BluetoothOperace->text(), UiTexts::SyncCompleted);
+    // The whole of it: the label has the room its text asks for.
+    const QLabel* operation = FMain->BluetoothOperace;
+    EXPECT_GE(operation->width(), operation->fontMetrics().horizontalAdvance(UiTexts::SyncCompleted));
+    EXPECT_LE(operation->heightForWidth(operation->width()), operation->height());
     EXPECT_EQ(FMain->ProgressBar1->value(), 100);
     EXPECT_FALSE(FMain->zavrit->isHidden());
 
@@ -201,6 +215,42 @@ std::pair<GenDb, GenDb> NeedingSorting()
     copies.first.AddCard(1, 2, QStringLiteral("orphan"), QStringLiteral("x"));
     copies.second.DeleteFolder(1);
     return copies;
+}
+
+// A card whose texts both sides changed is asked about in the card dialog,
+// which stands over the middle of the main window.
+TEST_F(SyncForm, TheMergesQuestionStandsCentredOnTheMainWindow)
+{
+    auto [pc, phone] = std::pair{Known(), Known()};
+    pc.Card(1)->Card.Question = QStringLiteral("from pc");
+    pc.Card(1)->Card.TextsChanged = 1;
+    phone.Card(1)->Card.Question = QStringLiteral("from phone");
+    phone.Card(1)->Card.TextsChanged = 1;
+    Databases(QStringLiteral("DATA/VCL"), pc);
+    Databases(QStringLiteral("phone"), phone);
+    Start(true);
+    FMain->setGeometry(40, 60, 700, 560);
+    Listen();
+    QWidget* parent = nullptr;
+    QPoint centre;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<TFDotazSynchSlov*>(QApplication::activeModalWidget());
+        if (!dialog || parent)
+            return;
+        parent = dialog->parentWidget();
+        centre = dialog->frameGeometry().center();
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    watch.start(5);
+    phonesim::Options o;
+    o.SendFolder = dir.file(QStringLiteral("phone"));
+    const phonesim::Result r = Phone(o);
+    watch.stop();
+    EXPECT_TRUE(r.Completed) << qPrintable(r.Error);
+    EXPECT_EQ(parent, FMain);
+    const QPoint main = FMain->frameGeometry().center();
+    EXPECT_LE((centre - main).manhattanLength(), 4) << centre.x() << "," << centre.y();
 }
 
 // Closing the main window while a phone syncs keeps nothing the phone has not
