@@ -4,14 +4,11 @@
 #include "common/FileIo.h"
 #include "common/Paths.h"
 #include "store/format/TreRecords.h"
-#include "store/format/VcbFile.h"
 #include "store/format/VcbRecords.h"
 #include "store/uloc.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <algorithm>
 
 namespace {
 
@@ -95,29 +92,4 @@ void CompleteFilePairSave(const QString& cardFile, const QString& treeFile)
     }
     // The cards were staged but the tree never was: the old pair stands.
     mq::RemoveFile(stagedCards);
-}
-
-std::vector<TListedDatabase> ListDatabaseFiles(const QString& folder)
-{
-    std::vector<TListedDatabase> rows;
-    const QString pattern = QStringLiteral("V???.VCB");
-    // A link that leads nowhere is listed among the files and the folders alike.
-    QStringList files = mq::ListFiles(folder, pattern) + mq::ListDirs(folder, pattern);
-    files.removeDuplicates();
-    for (const QString& file : files) {
-        const QString path = folder + QLatin1Char('/') + file;
-        QString caption;
-        try {
-            mq::FileSizeOf(path); // a folder or a link to nothing says so here
-            caption = VcbFile::ReadHeader(path).Name;
-        } catch (const EFileUnusable& e) {
-            caption = e.message();
-        } catch (const Exception&) {
-        }
-        rows.push_back({file.left(4), caption});
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const TListedDatabase& a, const TListedDatabase& b) {
-        return a.Caption.compare(b.Caption, Qt::CaseInsensitive) < 0;
-    });
-    return rows;
 }

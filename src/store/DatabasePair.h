@@ -12,8 +12,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <vector>
-
 // Writes the pair for basePath (".VCB" and ".TRE" are appended), atomically as
 // a pair. EInOutError when a file cannot be written; the old pair then stays.
 void SaveDatabasePair(const QString& basePath, const QByteArray& cards, const QByteArray& tree);
@@ -42,16 +40,3 @@ QString StagedName(const QString& file);
 // The staged copies of the pair's files, for whoever deletes a database.
 QString StagedCardFile(const QString& basePath);
 QString StagedTreeFile(const QString& basePath);
-
-// One row of the start board's list of databases.
-struct TListedDatabase {
-    QString Base;    // "V001"
-    QString Caption; // the name in its card file's header
-};
-
-// The databases of a folder, one per V???.VCB there (a file, a folder, a
-// link), sorted by caption, letter case aside. One whose card file is there
-// but cannot be read (a folder, a link that leads nowhere, no right to read
-// it) is captioned with the reason, so that it never just vanishes from the
-// list; a damaged one has no caption and can still be deleted or renamed.
-std::vector<TListedDatabase> ListDatabaseFiles(const QString& folder);

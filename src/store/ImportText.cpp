@@ -106,6 +106,9 @@ QString OrezatDoVyskytuRetezce(const QString& marker, const QString& text)
             k = 0;
             continue;
         }
+        // Everything after the marker is kept, its last character too: the
+        // text need not end with a line break, and that character would then
+        // be the last letter of the last answer.
         if (++k == marker.size())
             return text.mid(i + 1);
     }

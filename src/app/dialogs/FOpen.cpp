@@ -1,14 +1,13 @@
 #include "app/dialogs/FOpen.h"
 #include "app/session/DatabaseSession.h"
 
+#include "app/dialogs/DatabaseFiles.h"
 #include "app/dialogs/UNew.h"
 #include "app/dialogs/UPrejmenuj.h"
 #include "app/editor/UEditor.h"
-#include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/UZkouseni.h"
-#include "store/format/VcbFile.h"
 #include "store/uloc.h"
 
 #include <QLabel>
@@ -16,21 +15,6 @@
 #include <QTreeWidget>
 
 TFOtevriD* FOtevriD = nullptr;
-
-namespace {
-
-// A file whose header cannot be read is listed without a name, so that it can
-// still be deleted from here.
-QString NameInHeader(const QString& path)
-{
-    try {
-        return VcbFile::ReadHeader(path).Name;
-    } catch (const Exception&) {
-        return {};
-    }
-}
-
-} // namespace
 
 TFOtevriD::TFOtevriD() : TDialogForm({460, 320, 245, false, false, false})
 {
@@ -69,9 +53,10 @@ void TFOtevriD::FormCreate()
 {
     ListView1->clear();
     const QString folder = TFEditor::DatabaseFolder();
-    for (const QString& file : mq::ListFiles(folder, QStringLiteral("V???.VCB")))
-        new QTreeWidgetItem(
-            ListView1, {NameInHeader(folder + QLatin1Char('/') + file), UiTexts::DatabaseDescription, file.left(4)});
+    for (const QString& file : DatabaseCardFiles(folder))
+        new QTreeWidgetItem(ListView1,
+                            {ListedDatabaseCaption(folder + QLatin1Char('/') + file, file.left(4)),
+                             UiTexts::DatabaseDescription, file.left(4)});
     Selected();
 }
 

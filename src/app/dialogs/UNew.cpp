@@ -1,5 +1,6 @@
 #include "app/dialogs/UNew.h"
 
+#include "app/dialogs/DatabaseFiles.h"
 #include "app/editor/UEditor.h"
 #include "app/session/DatabaseSession.h"
 #include "app/tree/FormStrom.h"
@@ -136,6 +137,15 @@ bool AcceptDatabaseName(const QString& name)
     return true;
 }
 
+bool AcceptNameInUse(const QString& name, const QString& ownName)
+{
+    if (name == ownName || !DatabaseNamesInUse(TFEditor::DatabaseFolder()).contains(name))
+        return true;
+    return mq::MessageBox(UiTexts::DatabaseNameInUse.arg(name), UiTexts::CaptionInfo, mq::Buttons::YesNo,
+                          mq::Icon::Question)
+        == mq::IdYes;
+}
+
 void TNew::OKClick()
 {
     const QString name = Edit1->text();
@@ -147,9 +157,12 @@ void TNew::OKClick()
         Info(UiTexts::SelectLanguages);
         return;
     }
+    if (!AcceptNameInUse(name, mode_ == 1 ? QString() : Session->CurrentDatabaseName()))
+        return;
     if (mode_ == 1) {
-        BringMainWindowForward();
+        // A database that cannot be made leaves the dialog in front, open.
         Session->Create(name, language1, language2);
+        BringMainWindowForward();
         RenameRootWhenBack();
     } else {
         Session->SetNameAndLanguages(name, language1, language2);

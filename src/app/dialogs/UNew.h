@@ -44,6 +44,10 @@ extern TNew* FNew;
 constexpr int kDatabaseNameMax = 20;
 // True for a name a database can take; otherwise tells the user why not.
 bool AcceptDatabaseName(const QString& name);
+// True when the name is the one the database has (ownName; empty for a new
+// database), when no database has it, or when the user wants it anyway: the
+// list shows databases by name alone.
+bool AcceptNameInUse(const QString& name, const QString& ownName);
 
 // The database dialog made anew: 1 creates a database, 0 shows the open one's properties.
 void ShowNewDatabaseDialog(int mode);

@@ -67,6 +67,7 @@ TFPrejmenuj::TFPrejmenuj() : TDialogForm({330, 110, 245, false, false, false})
 void TFPrejmenuj::SetDatabase(const QString& base, const QString& name)
 {
     base_ = base;
+    name_ = name;
     Edit1->setText(name.left(kDatabaseNameMax));
 }
 
@@ -75,13 +76,14 @@ void TFPrejmenuj::reject() { CancelClick(); }
 void TFPrejmenuj::OKClick()
 {
     const QString name = Edit1->text();
-    if (!AcceptDatabaseName(name))
+    if (!AcceptDatabaseName(name) || !AcceptNameInUse(name, name_))
         return;
-    BringMainWindowForward();
     const QString basePath = TFEditor::DatabaseFolder() + QLatin1Char('/') + base_;
     // A save cut off earlier is finished first, or it would bring the old name back.
     CompletePairSave(basePath);
+    // A file that cannot be renamed leaves the dialog in front, open.
     RenameCardFile(mq::ResolvePath(QStringLiteral("DATA/VCL/") + base_ + QStringLiteral(".VCB")), name);
+    BringMainWindowForward();
     Session->NoteRenamed(basePath, name);
     done(1);
 }

@@ -25,6 +25,7 @@ protected:
 
 private:
     QString base_;
+    QString name_; // the name it had: kept, it is asked about no more
 };
 
 extern TFPrejmenuj* FPrejmenuj;

@@ -3,6 +3,7 @@
 // the sync merge calls.
 #include "app/editor/UEditor.h"
 
+#include "app/dialogs/DatabaseFiles.h"
 #include "app/dialogs/FOpen.h"
 #include "app/dialogs/UNew.h"
 #include "app/dialogs/UPrejmenuj.h"
@@ -149,8 +150,20 @@ QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA
 void TFEditor::prohledaniDatabazi(const QString& folder)
 {
     DatabaseList.LDatabaze->clear();
-    for (const TListedDatabase& row : ListDatabaseFiles(folder))
-        new QTreeWidgetItem(DatabaseList.LDatabaze, {row.Caption, row.Caption, row.Base});
+    struct Row {
+        QString name;
+        QString base;
+    };
+    std::vector<Row> rows;
+    for (const QString& file : DatabaseCardFiles(folder)) {
+        const QString name = ListedDatabaseCaption(folder + QLatin1Char('/') + file, file.left(4));
+        rows.push_back({name, file.left(4)});
+    }
+    // The list is kept sorted by its captions, letter case aside.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+    for (const Row& row : rows)
+        new QTreeWidgetItem(DatabaseList.LDatabaze, {row.name, row.name, row.base});
 }
 
 void TFEditor::ButOpenClick()

@@ -1043,10 +1043,12 @@ void TPaint::ExpandSlide(int k, int argument)
     for (QLabel* w : {count, screens_.TestStart.Label5}) {
         if (!w)
             continue;
-        // Right-aligned in a box of its own: a longer count grows to the left,
-        // never over Start.
+        // Right-aligned in a box of its own: a longer count, or the busy
+        // notice, grows to the left, never over Start.
         w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        w->setGeometry(column.Count);
+        QRect box = column.Count;
+        box.setLeft(std::min(box.left(), box.right() + 1 - w->fontMetrics().horizontalAdvance(w->text()) - 4));
+        w->setGeometry(box);
     }
     if (QWidget* p = controls_.StudyPanel) {
         // A compact window gives the folders and the test types all the

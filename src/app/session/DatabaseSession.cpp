@@ -202,6 +202,9 @@ bool TDatabaseSession::Open(const QString& base, const QString& name)
 
 void TDatabaseSession::Create(const QString& name, int language1, int language2)
 {
+    // Without a free file name nothing is done: the open database stays open.
+    const QString folder = mq::EnsureDir(QStringLiteral("DATA/VCL"));
+    const QString base = TDMan::NewFileName(folder);
     if (IsOpen())
         Close(true);
     *DMan = TDMan();
@@ -219,8 +222,7 @@ void TDatabaseSession::Create(const QString& name, int language1, int language2)
     // The root folder is named like the database; the user renames it once
     // the database is on screen.
     Fstrom->Tree.NewRootBranch(name);
-    const QString folder = mq::EnsureDir(QStringLiteral("DATA/VCL"));
-    DatabasePath = folder + QLatin1Char('/') + TDMan::NewFileName(folder);
+    DatabasePath = folder + QLatin1Char('/') + base;
     DatabaseOpen = 1;
     try {
         Fstrom->KliknutiNaUlozStrom2(DatabasePath);

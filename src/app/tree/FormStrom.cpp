@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -31,6 +32,7 @@
 #include <QStyledItemDelegate>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -39,6 +41,10 @@
 TFstrom* Fstrom = nullptr;
 
 namespace {
+
+// The header of the branch tree: the database label and the close button.
+constexpr int kTreeHeaderHeight = 20;
+constexpr int kTreeHeaderGap = 4;
 
 void Info(const QString& text) { mq::MessageBox(text, UiTexts::Info, mq::Buttons::Ok, mq::Icon::Information); }
 
@@ -116,10 +122,17 @@ void TBranchTreeView::mousePressEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     // A drag whose release never came (the window lost the pointer) ends here.
     CancelDrag();
-    if (EditorScreenIsEdit() && !form_->LeaveUnsavedCard())
+    const bool leftCard = EditorScreenIsEdit();
+    if (leftCard && !form_->LeaveUnsavedCard())
         return;
     QTreeView::mousePressEvent(event);
     form_->Tree_View1MouseDown(p.x(), p.y(), event->button(), event->globalPosition().toPoint());
+    // A question about the card takes the button's release, which would list
+    // the folder: the press lists the folder it selected itself.
+    if (leftCard) {
+        form_->ListSelectedFolder();
+        return;
+    }
     pressed_ = event->button() == Qt::LeftButton;
     pressAt_ = p;
 }
@@ -136,6 +149,10 @@ void TBranchTreeView::mouseMoveEvent(QMouseEvent* event)
         dragging_ = true;
         form_->Tree_View1StartDrag();
     }
+    if (form_->OverDatabaseLabel(event->globalPosition().toPoint())) {
+        form_->DatabaseLabelDragOver();
+        return;
+    }
     bool accept = true;
     form_->Tree_View1DragOver(this, p.x(), p.y(), accept);
     if (!accept)
@@ -148,9 +165,7 @@ void TBranchTreeView::mouseReleaseEvent(QMouseEvent* event)
     pressed_ = false;
     if (dragging_) {
         dragging_ = false;
-        const QPoint global = event->globalPosition().toPoint();
-        QLabel* label = form_->KlikaciPopisekStromu;
-        const bool overLabel = label->isVisible() && label->rect().contains(label->mapFromGlobal(global));
+        const bool overLabel = form_->OverDatabaseLabel(event->globalPosition().toPoint());
         // The drag ends before the drop, so that the drop's own refusals and
         // selections see the tree at rest.
         form_->Tree_View1EndDrag();
@@ -176,18 +191,23 @@ void TBranchTreeView::keyPressEvent(QKeyEvent* event)
             CancelDrag();
         return;
     }
-    if (EditorScreenIsEdit() && !form_->LeaveUnsavedCard())
+    const bool leftCard = EditorScreenIsEdit();
+    if (leftCard && !form_->LeaveUnsavedCard())
         return;
     switch (event->key()) {
     case Qt::Key_Delete:
         form_->DeleteKey();
-        return;
+        break;
     case Qt::Key_F2:
         form_->StartRename();
-        return;
+        break;
     default:
         QTreeView::keyPressEvent(event);
     }
+    // A question about the card takes the key's release, which would list
+    // the folder: the key lists the folder it moved to itself.
+    if (leftCard)
+        form_->RefreshCardList();
 }
 
 void TBranchTreeView::keyReleaseEvent(QKeyEvent* event)
@@ -281,9 +301,8 @@ void TPickTreeView::mouseReleaseEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     const QModelIndex at = indexAt(p);
     // A click on the expand arrow beside a folder picks nothing.
-    if (!at.isValid() || !visualRect(at).contains(p))
-        return;
-    form_->PickMouseUp(TFolderTreeModel::NodeOf(form_->PickModel->mapToSource(at)), event->modifiers());
+    const bool onNode = at.isValid() && visualRect(at).contains(p);
+    form_->PickMouseUp(onNode ? TFolderTreeModel::NodeOf(form_->PickModel->mapToSource(at)) : -1, event->modifiers());
 }
 
 void TPickTreeView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -355,7 +374,32 @@ TFstrom::TFstrom(QWidget* parent) : TForm(parent)
     // Saved before the views forget their state, restored after they reset.
     connect(TreeModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { SaveViewState(); });
 
-    Tree_View1 = new TBranchTreeView(this, this);
+    // The branch tree stands under its header: the database label, where a
+    // dropped branch goes to the top level, and the button that closes the
+    // form, which closes the database. Wherever the tree is shown, its
+    // header goes along.
+    TreePanel = new QWidget(this);
+    TreePanel->setObjectName(QStringLiteral("TreePanel"));
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    KlikaciPopisekStromu = new QLabel(TreePanel);
+    KlikaciPopisekStromu->setObjectName(QStringLiteral("KlikaciPopisekStromu"));
+    KlikaciPopisekStromu->setFixedHeight(kTreeHeaderHeight);
+    KlikaciPopisekStromu->installEventFilter(new HintFilter(this, UiTexts::DatabaseLabelHint));
+    CloseButton = new QToolButton(TreePanel);
+    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    CloseButton->setText(QStringLiteral("\u00D7"));
+    CloseButton->setAutoRaise(true);
+    CloseButton->setFixedSize(kTreeHeaderHeight, kTreeHeaderHeight);
+    CloseButton->installEventFilter(new HintFilter(this, UiTexts::MenuCloseDatabase));
+    header->addWidget(KlikaciPopisekStromu, 1);
+    header->addWidget(CloseButton);
+    Tree_View1 = new TBranchTreeView(this, TreePanel);
+    auto* column = new QVBoxLayout(TreePanel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kTreeHeaderGap);
+    column->addLayout(header);
+    column->addWidget(Tree_View1, 1);
     Tree_View1->setModel(TreeModel);
     Tree_View1->setItemDelegate(new TBranchItemDelegate(this, Tree_View1));
     TreeView1 = new TPickTreeView(this, this);
@@ -364,10 +408,6 @@ TFstrom::TFstrom(QWidget* parent) : TForm(parent)
     TreeView1->hide();
     connect(TreeModel, &QAbstractItemModel::modelReset, this, [this] { RestoreViewState(); });
 
-    KlikaciPopisekStromu = new QLabel(this);
-    KlikaciPopisekStromu->setObjectName(QStringLiteral("KlikaciPopisekStromu"));
-    KlikaciPopisekStromu->setGeometry(44, 8, 300, 20);
-    KlikaciPopisekStromu->installEventFilter(new HintFilter(this, UiTexts::DatabaseLabelHint));
     StahnoutKarticky = new QLabel(this);
     StahnoutKarticky->setObjectName(QStringLiteral("StahnoutKarticky"));
     StahnoutKarticky->setCursor(Qt::PointingHandCursor);
@@ -405,6 +445,12 @@ TFstrom::TFstrom(QWidget* parent) : TForm(parent)
     connect(AddSubDirectory, &QAction::triggered, this, [this] { KliknutiNaPridejSubDirectory(); });
     connect(Prejmenujvetev, &QAction::triggered, this, [this] { StartRename(); });
     connect(Smaz1, &QAction::triggered, this, [this] { Smaz1Click(); });
+    connect(CloseButton, &QToolButton::clicked, this, [this] {
+        // A card being typed is kept or let go first, as on a click in the tree.
+        if (IsCardEditing(EditorScreen()) && !LeaveUnsavedCard())
+            return;
+        close();
+    });
     connect(ImportTextExport1, &QAction::triggered, this, [this] { ImportForeignTextExport(); });
 
     Timer1 = new QTimer(this);
@@ -447,7 +493,7 @@ void TFstrom::JoinLayout(TPaint* paint)
     if (!paint)
         return;
     TPaintControls& parts = paint->Controls();
-    parts.Tree_View1 = Tree_View1;
+    parts.Tree_View1 = TreePanel;
     parts.TreeView1 = TreeView1;
     parts.DropProbeTimer = Timer1;
     if (!parts.PocetVybranychSlovicek)
@@ -504,6 +550,8 @@ void TFstrom::EnableFolderCommands()
     for (QAction* a : {PidejRootDirectory1, AddSubDirectory, Prejmenujvetev, Smaz1, ImportTextExport1,
                        Vytvodalhlavnvtev1, Upload1, Download1, Hromadnvkldnpropokroil1})
         a->setEnabled(on);
+    // A merge under review is confirmed or dropped by the sync, never closed here.
+    CloseButton->setEnabled(Session->IsOpen() && EditorScreen() != TEditorScreen::SyncReview);
 }
 
 TEditorScreen TFstrom::EditorScreen() const { return ScreenOwner->Screen(); }
@@ -934,7 +982,7 @@ void TFstrom::SetPickMode(bool pick)
         // A pick change not built yet goes with the pick screen.
         TestSelectionChanged = 0;
     }
-    Tree_View1->setVisible(!pick);
+    TreePanel->setVisible(!pick);
     TreeView1->setVisible(pick);
     EnableFolderCommands();
 }
@@ -947,8 +995,13 @@ void TFstrom::NegaceNastavVetveProObrZk() { PickModel->SetAllPicks(0); }
 
 void TFstrom::PickMouseDown()
 {
-    if (BalloonFirstTime && BalloonFirstTime->isVisible())
-        BalloonFirstTime->hide();
+    // The user found the pick tree: the first-time balloon that points at it
+    // has done its work, now and at the next opens.
+    if (EditorSettings.FirstTimeBalloon == 1) {
+        EditorSettings.FirstTimeBalloon = 0;
+        if (BalloonFirstTime)
+            BalloonFirstTime->hide();
+    }
     BusyFlag = 1;
     Session->BeginTestBuild();
     PocetVybranychSlovicek->hide();
@@ -968,10 +1021,22 @@ void TFstrom::PickBranch(int node)
 
 void TFstrom::PickMouseUp(int node, Qt::KeyboardModifiers modifiers)
 {
-    if (PickBlinkCountdown == -1 || node < 0)
+    if (PickBlinkCountdown == -1 || node < 0) {
+        PickUnchanged();
         return;
+    }
     TestSelectionChanged = 1;
     PickModel->TogglePick(node, modifiers == Qt::ControlModifier);
+}
+
+void TFstrom::PickUnchanged()
+{
+    // A build under way or one still to come ends the busy notice itself.
+    if (BusyFlag == 0 || BuildRunning() || TestSelectionChanged != 0)
+        return;
+    BusyFlag = 0;
+    PocetVybranychSlovicek->show();
+    Session->FinishTestBuild(Session->QueuedCards(), Session->TestCardsFound());
 }
 
 void TFstrom::Timer_ZkouseniTimer()
@@ -1099,6 +1164,22 @@ void TFstrom::Tree_View1DragOver(QObject* source, int X, int Y, bool& accept)
         Timer1->stop();
         DropProbeTicks = 0;
     }
+}
+
+bool TFstrom::OverDatabaseLabel(const QPoint& global) const
+{
+    return KlikaciPopisekStromu->isVisible()
+        && KlikaciPopisekStromu->rect().contains(KlikaciPopisekStromu->mapFromGlobal(global));
+}
+
+void TFstrom::DatabaseLabelDragOver()
+{
+    // Any branch may go to the top level: no branch of the tree is the target.
+    if (DropTarget != -1) {
+        DropTarget = -1;
+        Tree_View1->viewport()->update();
+    }
+    Tree_View1->viewport()->setCursor(Qt::DragMoveCursor);
 }
 
 void TFstrom::ScheduleDropProbe()
@@ -1265,10 +1346,12 @@ void TFstrom::FormResize()
     const TreeDrag::FormPlacement p = TreeDrag::ResizeLayout(
         width(), height(), metrics.horizontalAdvance(StahnoutKarticky->text()),
         std::max(StahnoutKarticky->height(), metrics.height()), Prekryti->width(), Prekryti->height());
-    // The layout engine may have docked the trees into its slides.
-    for (QWidget* tree : {static_cast<QWidget*>(Tree_View1), static_cast<QWidget*>(TreeView1)})
-        if (tree->parentWidget() == this)
-            tree->setGeometry(p.Tree);
+    // The layout engine may have docked the trees into its slides. The
+    // branch tree's header stands above the tree's place.
+    if (TreePanel->parentWidget() == this)
+        TreePanel->setGeometry(p.Tree.adjusted(0, -(kTreeHeaderHeight + kTreeHeaderGap), 0, 0));
+    if (TreeView1->parentWidget() == this)
+        TreeView1->setGeometry(p.Tree);
     StahnoutKarticky->setGeometry(p.Download);
     Prekryti->setGeometry(p.Overlay);
 }

@@ -19,6 +19,7 @@ class TPaint;
 class QMenu;
 class QTextEdit;
 class QTimer;
+class QToolButton;
 class TFstrom;
 
 // The branch tree "Database content": clicks, keys, the pop-up menu and the
@@ -145,6 +146,8 @@ public:
     // on until the pick screen opens again.
     void StopTestBuilder();
     void PickMouseDown();
+    // A release on a folder (node) toggles its pick; elsewhere (-1: the expand
+    // arrow, an empty row) the busy notice of the press goes again.
     void PickMouseUp(int node, Qt::KeyboardModifiers modifiers);
     // Picks a folder with its sub-folders for the test (a study command's
     // folder); the build follows at the timer's next tick.
@@ -181,6 +184,9 @@ public:
     void Tree_View1StartDrag();
     void Tree_View1EndDrag();
     void Tree_View1DragOver(QObject* source, int X, int Y, bool& accept);
+    // The tree's own drag over the database label: it may always drop there.
+    bool OverDatabaseLabel(const QPoint& global) const;
+    void DatabaseLabelDragOver();
     void ScheduleDropProbe();
     void ProbeDropPosition(int X, int Y);
     void DrawDropLine(int y);
@@ -198,9 +204,11 @@ public:
     TFolderTreeModel* TreeModel;
     TPickTreeModel* PickModel;
 
+    QWidget* TreePanel;             // the branch tree under its header; the layout engine places it
     TBranchTreeView* Tree_View1;    // "Database content"
     TPickTreeView* TreeView1;       // "Folders for studying"
     QLabel* KlikaciPopisekStromu;   // the database label: a branch dropped on it goes to the top level
+    QToolButton* CloseButton;       // closes the form, which closes the database
     QLabel* StahnoutKarticky;       // the download box
     QTextEdit* Prekryti;            // the overlay memo beside it
     QLabel* PocetVybranychSlovicek; // the count of the built test
@@ -261,6 +269,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void PickUnchanged();
     void Localise();
     void ConnectMenus();
     void EnableFolderCommands();

@@ -66,11 +66,15 @@ bool DepthTestPasses(const TFolderTree& tree, int P, int S)
 
 namespace {
 
-// The limits for S landing in folder P (-1: top level). Moving inside its own
-// folder adds no branch there, so a full folder may still be reordered.
+bool Full(const TFolderTree& tree, int folder) { return tree.ChildCount(folder) >= kMaxBranchChildren; }
+
+// The limits for S landing in folder P (-1: top level) when a line placed it.
+// The folder under the pointer was checked before; the landing folder is
+// checked as well, since the line may put S into the next row's folder, which
+// must not get a 126th branch. S that only changes its place in P adds none.
 DropPlan::Kind CheckLanding(const TFolderTree& tree, int P, int S)
 {
-    if (tree.Parent(S) != P && tree.ChildCount(P) >= kMaxBranchChildren)
+    if (tree.Parent(S) != P && Full(tree, P))
         return DropPlan::RefuseCount;
     if (!DepthTestPasses(tree, P, S))
         return DropPlan::RefuseDepth;
@@ -85,9 +89,14 @@ DropPlan PlanOntoDrop(const TFolderTree& tree, int S, int T)
     // Onto itself or its own sub-branch is no move at all, so no limit is told.
     if (S < 0 || T < 0 || tree.IsInside(T, S))
         return plan;
-    const DropPlan::Kind landing = CheckLanding(tree, T, S);
-    if (landing != DropPlan::Position) {
-        plan.kind = landing;
+    // A full folder takes no drop onto it, also not from its own sub-branch,
+    // which would only become its last one.
+    if (Full(tree, T)) {
+        plan.kind = DropPlan::RefuseCount;
+        return plan;
+    }
+    if (!DepthTestPasses(tree, T, S)) {
+        plan.kind = DropPlan::RefuseDepth;
         return plan;
     }
     plan.kind = DropPlan::Onto;
@@ -101,6 +110,12 @@ DropPlan PlanLineDrop(const TFolderTree& tree, const NodeAt& N, int Y, int S)
     const int here = N(Y);
     if (S < 0 || here < 0)
         return plan;
+    // The folder of the row under the pointer is checked first, wherever the
+    // line then puts S.
+    if (Full(tree, tree.Parent(here))) {
+        plan.kind = DropPlan::RefuseCount;
+        return plan;
+    }
     int A = -1;
     int B = -1;
     if (N(Y + 2) != here) {

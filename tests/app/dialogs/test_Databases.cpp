@@ -48,6 +48,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -422,6 +423,37 @@ TEST_F(Databases, AnOpenShowsTheStudySlideAndTheFirstTimeBalloon)
     EXPECT_FALSE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
 }
 
+// A press in the pick tree, where the first-time balloon points, puts the
+// balloon away for good: it does not come back at the next open.
+TEST_F(Databases, APressInThePickTreeEndsTheFirstTimeBalloon)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Words"), 3));
+    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
+    for (const QString& name : QDir(skin).entryList(QDir::Files))
+        dir().write(QStringLiteral("images/border/") + name,
+                    mq::ReadWholeFile(skin + QLatin1Char('/') + name, mq::kMaxPictureFileBytes));
+    Start();
+    EditorSettings.FirstTimeBalloon = 1;
+    Select(0);
+    FEditor->DatabaseList.ButOpen->Click();
+    Settle();
+    for (int tick = 1; tick <= 30; ++tick)
+        FEditor->Timer_HintaPoOtevreniDatabazeTimer();
+    ASSERT_TRUE(BalloonFirstTime->isVisible());
+    QTreeView* picks = Fstrom->TreeView1;
+    const QRect folder = picks->visualRect(Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(0)));
+    QTest::mouseClick(picks->viewport(), Qt::LeftButton, Qt::NoModifier, folder.center());
+    EXPECT_FALSE(BalloonFirstTime->isVisible());
+    EXPECT_EQ(EditorSettings.FirstTimeBalloon, 0);
+
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+    Select(0);
+    FEditor->DatabaseList.ButOpen->Click();
+    Settle();
+    EXPECT_FALSE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
+}
+
 TEST_F(Databases, ListIsSortedByNameAndShowsBaseNames)
 {
     Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Zeta"), 0));
@@ -467,13 +499,15 @@ TEST_F(Databases, EntriesThatCannotBeReadAreListedWithTheirReason)
 TEST_F(Databases, DamagedFilesLeaveNothingOpen)
 {
     const DatabaseImage good = MakeDatabase(QStringLiteral("Good"), 3);
+    // A card file whose header is not one is listed by its file name and why.
     const struct {
         const char* what;
         QByteArray vcb, tre;
+        const char* listed;
     } cases[] = {
-        {"card file", QByteArray("not a card file at all"), good.tre},
-        {"tree file", good.vcb, QByteArray(10, '\x7f')},
-        {"tree file missing", good.vcb, QByteArray()},
+        {"card file", QByteArray("not a card file at all"), good.tre, "V001 (damaged: Database error)"},
+        {"tree file", good.vcb, QByteArray(10, '\x7f'), "Good"},
+        {"tree file missing", good.vcb, QByteArray(), "Good"},
     };
     Start();
     for (const auto& c : cases) {
@@ -484,6 +518,7 @@ TEST_F(Databases, DamagedFilesLeaveNothingOpen)
         else
             dir().write(QStringLiteral("DATA/VCL/V001.TRE"), c.tre);
         FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        EXPECT_EQ(Rows(), QStringList{QString::fromLatin1(c.listed) + QStringLiteral("/V001")});
         Select(0);
         const std::size_t before = answers_.asked().size();
         FEditor->ButOpenClick();
@@ -706,6 +741,13 @@ TEST_F(Databases, UnreadableFilesSayWhyInsteadOfDamaged)
         if (c.needsNoRoot && ::geteuid() == 0)
             continue; // root reads whatever the permissions say
         Fresh(good, c.spoil);
+        // A card file that cannot be read is listed with the reason.
+        const QString listed = List()->topLevelItem(0)->text(0);
+        if (QString::fromLatin1(c.reason).startsWith(QStringLiteral("V001.VCB"))) {
+            EXPECT_TRUE(listed.startsWith(QStringLiteral("V001 (Cannot read file"))) << listed.toStdString();
+        } else {
+            EXPECT_EQ(listed, QStringLiteral("Good"));
+        }
         Select(0);
         const std::size_t before = answers_.asked().size();
         FEditor->ButOpenClick();
@@ -1155,6 +1197,101 @@ TEST_F(Databases, EnterAndEscapeInTheNameFields)
     EXPECT_EQ(FNew, nullptr);
     EXPECT_EQ(DatabaseOpen, 1);
     EXPECT_EQ(Header(QStringLiteral("V002")).Name, QStringLiteral("Three"));
+}
+
+// The list shows databases by name alone: a new database, a rename or the
+// open database's properties that would take the name of another one ask
+// first; No leaves the dialog open, Yes takes the name.
+TEST_F(Databases, ANameAnotherDatabaseHasIsAskedAbout)
+{
+    Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 0));
+    Put(QStringLiteral("V002"), MakeDatabase(QStringLiteral("Two"), 0));
+    Start();
+    FEditor->DatabaseList.ButNew->Click();
+    ASSERT_NE(FNew, nullptr);
+    FNew->Edit1->setText(QStringLiteral("One"));
+    Pick(FNew->ComboBox2, 0);
+    Pick(FNew->ComboBox1, 1);
+    answers_.push(mq::IdNo);
+    FNew->OK->click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseNameInUse.arg(QStringLiteral("One")));
+    EXPECT_NE(FNew, nullptr);
+    EXPECT_EQ(DatabaseOpen, 0);
+    EXPECT_FALSE(dir().exists(QStringLiteral("DATA/VCL/V003.VCB")));
+    answers_.push(mq::IdYes);
+    FNew->OK->click();
+    Settle();
+    EXPECT_EQ(FNew, nullptr);
+    ASSERT_EQ(DatabaseOpen, 1);
+    EXPECT_EQ(Header(QStringLiteral("V003")).Name, QStringLiteral("One"));
+
+    // The open database keeps its own name unasked; another's is asked about.
+    const std::size_t asked = answers_.asked().size();
+    FMain->vlastnostiDatabaze->trigger();
+    ASSERT_NE(FNew, nullptr);
+    FNew->OK->click();
+    Settle();
+    EXPECT_EQ(answers_.asked().size(), asked);
+    FMain->vlastnostiDatabaze->trigger();
+    FNew->Edit1->setText(QStringLiteral("Two"));
+    answers_.push(mq::IdNo);
+    FNew->OK->click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseNameInUse.arg(QStringLiteral("Two")));
+    EXPECT_EQ(Session->CurrentDatabaseName(), QStringLiteral("One"));
+    FNew->Cancel->click();
+    answers_.push(mq::IdYes);
+    FEditor->CloseDatabaze1Click();
+    Settle();
+
+    // Rename: Two may keep its name; taking One's is asked about.
+    const int two = Rows().indexOf(QStringLiteral("Two/V002"));
+    ASSERT_GE(two, 0);
+    Select(two);
+    FEditor->DatabaseList.ButReNam->Click();
+    ASSERT_NE(FPrejmenuj, nullptr);
+    FPrejmenuj->OK->click();
+    Settle();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::CloseDatabaseAsk); // nothing asked since
+    Select(Rows().indexOf(QStringLiteral("Two/V002")));
+    FEditor->DatabaseList.ButReNam->Click();
+    FPrejmenuj->Edit1->setText(QStringLiteral("One"));
+    answers_.push(mq::IdNo);
+    FPrejmenuj->OK->click();
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::DatabaseNameInUse.arg(QStringLiteral("One")));
+    EXPECT_NE(FPrejmenuj, nullptr);
+    EXPECT_EQ(Header(QStringLiteral("V002")).Name, QStringLiteral("Two"));
+    FPrejmenuj->Cancel->click();
+    Settle();
+    EXPECT_TRUE(answers_.allUsed());
+}
+
+// File names run from V001 to V999 (the list finds only those), in whatever
+// letter case a folder copied from Windows has them. With none free, a new
+// database is refused with the reason before anything changes.
+TEST_F(Databases, WithoutAFreeFileNameNoDatabaseIsMade)
+{
+    Start();
+    for (int n = 1; n <= 999; ++n)
+        dir().write(
+            QString::fromLatin1(n % 2 ? "DATA/VCL/v%1.vcb" : "DATA/VCL/V%1.VCB").arg(n, 3, 10, QLatin1Char('0')), "x");
+    FEditor->DatabaseList.ButNew->Click();
+    ASSERT_NE(FNew, nullptr);
+    FNew->Edit1->setText(QStringLiteral("Thousandth"));
+    Pick(FNew->ComboBox2, 0);
+    Pick(FNew->ComboBox1, 1);
+    try {
+        FNew->OK->click();
+        ADD_FAILURE() << "a database was made";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), UiTexts::NoFreeDatabaseName);
+    }
+    // The dialog stays open, for another try or Cancel.
+    ASSERT_NE(FNew, nullptr);
+    EXPECT_EQ(DatabaseOpen, 0);
+    EXPECT_EQ(Fstrom->Tree.Count(), 0);
+    EXPECT_TRUE(DMan->Header.Name.isEmpty());
+    EXPECT_EQ(QDir(dir().file(QStringLiteral("DATA/VCL"))).entryList(QDir::Files).size(), 999);
+    FNew->Cancel->click();
 }
 
 TEST(RenameCardFile, WritesTheNameFieldAndKeepsEveryOtherByte)

@@ -247,7 +247,7 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
 TEST_F(Cards, TabInTheQuestionMovesToTheAnswer)
 {
     ShowList();
-    FEditor->SeznamInfoClick();
+    Click(FEditor->CardList.SeznamInfo); // "Create new"
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     TCardEditScreen& e = FEditor->CardEdit;
     QApplication::setActiveWindow(FMain);
@@ -272,13 +272,13 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     DMan->Header.Language1 = 3;
     DMan->Header.Language2 = 5;
     ShowList();
-    FEditor->SeznamInfoClick();
+    Click(FEditor->CardList.SeznamInfo); // "Create new"
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     TCardEditScreen& e = FEditor->CardEdit;
 
     Type(e.MCesky, QStringLiteral("dog\nhound"));
     Type(e.MAnglicky, QString());
-    FEditor->VlozitClick();
+    Click(e.Vlozit); // "Create next"
     ASSERT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).Question, QStringLiteral("dog\u00B6hound"));
     EXPECT_EQ(Card(0).Answer, QStringLiteral(" "));
@@ -290,16 +290,16 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
     EXPECT_EQ(FEditor->CardSavedInEditor, 1);
 
-    FEditor->PouzitVDTClick(); // out of the daily practice
+    Click(FEditor->TestStart.PouzitVDT); // out of the daily practice
     Type(e.MCesky, QStringLiteral("cat"));
     Type(e.MAnglicky, QStringLiteral("kočka"));
-    FEditor->VlozitKopClick();
+    Click(e.VlozitKop); // "Create + copy"
     ASSERT_EQ(CardCount(), 2);
     EXPECT_EQ(Card(1).LearningState, 1);
     EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("cat"));
     EXPECT_EQ(e.MAnglicky->toPlainText(), QStringLiteral("kočka"));
 
-    FEditor->VlozitRevClick();
+    Click(e.VlozitRev); // "Create + switch"
     ASSERT_EQ(CardCount(), 3);
     EXPECT_EQ(Card(2).Question, QStringLiteral("cat"));
     EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("kočka"));
@@ -308,7 +308,7 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     // A kept side that was empty comes back empty, not as the stored space.
     Type(e.MCesky, QStringLiteral("only"));
     Type(e.MAnglicky, QString());
-    FEditor->VlozitKopClick();
+    Click(e.VlozitKop);
     EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("only"));
     EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
     EXPECT_EQ(Model()->rowCount(), 4);

@@ -145,6 +145,47 @@ TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
 // Nothing of the slides lies over a start button: the widget under any point
 // of its face is the button, and a click in the middle of the study Start
 // starts the test, from a large window down to the smallest one.
+// A press in the pick tree puts up the busy notice; one that picks nothing
+// (on a folder's expand arrow, below the last folder) builds nothing, and the
+// notice goes at the release with the count back in its place. Any press
+// there ends the first-time balloon's days, which points at this tree.
+TEST_F(StudySlide, APressThatPicksNothingLeavesNoBusyNotice)
+{
+    Fstrom->Tree.NewSubBranch(0, QStringLiteral("Sub"));
+    FMain->Uceninovych1->trigger();
+    QApplication::processEvents();
+    WaitForBuild();
+    QTreeView* tree = Fstrom->TreeView1;
+    const QModelIndex withSub = Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(0));
+    const bool wasOpen = tree->isExpanded(withSub);
+    const QRect folder = tree->visualRect(withSub);
+    const struct {
+        const char* where;
+        QPoint at;
+    } presses[] = {
+        {"the expand arrow", QPoint(folder.left() - tree->indentation() / 2, folder.center().y())},
+        {"below the last folder", QPoint(folder.center().x(), tree->viewport()->height() - 3)},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.where);
+        EditorSettings.FirstTimeBalloon = 1;
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, p.at);
+        EXPECT_TRUE(FEditor->TestStart.Label5->isVisible());
+        EXPECT_FALSE(Fstrom->PocetVybranychSlovicek->isVisible());
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, p.at);
+        EXPECT_FALSE(FEditor->TestStart.Label5->isVisible());
+        EXPECT_TRUE(Fstrom->PocetVybranychSlovicek->isVisible());
+        EXPECT_FALSE(Session->TestBuilding());
+        EXPECT_EQ(TestSelectionChanged, 0);
+        EXPECT_TRUE(Fstrom->PickModel->PickedNodes().empty());
+        EXPECT_EQ(EditorSettings.FirstTimeBalloon, 0);
+    }
+    EXPECT_NE(tree->isExpanded(withSub), wasOpen); // the arrow did its own work
+    // The busy notice says its words whole.
+    QLabel* busy = FEditor->TestStart.Label5;
+    EXPECT_GE(busy->width(), busy->fontMetrics().horizontalAdvance(busy->text()));
+}
+
 TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
 {
     for (const QSize size : {QSize(1000, 700), QSize(790, 540), QSize(640, 480), QSize(530, 400)}) {

@@ -398,7 +398,7 @@ TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
     dir().write(QStringLiteral("Data/Vcl/V001.VCB"), CardFileHeader(QStringLiteral("Zeta")));
     dir().write(QStringLiteral("Data/Vcl/V002.VCB"), CardFileHeader(QStringLiteral("Alpha")));
     dir().write(QStringLiteral("Data/Vcl/v003.vcb"), CardFileHeader(QStringLiteral("beta")));
-    dir().write(QStringLiteral("Data/Vcl/V004.VCB"), QByteArray(10, 'x')); // cut short: no name
+    dir().write(QStringLiteral("Data/Vcl/V004.VCB"), QByteArray(10, 'x')); // cut short: listed as damaged
     dir().write(QStringLiteral("Data/Vcl/V0005.VCB"), CardFileHeader(QStringLiteral("not a database")));
     dir().write(QStringLiteral("Data/Vcl/V006.TRE"), CardFileHeader(QStringLiteral("a tree")));
     Start();
@@ -409,8 +409,8 @@ TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
         rows << item->text(0) + QLatin1Char('/') + item->text(2);
     }
     EXPECT_EQ(rows,
-              (QStringList{QStringLiteral("/V004"), QStringLiteral("Alpha/V002"), QStringLiteral("beta/v003"),
-                           QStringLiteral("Zeta/V001")}));
+              (QStringList{QStringLiteral("Alpha/V002"), QStringLiteral("beta/v003"),
+                           QStringLiteral("V004 (damaged: Database error)/V004"), QStringLiteral("Zeta/V001")}));
     FEditor->FormActivate();
     EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral(" "));
 }

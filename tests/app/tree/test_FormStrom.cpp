@@ -29,9 +29,11 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -284,6 +286,44 @@ TEST_F(TreeForm, UnsavedCardAsksBeforeTheTreeTakesTheClick)
     EXPECT_EQ(answers_.asked()[0].text, UiTexts::CardNotSavedLeaveQuestion);
 }
 
+// The question about an unsaved card is a box of its own: it takes the
+// release of the button, or of the key, that led to it, and the tree gets
+// none. The folder the tree moved to is listed all the same.
+TEST_F(TreeForm, TheFolderLeftForIsListedThoughTheQuestionTookTheRelease)
+{
+    Open();
+    const struct {
+        const char* how;
+        std::function<void()> press;
+        QStringList listed;
+    } cases[] = {
+        {"mouse",
+         [this] { Mouse(Viewport(), QEvent::MouseButtonPress, Middle(5), Qt::LeftButton, Qt::LeftButton); },
+         {"C#1", "C#2"}},
+        {"key",
+         [this] {
+             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+             QApplication::sendEvent(&Tree(), &down);
+         },
+         {"C#1", "C#2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Click(Viewport(), Middle(4)); // B, whose first card is opened
+        ASSERT_EQ(Listed(), (QStringList{"B#1", "B#2"}));
+        FEditor->EditedCardIndex = 8;
+        FEditor->NastavVzhled(TEditorScreen::EditCard);
+        QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral(" changed"));
+        answers_.push(mq::IdYes);
+        c.press();
+        EXPECT_EQ(answers_.asked().back().text, UiTexts::CardNotSavedLeaveQuestion);
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
+        EXPECT_EQ(Fstrom->SelectedNode(), 5);
+        EXPECT_EQ(Listed(), c.listed);
+        EXPECT_EQ(DMan->CardTable[8].Question, QStringLiteral("B#1")); // the change was let go
+    }
+}
+
 // An existing card opened and left as it was goes without a question, also
 // with several lines and an empty side.
 TEST_F(TreeForm, AnUnchangedCardIsLeftWithoutAQuestion)
@@ -476,6 +516,36 @@ TEST_F(TreeForm, NoDropOnItselfOrInsideItself)
     EXPECT_TRUE(answers_.asked().empty());
 }
 
+// A folder of 125 branches takes no more, and refuses a drop that would
+// only reorder it: onto it, or between two of its branches.
+TEST_F(TreeForm, AFullFolderRefusesDropsThatEndInIt)
+{
+    std::vector<std::pair<int, QString>> folders{{0, QStringLiteral("F")}};
+    for (int i = 1; i <= kMaxBranchChildren; ++i)
+        folders.push_back({1, QStringLiteral("F%1").arg(i)});
+    folders.push_back({0, QStringLiteral("G")});
+    Open(folders);
+    const int child = NodeNamed(QStringLiteral("F3"));
+    const struct {
+        const char* what;
+        QPoint to;
+        bool rest;
+    } drops[] = {
+        {"onto its own folder", Middle(0), false},
+        {"between two of its folder's branches", QPoint(Middle(1).x(), Row(1).bottom()), true},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.what);
+        const std::size_t asked = answers_.asked().size();
+        Drag(child, d.to, d.rest);
+        ASSERT_EQ(answers_.asked().size(), asked + 1);
+        EXPECT_EQ(answers_.asked().back().text, UiTexts::MaxSubfoldersReached);
+        EXPECT_EQ(NodeNamed(QStringLiteral("F3")), child);
+        EXPECT_EQ(Fstrom->Tree.ChildCount(0), kMaxBranchChildren);
+    }
+    EXPECT_TRUE(CardsFollowTheirFolders(Fstrom->Tree, *DMan));
+}
+
 TEST_F(TreeForm, TemporaryFoldersStayAndScreenSixRefuses)
 {
     Open();
@@ -491,13 +561,22 @@ TEST_F(TreeForm, TemporaryFoldersStayAndScreenSixRefuses)
     EXPECT_FALSE(accept);
 }
 
+// The database label heads the tree wherever the tree is shown; a branch
+// dragged over it may drop there, and goes to the top level.
 TEST_F(TreeForm, DropOnTheDatabaseLabelMakesATopLevelBranch)
 {
     Open();
     QLabel* label = Fstrom->KlikaciPopisekStromu;
     ASSERT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), UiTexts::DatabaseContent);
+    EXPECT_LE(label->mapTo(Fstrom, label->rect().bottomLeft()).y(), Viewport()->mapTo(Fstrom, QPoint(0, 0)).y());
     const QPoint over = Viewport()->mapFromGlobal(label->mapToGlobal(label->rect().center()));
-    Drag(3, over, false);
+    Drag(3, Middle(3), false, false); // first over itself: no drop there
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::ForbiddenCursor);
+    Mouse(Viewport(), QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::DragMoveCursor);
+    EXPECT_EQ(Fstrom->DropTarget, -1);
+    Mouse(Viewport(), QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(NameOf(5), QStringLiteral("A2a"));
     EXPECT_EQ(Fstrom->Tree.Node(5).Level, 0);
     EXPECT_TRUE(CardsFollowTheirFolders(Fstrom->Tree, *DMan));
@@ -591,6 +670,11 @@ TEST_F(TreeForm, AClickDuringABuildGivesExactlyOneMoreBuild)
 {
     Open();
     Fstrom->SetPickMode(true);
+    QTreeView* picks = Fstrom->TreeView1;
+    const auto clickPick = [&](int node) {
+        const QRect r = picks->visualRect(Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(node)));
+        QTest::mouseClick(picks->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 10, r.center().y()));
+    };
     // Every test build is counted in the state store the program reports.
     const auto startsBefore = Reklama->Counter9;
     bool clicked = false;
@@ -598,15 +682,17 @@ TEST_F(TreeForm, AClickDuringABuildGivesExactlyOneMoreBuild)
         if (clicked)
             return;
         clicked = true;
-        Fstrom->PickMouseUp(5, Qt::NoModifier);
-        // A close or a delete asked meanwhile waits for the build.
-        Fstrom->klikNaSmaz();
-        Fstrom->FormClose();
+        clickPick(5);
+        // Nothing meanwhile deletes a folder or closes the database from the
+        // tree: the pick screen shows neither the branch tree nor its commands.
+        EXPECT_FALSE(FMain->OdstranVetev1->isEnabled());
+        EXPECT_FALSE(Fstrom->CloseButton->isVisible());
     });
     TestOptions.OnlyNew = 0;
-    Fstrom->PickMouseUp(4, Qt::NoModifier);
+    clickPick(4);
     for (int tick = 0; tick < 4; ++tick)
         Fstrom->Timer_ZkouseniTimer();
+    EXPECT_TRUE(clicked);
     EXPECT_EQ(Reklama->Counter9 - startsBefore, 2u);
     EXPECT_EQ(DatabaseOpen, 1);
     EXPECT_EQ(FEditor->TestStart.ListView3->topLevelItemCount(), 4); // B's and C's cards
@@ -632,18 +718,34 @@ TEST_F(TreeForm, ReadOnlyTreeOnlySelects)
     EXPECT_TRUE(FMain->OdstranVetev1->isEnabled());
 }
 
+// The tree's close button closes the form, and so the database: asked first,
+// and on an edit screen after the card being typed was kept or let go.
 TEST_F(TreeForm, ClosingAsksSavesAndEmptiesEverything)
 {
     Open();
+    QToolButton* close = Fstrom->CloseButton;
+    ASSERT_TRUE(close->isVisible());
+    ASSERT_TRUE(close->isEnabled());
     Fstrom->Tree.Rename(0, QStringLiteral("Z"));
     answers_.push(mq::IdNo);
-    Fstrom->close();
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::CloseDatabaseQuestion);
     EXPECT_EQ(DatabaseOpen, 1);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(Fstrom->Tree.Count(), 6);
 
-    answers_.push(mq::IdYes);
-    Fstrom->FormClose();
+    FEditor->EditedCardIndex = 0;
+    FEditor->NastavVzhled(TEditorScreen::EditCard);
+    QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("more"));
+    answers_.push(mq::IdNo); // stays with the card
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::CardNotSavedLeaveQuestion);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
+    EXPECT_EQ(DatabaseOpen, 1);
+
+    answers_.push(mq::IdYes); // lets the card go
+    answers_.push(mq::IdYes); // closes
+    QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_EQ(answers_.asked().back().text, UiTexts::CloseDatabaseQuestion);
     EXPECT_EQ(DatabaseOpen, 0);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
@@ -653,6 +755,7 @@ TEST_F(TreeForm, ClosingAsksSavesAndEmptiesEverything)
     saved.LoadFromFile(base_ + QStringLiteral(".TRE"));
     EXPECT_EQ(saved.Node(0).Name, QStringLiteral("Z"));
     EXPECT_FALSE(FMain->Pridejvetev1->isEnabled());
+    EXPECT_FALSE(close->isEnabled());
 }
 
 TEST_F(TreeForm, AFailedOpenLeavesAnEmptyTree)

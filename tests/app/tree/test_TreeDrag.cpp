@@ -143,23 +143,48 @@ TEST(TreeDragDrop, LimitsOfTheLandingFolder)
     EXPECT_EQ(PlanOntoDrop(deep, 9, 7).kind, DropPlan::RefuseDepth); // nothing under level 7
     EXPECT_TRUE(DepthTestPasses(deep, -1, 0));
 
+    EXPECT_TRUE(answers.asked().empty()); // the plans tell nothing themselves
+}
+
+// A full folder F (125 sub-branches) beside the top-level branches G and H;
+// every row visible, 10 pixels each: F at row 0, its children at rows 1-125,
+// G at row 126, H at row 127.
+TEST(TreeDragDrop, AFullFolderTakesNoDropThatEndsInIt)
+{
     TFolderTree full;
     const int F = full.NewRootBranch();
     for (int i = 0; i < kMaxBranchChildren; ++i)
         full.NewSubBranch(F);
-    const int other = full.NewRootBranch();
+    const int G = full.NewRootBranch();
+    const int H = full.NewRootBranch();
     const int child = full.Children(F)[3];
-    EXPECT_EQ(PlanOntoDrop(full, other, F).kind, DropPlan::RefuseCount);
-    EXPECT_EQ(PlanOntoDrop(full, child, F).kind, DropPlan::Onto); // a reorder inside the full folder
-    // With a line between two children of the full folder (rows: F, its children...).
     std::vector<int> rows;
     for (int i = 0; i < full.Count(); ++i)
         rows.push_back(i);
-    EXPECT_EQ(PlanLineDrop(full, Rows(rows), 29, other).kind, DropPlan::RefuseCount);
-    const DropPlan reorder = PlanLineDrop(full, Rows(rows), 29, child);
-    EXPECT_EQ(reorder.kind, DropPlan::Position);
-    EXPECT_EQ(reorder.before, 3);
-    EXPECT_TRUE(answers.asked().empty()); // the plans tell nothing themselves
+    const NodeAt N = Rows(rows);
+    using K = DropPlan::Kind;
+
+    EXPECT_EQ(PlanOntoDrop(full, H, F).kind, K::RefuseCount);
+    EXPECT_EQ(PlanOntoDrop(full, child, F).kind, K::RefuseCount); // onto its own parent
+    EXPECT_EQ(PlanOntoDrop(full, child, G).kind, K::Onto);
+
+    const struct {
+        const char* what;
+        int S, Y;
+        K kind;
+    } lines[] = {
+        {"between two of F's branches, from outside", H, 29, K::RefuseCount},
+        {"between two of F's branches, one of them moving", child, 29, K::RefuseCount},
+        // The row under the pointer is G, whose folder has room; the line puts
+        // S last into F, the folder of the deeper row above.
+        {"top of G under F's last branch, from outside", H, 1260, K::RefuseCount},
+        {"top of G under F's last branch, one of F's own", child, 1260, K::Position},
+        {"between G and H", child, 1269, K::Position},
+    };
+    for (const auto& c : lines) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PlanLineDrop(full, N, c.Y, c.S).kind, c.kind);
+    }
 }
 
 TEST(TreeDragDrop, BetweenTwoBranches)
