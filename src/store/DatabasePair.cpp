@@ -55,7 +55,8 @@ void SaveDatabasePair(const QString& basePath, const QByteArray& cards, const QB
 
 void CompletePairSave(const QString& basePath) { CompleteFilePairSave(CardFile(basePath), TreeFile(basePath)); }
 
-void SaveFilePair(const QString& cardFile, const QString& treeFile, const QByteArray& cards, const QByteArray& tree)
+void SaveFilePair(const QString& cardFile, const QString& treeFile, const QByteArray& cards, const QByteArray& tree,
+                  std::optional<QFileDevice::Permissions> cardMode, std::optional<QFileDevice::Permissions> treeMode)
 {
     const QString stagedCards = StagedName(cardFile);
     const QString stagedTree = StagedName(treeFile);
@@ -65,8 +66,8 @@ void SaveFilePair(const QString& cardFile, const QString& treeFile, const QByteA
     mq::RemoveFile(stagedCards);
     try {
         // Staged with the old files' modes: a private database stays private.
-        mq::WriteFileAtomic(stagedCards, cards, mq::KeptPermissions(cardFile));
-        mq::WriteFileAtomic(stagedTree, tree, mq::KeptPermissions(treeFile));
+        mq::WriteFileAtomic(stagedCards, cards, cardMode ? cardMode : mq::KeptPermissions(cardFile));
+        mq::WriteFileAtomic(stagedTree, tree, treeMode ? treeMode : mq::KeptPermissions(treeFile));
     } catch (const Exception&) {
         // Nothing of the new pair is in place yet: it goes, the old pair stays.
         mq::RemoveFile(stagedCards);

@@ -10,7 +10,10 @@
 // QtCore only.
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
+
+#include <optional>
 
 // Writes the pair for basePath (".VCB" and ".TRE" are appended), atomically as
 // a pair. EInOutError when a file cannot be written; the old pair then stays.
@@ -22,8 +25,11 @@ void CompletePairSave(const QString& basePath);
 
 // The same for any two files that belong together, named by their full paths
 // (the two copies of a backup, the state store's two files): the second one
-// staged is what makes the new pair whole.
-void SaveFilePair(const QString& cardFile, const QString& treeFile, const QByteArray& cards, const QByteArray& tree);
+// staged is what makes the new pair whole. Each file keeps the mode of the one
+// it replaces, or takes the mode given (a copy as private as its original).
+void SaveFilePair(const QString& cardFile, const QString& treeFile, const QByteArray& cards, const QByteArray& tree,
+                  std::optional<QFileDevice::Permissions> cardMode = std::nullopt,
+                  std::optional<QFileDevice::Permissions> treeMode = std::nullopt);
 void CompleteFilePairSave(const QString& cardFile, const QString& treeFile);
 
 // The bytes of a database's card or tree file, or of a copy of one (".vcb",

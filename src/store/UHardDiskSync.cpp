@@ -228,13 +228,15 @@ TRestorePoints PutRestorePoint(const QString& backupDir, const QString& db, std:
 
 // The backup of `stamp` from the files' bytes, its restore point and the
 // pruning of the oldest copies; the restore points as they now are.
+// The copies are as private as the files they copy.
 TRestorePoints WriteBackup(const QString& backupDir, const QString& db, std::int32_t stamp, const QByteArray& cards,
-                           const QByteArray& tree)
+                           const QByteArray& tree, std::optional<QFileDevice::Permissions> cardMode,
+                           std::optional<QFileDevice::Permissions> treeMode)
 {
     const QString dir = Join(backupDir, db);
     // Both copies as one pair: a backup cut off anywhere is this period's
     // earlier pair or the new one, never half of each.
-    SaveFilePair(CardCopy(dir, stamp), TreeCopy(dir, stamp), cards, tree);
+    SaveFilePair(CardCopy(dir, stamp), TreeCopy(dir, stamp), cards, tree, cardMode, treeMode);
     const TRestorePoints points = PutRestorePoint(backupDir, db, stamp);
     // The new copy counts among the ten kept, whatever the clock did since the
     // older ones were made.
@@ -357,9 +359,12 @@ void THardDiskSync::BackUpOpenedDatabase(const QString& db, std::function<void(c
         const int cardsFd = fds[0];
         const int treeFd = fds[1];
         fds[0] = fds[1] = -1;
-        job->worker = std::thread([job, backupDir, db, stamp, cardsFd, treeFd, paths] {
+        const auto cardMode = mq::KeptPermissions(paths[0]);
+        const auto treeMode = mq::KeptPermissions(paths[1]);
+        job->worker = std::thread([job, backupDir, db, stamp, cardsFd, treeFd, paths, cardMode, treeMode] {
             try {
-                WriteBackup(backupDir, db, stamp, ReadOpenFile(cardsFd, paths[0]), ReadOpenFile(treeFd, paths[1]));
+                WriteBackup(backupDir, db, stamp, ReadOpenFile(cardsFd, paths[0]), ReadOpenFile(treeFd, paths[1]),
+                            cardMode, treeMode);
             } catch (const Exception& e) {
                 job->error = e.message();
             } catch (const std::exception& e) {
@@ -419,9 +424,12 @@ void THardDiskSync::MakeBackup(const QString& db, bool force)
     if (!force && QFileInfo::exists(CardCopy(dir, stamp)))
         return;
 
-    const QByteArray vcb = ReadDatabaseFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".VCB")));
-    const QByteArray tre = ReadDatabaseFile(mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".TRE")));
-    RestorePoints = WriteBackup(mq::EnsureDir(kBackupDir), db, stamp, vcb, tre);
+    const QString vcbPath = mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".VCB"));
+    const QString trePath = mq::ResolvePath(kVclDir + QLatin1Char('/') + db + QStringLiteral(".TRE"));
+    const QByteArray vcb = ReadDatabaseFile(vcbPath);
+    const QByteArray tre = ReadDatabaseFile(trePath);
+    RestorePoints = WriteBackup(mq::EnsureDir(kBackupDir), db, stamp, vcb, tre, mq::KeptPermissions(vcbPath),
+                                mq::KeptPermissions(trePath));
 }
 
 void THardDiskSync::PruneBackups(const QString& db)
@@ -558,8 +566,10 @@ void THardDiskSync::PcSnapshot()
     const QStringList databases = mq::ListFiles(vclDir, QStringLiteral("V???.VCB"));
     for (const QString& name : databases) {
         const QString tree = name.chopped(3) + QStringLiteral("TRE");
-        mq::WriteFileAtomic(Join(pcDir, name), ReadDatabaseFile(Join(vclDir, name)));
-        mq::WriteFileAtomic(Join(pcDir, tree), ReadDatabaseFile(Join(vclDir, tree)));
+        mq::WriteFileAtomic(Join(pcDir, name), ReadDatabaseFile(Join(vclDir, name)),
+                            mq::KeptPermissions(Join(vclDir, name)));
+        mq::WriteFileAtomic(Join(pcDir, tree), ReadDatabaseFile(Join(vclDir, tree)),
+                            mq::KeptPermissions(Join(vclDir, tree)));
     }
     for (const QString& name : databases)
         MakeBackup(name.chopped(4), false);
@@ -584,9 +594,17 @@ void THardDiskSync::RestoreSnapshot()
         const QByteArray cards = ReadDatabaseFile(Join(pcDir, name));
         const QByteArray tree = ReadDatabaseFile(Join(pcDir, name.chopped(3) + QStringLiteral("TRE")));
         const QString base = Join(vclDir, name.chopped(4));
-        if (!HoldsBytes(mq::OnDisk(base + QStringLiteral(".VCB")), cards)
-            || !HoldsBytes(mq::OnDisk(base + QStringLiteral(".TRE")), tree))
-            SaveDatabasePair(base, cards, tree);
+        const QString cardFile = mq::OnDisk(base + QStringLiteral(".VCB"));
+        const QString treeFile = mq::OnDisk(base + QStringLiteral(".TRE"));
+        if (!HoldsBytes(cardFile, cards) || !HoldsBytes(treeFile, tree)) {
+            // A database the sync deleted comes back as private as it was.
+            auto mode = [](const QString& file, const QString& copy) {
+                const auto kept = mq::KeptPermissions(file);
+                return kept ? kept : mq::KeptPermissions(copy);
+            };
+            SaveFilePair(cardFile, treeFile, cards, tree, mode(cardFile, Join(pcDir, name)),
+                         mode(treeFile, Join(pcDir, name.chopped(3) + QStringLiteral("TRE"))));
+        }
     }
     // The databases the sync made go, each card file before its tree so that
     // a cut leaves no database without its tree; every other file stays.

@@ -727,3 +727,33 @@ TEST(HardDiskSyncOpenBackup, AFullDiskIsToldAndLeavesNoHalfBackup)
     EXPECT_EQ(FilesIn(w, kBackups), (QStringList{"556422.tre", "556422.vcb"}));
     EXPECT_TRUE(w.read("DATA/VCL/V001.VCB") == cards);
 }
+
+// A database nobody else may read keeps its copies as private: the timed
+// backup, the snapshot before a sync and a database the undoing of a sync
+// brings back.
+TEST(HardDiskSyncFiles, CopiesAreAsPrivateAsTheDatabase)
+{
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    mq::ScopedClock clock(kNoon);
+    TempWorkDir w;
+    WriteDatabase(w, QStringLiteral("V001"), "cards-1", "tree-1");
+    for (const char* file : {"DATA/VCL/V001.VCB", "DATA/VCL/V001.TRE"})
+        ASSERT_TRUE(QFile::setPermissions(w.file(file), owner));
+    THardDiskSync sync;
+    sync.MakeBackup(QStringLiteral("V001"), false);
+    sync.PcSnapshot();
+    // The sync deletes the database; a cancel brings it back.
+    QFile::remove(w.file("DATA/VCL/V001.VCB"));
+    QFile::remove(w.file("DATA/VCL/V001.TRE"));
+    sync.RestoreSnapshot();
+
+    for (const char* file :
+         {"DATA/DatabaseBackUp/V001/556422.vcb", "DATA/DatabaseBackUp/V001/556422.tre", "DATA/BackUpPc/V001.VCB",
+          "DATA/BackUpPc/V001.TRE", "DATA/VCL/V001.VCB", "DATA/VCL/V001.TRE"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(w.exists(file));
+        const QFileDevice::Permissions others =
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        EXPECT_EQ(QFile::permissions(w.file(file)) & (owner | others), owner);
+    }
+}
