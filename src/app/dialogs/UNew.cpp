@@ -4,11 +4,13 @@
 #include "app/editor/UEditor.h"
 #include "app/session/DatabaseSession.h"
 #include "app/tree/FormStrom.h"
+#include "common/Exceptions.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Random.h"
 #include "store/UDman.h"
 #include "store/uloc.h"
+#include "widgets/ApplicationInfo.h"
 #include "widgets/HelpBar.h"
 #include "widgets/MainWindow.h"
 
@@ -160,8 +162,15 @@ void TNew::OKClick()
     if (!AcceptNameInUse(name, mode_ == 1 ? QString() : Session->CurrentDatabaseName()))
         return;
     if (mode_ == 1) {
-        // A database that cannot be made leaves the dialog in front, open.
-        Session->Create(name, language1, language2);
+        // A database that cannot be made leaves the dialog in front, open;
+        // the reason is told here rather than thrown through the button's
+        // click, which Qt's own frames do not unwind cleanly.
+        try {
+            Session->Create(name, language1, language2);
+        } catch (const Exception& e) {
+            mq::MessageBox(e.message(), Application.Title, mq::Buttons::Ok, mq::Icon::Error);
+            return;
+        }
         BringMainWindowForward();
         RenameRootWhenBack();
     } else {

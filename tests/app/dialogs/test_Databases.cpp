@@ -1279,12 +1279,10 @@ TEST_F(Databases, WithoutAFreeFileNameNoDatabaseIsMade)
     FNew->Edit1->setText(QStringLiteral("Thousandth"));
     Pick(FNew->ComboBox2, 0);
     Pick(FNew->ComboBox1, 1);
-    try {
-        FNew->OK->click();
-        ADD_FAILURE() << "a database was made";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.message(), UiTexts::NoFreeDatabaseName);
-    }
+    answers_.push(mq::IdOk);
+    FNew->OK->click();
+    ASSERT_FALSE(answers_.asked().empty());
+    EXPECT_EQ(answers_.asked().back().text, UiTexts::NoFreeDatabaseName);
     // The dialog stays open, for another try or Cancel.
     ASSERT_NE(FNew, nullptr);
     EXPECT_EQ(DatabaseOpen, 0);
