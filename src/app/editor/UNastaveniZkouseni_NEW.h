@@ -37,6 +37,11 @@ public:
     // pixels; where that would cover another start button or leave the
     // screen, left of it, its arrow pointing right at it.
     void ShowAbove(QWidget* anchor);
+    // The pop-up for the start panel's study button: above it while the
+    // pointer is on it, and only with cards queued unless `evenEmpty` (the
+    // balloon's link, for it is how the user gets cards into the queue).
+    void ShowForStudy(QWidget* studyButton, bool evenEmpty);
+    void HideForStudy();
     bool ArrowRight() const { return arrowRight_; }
     int Alpha() const { return alpha_; }
 
