@@ -53,7 +53,7 @@ void SetMessageHandler(MessageHandler handler) { g_handler = std::move(handler);
 
 int AskInWindow(const MessageRequest& request, const std::function<int()>& show)
 {
-    if (g_prepared) {
+    if (g_prepared && !g_prepared->dialogsShow()) {
         const int answer = g_prepared->answer(request);
         return answer == IdYes || answer == IdOk ? IdYes : IdNo;
     }

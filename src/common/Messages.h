@@ -81,7 +81,8 @@ public:
     // The next dialog's pick (an empty text cancels it); a dialog with no pick
     // left throws, as an unexpected question does.
     void pushChoice(const QString& choice) { choices_.push_back(choice); }
-    // The real dialogs show after all (a test of a dialog itself).
+    // The program's own windows and the real dialogs show after all (a test
+    // of such a window or dialog itself); message boxes are still answered here.
     void letDialogsShow() { dialogsShow_ = true; }
     bool dialogsShow() const { return dialogsShow_; }
     const std::vector<ChoiceRequest>& chosen() const { return chosen_; }

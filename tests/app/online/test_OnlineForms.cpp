@@ -483,13 +483,15 @@ TEST_F(OnlineForms, SignUpStoresTheNewAccountAndFollowsInFollowMode)
     EXPECT_TRUE(Said()[0].message.startsWith(QStringLiteral("You now follow the author of flashcards 1000.\r\r")));
 }
 
-TEST(OnlineCommands, RegistrationOrLoginOpensTheFormForTheStoredAccountAndShareWaitsForAFolder)
+// The program as it starts, its forms not shown: no server is asked.
+class OnlineCommands : public RunningProgram {
+protected:
+    OnlineCommands() : RunningProgram(false) {}
+};
+
+TEST_F(OnlineCommands, RegistrationOrLoginOpensTheFormForTheStoredAccountAndShareWaitsForAFolder)
 {
-    mq::SetHotKeyDisplay(QString());
-    TempWorkDir work;
-    mq::PreparedAnswers answers;
-    CreateProgramObjects();
-    CreateProgramForms();
+    Start(StartAs::FormsHidden);
     ASSERT_NE(Communication, nullptr);
     EXPECT_TRUE(FMain->Registraceuivatele1->isEnabled());
     FMain->Registraceuivatele1->trigger();
@@ -503,10 +505,8 @@ TEST(OnlineCommands, RegistrationOrLoginOpensTheFormForTheStoredAccountAndShareW
     delete Autorizace;
     emit FMain->Editace1->aboutToShow(); // the database list: nothing to share
     EXPECT_FALSE(FMain->MenuSdiletDatabazi->isEnabled());
-    FreeProgramForms();
-    FreeProgramObjects();
+    Stop();
     EXPECT_EQ(Communication, nullptr);
-    OnlineHooks = {};
 }
 
 TEST(EmailTest, AcceptsAnAtSignThenADotTwoLaterThenAnything)

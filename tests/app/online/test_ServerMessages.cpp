@@ -62,22 +62,16 @@ QString TextOfWidth(int pixels)
 
 // The message window in the running program: it stands over the main window
 // and its links reach the program's catalogue.
-class MessageWindow : public ::testing::Test {
+class MessageWindow : public RunningProgram {
 protected:
+    MessageWindow() : RunningProgram(false) {}
+
     void SetUp() override
     {
-        mq::SetHotKeyDisplay(QString());
-        work_ = std::make_unique<TempWorkDir>();
-        CreateProgramObjects();
-        CreateProgramForms();
+        RunningProgram::SetUp();
+        Start(StartAs::FormsHidden);
+        answers_.letDialogsShow(); // these tests are of the window itself
     }
-    void TearDown() override
-    {
-        FreeProgramForms();
-        FreeProgramObjects();
-        work_.reset();
-    }
-    std::unique_ptr<TempWorkDir> work_;
 };
 
 TEST_F(MessageWindow, WidthFollowsTheMessageBetween250And600)
