@@ -280,6 +280,7 @@ void TBoxVocabulary::AddMemoBox(QWidget* control, quint8 side)
     container->hide();
     box.Container = container;
     box.FrameImage = new QLabel(container);
+    box.FrameImage->setObjectName(QStringLiteral("frameImage"));
     box.FrameImage->show();
     box.Speaker = new QLabel(container);
     box.Speaker->setProperty("speaker", true);
@@ -338,6 +339,7 @@ void TBoxVocabulary::AddPlainBox(QWidget* control, int left, int right, int top,
     container->hide();
     box.Container = container;
     box.FrameImage = new QLabel(container);
+    box.FrameImage->setObjectName(QStringLiteral("frameImage"));
     box.FrameImage->show();
     control->setParent(container);
     control->show();

@@ -10,6 +10,7 @@
 #include "widgets/Graphics.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -306,6 +307,7 @@ StudyColumn StudyStartColumn(QSize slide, QSize start, int countHeight, QSize ca
         return c;
     // Short: the caption at the bottom, Start right above it nearer the edge,
     // the count left of Start between it and the panel 125 pixels from the edge.
+    c.CaptionUnderStart = true;
     c.Caption.moveTop(h - caption.height() - 6);
     c.Start.moveTopLeft(QPoint(w - start.width() - 12, std::max(4, c.Caption.top() - 2 - start.height())));
     const int left = w - 125 + 4;
@@ -549,7 +551,7 @@ TPaint::TPaint(const TEditorScreens& screens, const QString& prefix)
     BeginLayout();
 }
 
-TPaint::~TPaint() = default;
+TPaint::~TPaint() { delete busyWatch_.data(); }
 
 void TPaint::ResetRegistration()
 {
@@ -1040,13 +1042,14 @@ void TPaint::ExpandSlide(int k, int argument)
     const PaintGeometry::StudyColumn column = PaintGeometry::StudyStartColumn(s2, green, countHeight, caption);
     if (QWidget* l = controls_.LabelVybranychSlovicek)
         l->setGeometry(column.Caption);
+    busyOverCaption_ = column.CaptionUnderStart;
     for (QLabel* w : {count, screens_.TestStart.Label5}) {
         if (!w)
             continue;
         // Right-aligned in a box of its own: a longer count, or the busy
         // notice, grows to the left, never over Start.
         w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QRect box = column.Count;
+        QRect box = w == count || !busyOverCaption_ ? column.Count : column.Caption;
         box.setLeft(std::min(box.left(), box.right() + 1 - w->fontMetrics().horizontalAdvance(w->text()) - 4));
         w->setGeometry(box);
     }
@@ -1066,6 +1069,7 @@ void TPaint::ExpandSlide(int k, int argument)
     ShowIf(controls_.StudyPanel, studyOpen);
     ShowIf(controls_.PocetVybranychSlovicek, studyOpen);
     ShowIf(controls_.LabelVybranychSlovicek, studyOpen);
+    FollowBusyNotice();
     screens_.TestStart.StartUceni->setGeometry(studyOpen ? column.Start
                                                          : QRect(QPoint(s2.width() - green.width() - 30, 0), green));
     screens_.TestStart.StartUceni->show();
@@ -1111,6 +1115,39 @@ void TPaint::ExpandSlide(int k, int argument)
     PaintStartButtons();
     if (studyOpen && controls_.NastavVzhled)
         controls_.NastavVzhled(TEditorScreen::TestPick, TTestStep::First);
+}
+
+namespace {
+
+// Calls back whenever the watched widget is shown or hidden.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QObject* parent, std::function<void()> changed) : QObject(parent), changed_(std::move(changed)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            changed_();
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+} // namespace
+
+void TPaint::FollowBusyNotice()
+{
+    QLabel* busy = screens_.TestStart.Label5;
+    QWidget* caption = controls_.LabelVybranychSlovicek;
+    if (!busy || !caption)
+        return;
+    if (!busyWatch_) {
+        busyWatch_ = new ShowWatch(busy, [this] { FollowBusyNotice(); });
+        busy->installEventFilter(busyWatch_);
+    }
+    const bool studyOpen = controls_.StudyPanel && controls_.StudyPanel->isVisibleTo(caption->parentWidget());
+    caption->setVisible(studyOpen && !(busyOverCaption_ && busy->isVisibleTo(busy->parentWidget())));
 }
 
 void TPaint::LayoutLearning(bool answerShown, bool written)
