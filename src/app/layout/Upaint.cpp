@@ -38,6 +38,11 @@ constexpr int kNotchWidth = 250;
 constexpr int kNotchHeight = 34;
 constexpr int kGlyphWidth = 200;
 constexpr int kGlyphHeight = 15;
+constexpr int kStartSide = 66; // the round start buttons' pictures
+// A small window too low for the open slide's folders and test types under
+// collapsed slides of the usual height makes them this low instead.
+constexpr int kLowCollapsed = 52;
+constexpr int kOpenSlideRoom = 150;
 
 int R(double x) { return static_cast<int>(mq::Round(x)); }
 
@@ -1026,14 +1031,38 @@ void TPaint::ExpandSlide(int k, int argument)
         return;
     selectedSlide_ = k;
     selectedArgument_ = argument;
-    const QVector<QRect> rects =
-        PaintGeometry::OpenDatabaseSlides(controls_.Central->size(), *metrics_, k, parked_ != 0);
+    PaintMetrics m = *metrics_;
+    if (Compact()
+        && PaintGeometry::OpenDatabaseSlides(controls_.Central->size(), m, k, false)[k - 1].height() < kOpenSlideRoom)
+        m.Collapsed = kLowCollapsed;
+    const QVector<QRect> rects = PaintGeometry::OpenDatabaseSlides(controls_.Central->size(), m, k, parked_ != 0);
     for (int i = 0; i < 3; ++i)
         PlaceSlide(1, i, rects[i]);
     const QSize s1 = rects[0].size();
     const QSize s2 = rects[1].size();
     const QSize s3 = rects[2].size();
-    const QSize green = SizeOf(screens_.TestStart.StartUceni, QSize(66, 66));
+    // A start button on a collapsed slide is no taller than the slide.
+    {
+        const TTestStartScreen& start = screens_.TestStart;
+        const int collapsed = m.Collapsed;
+        const std::pair<QLabel*, int> inSlide[] = {{start.StartDT, 1},
+                                                   {start.StartUceni, 2},
+                                                   {start.StartInternet, 3},
+                                                   {start.StartUprava, 3}};
+        for (const auto& [button, slide] : inSlide) {
+            if (!button)
+                continue;
+            // Its own size is the one it had before it was ever made lower.
+            QSize own = button->property("fullSize").toSize();
+            if (!own.isValid()) {
+                own = button->size().expandedTo(QSize(1, 1));
+                button->setProperty("fullSize", own);
+            }
+            const int height = slide == k ? own.height() : std::min(own.height(), collapsed);
+            button->resize(own.width() * height / own.height(), height);
+        }
+    }
+    const QSize green = SizeOf(screens_.TestStart.StartUceni, QSize(kStartSide, kStartSide));
 
     // Study slide: the folder panel on the left, the count and the start button on the right.
     QLabel* count = qobject_cast<QLabel*>(controls_.PocetVybranychSlovicek);
@@ -1481,13 +1510,17 @@ void TPaint::DrawStartButton(int button, int state, const StartHighlight* highli
     }
     bitmap = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&bitmap);
-    const QImage png = LoadSkinPicture(PaintGeometry::StartButtonFile(button, state));
+    QImage png = LoadSkinPicture(PaintGeometry::StartButtonFile(button, state));
+    // A button made smaller for a low slide draws its picture, and so its
+    // face and caption, at its own size.
+    if (!png.isNull() && png.size() != target->size())
+        png = png.scaled(target->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!png.isNull())
         p.drawImage(0, 0, png);
     if (highlight) {
         // The blink fills the face inside its outline, so that the whole
         // button changes and not its caption alone.
-        const QRect face = png.isNull() ? QRect(0, 0, 66, 66) : PaintGeometry::OpaqueBounds(png);
+        const QRect face = png.isNull() ? target->rect() : PaintGeometry::OpaqueBounds(png);
         QLinearGradient fill(face.topLeft(), face.bottomLeft());
         fill.setColorAt(0, highlight->Fill);
         fill.setColorAt(1, highlight->Fill1);
@@ -1500,7 +1533,7 @@ void TPaint::DrawStartButton(int button, int state, const StartHighlight* highli
     const bool pushed = state == 2;
     // The caption stands centred in the round face, every line inside it: the
     // two yellow buttons share one size, so that they read alike.
-    const QRect face = png.isNull() ? QRect(0, 0, 66, 66) : PaintGeometry::OpaqueBounds(png);
+    const QRect face = png.isNull() ? target->rect() : PaintGeometry::OpaqueBounds(png);
     const QFont wanted(QStringLiteral("Tahoma"), 11, QFont::Bold);
     QFont font = PaintGeometry::FitCaptionInCircle(wanted, StartCaption(button), face);
     if (button >= 3)

@@ -6,6 +6,7 @@
 #include "WindowInspector.h"
 #include "app/dialogs/UNew.h"
 #include "app/editor/CardListModel.h"
+#include "app/editor/EditorSettings.h"
 #include "app/editor/Screens.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UMenuZk.h"
@@ -165,7 +166,10 @@ void ExpectStudySlideCaptions(const QString& where)
         if (!button->isVisible())
             continue;
         const QImage shown = button->pixmap().toImage();
-        const QRect face = PaintGeometry::OpaqueBounds(LoadSkinPicture(PaintGeometry::StartButtonFile(b, 1)));
+        // The picture is drawn at the button's size: a low slide's button is smaller.
+        const QRect face =
+            PaintGeometry::OpaqueBounds(LoadSkinPicture(PaintGeometry::StartButtonFile(b, 1))
+                                            .scaled(button->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         ASSERT_FALSE(face.isEmpty());
         const QRect ink = CaptionInk(shown, shown.rect());
         ASSERT_FALSE(ink.isEmpty());
@@ -370,6 +374,10 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
     // A user who has studied before: the first-use blink, which has its own
     // test, leaves the study Start in one look between the pictures.
     Reklama->ByteC = 1;
+    // The main window's status bar on, as the settings offer: the folder's
+    // figures take the window's foot on every screen.
+    EditorSettings.ZStatusB = 1;
+    FEditor->VisualNastaveni();
     Shooter shots(out);
     const struct {
         QSize size;
@@ -500,6 +508,15 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const int tip = ArrowTip(BalloonStudy->mask().translated(BalloonStudy->pos()), Points::Up).x();
             const QRect startAt = Global(start);
             EXPECT_TRUE(tip >= startAt.center().x() && tip <= startAt.right() + 3) << w.toStdString() << ": " << tip;
+            // The Daily training's balloon, from its Start near the window's
+            // right edge, stands on the window too.
+            QWidget* daily = FEditor->TestStart.StartDT;
+            QCursor::setPos(daily->mapToGlobal(daily->rect().center()));
+            Settle(600);
+            ASSERT_TRUE(BalloonDailyTraining->isVisible()) << w.toStdString();
+            EXPECT_TRUE(window.contains(BalloonDailyTraining->geometry()))
+                << w.toStdString() << ": " << inspect::Describe(BalloonDailyTraining->geometry()).toStdString();
+            inspect::Inspector(BalloonDailyTraining, w, kUnderlays).Run();
             QCursor::setPos(FEditor->PaintEngine->Controls().LZ_Uceni->mapToGlobal(QPoint(2, 2)));
             Settle(600);
         }
@@ -694,6 +711,45 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
             ExpectWholeText(FEditor->Drill.MPisZKA, 3, w);
             ExpectWholeText(FEditor->Drill.MPisZKC, 1, w);
+        }
+        FEditor->UkonciZkClick();
+        {
+            // The test started again, its first card's answer typed right:
+            // the answer and the grades whole. Ended ungraded, so that the
+            // next pass asks the same cards.
+            FEditor->NastavVzhled(TEditorScreen::TestPick);
+            // The folder picked (off and on again where it stayed picked):
+            // the test is built afresh.
+            QTreeView* tree = Fstrom->TreeView1;
+            for (int click = 0; click < 2 && (click == 0 || Fstrom->PickModel->PickedNodes().empty()); ++click) {
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  tree->visualRect(tree->model()->index(0, 0)).center());
+                Settle(QApplication::doubleClickInterval() + 100);
+            }
+            Fstrom->Timer_ZkouseniTimer();
+            QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
+            Settle();
+            if (FEditor->Screen == TEditorScreen::SelfGradedDrill)
+                FEditor->PrepniTypZkouseniClick();
+            ASSERT_EQ(FEditor->Screen, TEditorScreen::WrittenDrill)
+                << int(FEditor->Screen) << " queue " << Zkouseni->QueueLength() << " picked "
+                << Fstrom->PickModel->PickedNodes().size();
+            const QString question = FEditor->Drill.MPisZKC->toPlainText();
+            ASSERT_TRUE(question.startsWith(QStringLiteral("der Hund "))) << question.toStdString();
+            FEditor->Drill.MPisZKA->selectAll();
+            QTest::keyClicks(FEditor->Drill.MPisZKA,
+                             QString(question).replace(QStringLiteral("der Hund"), QStringLiteral("the dog")));
+            QTest::mouseClick(FEditor->Drill.BtnPotvrdOdpoved, Qt::LeftButton);
+            Settle();
+            ASSERT_EQ(FEditor->SubMode, TTestStep::Right);
+            shots.Shoot(QStringLiteral("5-written-right"));
+            const QString w = shots.Where(QStringLiteral("5-written-right"));
+            ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
+            ExpectWholeText(FEditor->Drill.MPisZKC, 1, w);
+            for (QWidget* grade :
+                 {static_cast<QWidget*>(FEditor->Drill.BZnalost1), static_cast<QWidget*>(FEditor->Drill.BZnalost2),
+                  static_cast<QWidget*>(FEditor->Drill.BZnalost3)})
+                ExpectReadable({QStringLiteral("grade"), grade, 20}, w);
         }
         FEditor->UkonciZkClick();
         FEditor->NastavVzhled(TEditorScreen::CardList);
