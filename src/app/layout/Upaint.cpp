@@ -1513,8 +1513,8 @@ void TPaint::DrawStartButton(int button, int state, const StartHighlight* highli
     QImage png = LoadSkinPicture(PaintGeometry::StartButtonFile(button, state));
     // A button made smaller for a low slide draws its picture, and so its
     // face and caption, at its own size.
-    if (!png.isNull() && png.size() != target->size())
-        png = png.scaled(target->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!png.isNull() && png.height() != target->height())
+        png = png.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!png.isNull())
         p.drawImage(0, 0, png);
     if (highlight) {

@@ -204,7 +204,7 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
             ASSERT_TRUE(button->isVisible());
             // The round face: its middle and points 20 pixels around it (on a
             // full-size button; a low slide's is smaller).
-            const QPoint centre = button->rect().center();
+            const QPoint centre(button->height() / 2, button->height() / 2);
             const int r = 20 * button->height() / 66;
             for (const QPoint d : {QPoint(0, 0), QPoint(-r, 0), QPoint(r, 0), QPoint(0, -r), QPoint(0, r)}) {
                 const QPoint at = button->mapToGlobal(centre + d);

@@ -169,7 +169,7 @@ void ExpectStudySlideCaptions(const QString& where)
         // The picture is drawn at the button's size: a low slide's button is smaller.
         const QRect face =
             PaintGeometry::OpaqueBounds(LoadSkinPicture(PaintGeometry::StartButtonFile(b, 1))
-                                            .scaled(button->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                                            .scaled(button->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         ASSERT_FALSE(face.isEmpty());
         const QRect ink = CaptionInk(shown, shown.rect());
         ASSERT_FALSE(ink.isEmpty());
