@@ -176,9 +176,9 @@ void TFEditor::SetUpLanguages()
     TBoxVocabulary::Hooks& hooks = BoxVocabulary->hooks();
     hooks.KeyboardCode = [](int language) { return mq::KeyboardCaption(std::int16_t(language)); };
     hooks.HasLanguageId = [](int language) { return Speech && Speech->HasLanguage(language); };
-    hooks.SidesExchanged = [] {
-        return TestOptions.Switch != 0 && Zkouseni && Zkouseni->Options.mode != kModeDailyPractice;
-    };
+    // As the drill shows the sides: a test of learnt cards builds with the
+    // engine's Daily-practice states, but only the practice keeps its sides.
+    hooks.SidesExchanged = [this] { return TestOptions.Switch == 1 && DailyPracticeRunning == 0; };
     hooks.QuestionMenu = PopUpReproOtazka;
     hooks.AnswerMenu = PopUpReproOdpoved;
     hooks.SpeakerClicked = [this](QLabel* speaker, bool) {

@@ -161,18 +161,23 @@ TEST_F(EditorLanguages, SwitchOptionExchangesTheSidesOfTestsButNotOfDailyPractic
     struct Case {
         TEditorScreen screen;
         int mode;
+        bool practice; // a Daily practice runs
         int side1;
     };
     std::uint8_t capped = 0;
     TestSelectionChanged = 0; // no new pick of folders stops the build
     Zkouseni->StartTest(kModeAllCards, 0, 0, 0, 0, {TBranchPath{1}}, 1, 0, capped);
     FEditor->EditedCardIndex = 0;
-    for (const Case& c : {Case{TEditorScreen::SelfGradedDrill, kModeAllCards, kEnglish},
-                          Case{TEditorScreen::WrittenDrill, kModeNewCards, kEnglish},
-                          Case{TEditorScreen::SelfGradedDrill, kModeDailyPractice, kCzech},
-                          Case{TEditorScreen::EditCard, kModeAllCards, kCzech}}) {
+    // A test of learnt cards is built in the Daily practice's mode: it is a
+    // test still, and its sides are exchanged.
+    for (const Case& c : {Case{TEditorScreen::SelfGradedDrill, kModeAllCards, false, kEnglish},
+                          Case{TEditorScreen::WrittenDrill, kModeNewCards, false, kEnglish},
+                          Case{TEditorScreen::SelfGradedDrill, kModeDailyPractice, false, kEnglish},
+                          Case{TEditorScreen::SelfGradedDrill, kModeDailyPractice, true, kCzech},
+                          Case{TEditorScreen::EditCard, kModeAllCards, false, kCzech}}) {
         FEditor->NastavVzhled(c.screen, IsDrill(c.screen) ? TTestStep::Question : TTestStep::First);
         Zkouseni->Options.mode = c.mode;
+        FEditor->DailyPracticeRunning = c.practice ? 1 : 0;
         EXPECT_EQ(FEditor->DisplayedSideLanguage(1, 0), c.side1) << int(c.screen) << " " << c.mode;
         EXPECT_EQ(FEditor->DisplayedSideLanguage(2, 0), c.side1 == kCzech ? kEnglish : kCzech);
     }
