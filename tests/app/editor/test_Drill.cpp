@@ -140,12 +140,7 @@ protected:
     {
         if (FEditor->Screen != TEditorScreen::TestPick)
             FEditor->NastavVzhled(TEditorScreen::TestPick);
-        if (type == 1)
-            FEditor->IZk1Click();
-        else if (type == 2)
-            FEditor->IZk2Click();
-        else
-            FEditor->IZk3Click();
+        QTest::mouseClick(FEditor->IZk[type - 1], Qt::LeftButton);
         FEditor->FrMenuZk->C1->setCurrentIndex(0);
         // The type decides what the picks are built into; the user's Start
         // comes once that build is done.
@@ -466,7 +461,13 @@ TEST_F(Drill, StartSaysWhatStopsTheTest)
         EXPECT_EQ(answers.asked()[0].caption, c.caption);
         EXPECT_TRUE(FNavigacni->isVisible());
     }
-    // The last case's type is chosen: with the stock there, Enter starts.
+    // The options frame off screen keeps the rows of each type.
+    QTest::mouseClick(FEditor->IZk[2], Qt::LeftButton);
+    EXPECT_FALSE(FEditor->FrMenuZk->l2->isVisibleTo(FEditor->FrMenuZk)); // no random-order row
+    EXPECT_TRUE(FEditor->FrMenuZk->c2->isVisibleTo(FEditor->FrMenuZk));
+    QTest::mouseClick(FEditor->IZk[0], Qt::LeftButton);
+    Fstrom->Timer_ZkouseniTimer();
+    // With the stock there, Enter starts.
     ShownWindow<TAktualizaceReklamy>()->close();
     Reklama->AdsEnabled = 0;
     start(true);

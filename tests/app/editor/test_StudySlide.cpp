@@ -248,7 +248,7 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
         QTest::mouseClick(s.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
         QApplication::processEvents();
         EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
-        FEditor->UkonciZkClick();
+        QTest::mouseClick(FEditor->Drill.UkonciZk, Qt::LeftButton);
         QApplication::processEvents();
     }
 }
@@ -292,7 +292,7 @@ TEST_F(StudySlide, StartBlinksUntilTheFirstTestStarts)
     QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
     ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(Reklama->ByteC, 1);
-    FEditor->UkonciZkClick();
+    QTest::mouseClick(FEditor->Drill.UkonciZk, Qt::LeftButton);
     ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     for (int tick = 0; tick < 3; ++tick) {
         FNavigacni->Timer1Timer();
