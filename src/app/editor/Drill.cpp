@@ -362,14 +362,22 @@ void TFEditor::ShowDrillBar(std::initializer_list<QWidget*> shown)
     // With the skin the learning bar holds the drill's buttons: this bar keeps
     // only what is left to say, in the work form's lower right corner, clear
     // of the boxes' captions. The test can be ended from every step, besides
-    // the navigation bar's close icon.
+    // the navigation bar's close icon, and a grade not yet applied can be
+    // taken back.
     const bool skin = SkinInUse();
+    const auto listed = [&shown](QWidget* button) {
+        return std::find(shown.begin(), shown.end(), button) != shown.end();
+    };
     bool any = false;
     for (QWidget* button : DrillBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const bool listed = std::find(shown.begin(), shown.end(), button) != shown.end();
-        const bool visible = listed || button == Drill.UkonciZk;
+        const bool visible = listed(button) || button == Drill.UkonciZk;
         button->setVisible(visible);
         any = any || visible;
+    }
+    // The skin's learning slide holds the end and back buttons in its band.
+    if (Drill.UkonciZk->parentWidget() != DrillBar) {
+        Drill.UkonciZk->show();
+        Drill.Zpet->setVisible(listed(Drill.Zpet));
     }
     if (!skin)
         return;

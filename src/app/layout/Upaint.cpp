@@ -1210,6 +1210,17 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
             const int height = std::clamp(band - 8, 16, 26);
             PlaceIn(options, slide, QRect(s.width() - side - 24 - 10 - width, (band - height) / 2 + 1, width, height));
             options->show();
+            // The drill's end and back buttons before them: below, the boxes
+            // and the card's figures take the whole width. The drill shows
+            // them as its step asks.
+            int right = options->x() - 8;
+            for (QWidget* button :
+                 {static_cast<QWidget*>(screens_.Drill.UkonciZk), static_cast<QWidget*>(screens_.Drill.Zpet)}) {
+                const int w = button->sizeHint().width() + 16;
+                button->setMinimumHeight(0);
+                PlaceIn(button, slide, QRect(right - w, (band - height) / 2 + 1, w, height));
+                right -= w + 8;
+            }
         }
     }
     if (written)
