@@ -98,7 +98,7 @@ private:
             editor_->StartInternetClick();
         else if (label == editor_->Label4)
             editor_->Label4Click();
-        else if (label == editor_->DatabaseList.pisteRediteli)
+        else if (label == editor_->DatabaseList.pisteRediteli())
             editor_->pisteRediteliClick();
         else if (label == editor_->StahujDatabZWebu)
             editor_->StahujDatabZWebuClick();
@@ -136,7 +136,7 @@ private:
         }
         if (label == editor_->Label4)
             mq::HelpBar(UiTexts::DownloadMoreHint);
-        else if (label == editor_->DatabaseList.pisteRediteli)
+        else if (label == editor_->DatabaseList.pisteRediteli())
             mq::HelpBar(UiTexts::FeedbackHint);
         else if (label == editor_->StahujDatabZWebu)
             mq::HelpBar(UiTexts::SearchLinkHint);
@@ -176,7 +176,7 @@ void TFEditor::SetUpStartPanel()
     StahujDatabZWebu->hide();
     auto* mouse = new PanelMouse(this);
     for (QLabel* label : {TestStart.StartDT, TestStart.StartUceni, TestStart.StartUprava, TestStart.StartInternet,
-                          Label4, DatabaseList.pisteRediteli, StahujDatabZWebu}) {
+                          Label4, DatabaseList.pisteRediteli(), StahujDatabZWebu}) {
         label->setAttribute(Qt::WA_Hover);
         label->installEventFilter(mouse);
     }

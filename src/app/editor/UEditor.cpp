@@ -128,7 +128,6 @@ void TFEditor::FormCreate()
     connect(Session, &TDatabaseSession::Opened, this, &TFEditor::DatabaseOpened);
     connect(Session, &TDatabaseSession::Closed, this, &TFEditor::DatabaseClosed);
     connect(Session, &TDatabaseSession::LanguagesChanged, this, &TFEditor::NastavJazykyDatabaze);
-    connect(Session, &TDatabaseSession::DatabaseListChanged, this, &TFEditor::ListDatabases);
     connect(Session, &TDatabaseSession::TestBuildChanged, this, &TFEditor::ShowTestBuild);
     connect(Session, &TDatabaseSession::TestBuildFinished, this, &TFEditor::TestBuilt);
     connect(Session, &TDatabaseSession::FolderSelected, this, [this] {
@@ -231,16 +230,7 @@ void TFEditor::FormCreate()
 
 void TFEditor::Localise()
 {
-    DatabaseList.ButOpen->SetCaption(UiTexts::BtnOpen);
-    DatabaseList.Otevt1->setText(UiTexts::BtnOpen);
-    DatabaseList.ButNew->SetCaption(UiTexts::BtnCreateNew);
-    DatabaseList.Vytvoit1->setText(UiTexts::BtnCreateNew);
-    DatabaseList.ButReNam->SetCaption(UiTexts::BtnRename);
-    DatabaseList.Pejmenovat1->setText(UiTexts::BtnRename);
-    DatabaseList.ButDel->SetCaption(UiTexts::BtnDelete);
-    DatabaseList.Smazat1->setText(UiTexts::BtnDelete);
-    DatabaseList.backUpDatabaze->setText(UiTexts::RestoreFromBackup);
-    DatabaseList.pisteRediteli->setText(UiTexts::SendFeedback);
+    DatabaseList.Localise();
     CardList.PrazdnaVetev->setText(UiTexts::NoFlashcardsInFolder);
     CardList.SeznamEdituj->SetCaption(UiTexts::BtnEdit);
     CardList.MenEditovat->setText(UiTexts::BtnEdit);
@@ -319,10 +309,11 @@ void TFEditor::WMHotKey(int id)
 
 void TFEditor::FormActivate()
 {
-    if (Screen == TEditorScreen::DatabaseList && DatabaseList.LDatabaze->topLevelItemCount() == 0)
-        Loc->HelpText = UiTexts::StartByCreatingNewDatabase;
-    else
-        Loc->HelpText.clear();
+    if (Screen == TEditorScreen::DatabaseList) {
+        DatabaseList.ShowHelp();
+        return;
+    }
+    Loc->HelpText.clear();
     mq::HelpBar(Loc->HelpText);
 }
 
@@ -340,7 +331,7 @@ void TFEditor::FormResize()
     if (!(SkinInUse() && (Screen == TEditorScreen::NewCard || Screen == TEditorScreen::EditCard)))
         StatusBar1->setGeometry(0, height() - h, width(), h);
     if (Screen == TEditorScreen::DatabaseList && !SkinInUse())
-        PlaceStartBoard();
+        DatabaseList.PlaceOnBoard(size());
 }
 
 bool TFEditor::SkinInUse() const { return PaintEngine && PaintEngine->Controls().Central; }
@@ -466,8 +457,9 @@ void TFEditor::VisualNastaveni()
         ApplyLook(memo, EditorFonts[1], EditorSettings.EditColor);
     for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC, static_cast<QTextEdit*>(Drill.MPisZKA), Anketa})
         ApplyLook(box, EditorFonts[2], EditorSettings.TestColor);
-    for (QWidget* list : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(DatabaseList.LDatabaze)})
-        ApplyLook(list, EditorFonts[0], mq::clWhite);
+    ApplyLook(CardList.ListView1, EditorFonts[0], mq::clWhite);
+    DatabaseList.SetListLook(EditorFonts[0].toQFont(), mq::ColorToQColor(EditorFonts[0].Color),
+                             mq::ColorToQColor(mq::clWhite));
     Fstrom->ApplyListLook(EditorFonts[0].toQFont(), mq::ColorToQColor(EditorFonts[0].Color),
                           mq::ColorToQColor(mq::clWhite));
     CardList.ListView1->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));

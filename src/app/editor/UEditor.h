@@ -58,10 +58,11 @@ public:
 
     // The only switch of the screen and its step (editor/ScreenSwitch.cpp).
     void NastavVzhled(TEditorScreen screen, TTestStep subMode = TTestStep::First);
-    // Refills the database list from the "V???.VCB" files of a folder.
-    void prohledaniDatabazi(const QString& folder);
 
-    // --- database list and database operations (editor/DatabaseList.cpp)
+    // --- the database list's commands, which it carries out itself
+    // (editor/DatabaseListScreen.cpp), and the operations on the open database
+    // (editor/DatabaseList.cpp)
+    void prohledaniDatabazi(const QString& folder);
     void ButOpenClick();
     void ButNewClick();
     void ButReNamClick();
@@ -88,10 +89,6 @@ public:
     void DatabaseClosed();
     // The merged database under review, its confirm button waiting.
     void ShowSyncReview();
-    // The database list read again, the named database selected in it.
-    void ListDatabases(const QString& selectName);
-    // Deletes a database's files with its backups; refuses the open one.
-    bool SmazDatabazi(const QString& base, const QString& name);
     // The languages of the open database reach the new cards and the menus.
     void NastavJazykyDatabaze();
     // The dictionaries of the open database's language pair.
@@ -100,12 +97,10 @@ public:
     void UkazOtevrenouDatabazi();
     // Reloads the open database from its files; false (and nothing open) when that fails.
     bool ZnovuNactiDatabazi();
-    // The database dialogs, each made anew: TNew (1 create, 0 properties), the
-    // open dialog, rename and the restore points of a database.
+    // The database dialogs, each made anew: TNew (1 create, 0 properties) and
+    // the open dialog.
     void ShowNewDialog(int mode);
     void ShowOpenDialog();
-    void ShowRenameDialog(const QString& base, const QString& name);
-    void ShowBackupDialog(const QString& base, const QString& name);
     // The absolute DATA/VCL folder.
     static QString DatabaseFolder();
     int FirstFilledFolder = -1; // node selected by the last open, -1 for none
@@ -456,7 +451,6 @@ private:
     void SetUpCardList();
     void ConnectCardList();
     void ConnectCardEdit();
-    void PlaceStartBoard();
     void RegisterWithPaintEngine();
     void ConnectDatabaseList();
     void SelectFirstFilledFolder();

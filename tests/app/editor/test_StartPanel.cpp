@@ -219,7 +219,7 @@ TEST_F(StartPanel, PictureHintStaysOnlyWhileAnAdvertisementRuns)
 TEST_F(StartPanel, FeedbackLinkTellsTheAddressWhenNoBrowserStarts)
 {
     const QString address = TFEditor::SiteAddress() + "/feedback";
-    QLabel* link = FEditor->DatabaseList.pisteRediteli;
+    QLabel* link = FEditor->DatabaseList.pisteRediteli();
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(browser_.opened, QStringList{address});
     EXPECT_TRUE(answers_.asked().empty());
@@ -240,7 +240,7 @@ TEST_F(StartPanel, MessageBoxesStandCentredOverTheMainWindow)
 {
     InstallQtMessageBoxes();
     browser_.Refuse();
-    QLabel* link = FEditor->DatabaseList.pisteRediteli;
+    QLabel* link = FEditor->DatabaseList.pisteRediteli();
     const QRect screen = FMain->screen()->availableGeometry();
     FMain->WMHotKey(FMain->HotKey2); // the dictionary pop-up, a window of its own
     ASSERT_NE(HledaniPolozek, nullptr);

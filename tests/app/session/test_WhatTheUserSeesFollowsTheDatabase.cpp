@@ -59,10 +59,10 @@ protected:
         dir_->write(QStringLiteral("DATA/VCL/V001.VCB"), store.SaveToBytes());
         dir_->write(QStringLiteral("DATA/VCL/V001.TRE"), tree.SaveToBytes(store));
         FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
-        QTreeWidget* list = FEditor->DatabaseList.LDatabaze;
+        QTreeWidget* list = FEditor->DatabaseList.LDatabaze();
         ASSERT_EQ(list->topLevelItemCount(), 1);
         list->setCurrentItem(list->topLevelItem(0));
-        QTest::mouseClick(FEditor->DatabaseList.ButOpen, Qt::LeftButton);
+        QTest::mouseClick(FEditor->DatabaseList.ButOpen(), Qt::LeftButton);
         ASSERT_TRUE(Session->IsOpen());
     }
 

@@ -134,13 +134,13 @@ public:
     // with the board's Open button.
     static void OpenFromList(const QString& name)
     {
-        QTreeWidget* list = FEditor->DatabaseList.LDatabaze;
+        QTreeWidget* list = FEditor->DatabaseList.LDatabaze();
         const QList<QTreeWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(rows.size(), 1);
         list->scrollToItem(rows[0]);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(rows[0]).center());
         ASSERT_EQ(list->currentItem(), rows[0]);
-        QTest::mouseClick(FEditor->DatabaseList.ButOpen, Qt::LeftButton);
+        QTest::mouseClick(FEditor->DatabaseList.ButOpen(), Qt::LeftButton);
         Settle();
     }
 
@@ -214,7 +214,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     j.Shoot("1-start");
 
     // The Create button's dialog, cancelled: the board's buttons still answer.
-    ClickAt(FEditor->DatabaseList.ButNew);
+    ClickAt(FEditor->DatabaseList.ButNew());
     ASSERT_NE(FNew, nullptr);
     ClickAt(FNew->Cancel);
     Settle();
@@ -222,7 +222,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
 
     // A database of two languages from the start board's Create button: the
     // dialog saves it at once, with a root folder of its name.
-    ClickAt(FEditor->DatabaseList.ButNew);
+    ClickAt(FEditor->DatabaseList.ButNew());
     ASSERT_NE(FNew, nullptr);
     ASSERT_TRUE(FNew->isVisible());
     QTest::keyClicks(FNew->Edit1, QStringLiteral("Spanish"));
