@@ -364,7 +364,7 @@ void TFEditor::CardScreens(TEditorScreen screen)
         NastaveniSloupcuListView();
         NaplnBunky(Session->CurrentBranchPath());
         if (screen == TEditorScreen::SyncReview)
-            SyncReview.PotvrdSynch->setFocus();
+            SyncReview.Focus();
         return;
     }
     if (!wasEditing)

@@ -1,6 +1,7 @@
 // The operations on a whole database: open, close, save, revert, and the
-// hooks the sync merge calls. The start board's list is a screen of its own
-// (DatabaseListScreen); the work form's handlers of its commands hand over.
+// hooks the sync merge calls. The start board's list and the review of a
+// merge are screens of their own (DatabaseListScreen, SyncReviewScreen); the
+// work form's handlers of their commands hand over to them.
 #include "app/editor/UEditor.h"
 
 #include "app/dialogs/FOpen.h"
@@ -8,7 +9,6 @@
 #include "app/editor/MainWindowParts.h"
 #include "app/layout/Upaint.h"
 #include "app/session/DatabaseSession.h"
-#include "app/sync/uvclSynchronizace.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
@@ -67,7 +67,7 @@ void TFEditor::ConnectDatabaseList()
     Open = item("Open", UiTexts::BtnOpen, &TFEditor::OpenClick);
     for (QAction* hidden : {Zahodneulozenezmeny1, New, Open})
         hidden->setVisible(false);
-    connect(SyncReview.PotvrdSynch, &TSmoothButton::clicked, this, [this] { PotvrdSynchClick(); });
+    SyncReview.Connect();
 }
 
 QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
@@ -119,17 +119,10 @@ void TFEditor::DatabaseOpened(bool created)
     StartBalloons();
 }
 
-void TFEditor::ShowSyncReview()
-{
-    NastavVzhled(TEditorScreen::SyncReview);
-    SyncReview.PotvrdSynch->show();
-    SyncReview.PotvrdSynch->setEnabled(true);
-}
-
 void TFEditor::DatabaseClosed()
 {
     Timer_HintaPoOtevreniDatabaze->stop();
-    SyncReview.PotvrdSynch->hide();
+    SyncReview.Hide();
     NastavVzhled(TEditorScreen::DatabaseList);
 }
 
@@ -248,20 +241,9 @@ void TFEditor::Zahodneulozenezmeny1Click()
 
 bool TFEditor::ZnovuNactiDatabazi() { return Session->Reload(); }
 
-void TFEditor::PotvrzeniSynchroManualSouboru()
-{
-    Fstrom->Tree.RemoveSyncBranches(*DMan);
-    Session->Close(true);
-}
+void TFEditor::PotvrzeniSynchroManualSouboru() { SyncReview.PotvrzeniSynchroManualSouboru(); }
 
-void TFEditor::PotvrdSynchClick()
-{
-    PotvrzeniSynchroManualSouboru();
-    mq::ProcessMessages();
-    // The exchange waits for the user's confirmation; it goes on from here.
-    if (VCLSynchronizace)
-        VCLSynchronizace->MainComunicationRead();
-}
+void TFEditor::PotvrdSynchClick() { SyncReview.PotvrdSynchClick(); }
 
 void TFEditor::MenuSynchrBluetoothClick() { MainWindowParts.SynchronizaceBluetooth1->trigger(); }
 

@@ -88,5 +88,3 @@ TTestStartScreen::TTestStartScreen(QWidget* form)
       panelTypuZkouseni(Make<QFrame>(form, "panelTypuZkouseni"))
 {
 }
-
-TSyncReviewScreen::TSyncReviewScreen(QWidget* form) : PotvrdSynch(Make<TSmoothButton>(form, "PotvrdSynch")) {}

@@ -3,6 +3,7 @@
 // The smooth buttons and rich edits are whole types here: every screen's user
 // calls into them.
 #include "app/editor/DatabaseListScreen.h"
+#include "app/editor/SyncReviewScreen.h"
 #include "widgets/ARichEdit.h"
 #include "widgets/ShapeButton.h"
 #include "widgets/SmoothButton.h"
@@ -124,12 +125,6 @@ struct TTestStartScreen {
     TShapeButton* const PouzitVDT;
     QFrame* const PCVetveKeZK;
     QFrame* const panelTypuZkouseni;
-};
-
-// Screen 7: the merged database under review after a sync.
-struct TSyncReviewScreen {
-    explicit TSyncReviewScreen(QWidget* form);
-    TSmoothButton* const PotvrdSynch;
 };
 
 // Every screen of the work form; the layout engine is made over them.

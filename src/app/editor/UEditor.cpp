@@ -137,7 +137,6 @@ void TFEditor::FormCreate()
     });
     connect(ScreenOwner, &TScreenOwner::SwitchRequested, this, &TFEditor::NastavVzhled);
     connect(ScreenOwner, &TScreenOwner::NewLookRequested, this, &TFEditor::ShowNewSettings);
-    connect(Session, &TDatabaseSession::ReviewStarted, this, &TFEditor::ShowSyncReview);
     // No hint is pending yet; the form and its splitter take the skin's background.
     Timer_HintaPoOtevreniDatabaze->stop();
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Splitter1)}) {
@@ -265,7 +264,7 @@ void TFEditor::Localise()
     TestStart.Zkousej->setText(UiTexts::BtnStart);
     TestStart.BtnEditDrill->setText(UiTexts::DrillOptionsCaption);
     POKRACUJPOREKLAME->setText(UiTexts::ContinueDots);
-    SyncReview.PotvrdSynch->SetCaption(UiTexts::ConfirmDatabaseAndContinue);
+    SyncReview.Localise();
     CardList.mJazykKarticek->setText(UiTexts::LanguageOfFlashcards);
     CardList.mJazykOtazek->setText(UiTexts::LanguageOfQuestions);
     CardList.mJazykOdpovedi->setText(UiTexts::LanguageOfAnswers);
@@ -370,7 +369,7 @@ void TFEditor::RegisterWithPaintEngine()
         {TestStart.BtnEditDrill, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
         {TestStart.SeznamMenuZkouseni, 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, {}},
         {TestStart.Zkousej, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
-        {SyncReview.PotvrdSynch, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {SyncReview.PotvrdSynch(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {Drill.UkonciZk, 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
         {Drill.Zpet, 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
         {Drill.Pokracuj, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},

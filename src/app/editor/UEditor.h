@@ -87,8 +87,6 @@ public:
     // What the work form shows of a database that was opened or closed.
     void DatabaseOpened(bool created);
     void DatabaseClosed();
-    // The merged database under review, its confirm button waiting.
-    void ShowSyncReview();
     // The languages of the open database reach the new cards and the menus.
     void NastavJazykyDatabaze();
     // The dictionaries of the open database's language pair.

@@ -391,9 +391,9 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             auto* list = FEditor->CardList.ListView1;
             ExpectReadable({QStringLiteral("list"), list, 0}, w);
             EXPECT_GE(list->viewport()->height(), 3 * list->rowHeight(0)) << w.toStdString();
-            ExpectReadable({QStringLiteral("confirm"), FEditor->SyncReview.PotvrdSynch, 20}, w);
+            ExpectReadable({QStringLiteral("confirm"), FEditor->SyncReview.PotvrdSynch(), 20}, w);
             backOnReview = FEditor->PaintEngine->Controls().NavIcons[0]->pixmap().toImage();
-            ExpectApart(FEditor->SyncReview.PotvrdSynch, list, w);
+            ExpectApart(FEditor->SyncReview.PotvrdSynch(), list, w);
         }
         FEditor->NastavVzhled(TEditorScreen::CardList);
 
