@@ -205,8 +205,7 @@ void TFEditor::NastavJazykyDatabaze()
     // Codes read from a file index the language table only when they are in it;
     // the language menus take their captions from the store when they open.
     const auto checked = [](quint16 code) { return code < kLanguageCount ? int(code) : -1; };
-    NewCardQuestionLanguage = checked(DMan->Header.Language2);
-    NewCardAnswerLanguage = checked(DMan->Header.Language1);
+    Languages.SetNewCardLanguages(checked(DMan->Header.Language2), checked(DMan->Header.Language1));
 }
 
 void TFEditor::NactiSlovniky() { Session->LoadDictionaries(); }

@@ -77,9 +77,12 @@ private:
 };
 
 TFEditor::TFEditor(QWidget* parent)
-    : TForm(parent), TEditorScreens(this), Screen(ScreenOwner->screen_), SubMode(ScreenOwner->step_)
+    : TForm(parent), TEditorScreens(this),
+      Languages(this, CardEdit, Drill, CardList.ZmenitJazykyOt, CardList.ZmenitJazykyOd), Screen(ScreenOwner->screen_),
+      SubMode(ScreenOwner->step_)
 {
     setObjectName(QStringLiteral("FEditor"));
+    Languages.EditingAskedCard = [this] { return EditFromTest != 0; };
     Timer_HintaPoOtevreniDatabaze = new QTimer(this);
     Timer_HintaPoOtevreniDatabaze->setInterval(100);
     Splitter1 = Make<QFrame>(this, "Splitter1");

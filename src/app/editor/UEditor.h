@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editor/CardLanguages.h"
 #include "app/editor/EditorSettings.h"
 #include "app/editor/Screens.h"
 #include "app/session/DatabaseSession.h"
@@ -321,13 +322,15 @@ public:
     TFrMenuZk* FrMenuZk = nullptr;
     QWidget* DrillBar = nullptr; // the drill's buttons, placed by the layout engine
     QLabel* StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
-    // Card-side languages, keyboards and speech (editor/Languages.cpp).
+    // Card-side languages, keyboards and speech: the languages component's
+    // (editor/CardLanguages.cpp), which the handlers hand over to
+    // (editor/Languages.cpp).
+    TCardLanguages Languages;
     void SetUpLanguages();
     static void NaplnComboJazyky(QComboBox* combo);
     static int VyberVCombu(const QString& name, QComboBox* combo);
     void NaplnJazyky(bool withAnswer, int cardIndex);
     void NaplnJazykyPrimo(bool withAnswer, int questionCode, int answerCode);
-    int DisplayedSideLanguage(int side, int cardIndex);
     void NastavKlavesniceVMemu(int code);
     void langCH();
     void InstalovatHlas(int code);
@@ -339,25 +342,6 @@ public:
     // The pointer over a box's speaker: what a click there does.
     void MouseEnterRepro(QLabel* speaker);
     void MouseEnterNoRepro(QLabel* speaker);
-    std::int16_t CurrentQuestionLanguage = -1;
-    std::int16_t CurrentAnswerLanguage = -1;
-    std::int32_t NewCardQuestionLanguage = -1;
-    std::int32_t NewCardAnswerLanguage = -1;
-    quint8 KeyboardFollowsLanguage = 1;
-    quint8 LanguageChangeInProgress = 0;
-    QMenu* jazykyPopUp = nullptr;
-    QAction* MenuJazyk1 = nullptr;
-    QAction* Menujazyk2 = nullptr;
-    QMenu* jazykyPopMenuOdpoved = nullptr;
-    QAction* MenuJazyk1Odp = nullptr;
-    QAction* MenuJazyk2Odp = nullptr;
-    QMenu* PopUpReproOtazka = nullptr;
-    QAction* VyslovitVzdy1 = nullptr;
-    QMenu* PopUpReproOdpoved = nullptr;
-    QAction* VyslovitVzdy2 = nullptr;
-    // The server's link to a voice of a language (its one-shot request);
-    // empty when the server cannot be reached.
-    std::function<QString(int language)> RequestVoiceLink;
 
     // The screen and the drill's step, as the screen owner keeps them.
     const TEditorScreen& Screen;
@@ -435,17 +419,6 @@ private:
     QObject* drillKeys_ = nullptr; // the drill's key and mouse filter
     QObject* pickMouse_ = nullptr; // the pick screen's mouse filter
     void Localise();
-    class MemoWatcher;
-    void MemoEnter(QWidget* memo);
-    void MemoExit();
-    void ChooseLanguage(int side, int which);
-    void ShowSpeechMenu(QMenu* menu, QAction* item);
-    void ToggleAlwaysSpeak(QAction* item);
-    QWidget* SpeechMenuMemo(QMenu* menu) const;
-    void SpeakAutomatically(QWidget* memo);
-    // The fields a card side is typed into: question, answer, written answer.
-    std::array<QWidget*, 3> CardMemos() const;
-    QWidget* FocusedCardMemo() const;
     void SetUpCardList();
     void ConnectCardList();
     void ConnectCardEdit();

@@ -176,7 +176,7 @@ void WireOnline()
 
     FMain->aktualizovatreklamu1->setEnabled(!AccountStore.AccountEmail.isEmpty());
     QObject::connect(FMain->aktualizovatreklamu1, &QAction::triggered, FMain, [] { FEditor->AktualizaceReklamy(); });
-    FEditor->RequestVoiceLink = [](int language) {
+    FEditor->Languages.RequestVoiceLink = [](int language) {
         QString link;
         TWaitWindow wait;
         try {
@@ -343,7 +343,7 @@ QStringList UnsetHooks()
         {"TFEditor.ShowPictureBoard", FEditor && FEditor->ShowPictureBoard},
         {"TFEditor.OpenAdUpdateDialog", FEditor && FEditor->OpenAdUpdateDialog},
         {"TFEditor.RebuildTestLayout", FEditor && FEditor->RebuildTestLayout},
-        {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
+        {"TCardLanguages.RequestVoiceLink", FEditor && FEditor->Languages.RequestVoiceLink},
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
         {"TFstrom.LeaveUnsavedCard", Fstrom && Fstrom->LeaveUnsavedCard},
         {"TFstrom.PickBranchForTest", Fstrom && Fstrom->PickBranchForTest},

@@ -240,8 +240,8 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     ASSERT_EQ(Fstrom->Tree.Count(), 1);
     EXPECT_EQ(Fstrom->Tree.Node(0).Name, QStringLiteral("Spanish"));
     EXPECT_EQ(Fstrom->SelectedNode(), 0); // its rename is checked on a real display (journey)
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 1);
-    EXPECT_EQ(FEditor->NewCardAnswerLanguage, 0);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), 1);
+    EXPECT_EQ(FEditor->Languages.NewCardAnswerLanguage(), 0);
 
     // A card, then close with saving.
     TVocabulary card;
@@ -898,7 +898,7 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     Settle();
     EXPECT_EQ(DMan->LanguagesUnset, 0);
     EXPECT_EQ(DMan->Header.Language2, 3);
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 3);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), 3);
     answers_.push(mq::IdYes);
     FEditor->CloseDatabaze1Click();
 
@@ -906,8 +906,8 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     Select(1);
     FEditor->ButOpenClick();
     ASSERT_EQ(DatabaseOpen, 1);
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, -1);
-    EXPECT_EQ(FEditor->NewCardAnswerLanguage, -1);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), -1);
+    EXPECT_EQ(FEditor->Languages.NewCardAnswerLanguage(), -1);
     EXPECT_EQ(Session->Dictionaries().Loaded, 0);
     ASSERT_NE(FNew, nullptr);
     EXPECT_EQ(FNew->ComboBox2->currentIndex(), -1);

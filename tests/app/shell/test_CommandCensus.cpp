@@ -244,8 +244,8 @@ std::vector<std::pair<QMenu*, QWidget*>> Menus()
     add(Fstrom->PopupMenu1, Fstrom->Tree_View1);
     add(Fstrom->PopupMenu2, Fstrom->Tree_View1);
     add(FEditor->CardList.CardMenu, static_cast<QWidget*>(FEditor->CardList.ListView1));
-    add(FEditor->jazykyPopUp, FEditor->CardEdit.MCesky);
-    add(FEditor->jazykyPopMenuOdpoved, FEditor->CardEdit.MAnglicky);
+    add(FEditor->Languages.jazykyPopUp(), FEditor->CardEdit.MCesky);
+    add(FEditor->Languages.jazykyPopMenuOdpoved(), FEditor->CardEdit.MAnglicky);
     add(FEditor->CardEdit.MemoMenu, FEditor->CardEdit.MCesky);
     add(FEditor->DatabaseList.DatabaseMenu(), static_cast<QWidget*>(FEditor->DatabaseList.LDatabaze()));
     return menus;

@@ -276,8 +276,8 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(Fstrom->Tree.Count(), 1);
     EXPECT_EQ(DMan->Header.Language2, 1);
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 1);
-    EXPECT_EQ(FEditor->NewCardAnswerLanguage, 0);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), 1);
+    EXPECT_EQ(FEditor->Languages.NewCardAnswerLanguage(), 0);
 
     // A folder and a sub-folder in it.
     int animals = -1;
