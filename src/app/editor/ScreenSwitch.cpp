@@ -55,11 +55,11 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     LayoutPass(screen);
     const bool drill = screen == TEditorScreen::SelfGradedDrill || screen == TEditorScreen::WrittenDrill;
     // A run that shows an item shows the one waiting longest, poll first.
-    const bool adShown = drill && Reklama && Reklama->ShowAdNow() && PickAdvertisement();
+    const bool adShown = drill && Reklama && Reklama->ShowAdNow() && PollPanel->PickAdvertisement();
     AdvertisementRun = adShown;
-    HidePollPanel();
+    PollPanel->HidePollPanel();
     if (adShown) {
-        MainWindowParts.ReklamniLink->setCaption(AdvertisementLine());
+        MainWindowParts.ReklamniLink->setCaption(PollPanel->AdvertisementLine());
         MainWindowParts.ReklamniLinkUmisteni();
     }
     MainWindowParts.ReklamniLink->setVisible(adShown);

@@ -2,6 +2,7 @@
 
 #include "app/editor/CardLanguages.h"
 #include "app/editor/EditorSettings.h"
+#include "app/editor/PollPanel.h"
 #include "app/editor/Screens.h"
 #include "app/session/DatabaseSession.h"
 #include "app/session/EditorScreen.h"
@@ -200,27 +201,17 @@ public:
     void Label4Click();
     void pisteRediteliClick();
     void StahujDatabZWebuClick();
+    // The poll panel's handlers, which hand over to it (editor/PollPanel.cpp).
     void otevriReklamLink();
     void ANKETNIClick(int k); // poll button k, 1..6
     void POKRACUJPOREKLAMEClick();
     void StartButtonState(QLabel* button, int state);
-    // Puts an advertisement or poll of the state store into the poll panel and
-    // makes it the one an answer goes to.
-    void ShowPollPanel(bool isPoll, int index);
-    // Picks the item a drill run shows, a waiting poll before a waiting
-    // advertisement, and puts it into the poll panel; false when none waits.
-    bool PickAdvertisement();
-    // The ad line of the main window: the picked item's first text and its link.
-    QString AdvertisementLine() const;
     // The answer step of a drill run that shows an item: the poll panel stands
     // in the place of the boxes until the user answers or goes on.
     void ShowPollStep();
-    void HidePollPanel();
     bool AdvertisementRun = false; // this drill step's run shows an item
     // The due count again, after a practice or a change of the cards.
     void RefreshDueCount();
-    std::array<quint8, 6> PollAnswerCodes{};
-    QString CurrentAdLink;
     quint8 StartButtonPressed = 0;
     quint8 StartWhenBuilt = 0;          // the study button was pressed while the test was being built
     QLabel* StahujDatabZWebu = nullptr; // the card-search link
@@ -375,14 +366,13 @@ public:
     QTimer* Timer_HintaPoOtevreniDatabaze;
     QFrame* Splitter1;
     QLabel* Label4;
-    TShapeButton* POKRACUJPOREKLAME;
-    QTextEdit* Anketa;
     QStatusBar* StatusBar1;
     // Further controls that the layout engine places.
-    TShapeButton* ANKETNI[6];
     QLabel* Image1;
     QFrame* zalozka1;
     QFrame* zalozka2;
+    // The poll panel of a drill run, made with the form's controls.
+    TPollPanel* PollPanel = nullptr;
 
     // The figures of the status line fitted to its width.
     void FitStatusPanels();

@@ -220,7 +220,7 @@ void WireBars()
     parts.LearningBarActualize = [](int mode, int focus) { SmoothButtonForm->Actualize(mode, quint8(focus)); };
     parts.EditBarActualize = [](int mode) { FSmoothButton_editace->Actualize(mode); };
     // An advertisement runs while its panel is on the drill screen.
-    parts.AdvertisementRunning = [] { return FEditor->Anketa->isVisible(); };
+    parts.AdvertisementRunning = [] { return FEditor->PollPanel->IsShown(); };
     // Back from editing the card being asked: the drill's layout as it was.
     FEditor->RebuildTestLayout = [] { FEditor->ResetTestLayout(); };
     AForm->InputLanguageChanged = [] { FEditor->langCH(); };

@@ -706,7 +706,7 @@ TEST_F(Startup, BalloonsFollowTheWorkLayoutAndTheFormsButtonsAreShaped)
     EXPECT_EQ(TCernaBublina::LayoutMode(), 4);
 
     for (TShapeButton* button : {FMain->zavrit, FEditor->TestStart.Zkousej, FEditor->Drill.UkonciZk,
-                                 FEditor->POKRACUJPOREKLAME, FEditor->ANKETNI[5]}) {
+                                 FEditor->PollPanel->POKRACUJPOREKLAME(), FEditor->PollPanel->ANKETNI(5)}) {
         EXPECT_EQ(button->ButtonKind(), mq::bkRect);
         EXPECT_EQ(button->GradientKind(), mq::gkLinear);
         EXPECT_EQ(button->GradientAngle(), 45);
