@@ -4,6 +4,7 @@
 #include "app/editor/EditorSettings.h"
 #include "app/editor/PollPanel.h"
 #include "app/editor/Screens.h"
+#include "app/editor/StudySlide.h"
 #include "app/session/DatabaseSession.h"
 #include "app/session/EditorScreen.h"
 #include "store/UFolderTree.h"
@@ -283,15 +284,7 @@ public:
     void WireEngineCounters();
     // The study slide's captions, panels and labels, handed to the layout engine.
     void SetUpStudySlide();
-    QLabel* LZ_DenniProcviceni = nullptr;
-    QLabel* LZ_Uceni = nullptr;
-    QLabel* LZ_SpravaDatabaze = nullptr;
-    QLabel* LabelVybranychSlovicek = nullptr;
-    QLabel* ZbyvaSlovicek = nullptr; // the cards still to come in the drill
-    QLabel* DueCountLabel = nullptr; // "<n> flashcards planned in Daily training ..."
-    QWidget* ZalozkaUceni_hlavniKomponenty = nullptr;
-    QWidget* StudyPanel1 = nullptr; // its Panel1: the pick tree
-    QWidget* StudyPanel2 = nullptr; // its Panel2: the test types and options
+    TStudySlide* StudySlide = nullptr;
 
     std::int32_t DueTodayCount = 0;
     quint8 DailyPracticeRunning = 0;

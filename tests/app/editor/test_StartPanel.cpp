@@ -137,11 +137,11 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
     // Pressed on the open database's board, as a user does.
     FEditor->PaintEngine->LayoutOpenDatabase(1);
-    EXPECT_TRUE(FEditor->DueCountLabel->isVisible());
+    EXPECT_TRUE(FEditor->StudySlide->DueCountLabel()->isVisible());
     QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
     EXPECT_EQ(Session->DueCount(), 1);
     // The board said beforehand what the Daily training plans today.
-    EXPECT_EQ(FEditor->DueCountLabel->text(),
+    EXPECT_EQ(FEditor->StudySlide->DueCountLabel()->text(),
               QStringLiteral("1 flashcard\nplanned in Daily training repetition on today."));
     EXPECT_EQ(FEditor->StartButtonPressed, 1);
     // The Daily practice runs on the due card, its question asked.
