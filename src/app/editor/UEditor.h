@@ -105,15 +105,6 @@ public:
     // The absolute DATA/VCL folder.
     static QString DatabaseFolder();
     int FirstFilledFolder = -1; // node selected by the last open, -1 for none
-    // The work form's menu items of the database commands.
-    QMenu* MDatabaze;
-    QAction* CloseDatabaze1;
-    QAction* QuitDatabase;
-    QAction* SaveNow;
-    QAction* Zahodneulozenezmeny1;
-    QAction* New;
-    QAction* Open;
-    QAction* MenuSynchrBluetooth;
 
     // The card list (editor/CardList.cpp). NaplnBunky is the refresh that the
     // folder tree calls when a folder is selected or cards were dropped on one.
@@ -412,6 +403,16 @@ private:
     // True once the central host carries the skin's slides.
     bool SkinInUse() const;
 
+    // The work form's menu items of the database commands, found by their
+    // names like every control of the form.
+    QMenu* MDatabaze = nullptr;
+    QAction* CloseDatabaze1 = nullptr;
+    QAction* QuitDatabase = nullptr;
+    QAction* SaveNow = nullptr;
+    QAction* Zahodneulozenezmeny1 = nullptr;
+    QAction* New = nullptr;
+    QAction* Open = nullptr;
+    QAction* MenuSynchrBluetooth = nullptr;
     TabFilter* tabFilter_ = nullptr;
     qint32 firstTimeBalloonTicks_ = 0; // the first-time balloon's countdown
 };

@@ -112,7 +112,7 @@ TEST_F(WhatTheUserSees, TheStatusBarShowsNothingOnceTheDatabaseIsClosed)
     Fstrom->SelectNode(0);
     EXPECT_EQ(FMain->StatusPanels[0]->text(), UiTexts::StatusCards + QStringLiteral("2"));
     answers_.push(mq::IdYes); // "close the database?"
-    FEditor->CloseDatabaze1->trigger();
+    FEditor->findChild<QAction*>(QStringLiteral("CloseDatabaze1"))->trigger();
     ASSERT_FALSE(Session->IsOpen());
     for (QLabel* panel : FMain->StatusPanels)
         EXPECT_TRUE(panel->text().isEmpty()) << qPrintable(panel->text());
