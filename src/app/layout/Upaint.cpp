@@ -769,12 +769,13 @@ void TPaint::SetupSlides()
     if (!background_->pixmap().isNull() && background_->size() == central->size())
         return;
     background_->setGeometry(central->rect());
-    QImage picture = LoadSkinPicture(QStringLiteral("images/border/backGround.png"));
+    if (backgroundPicture_.isNull())
+        backgroundPicture_ = LoadSkinPicture(QStringLiteral("images/border/backGround.png"));
     QImage scaled(central->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     scaled.fill(mq::ColorToQColor(kWorkAreaColour));
-    if (!picture.isNull()) {
+    if (!backgroundPicture_.isNull()) {
         QPainter p(&scaled);
-        p.drawImage(scaled.rect(), picture);
+        p.drawImage(scaled.rect(), backgroundPicture_);
     }
     background_->setPixmap(QPixmap::fromImage(scaled));
     background_->lower();
