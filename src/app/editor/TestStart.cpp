@@ -165,63 +165,21 @@ void TFEditor::SetUpTestStart()
 
 void TFEditor::SetUpStudySlide()
 {
-    auto label = [this](const char* name, bool heading) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        if (heading) {
-            QFont f = l->font();
-            f.setBold(true);
-            f.setPointSize(f.pointSize() + 1);
-            l->setFont(f);
-        }
-        l->hide();
-        return l;
-    };
-    LZ_DenniProcviceni = label("LZ_DenniProcviceni", true);
-    LZ_Uceni = label("LZ_Uceni", true);
-    LZ_SpravaDatabaze = label("LZ_SpravaDatabaze", true);
-    LabelVybranychSlovicek = label("LabelVybranychSlovicek", false);
-    ZbyvaSlovicek = label("ZbyvaSlovicek", false);
-    DueCountLabel = label("DueCountLabel", false);
-    // The study panel: the pick tree on the left, the test types on the
-    // right. The layout engine docks them into it when it opens the study slide.
-    ZalozkaUceni_hlavniKomponenty = new QWidget(this);
-    ZalozkaUceni_hlavniKomponenty->setObjectName(QStringLiteral("ZalozkaUceni_hlavniKomponenty"));
-    auto* row = new QHBoxLayout(ZalozkaUceni_hlavniKomponenty);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    StudyPanel1 = new QWidget(ZalozkaUceni_hlavniKomponenty);
-    StudyPanel1->setObjectName(QStringLiteral("Panel1"));
-    StudyPanel1->setMinimumWidth(120);
-    StudyPanel2 = new QWidget(ZalozkaUceni_hlavniKomponenty);
-    StudyPanel2->setObjectName(QStringLiteral("Panel2"));
-    row->addWidget(StudyPanel1, 2);
-    row->addWidget(StudyPanel2, 3);
+    StudySlide = new TStudySlide(this);
     TestStart.panelTypuZkouseni->setMinimumHeight(60);
     TestStart.panelTypuZkouseni->setMaximumHeight(150);
-    ZalozkaUceni_hlavniKomponenty->hide();
     // Enter on the study slide starts as its Start does; the keys are the
     // slide's while it shows, elsewhere they belong to the boxes and lists.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         new QShortcut(
-            key, ZalozkaUceni_hlavniKomponenty, this,
+            key, StudySlide->ZalozkaUceni_hlavniKomponenty(), this,
             [this] {
                 if (Screen == TEditorScreen::TestPick)
                     StartUceniClick();
             },
             Qt::WindowShortcut);
-    if (!PaintEngine)
-        return;
-    TPaintControls& parts = PaintEngine->Controls();
-    parts.LZ_DenniProcviceni = LZ_DenniProcviceni;
-    parts.LZ_Uceni = LZ_Uceni;
-    parts.LZ_SpravaDatabaze = LZ_SpravaDatabaze;
-    parts.LabelVybranychSlovicek = LabelVybranychSlovicek;
-    parts.StudyPanel = ZalozkaUceni_hlavniKomponenty;
-    parts.StudyPanel1 = StudyPanel1;
-    parts.StudyPanel2 = StudyPanel2;
-    parts.ZbyvaSlovicek = ZbyvaSlovicek;
-    parts.DueCountLabel = DueCountLabel;
+    if (PaintEngine)
+        StudySlide->HandTo(PaintEngine->Controls());
 }
 
 void TFEditor::WireEngineCounters()
@@ -280,12 +238,18 @@ void TFEditor::BuildTest(const std::vector<TBranchPath>& paths)
     // new cards, or every card. The two other types take learnt cards only:
     // all of them, or those of a knowledge range (the whole range unless the
     // user chose one), the worst known first.
+    // The learnt cards are the range mode's; its limit is (range + 1) x 3000,
+    // so range 10 leaves none out, fully known cards included. (The Daily
+    // practice's mode takes the same states, but the mode tells the sides of
+    // a practice from a test's.)
     constexpr int kWholeRange = 9;
+    constexpr int kNoLimit = 10;
     const int type = TestType; // the build lets the user click meanwhile
     std::int32_t mode = TestOptions.OnlyNew == 1 ? kModeNewCards : kModeAllCards;
     std::int32_t range = 0;
     if (type == 2) {
-        mode = kModeDailyPractice; // the learnt cards' states, with no knowledge limit
+        mode = kModeBelowLevel;
+        range = kNoLimit;
     } else if (type == 3) {
         mode = kModeBelowLevel;
         range = FrMenuZk->c2->currentIndex() >= 0 ? FrMenuZk->c2->currentIndex() : kWholeRange;
