@@ -352,7 +352,7 @@ TEST_F(StartPanel, MessageBoxesStandCentredOverTheMainWindow)
 
 TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
 {
-    QTest::mouseClick(FEditor->DatabaseList.pisteRediteli, Qt::LeftButton);
+    QTest::mouseClick(FEditor->DatabaseList.pisteRediteli(), Qt::LeftButton);
     FEditor->StahujDatabZWebuClick();
     EXPECT_EQ(browser_.opened,
               (QStringList{TFEditor::SiteAddress() + "/feedback", TFEditor::SiteAddress() + "/search"}));
