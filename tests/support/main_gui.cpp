@@ -9,7 +9,6 @@ int main(int argc, char** argv)
     // chose a platform itself (the X11 tests run under Xvfb).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the catalogue's browser needs it
     QApplication app(argc, argv);
     // The program's end never ends the test process, nor leaves its later
     // event loops (a modal dialog's) told to quit at once.

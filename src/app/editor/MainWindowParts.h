@@ -56,6 +56,9 @@ struct TMainWindowParts {
     mq::Part<QAction> Uceninovych1{"MainWindowParts.Uceninovych1"};
     mq::Part<QAction> Procvicovaniklasicke1{"MainWindowParts.Procvicovaniklasicke1"};
     mq::Part<QAction> Procvicenidleznalosti1{"MainWindowParts.Procvicenidleznalosti1"};
+    mq::Part<QAction> Postupne{"MainWindowParts.Postupne"};
+    mq::Part<QAction> Nahodne{"MainWindowParts.Nahodne"};
+    mq::Part<QAction> UceniPoBlocich{"MainWindowParts.UceniPoBlocich"};
     mq::Part<QAction> SynchronizaceBluetooth1{"MainWindowParts.SynchronizaceBluetooth1"};
     mq::Part<QAction> aktualizovatreklamu1{"MainWindowParts.aktualizovatreklamu1"};
     mq::Part<QMenu> PopupMenu1{"MainWindowParts.PopupMenu1"};

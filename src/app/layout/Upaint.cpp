@@ -769,12 +769,13 @@ void TPaint::SetupSlides()
     if (!background_->pixmap().isNull() && background_->size() == central->size())
         return;
     background_->setGeometry(central->rect());
-    QImage picture = LoadSkinPicture(QStringLiteral("images/border/backGround.png"));
+    if (backgroundPicture_.isNull())
+        backgroundPicture_ = LoadSkinPicture(QStringLiteral("images/border/backGround.png"));
     QImage scaled(central->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     scaled.fill(mq::ColorToQColor(kWorkAreaColour));
-    if (!picture.isNull()) {
+    if (!backgroundPicture_.isNull()) {
         QPainter p(&scaled);
-        p.drawImage(scaled.rect(), picture);
+        p.drawImage(scaled.rect(), backgroundPicture_);
     }
     background_->setPixmap(QPixmap::fromImage(scaled));
     background_->lower();
@@ -869,8 +870,8 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
         int style, left, right, top, bottom;
     };
     const PlainBox plain[] = {
-        {screens_.DatabaseList.LDatabaze, 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
-        {screens_.TestStart.ListView3, 4, 0, 0, 0, 0},         {controls_.Tree_View1, 5, 0, 0, 0, 0},
+        {screens_.DatabaseList.LDatabaze(), 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
+        {screens_.TestStart.ListView3, 4, 0, 0, 0, 0},           {controls_.Tree_View1, 5, 0, 0, 0, 0},
         {screens_.CardList.ListView1, 4, 0, 0, 0, 68},
     };
     const std::pair<QWidget*, int> memo[] = {
@@ -902,7 +903,7 @@ void TPaint::LayoutStartBoard()
 {
     LayoutMode = 1;
     const TDatabaseListScreen& list = screens_.DatabaseList;
-    list.LZ_VsechnyDatabaze->setText(UiTexts::MyFlashcardsDatabases);
+    list.LZ_VsechnyDatabaze()->setText(UiTexts::MyFlashcardsDatabases);
     if (controls_.CardListMenu)
         controls_.CardListMenu->setEnabled(false);
     if (controls_.DropProbeTimer)
@@ -917,17 +918,17 @@ void TPaint::LayoutStartBoard()
     const QSize s = slide->size();
     PlaceIn(controls_.WorkForm, slide, PaintGeometry::StartBoardWorkForm(s, Compact()));
     ShowIf(controls_.WorkForm, true);
-    Boxes({list.LDatabaze});
+    Boxes({list.LDatabaze()});
     const QVector<QRect> buttons = PaintGeometry::StartBoardButtons(s, Compact() ? 130 : 150, Compact());
-    QWidget* const order[] = {list.ButOpen, list.ButNew, list.ButReNam, list.ButDel};
+    QWidget* const order[] = {list.ButOpen(), list.ButNew(), list.ButReNam(), list.ButDel()};
     for (int i = 0; i < 4; ++i) {
         PlaceIn(order[i], slide, buttons[i]);
         ShowIf(order[i], true);
     }
-    list.LZ_VsechnyDatabaze->adjustSize();
-    PlaceIn(list.LZ_VsechnyDatabaze, slide, QRect(QPoint(26, 11), list.LZ_VsechnyDatabaze->size()));
-    list.LZ_VsechnyDatabaze->show();
-    QWidget* const feedback = list.pisteRediteli;
+    list.LZ_VsechnyDatabaze()->adjustSize();
+    PlaceIn(list.LZ_VsechnyDatabaze(), slide, QRect(QPoint(26, 11), list.LZ_VsechnyDatabaze()->size()));
+    list.LZ_VsechnyDatabaze()->show();
+    QWidget* const feedback = list.pisteRediteli();
     const QSize fs = feedback->sizeHint().expandedTo(QSize(1, 1));
     PlaceIn(feedback, slide,
             QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
@@ -1105,14 +1106,7 @@ void TPaint::ExpandSlide(int k, int argument)
     const QSize dt = screens_.TestStart.StartDT->size();
     screens_.TestStart.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
     screens_.TestStart.StartDT->show();
-    // Between the Daily training's caption and its Start: how many cards it
-    // plans today, where the slide is wide enough for it.
-    if (QWidget* line = controls_.DueCountLabel) {
-        const int left = controls_.LZ_DenniProcviceni ? controls_.LZ_DenniProcviceni->geometry().right() + 30 : 260;
-        const int room = s1.width() - dt.width() - 30 - 10 - left;
-        line->move(left, 12);
-        line->setVisible(room >= line->width() && line->height() + 12 < s1.height());
-    }
+    PlaceDueCountLine(sets_[1].Slides[0].Form);
 
     // Management slide: the tree and the work form, or the two yellow buttons.
     const bool manageOpen = k == 3;
@@ -1217,6 +1211,17 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
             const int height = std::clamp(band - 8, 16, 26);
             PlaceIn(options, slide, QRect(s.width() - side - 24 - 10 - width, (band - height) / 2 + 1, width, height));
             options->show();
+            // The drill's end and back buttons before them: below, the boxes
+            // and the card's figures take the whole width. The drill shows
+            // them as its step asks.
+            int right = options->x() - 8;
+            for (QWidget* button :
+                 {static_cast<QWidget*>(screens_.Drill.UkonciZk), static_cast<QWidget*>(screens_.Drill.Zpet)}) {
+                const int w = button->sizeHint().width() + 16;
+                button->setMinimumHeight(0);
+                PlaceIn(button, slide, QRect(right - w, (band - height) / 2 + 1, w, height));
+                right -= w + 8;
+            }
         }
     }
     if (written)
@@ -1567,6 +1572,37 @@ void TPaint::PaintStartButtons()
     PaintStartButton(1, due >= 1 ? 1 : 4);
     for (int b = 2; b <= 4; ++b)
         PaintStartButton(b, 1);
+}
+
+void TPaint::PlaceDueCountLine(const QWidget* dailySlide)
+{
+    // Between the Daily training's caption and its Start: how many cards it
+    // plans today, where the slide is wide enough for it.
+    QWidget* line = controls_.DueCountLabel;
+    if (!line || !dailySlide)
+        return;
+    const QSize s1 = dailySlide->size();
+    const int left = controls_.LZ_DenniProcviceni ? controls_.LZ_DenniProcviceni->geometry().right() + 30 : 260;
+    const int room = s1.width() - screens_.TestStart.StartDT->width() - 30 - 10 - left;
+    line->move(left, 12);
+    line->setVisible(room >= line->width() && line->height() + 12 < s1.height());
+}
+
+void TPaint::ShowDueCount()
+{
+    if (LayoutMode != 2 || sets_[1].Slides.size() < 3)
+        return;
+    const int due = controls_.DueCount ? controls_.DueCount() : 0;
+    if (QLabel* caption = controls_.LZ_DenniProcviceni) {
+        caption->setText(UiTexts::PaintDailyTraining + QStringLiteral("  (") + QString::number(due) + QLatin1Char(')'));
+        caption->adjustSize();
+    }
+    if (auto* line = qobject_cast<QLabel*>(controls_.DueCountLabel)) {
+        line->setText(DueCountText(due).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        line->adjustSize();
+    }
+    PlaceDueCountLine(sets_[1].Slides[0].Form);
+    PaintStartButton(1, due >= 1 ? 1 : 4);
 }
 
 void TPaint::SetGradeIntervals(int interval1, int interval2)

@@ -72,10 +72,12 @@ void WireStudy()
     EditorSeams.TestBuilding = [] { return Fstrom->TestBuilding(); };
     EditorSeams.StopTestBuilder = [] { Fstrom->StopTestBuilder(); };
     EditorSeams.StartDailyPractice = [] { FNavigacni->IcodtMouseUp(); };
-    EditorSeams.ShowTestOptions = [] { NastaveniZkouseni_NEW->ShowForStudy(FEditor->TestStart.StartUceni, false); };
+    EditorSeams.ShowTestOptions = [] { NastaveniZkouseni_NEW->ShowForStudy(FEditor->TestStart.StartUceni); };
     EditorSeams.HideTestOptions = [] { NastaveniZkouseni_NEW->HideForStudy(); };
     EditorSeams.ClearPickSelection = [] { Fstrom->TreeView1->clearSelection(); };
-    TCernaBublina::ShowTestOptions = [] { NastaveniZkouseni_NEW->ShowForStudy(FEditor->TestStart.StartUceni, true); };
+    // The balloon's link opens the test options above the study button even
+    // with nothing queued: they are how the user gets cards into the queue.
+    TCernaBublina::ShowTestOptions = [] { NastaveniZkouseni_NEW->ShowFromLink(FEditor->TestStart.StartUceni); };
 }
 
 // The card list's and the editor's commands that open other forms.
@@ -118,7 +120,7 @@ void WireOnline()
 
     FMain->OfferAdUpdateToAccount();
     QObject::connect(FMain->aktualizovatreklamu1, &QAction::triggered, FMain, [] { FEditor->AktualizaceReklamy(); });
-    FEditor->RequestVoiceLink = RequestVoiceLink;
+    FEditor->Languages.RequestVoiceLink = RequestVoiceLink;
 
     QObject::connect(FMain->MenuSdiletDatabazi, &QAction::triggered, FMain, [] { ShareSelectedFolder(); });
     // The tree's pop-up shares the folder it was opened on and opens the
@@ -138,7 +140,7 @@ void WireBars()
     parts.LearningBarActualize = [](int mode, int focus) { SmoothButtonForm->Actualize(mode, quint8(focus)); };
     parts.EditBarActualize = [](int mode) { FSmoothButton_editace->Actualize(mode); };
     // An advertisement runs while its panel is on the drill screen.
-    parts.AdvertisementRunning = [] { return FEditor->Anketa->isVisible(); };
+    parts.AdvertisementRunning = [] { return FEditor->PollPanel->IsShown(); };
     // Back from editing the card being asked: the drill's layout as it was.
     FEditor->RebuildTestLayout = [] { FEditor->ResetTestLayout(); };
     AForm->InputLanguageChanged = [] { FEditor->langCH(); };
@@ -174,6 +176,9 @@ void WireMainWindow()
     p.Uceninovych1 = FMain->Uceninovych1;
     p.Procvicovaniklasicke1 = FMain->Procvicovaniklasicke1;
     p.Procvicenidleznalosti1 = FMain->Procvicenidleznalosti1;
+    p.Postupne = FMain->Postupne;
+    p.Nahodne = FMain->Nahodne;
+    p.UceniPoBlocich = FMain->UceniPoBlocich;
     p.SynchronizaceBluetooth1 = FMain->SynchronizaceBluetooth1;
     p.aktualizovatreklamu1 = FMain->aktualizovatreklamu1;
     p.PopupMenu1 = FMain->PopupMenu1;
@@ -195,6 +200,7 @@ void WireProgramForms()
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     Fstrom->LeaveUnsavedCard = [] { return FEditor->LeaveUnsavedCard(); };
     Fstrom->PickBranchForTest = [](const QString& name, int node) { FEditor->PickBranchForTest(name, node); };
+    Fstrom->BuildTest = [](const std::vector<TBranchPath>& paths) { FEditor->BuildTest(paths); };
     Fstrom->ListBuiltTest = [](const std::function<bool()>& stillValid) { return FEditor->ListBuiltTest(stillValid); };
     Fstrom->MoveCardsTo = [](const TBranchPath& path) { FEditor->MoveSelectedCardsTo(path); };
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };

@@ -266,6 +266,9 @@ public:
     // A folder put on the pick screen's list of folders to test; an empty
     // name (node -1) starts the list afresh on the pick screen.
     mq::Hook<void(const QString& name, int node)> PickBranchForTest{"TFstrom.PickBranchForTest"};
+    // The picked folders' cards built into the test queue, as the chosen test
+    // type asks for them.
+    mq::Hook<void(const std::vector<TBranchPath>&)> BuildTest{"TFstrom.BuildTest"};
     // The built test listed for the user, the pump between items guarded by
     // `stillValid`; the count listed, or -1 when the list was given up.
     mq::Hook<int(const std::function<bool()>& stillValid)> ListBuiltTest{"TFstrom.ListBuiltTest"};

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -68,17 +69,17 @@ protected:
 TEST_F(StartPanel, PollButtonsStoreTheAnswerAndGoOnWithTheTest)
 {
     Reklama->Polls.push_back(Poll());
-    FEditor->ShowPollPanel(true, 0);
-    EXPECT_TRUE(FEditor->Anketa->toPlainText().startsWith("Which do you like?"));
-    EXPECT_EQ(FEditor->ANKETNI[1]->text(), "Green");
-    EXPECT_FALSE(FEditor->ANKETNI[2]->isHidden());
-    EXPECT_TRUE(FEditor->ANKETNI[3]->isHidden());
+    FEditor->PollPanel->ShowPollPanel(true, 0);
+    EXPECT_TRUE(FEditor->PollPanel->Anketa()->toPlainText().startsWith("Which do you like?"));
+    EXPECT_EQ(FEditor->PollPanel->ANKETNI(1)->text(), "Green");
+    EXPECT_FALSE(FEditor->PollPanel->ANKETNI(2)->isHidden());
+    EXPECT_TRUE(FEditor->PollPanel->ANKETNI(3)->isHidden());
 
     const std::int32_t runs = Reklama->RunCounter;
     StartOneCardTest();
     FEditor->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Right);
-    FEditor->ANKETNI[1]->click();
-    EXPECT_EQ(Reklama->Polls[0].Answer, FEditor->PollAnswerCodes[1]);
+    FEditor->PollPanel->ANKETNI(1)->click();
+    EXPECT_EQ(Reklama->Polls[0].Answer, FEditor->PollPanel->PollAnswerCode(1));
     EXPECT_EQ(Reklama->Polls[0].DayAnswered, mq::Today());
     EXPECT_EQ(Reklama->RunCounter, runs + 1);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
@@ -91,9 +92,9 @@ TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
     ad.Texts = {"News", "More cards", " [Find more >>]https://www.memoquill.com/search]"};
     ad.Answer = 9;
     Reklama->Ads = {ad};
-    FEditor->ShowPollPanel(false, 0);
-    EXPECT_EQ(FEditor->CurrentAdLink, "https://www.memoquill.com/search");
-    QTest::mouseClick(FEditor->Anketa->viewport(), Qt::LeftButton);
+    FEditor->PollPanel->ShowPollPanel(false, 0);
+    EXPECT_EQ(FEditor->PollPanel->CurrentAdLink(), "https://www.memoquill.com/search");
+    QTest::mouseClick(FEditor->PollPanel->Anketa()->viewport(), Qt::LeftButton);
     EXPECT_EQ(browser_.opened, QStringList{"https://www.memoquill.com/search"});
 
     StartOneCardTest();
@@ -105,7 +106,11 @@ TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
     FEditor->POKRACUJPOREKLAMEClick();
     EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
 
-    FEditor->CurrentAdLink = "ab";
+    // A link of two letters is no address.
+    ad.Texts = {"News", " [Here]ab]"};
+    Reklama->Ads = {ad};
+    FEditor->PollPanel->ShowPollPanel(false, 0);
+    ASSERT_EQ(FEditor->PollPanel->CurrentAdLink(), "ab");
     FEditor->otevriReklamLink();
     EXPECT_EQ(browser_.opened.size(), 1);
 }
@@ -133,11 +138,11 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
     // Pressed on the open database's board, as a user does.
     FEditor->PaintEngine->LayoutOpenDatabase(1);
-    EXPECT_TRUE(FEditor->DueCountLabel->isVisible());
+    EXPECT_TRUE(FEditor->StudySlide->DueCountLabel()->isVisible());
     QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
     EXPECT_EQ(Session->DueCount(), 1);
     // The board said beforehand what the Daily training plans today.
-    EXPECT_EQ(FEditor->DueCountLabel->text(),
+    EXPECT_EQ(FEditor->StudySlide->DueCountLabel()->text(),
               QStringLiteral("1 flashcard\nplanned in Daily training repetition on today."));
     EXPECT_EQ(FEditor->StartButtonPressed, 1);
     // The Daily practice runs on the due card, its question asked.
@@ -197,6 +202,69 @@ TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptio
     }
     ASSERT_FALSE(fade.empty());
     EXPECT_EQ(fade.back(), 0);
+    // The options shown from the link stay for the pointer to reach them,
+    // and do not stay over another screen.
+    for (int tick = 0; tick < 20; ++tick)
+        NastaveniZkouseni_NEW->Timer1Timer();
+    EXPECT_TRUE(NastaveniZkouseni_NEW->isVisible());
+    QTest::mouseClick(FNavigacni->ICOSeznam, Qt::LeftButton);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
+    EXPECT_FALSE(NastaveniZkouseni_NEW->isVisible());
+
+    // Back on the pick screen the folder is picked and taken off again with
+    // the mouse: nothing is picked, and the balloon says so.
+    QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
+    QTreeView* tree = Fstrom->TreeView1;
+    const QPoint folder =
+        tree->visualRect(Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(0))).center();
+    for (const QString& says : {UiTexts::NoNewCardsInFolders, UiTexts::ChooseCardsToStudy}) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, folder);
+        Fstrom->Timer_ZkouseniTimer();
+        QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
+        EXPECT_EQ(BalloonStudy->ALabel1->Caption(), says);
+    }
+}
+
+// After a Daily practice the board tells what is due as it now is: its
+// caption, its count and its balloon; its Start stays grey under the pointer.
+TEST_F(StartPanel, TheBoardTellsWhatIsDueAfterAPractice)
+{
+    mqtest::CopyTree(QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border")),
+                     dir_->path() + "/images/border");
+    EditorSettings.HintBalloons = 1;
+    TVocabulary due;
+    due.BranchPath = Path({1});
+    const int index = DMan->AddWord(due);
+    DMan->CardTable[std::size_t(index)].LearningState = 2;
+    DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
+    FEditor->NastavVzhled(TEditorScreen::CardList);
+    QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
+    QLabel* start = FEditor->TestStart.StartDT;
+    ASSERT_TRUE(start->isVisible());
+    EXPECT_TRUE(FEditor->StudySlide->LZ_DenniProcviceni()->text().endsWith("(1)"));
+    const QImage green = start->pixmap().toImage();
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
+    QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
+    QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton);
+    ASSERT_TRUE(Asked(UiTexts::EndDailyTrainingDone));
+    ASSERT_EQ(FEditor->PaintEngine->LayoutMode, 2);
+    EXPECT_TRUE(FEditor->StudySlide->LZ_DenniProcviceni()->text().endsWith("(0)"));
+    EXPECT_TRUE(FEditor->StudySlide->DueCountLabel()->text().startsWith("0 "));
+    const QImage grey = start->pixmap().toImage();
+    EXPECT_NE(grey, green);
+    for (const QEvent::Type hover : {QEvent::Enter, QEvent::Leave}) {
+        QEvent event(hover);
+        QApplication::sendEvent(start, &event);
+        if (hover == QEvent::Enter) {
+            EXPECT_EQ(BalloonDailyTraining->ALabel1->Caption(), UiTexts::NoCardsDueToday);
+        }
+        EXPECT_EQ(start->pixmap().toImage(), grey) << int(hover);
+    }
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
+    EXPECT_EQ(start->pixmap().toImage(), grey);
 }
 
 // The picture hint stays while an advertisement runs in the poll panel; any
@@ -205,11 +273,11 @@ TEST_F(StartPanel, PictureHintStaysOnlyWhileAnAdvertisementRuns)
 {
     FMain->resize(1000, 700);
     FRightClick_Sipka->show();
-    FEditor->Anketa->show();
-    ASSERT_TRUE(FEditor->Anketa->isVisible());
+    FEditor->PollPanel->Anketa()->show();
+    ASSERT_TRUE(FEditor->PollPanel->Anketa()->isVisible());
     FEditor->PaintEngine->LayoutOpenDatabase(3);
     EXPECT_TRUE(FRightClick_Sipka->isVisible());
-    FEditor->Anketa->hide();
+    FEditor->PollPanel->Anketa()->hide();
     FEditor->PaintEngine->LayoutOpenDatabase(3);
     EXPECT_FALSE(FRightClick_Sipka->isVisible());
 }
@@ -219,7 +287,7 @@ TEST_F(StartPanel, PictureHintStaysOnlyWhileAnAdvertisementRuns)
 TEST_F(StartPanel, FeedbackLinkTellsTheAddressWhenNoBrowserStarts)
 {
     const QString address = TFEditor::SiteAddress() + "/feedback";
-    QLabel* link = FEditor->DatabaseList.pisteRediteli;
+    QLabel* link = FEditor->DatabaseList.pisteRediteli();
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(browser_.opened, QStringList{address});
     EXPECT_TRUE(answers_.asked().empty());
@@ -240,7 +308,7 @@ TEST_F(StartPanel, MessageBoxesStandCentredOverTheMainWindow)
 {
     InstallQtMessageBoxes();
     browser_.Refuse();
-    QLabel* link = FEditor->DatabaseList.pisteRediteli;
+    QLabel* link = FEditor->DatabaseList.pisteRediteli();
     const QRect screen = FMain->screen()->availableGeometry();
     FMain->WMHotKey(FMain->HotKey2); // the dictionary pop-up, a window of its own
     ASSERT_NE(HledaniPolozek, nullptr);
@@ -284,7 +352,7 @@ TEST_F(StartPanel, MessageBoxesStandCentredOverTheMainWindow)
 
 TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
 {
-    FEditor->pisteRediteliClick();
+    QTest::mouseClick(FEditor->DatabaseList.pisteRediteli(), Qt::LeftButton);
     FEditor->StahujDatabZWebuClick();
     EXPECT_EQ(browser_.opened,
               (QStringList{TFEditor::SiteAddress() + "/feedback", TFEditor::SiteAddress() + "/search"}));
@@ -301,13 +369,22 @@ TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
             dialog->Storno->click();
         }
     });
-    FEditor->Label4Click();
+    ASSERT_TRUE(FEditor->Label4->isVisible());
+    QTest::mouseClick(FEditor->Label4, Qt::LeftButton);
     EXPECT_TRUE(asked);
     EXPECT_EQ(FInternetBrowser, nullptr); // no catalogue window was made
     EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("unsaved"));
 
-    FEditor->StartUpravaClick();
+    // The board's "Make flashcards" leads to the card list; the typed card
+    // is given up on the way to the board.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = dynamic_cast<TDialog_UlozSlovicko*>(QApplication::activeModalWidget()))
+            dialog->Ne->click();
+    });
+    QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
+    QTest::mouseClick(FEditor->TestStart.StartUprava, Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
 
