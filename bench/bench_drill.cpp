@@ -71,7 +71,7 @@ void BM_GradeKeyToNextQuestion(benchmark::State& state)
         // The answer painted before the key, so that the repaint measured is the key's.
         QApplication::processEvents();
         state.ResumeTiming();
-        QApplication::sendEvent(FEditor->Drill.BZnalost1, &press);
+        QApplication::sendEvent(FEditor->Drill.BZnalost1(), &press);
         // The next question painted.
         QApplication::processEvents();
     }

@@ -16,7 +16,7 @@ class QLabel;
 class QMenu;
 class QWidget;
 struct TCardEditScreen;
-struct TDrillScreen;
+class TDrillScreen;
 
 // The languages of the card sides in the work form's fields: the language each
 // box shows and its pop-up menu to change it, the keyboard layout following the

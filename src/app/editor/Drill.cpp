@@ -32,44 +32,6 @@
 
 namespace {
 
-constexpr int kStatusWidths[4] = {80, 90, 95, 150};
-
-// A panel of the drill's and editor's status line: it asks for its own width
-// where there is room, and never gets less than its words and a gap, so that
-// a narrow window can't run one figure into the next.
-class TStatusPanel : public QLabel {
-public:
-    TStatusPanel(int width, QWidget* parent) : QLabel(parent), width_(width) {}
-    QSize sizeHint() const override
-    {
-        const QSize own = QLabel::sizeHint();
-        return {std::max(width_, minimumSizeHint().width()), own.height()};
-    }
-    QSize minimumSizeHint() const override
-    {
-        const QSize own = QLabel::minimumSizeHint();
-        return {text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 14, own.height()};
-    }
-
-private:
-    int width_;
-};
-
-// The figures follow the width the layout gives their line.
-class TStatusFit : public QObject {
-public:
-    explicit TStatusFit(TFEditor* editor) : QObject(editor), editor_(editor) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            editor_->FitStatusPanels();
-        return false;
-    }
-
-private:
-    TFEditor* editor_;
-};
-
 // A side is spoken only when the user asked for its language to be spoken always.
 void SpeakSide(int language, const QString& text)
 {
@@ -86,11 +48,6 @@ void SpeakSide(int language, const QString& text)
     } catch (const std::exception&) {
         // A drill goes on without its voice.
     }
-}
-
-QString DueDateText(std::int32_t day)
-{
-    return day <= 0 ? QString() : QLocale().toString(mq::DateOfDay(day), QLocale::ShortFormat);
 }
 
 } // namespace
@@ -131,7 +88,7 @@ bool TFEditor::DrillKeys::eventFilter(QObject* watched, QEvent* event)
 void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
 {
     TDrillScreen& d = e_->Drill;
-    TSmoothButton* const grades[3] = {d.BZnalost1, d.BZnalost2, d.BZnalost3};
+    TSmoothButton* const grades[3] = {d.BZnalost1(), d.BZnalost2(), d.BZnalost3()};
     TCernaBublina* const balloons[3] = {BalloonKey1, BalloonKey2, BalloonKey3};
     const QString keys[3] = {UiTexts::PressKey1Now, UiTexts::PressKey2Now, UiTexts::PressKey3Now};
     for (int i = 0; i < 3; ++i) {
@@ -154,7 +111,7 @@ void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
         }
         return;
     }
-    if (watched == d.PrepinaciTlacImag) {
+    if (watched == d.PrepinaciTlacImag()) {
         // The switch offers the other method: its help text and hover picture.
         const bool written = e_->Screen == TEditorScreen::WrittenDrill;
         e_->MetodaprepinaciTl(written, entered);
@@ -164,7 +121,8 @@ void TFEditor::DrillKeys::Hover(QObject* watched, bool entered)
             mq::HelpBar(Loc->HelpText);
         return;
     }
-    const bool box = watched == d.MZKC->viewport() || watched == d.MZKA->viewport() || watched == d.MPisZKC->viewport();
+    const bool box =
+        watched == d.MZKC()->viewport() || watched == d.MZKA()->viewport() || watched == d.MPisZKC()->viewport();
     if (!box)
         return;
     if (entered) {
@@ -186,10 +144,10 @@ bool TFEditor::DrillKeys::Key(QObject* watched, QKeyEvent* key)
         return true;
     const TEditorScreen screen = e_->Screen;
     const TTestStep step = e_->SubMode;
-    if (watched == d.MPisZKA) {
+    if (watched == d.MPisZKA()) {
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
-        if (d.BtnPotvrdOdpoved->isEnabled() && step <= TTestStep::Question)
+        if (d.BtnPotvrdOdpoved()->isEnabled() && step <= TTestStep::Question)
             e_->BtnPotvrdOdpovedClick();
         return true;
     }
@@ -206,27 +164,27 @@ bool TFEditor::DrillKeys::Key(QObject* watched, QKeyEvent* key)
     }
     if (key->key() == Qt::Key_Escape)
         return false;
-    if (watched == d.BtnZobrazOdpoved
-        || ((watched == d.MZKC || watched == d.MZKA || watched == e_) && !text.isEmpty())) {
+    if (watched == d.BtnZobrazOdpoved()
+        || ((watched == d.MZKC() || watched == d.MZKA() || watched == e_) && !text.isEmpty())) {
         if (screen == TEditorScreen::SelfGradedDrill && step <= TTestStep::Question) {
             e_->FormKeyPress(text.isEmpty() ? QChar(' ') : text[0]);
             return true;
         }
-        return watched == d.BtnZobrazOdpoved;
+        return watched == d.BtnZobrazOdpoved();
     }
-    if (watched == d.BtnPotvrdOdpoved) {
+    if (watched == d.BtnPotvrdOdpoved()) {
         e_->BtnPotvrdOdpovedClick();
         return true;
     }
-    if (watched == d.PrepniTypZkouseni) {
+    if (watched == d.PrepniTypZkouseni()) {
         e_->PrepniTypZkouseniClick();
         return true;
     }
-    if (watched == d.VypniPisemneZkouseni) {
+    if (watched == d.VypniPisemneZkouseni()) {
         e_->VypniPisemneZkouseniClick();
         return true;
     }
-    if (watched == d.Pokracuj) {
+    if (watched == d.Pokracuj()) {
         e_->PokracujClick();
         return true;
     }
@@ -236,78 +194,49 @@ bool TFEditor::DrillKeys::Key(QObject* watched, QKeyEvent* key)
 bool TFEditor::DrillKeys::Mouse(QObject* watched, QEvent* event)
 {
     TDrillScreen& d = e_->Drill;
-    const bool question = watched == d.MZKC->viewport() || watched == d.MPisZKC->viewport();
+    const bool question = watched == d.MZKC()->viewport() || watched == d.MPisZKC()->viewport();
     if (event->type() == QEvent::MouseButtonDblClick && question) {
         e_->EditFromDrill();
         return true;
     }
-    if (watched == d.PrepinaciTlacImag && event->type() == QEvent::MouseButtonPress) {
+    if (watched == d.PrepinaciTlacImag() && event->type() == QEvent::MouseButtonPress) {
         e_->PrepinaciTlacImagClick();
         return true;
     }
     if (question)
         e_->QuestionBoxClick();
-    else if (watched == d.MZKA->viewport())
+    else if (watched == d.MZKA()->viewport())
         e_->AnswerBoxClick();
-    else if (watched == d.MPisZKA->viewport())
+    else if (watched == d.MPisZKA()->viewport())
         e_->TypingBoxClick();
     return false;
 }
 
 void TFEditor::SetUpDrill()
 {
-    DrillBar = new QWidget(this);
-    DrillBar->setObjectName(QStringLiteral("DrillBar"));
-    auto* row = new QHBoxLayout(DrillBar);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* button : std::initializer_list<QWidget*>{
-             Drill.BtnZobrazOdpoved, Drill.BtnPotvrdOdpoved, Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3,
-             Drill.Pokracuj, Drill.Zpet, Drill.PrepniTypZkouseni, Drill.VypniPisemneZkouseni, Drill.UkonciZk}) {
-        button->setParent(DrillBar);
-        button->setMinimumHeight(40);
-        row->addWidget(button);
-    }
-    // The bar is worked from the keyboard: its smooth buttons take the focus.
-    for (TSmoothButton* button : {Drill.BtnZobrazOdpoved, Drill.BtnPotvrdOdpoved, Drill.BZnalost1, Drill.BZnalost2,
-                                  Drill.BZnalost3, Drill.PrepniTypZkouseni, Drill.VypniPisemneZkouseni})
-        button->SetTabStop(true);
-    DrillBar->hide();
-    Drill.Pokracuj->setText(UiTexts::ContinueDots);
-    Drill.Zpet->setText(UiTexts::DrillBack);
-    Drill.UkonciZk->setText(UiTexts::DrillEndTest);
-    for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new TStatusPanel(kStatusWidths[i], StatusBar1);
-        StatusBar1->addWidget(StatusPanels[i]);
-    }
-    StatusBar1->installEventFilter(new TStatusFit(this));
-    for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC}) {
-        box->setReadOnly(true);
-        // The card's lines get the room: in a small window a thick margin
-        // would cost a whole line of a two-line answer.
-        box->document()->setDocumentMargin(1);
-    }
+    Drill.SetUp(StatusBar1);
 
-    connect(Drill.BtnZobrazOdpoved, &TSmoothButton::clicked, this, [this] { BtnZobrazOdpovedClick(); });
-    connect(Drill.BtnPotvrdOdpoved, &TSmoothButton::clicked, this, [this] { BtnPotvrdOdpovedClick(); });
-    connect(Drill.BZnalost1, &TSmoothButton::clicked, this, [this] { BZnalostClick(1); });
-    connect(Drill.BZnalost2, &TSmoothButton::clicked, this, [this] { BZnalostClick(2); });
-    connect(Drill.BZnalost3, &TSmoothButton::clicked, this, [this] { BZnalostClick(3); });
-    connect(Drill.Pokracuj, &QPushButton::clicked, this, [this] { PokracujClick(); });
-    connect(Drill.ButPokracovat, &QPushButton::clicked, this, [this] { ButPokracovatClick(); });
-    connect(Drill.Zpet, &QPushButton::clicked, this, [this] { ZpetClick(); });
-    connect(Drill.UkonciZk, &QPushButton::clicked, this, [this] { UkonciZkClick(); });
-    connect(Drill.PrepniTypZkouseni, &TSmoothButton::clicked, this, [this] { PrepniTypZkouseniClick(); });
-    connect(Drill.VypniPisemneZkouseni, &TSmoothButton::clicked, this, [this] { VypniPisemneZkouseniClick(); });
+    connect(Drill.BtnZobrazOdpoved(), &TSmoothButton::clicked, this, [this] { BtnZobrazOdpovedClick(); });
+    connect(Drill.BtnPotvrdOdpoved(), &TSmoothButton::clicked, this, [this] { BtnPotvrdOdpovedClick(); });
+    connect(Drill.BZnalost1(), &TSmoothButton::clicked, this, [this] { BZnalostClick(1); });
+    connect(Drill.BZnalost2(), &TSmoothButton::clicked, this, [this] { BZnalostClick(2); });
+    connect(Drill.BZnalost3(), &TSmoothButton::clicked, this, [this] { BZnalostClick(3); });
+    connect(Drill.Pokracuj(), &QPushButton::clicked, this, [this] { PokracujClick(); });
+    connect(Drill.ButPokracovat(), &QPushButton::clicked, this, [this] { ButPokracovatClick(); });
+    connect(Drill.Zpet(), &QPushButton::clicked, this, [this] { ZpetClick(); });
+    connect(Drill.UkonciZk(), &QPushButton::clicked, this, [this] { UkonciZkClick(); });
+    connect(Drill.PrepniTypZkouseni(), &TSmoothButton::clicked, this, [this] { PrepniTypZkouseniClick(); });
+    connect(Drill.VypniPisemneZkouseni(), &TSmoothButton::clicked, this, [this] { VypniPisemneZkouseniClick(); });
 
     drillKeys_ = new DrillKeys(this);
     for (QObject* o : std::initializer_list<QObject*>{
-             this, Drill.MZKC, Drill.MZKA, Drill.MPisZKA, Drill.BtnZobrazOdpoved, Drill.BtnPotvrdOdpoved,
-             Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3, Drill.PrepniTypZkouseni, Drill.VypniPisemneZkouseni,
-             Drill.Pokracuj, Drill.PrepinaciTlacImag, Drill.MZKC->viewport(), Drill.MZKA->viewport(),
-             Drill.MPisZKC->viewport(), Drill.MPisZKA->viewport()})
+             this, Drill.MZKC(), Drill.MZKA(), Drill.MPisZKA(), Drill.BtnZobrazOdpoved(), Drill.BtnPotvrdOdpoved(),
+             Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3(), Drill.PrepniTypZkouseni(),
+             Drill.VypniPisemneZkouseni(), Drill.Pokracuj(), Drill.PrepinaciTlacImag(), Drill.MZKC()->viewport(),
+             Drill.MZKA()->viewport(), Drill.MPisZKC()->viewport(), Drill.MPisZKA()->viewport()})
         o->installEventFilter(drillKeys_);
     if (PaintEngine)
-        PaintEngine->Controls().LearningBar = DrillBar;
+        PaintEngine->Controls().LearningBar = Drill.DrillBar();
 }
 
 // --- sides and speech
@@ -369,30 +298,30 @@ void TFEditor::ShowDrillBar(std::initializer_list<QWidget*> shown)
         return std::find(shown.begin(), shown.end(), button) != shown.end();
     };
     bool any = false;
-    for (QWidget* button : DrillBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const bool visible = listed(button) || button == Drill.UkonciZk;
+    for (QWidget* button : Drill.DrillBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool visible = listed(button) || button == Drill.UkonciZk();
         button->setVisible(visible);
         any = any || visible;
     }
     // The skin's learning slide holds the end and back buttons in its band.
-    if (Drill.UkonciZk->parentWidget() != DrillBar) {
-        Drill.UkonciZk->show();
-        Drill.Zpet->setVisible(listed(Drill.Zpet));
+    if (Drill.UkonciZk()->parentWidget() != Drill.DrillBar()) {
+        Drill.UkonciZk()->show();
+        Drill.Zpet()->setVisible(listed(Drill.Zpet()));
     }
     if (!skin)
         return;
-    DrillBar->setVisible(any);
+    Drill.DrillBar()->setVisible(any);
     if (any) {
-        DrillBar->adjustSize();
-        DrillBar->move(width() - DrillBar->width() - 4, height() - DrillBar->height() - 4);
-        DrillBar->raise();
+        Drill.DrillBar()->adjustSize();
+        Drill.DrillBar()->move(width() - Drill.DrillBar()->width() - 4, height() - Drill.DrillBar()->height() - 4);
+        Drill.DrillBar()->raise();
     }
 }
 
 void TFEditor::DrillLayout(bool answerShown, bool written)
 {
-    QTextEdit* question = written ? Drill.MPisZKC : Drill.MZKC;
-    QTextEdit* answer = written ? static_cast<QTextEdit*>(Drill.MPisZKA) : Drill.MZKA;
+    QTextEdit* question = written ? Drill.MPisZKC() : Drill.MZKC();
+    QTextEdit* answer = written ? static_cast<QTextEdit*>(Drill.MPisZKA()) : Drill.MZKA();
     if (SkinInUse()) {
         // The card's figures at the form's foot, where the card editor may
         // have moved them.
@@ -401,73 +330,22 @@ void TFEditor::DrillLayout(bool answerShown, bool written)
         PaintEngine->LayoutLearning(answerShown, written);
         // What the learning bar does not hold (continue, back) stands at the
         // work form's bottom right, never over the question.
-        DrillBar->setGeometry(width() - 230, height() - 50, 220, 44);
+        Drill.DrillBar()->setGeometry(width() - 230, height() - 50, 220, 44);
     } else {
         // Without the skin the boxes share the form: question, answer, the bar.
         const int w = width() - 20;
         const int barTop = height() - StatusBar1->sizeHint().height() - 50;
         question->setGeometry(10, 10, w, (barTop - 30) / 2);
         answer->setGeometry(10, 20 + (barTop - 30) / 2, w, (barTop - 30) / 2);
-        DrillBar->setGeometry(10, barTop, w, 44);
+        Drill.DrillBar()->setGeometry(10, barTop, w, 44);
     }
     // The boxes of the other method were hidden when it was left.
-    for (QWidget* box : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA})
+    for (QWidget* box : std::initializer_list<QWidget*>{Drill.MZKC(), Drill.MZKA(), Drill.MPisZKC(), Drill.MPisZKA()})
         box->setVisible(box == question || (box == answer && (answerShown || written)));
     if (SkinInUse())
         return; // the bar shows with what it holds (ShowDrillBar)
-    DrillBar->show();
-    DrillBar->raise();
-}
-
-void TFEditor::SetStatusPanel(int panel, const QString& text)
-{
-    // An empty panel gives its room to the others.
-    QLabel* label = StatusPanels[panel];
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
-}
-
-void TFEditor::FitStatusPanels()
-{
-    // Every figure on the line's width: a narrow line gives them a smaller
-    // font, down to one still easy to read, rather than one figure over the next.
-    constexpr qreal kSmallest = 7; // points
-    const int room = StatusBar1->contentsRect().width() - 8;
-    if (room <= 0)
-        return;
-    const int spacing = std::max(0, StatusBar1->layout() ? StatusBar1->layout()->spacing() : 0) + 4;
-    const auto need = [this, spacing] {
-        int width = 0;
-        for (QLabel* panel : StatusPanels)
-            if (!panel->text().isEmpty())
-                width += panel->minimumSizeHint().width() + spacing;
-        return width;
-    };
-    const auto use = [this](const QFont& font) {
-        for (QLabel* panel : StatusPanels)
-            if (panel->font() != font)
-                panel->setFont(font);
-    };
-    QFont font = StatusBar1->font();
-    use(font);
-    while (need() > room && font.pointSizeF() > kSmallest) {
-        font.setPointSizeF(std::max(kSmallest, font.pointSizeF() - 0.5));
-        use(font);
-    }
-}
-
-void TFEditor::DrillStatus(TEditorScreen screen, TTestStep subMode, const TFrontSummary& s)
-{
-    const QString left = screen == TEditorScreen::WrittenDrill && subMode >= TTestStep::Right
-        ? UiTexts::StatusLeftAnswer
-        : UiTexts::StatusLeftQuestion;
-    SetStatusPanel(0, UiTexts::StatusKnowledge + QString::number(s.level / 300) + QLatin1Char('%'));
-    SetStatusPanel(1, UiTexts::StatusNextDrill + DueDateText(s.due));
-    SetStatusPanel(2, UiTexts::StatusTested + QString::number(s.timesTested) + QLatin1Char('x'));
-    SetStatusPanel(3, left + QString::number(s.queueLength) + QStringLiteral("      "));
-    FitStatusPanels();
-    StatusPanels[3]->setAlignment(screen == TEditorScreen::WrittenDrill ? Qt::AlignRight | Qt::AlignVCenter
-                                                                        : Qt::AlignLeft | Qt::AlignVCenter);
+    Drill.DrillBar()->show();
+    Drill.DrillBar()->raise();
 }
 
 bool TFEditor::ShowFront(bool written)
@@ -482,10 +360,10 @@ bool TFEditor::ShowFront(bool written)
     PaintEngine->DrawButtonCaptions();
     TFrontSummary summary;
     Zkouseni->FrontSummary(summary);
-    DrillStatus(written ? TEditorScreen::WrittenDrill : TEditorScreen::SelfGradedDrill, SubMode, summary);
+    Drill.ShowFigures(written ? TEditorScreen::WrittenDrill : TEditorScreen::SelfGradedDrill, SubMode, summary);
     EditedCardIndex = Zkouseni->FrontIndex();
     CentreText = 1;
-    (written ? Drill.MPisZKC : Drill.MZKC)->setPlainText(SideText(1));
+    (written ? Drill.MPisZKC() : Drill.MZKC())->setPlainText(SideText(1));
     CentreText = 0;
     NaplnJazyky(true, EditedCardIndex);
     SpeakQuestion();
@@ -497,16 +375,16 @@ void TFEditor::DrillSelfGraded(TTestStep subMode)
     switch (subMode) {
     case TTestStep::First:
     case TTestStep::Question:
-        Drill.MZKA->clear();
+        Drill.MZKA()->clear();
         DrillLayout(false, false);
-        ShowDrillBar({Drill.BtnZobrazOdpoved, Drill.PrepniTypZkouseni});
+        ShowDrillBar({Drill.BtnZobrazOdpoved(), Drill.PrepniTypZkouseni()});
         MetodaprepinaciTl(false);
         Loc->HelpText = UiTexts::HelpTryToRecall;
         mq::HelpBar(Loc->HelpText);
         if (!ShowFront(false))
             return;
-        Drill.BtnZobrazOdpoved->setEnabled(true);
-        FocusIfVisible(Drill.BtnZobrazOdpoved);
+        Drill.BtnZobrazOdpoved()->setEnabled(true);
+        FocusIfVisible(Drill.BtnZobrazOdpoved());
         break;
     case TTestStep::Answer: {
         if (AdvertisementRun) {
@@ -515,22 +393,23 @@ void TFEditor::DrillSelfGraded(TTestStep subMode)
         }
         // Coming from the written drill ("Don't type answers") the question
         // box still holds the card last asked here: the answer goes under its own question.
-        if (Drill.MZKC->toPlainText() != SideText(1)) {
+        if (Drill.MZKC()->toPlainText() != SideText(1)) {
             CentreText = 1;
-            Drill.MZKC->setPlainText(SideText(1));
+            Drill.MZKC()->setPlainText(SideText(1));
             CentreText = 0;
             NaplnJazyky(true, EditedCardIndex);
         }
         DrillLayout(true, false);
-        ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
+        ShowDrillBar({Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3()});
         TFrontSummary summary;
         Zkouseni->FrontSummary(summary);
-        DrillStatus(TEditorScreen::SelfGradedDrill, TTestStep::Answer, summary);
-        Drill.MZKA->setPlainText(SideText(2));
+        Drill.ShowFigures(TEditorScreen::SelfGradedDrill, TTestStep::Answer, summary);
+        Drill.MZKA()->setPlainText(SideText(2));
         Loc->HelpText = UiTexts::HelpGradeYourself;
         mq::HelpBar(Loc->HelpText);
-        TSmoothButton* grades[3] = {Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3};
-        FocusIfVisible(grades[LastGradeButton >= 1 && LastGradeButton <= 3 ? LastGradeButton - 1 : 0]);
+        TSmoothButton* grades[3] = {Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3()};
+        FocusIfVisible(
+            grades[Drill.LastGradeButton() >= 1 && Drill.LastGradeButton() <= 3 ? Drill.LastGradeButton() - 1 : 0]);
         SpeakAnswer();
         break;
     }
@@ -549,22 +428,22 @@ void TFEditor::DrillWritten(TTestStep subMode)
     case TTestStep::Question:
         Loc->HelpText = UiTexts::HelpWriteTheAnswer;
         mq::HelpBar(Loc->HelpText);
-        Drill.MPisZKA->setFont(EditorFonts[2].toQFont());
-        Drill.MPisZKA->setTextColor(mq::ColorToQColor(EditorFonts[2].Color));
-        Drill.MPisZKA->setPlainText(QStringLiteral(" ... "));
-        Drill.MPisZKA->selectAll();
-        Drill.MPisZKA->setReadOnly(false);
+        Drill.MPisZKA()->setFont(EditorFonts[2].toQFont());
+        Drill.MPisZKA()->setTextColor(mq::ColorToQColor(EditorFonts[2].Color));
+        Drill.MPisZKA()->setPlainText(QStringLiteral(" ... "));
+        Drill.MPisZKA()->selectAll();
+        Drill.MPisZKA()->setReadOnly(false);
         DrillLayout(false, true);
-        ShowDrillBar({Drill.BtnPotvrdOdpoved, Drill.VypniPisemneZkouseni});
+        ShowDrillBar({Drill.BtnPotvrdOdpoved(), Drill.VypniPisemneZkouseni()});
         MetodaprepinaciTl(true);
-        Drill.BtnPotvrdOdpoved->setEnabled(true);
-        FocusIfVisible(Drill.MPisZKA);
+        Drill.BtnPotvrdOdpoved()->setEnabled(true);
+        FocusIfVisible(Drill.MPisZKA());
         ShowFront(true);
         break;
     case TTestStep::Answer: {
-        TypedAnswer = Drill.MPisZKA->toPlainText();
+        TypedAnswer = Drill.MPisZKA()->toPlainText();
         const int result = TZkouseni::CheckTypedAnswer(TypedAnswer, SideText(2));
-        Drill.MPisZKA->setReadOnly(true);
+        Drill.MPisZKA()->setReadOnly(true);
         NastavVzhled(TEditorScreen::WrittenDrill, result == 1 ? TTestStep::Right : TTestStep::Wrong);
         SpeakAnswer();
         break;
@@ -576,11 +455,11 @@ void TFEditor::DrillWritten(TTestStep subMode)
         }
         TFrontSummary summary;
         Zkouseni->FrontSummary(summary);
-        DrillStatus(TEditorScreen::WrittenDrill, TTestStep::Right, summary);
+        Drill.ShowFigures(TEditorScreen::WrittenDrill, TTestStep::Right, summary);
         DrillLayout(true, true);
         // The answer may be typed again before a grade is given.
-        ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3, Drill.Zpet});
-        FocusIfVisible(Drill.BZnalost1);
+        ShowDrillBar({Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3(), Drill.Zpet()});
+        FocusIfVisible(Drill.BZnalost1());
         WrongFlag = 0;
         break;
     }
@@ -595,11 +474,11 @@ void TFEditor::DrillWritten(TTestStep subMode)
         WrongFlag = 1;
         TFrontSummary summary;
         Zkouseni->FrontSummary(summary);
-        DrillStatus(TEditorScreen::WrittenDrill, TTestStep::Wrong, summary);
+        Drill.ShowFigures(TEditorScreen::WrittenDrill, TTestStep::Wrong, summary);
         DrillLayout(true, true);
         // The answer may be typed again before a grade is given.
-        ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3, Drill.Zpet});
-        FocusIfVisible(Drill.BZnalost3);
+        ShowDrillBar({Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3(), Drill.Zpet()});
+        FocusIfVisible(Drill.BZnalost3());
         break;
     }
     case TTestStep::Refresh:
@@ -641,7 +520,7 @@ static QTextCharFormat TypedAnswerFormat(const mq::TFont& look, const QFont& box
 // font, the answer in the testing font.
 void TFEditor::ShowWrongAnswer()
 {
-    QTextEdit* box = Drill.MPisZKA;
+    QTextEdit* box = Drill.MPisZKA();
     box->clear();
     const QFont boxFont = EditorFonts[2].toQFont(); // the testing font the box is given
     QTextCursor cursor(box->document());
@@ -663,11 +542,11 @@ void TFEditor::GradeStep(TEditorScreen screen)
     if (screen == TEditorScreen::WrittenDrill && WrongFlag)
         ShowWrongAnswer();
     TFrontSummary preview;
-    if (Zkouseni->PreviewGrade(CurrentGrade, preview))
-        DrillStatus(screen, TTestStep::Graded, preview);
+    if (Zkouseni->PreviewGrade(Drill.CurrentGrade(), preview))
+        Drill.ShowFigures(screen, TTestStep::Graded, preview);
     // Nothing is applied before Continue: back leads to another grade.
-    ShowDrillBar({Drill.Pokracuj, Drill.Zpet});
-    FocusIfVisible(Drill.Pokracuj);
+    ShowDrillBar({Drill.Pokracuj(), Drill.Zpet()});
+    FocusIfVisible(Drill.Pokracuj());
 }
 
 void TFEditor::ApplyGradeAndDrop()
@@ -680,10 +559,10 @@ void TFEditor::ApplyGradeAndDrop()
     };
     const bool dueBefore = due();
     Reklama->CountUsage(TestType, DailyPracticeRunning != 0);
-    Zkouseni->Grade(CurrentGrade);
+    Zkouseni->Grade(Drill.CurrentGrade());
     Zkouseni->DropFront();
     Reklama->CountRun();
-    ++GradedCount;
+    Drill.Applied();
     // Counted after the grade: the card just graded may no longer be due. Only
     // that card changed, so the count moves by what it did; a full count of a
     // large database would cost more than the rest of the step.
@@ -701,8 +580,9 @@ void TFEditor::EndOfRun()
     NastavVzhled(TEditorScreen::TestPick);
     QString text;
     if (daily)
-        text = GradedCount > 0 || screen == TEditorScreen::WrittenDrill ? UiTexts::EndDailyTrainingDone : QString();
-    else if (GradedCount > 0)
+        text = Drill.GradedCount() > 0 || screen == TEditorScreen::WrittenDrill ? UiTexts::EndDailyTrainingDone
+                                                                                : QString();
+    else if (Drill.GradedCount() > 0)
         text = UiTexts::EndAllPerused;
     else
         text = TestType == 3 ? UiTexts::EndNoCardsInRange
@@ -732,8 +612,8 @@ void TFEditor::FormKeyPress(QChar)
 {
     if (Screen == TEditorScreen::SelfGradedDrill && SubMode <= TTestStep::Question) {
         NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Answer);
-        if (Drill.BZnalost1->isVisible())
-            FocusIfVisible(Drill.BZnalost1);
+        if (Drill.BZnalost1()->isVisible())
+            FocusIfVisible(Drill.BZnalost1());
     }
 }
 
@@ -752,8 +632,7 @@ void TFEditor::BZnalostClick(int grade)
         || (Screen == TEditorScreen::WrittenDrill && SubMode >= TTestStep::Answer && SubMode != TTestStep::Graded);
     if (!shown)
         return;
-    LastGradeButton = quint8(grade);
-    CurrentGrade = grade;
+    Drill.Pressed(grade);
     znamkovaniJ(grade);
     NastavVzhled(Screen, TTestStep::Graded);
 }
@@ -803,7 +682,7 @@ void TFEditor::PrepinaciTlacImagClick()
         return;
     const bool toWritten = Screen == TEditorScreen::SelfGradedDrill;
     if (toWritten && SubMode >= TTestStep::Question && BoxVocabulary) {
-        BoxVocabulary->CollapseMemo(Drill.MPisZKC);
+        BoxVocabulary->CollapseMemo(Drill.MPisZKC());
         CentreText = 1;
     }
     prepinaciTClick();
@@ -820,7 +699,7 @@ void TFEditor::MetodaprepinaciTl(bool written, bool hovered)
     const QImage image = LoadSkinPicture(QStringLiteral("images/navigacni/") + name
                                          + (hovered ? QStringLiteral("Mouse.bmp") : QStringLiteral(".bmp")));
     if (!image.isNull())
-        Drill.PrepinaciTlacImag->setPixmap(QPixmap::fromImage(image));
+        Drill.PrepinaciTlacImag()->setPixmap(QPixmap::fromImage(image));
 }
 
 void TFEditor::PrepniTypZkouseniClick()
@@ -838,13 +717,13 @@ void TFEditor::VypniPisemneZkouseniClick()
 void TFEditor::QuestionBoxClick()
 {
     if (Screen == TEditorScreen::SelfGradedDrill)
-        FocusIfVisible(SubMode == TTestStep::Question ? static_cast<QWidget*>(Drill.BtnZobrazOdpoved)
-                                                      : Drill.BZnalost1);
+        FocusIfVisible(SubMode == TTestStep::Question ? static_cast<QWidget*>(Drill.BtnZobrazOdpoved())
+                                                      : Drill.BZnalost1());
     else if (Screen == TEditorScreen::WrittenDrill) {
-        QWidget* target = SubMode == TTestStep::Question ? static_cast<QWidget*>(Drill.MPisZKA)
-            : SubMode == TTestStep::Right                ? static_cast<QWidget*>(Drill.BZnalost1)
-            : SubMode == TTestStep::Wrong                ? static_cast<QWidget*>(Drill.BZnalost3)
-            : SubMode == TTestStep::Graded               ? static_cast<QWidget*>(Drill.Pokracuj)
+        QWidget* target = SubMode == TTestStep::Question ? static_cast<QWidget*>(Drill.MPisZKA())
+            : SubMode == TTestStep::Right                ? static_cast<QWidget*>(Drill.BZnalost1())
+            : SubMode == TTestStep::Wrong                ? static_cast<QWidget*>(Drill.BZnalost3())
+            : SubMode == TTestStep::Graded               ? static_cast<QWidget*>(Drill.Pokracuj())
                                                          : nullptr;
         if (target)
             FocusIfVisible(target);
@@ -856,19 +735,19 @@ void TFEditor::AnswerBoxClick()
     if (Screen != TEditorScreen::SelfGradedDrill)
         return;
     if (SubMode == TTestStep::Question)
-        FocusIfVisible(Drill.BtnZobrazOdpoved);
+        FocusIfVisible(Drill.BtnZobrazOdpoved());
     else if (SubMode == TTestStep::Answer)
         FocusIfVisible(Reklama && Reklama->AdsEnabled == 1 && PollPanel->POKRACUJPOREKLAME()->isVisible()
                            ? static_cast<QWidget*>(PollPanel->POKRACUJPOREKLAME())
-                           : Drill.BZnalost1);
+                           : Drill.BZnalost1());
     else if (SubMode == TTestStep::Graded)
-        FocusIfVisible(Drill.Pokracuj);
+        FocusIfVisible(Drill.Pokracuj());
 }
 
 void TFEditor::TypingBoxClick()
 {
     if (Screen == TEditorScreen::WrittenDrill && SubMode == TTestStep::Question)
-        FocusIfVisible(Drill.MPisZKA);
+        FocusIfVisible(Drill.MPisZKA());
 }
 
 void TFEditor::Editujslovicko1Click()
@@ -882,7 +761,7 @@ void TFEditor::Editujslovicko1Click()
         return;
     // The drill's boxes and its items of the layout give way to the card editor;
     // the editor's layout registers its own.
-    for (QWidget* question : {static_cast<QWidget*>(Drill.MZKC), static_cast<QWidget*>(Drill.MPisZKC)})
+    for (QWidget* question : {static_cast<QWidget*>(Drill.MZKC()), static_cast<QWidget*>(Drill.MPisZKC())})
         question->hide();
     if (BoxVocabulary) {
         BoxVocabulary->DeactivateAll();

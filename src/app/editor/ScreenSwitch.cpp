@@ -73,8 +73,8 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     StatusBar1->setVisible(screen == TEditorScreen::EditCard || drill);
     DatabaseList.SetShown(screen == TEditorScreen::DatabaseList);
     if (!drill)
-        for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA,
-                                                          DrillBar, Drill.PrepinaciTlacImag})
+        for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC(), Drill.MZKA(), Drill.MPisZKC(), Drill.MPisZKA(),
+                                                          Drill.DrillBar(), Drill.PrepinaciTlacImag()})
             w->hide();
     if (screen != TEditorScreen::TestPick)
         TestStart.FrMenuZk1->hide();
@@ -249,15 +249,15 @@ void TFEditor::EditStatus()
 {
     const int index = EditedCardIndex;
     for (int i = 0; i < 4; ++i)
-        SetStatusPanel(i, {});
+        Drill.SetStatusPanel(i, {});
     if (!DMan || index < 0 || std::size_t(index) >= DMan->CardTable.size())
         return;
     const TVocabulary& card = DMan->CardTable[std::size_t(index)];
-    SetStatusPanel(0, UiTexts::StatusKnowledge + QString::number(card.KnowledgeLevel / 300) + QLatin1Char('%'));
-    SetStatusPanel(
+    Drill.SetStatusPanel(0, UiTexts::StatusKnowledge + QString::number(card.KnowledgeLevel / 300) + QLatin1Char('%'));
+    Drill.SetStatusPanel(
         1,
         UiTexts::StatusNextEdit
             + (card.DueDay > 0 ? QLocale().toString(mq::DateOfDay(card.DueDay), QLocale::ShortFormat) : QString()));
-    SetStatusPanel(2, UiTexts::StatusTested + QString::number(card.TimesTested));
-    FitStatusPanels();
+    Drill.SetStatusPanel(2, UiTexts::StatusTested + QString::number(card.TimesTested));
+    Drill.FitStatusPanels();
 }

@@ -57,25 +57,6 @@ TCardEditScreen::TCardEditScreen(QWidget* form)
 {
 }
 
-TDrillScreen::TDrillScreen(QWidget* form)
-    : MZKC(Make<QTextEdit>(form, "MZKC")), MZKA(Make<QTextEdit>(form, "MZKA")),
-      MPisZKC(Make<QTextEdit>(form, "MPisZKC")), MPisZKA(Make<TARichEdit>(form, "MPisZKA")),
-      LCeskyPis(Make<QLabel>(form, "LCeskyPis")), LAnglickyPis(Make<QLabel>(form, "LAnglickyPis")),
-      LOprava(Make<QLabel>(form, "LOprava")), BZnalost1(Make<TSmoothButton>(form, "BZnalost1")),
-      BZnalost2(Make<TSmoothButton>(form, "BZnalost2")), BZnalost3(Make<TSmoothButton>(form, "BZnalost3")),
-      BtnZobrazOdpoved(Make<TSmoothButton>(form, "BtnZobrazOdpoved")),
-      BtnPotvrdOdpoved(Make<TSmoothButton>(form, "BtnPotvrdOdpoved")),
-      PrepniTypZkouseni(Make<TSmoothButton>(form, "PrepniTypZkouseni")),
-      VypniPisemneZkouseni(Make<TSmoothButton>(form, "VypniPisemneZkouseni")),
-      ButPokracovat(MakeButton(form, "ButPokracovat")), NejhorsiZnamka(MakeButton(form, "NejhorsiZnamka")),
-      UkonciZk(MakeButton(form, "UkonciZk")), Zpet(MakeButton(form, "Zpet")), Pokracuj(MakeButton(form, "Pokracuj")),
-      separe(MakeButton(form, "separe")), PrepinaciTlacImag(Make<QLabel>(form, "PrepinaciTlacImag"))
-{
-    // The grade buttons carry their interval glyph under the caption.
-    for (TSmoothButton* grade : {BZnalost1, BZnalost2, BZnalost3})
-        grade->Appearance().SetLayout(mq::blPictureBottom);
-}
-
 TTestStartScreen::TTestStartScreen(QWidget* form)
     : StartUprava(Make<QLabel>(form, "StartUprava")), StartInternet(Make<QLabel>(form, "StartInternet")),
       StartDT(Make<QLabel>(form, "StartDT")), StartUceni(Make<QLabel>(form, "StartUceni")),

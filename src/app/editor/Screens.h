@@ -3,6 +3,7 @@
 // The smooth buttons and rich edits are whole types here: every screen's user
 // calls into them.
 #include "app/editor/DatabaseListScreen.h"
+#include "app/editor/DrillScreen.h"
 #include "app/editor/SyncReviewScreen.h"
 #include "widgets/ARichEdit.h"
 #include "widgets/ShapeButton.h"
@@ -76,32 +77,6 @@ struct TCardEditScreen {
     QAction* const Koprovat1;
     QAction* const Vloit1;
     QAction* const Oznaitve1;
-};
-
-// Screens 4 and 5: the drill, self-graded or written.
-struct TDrillScreen {
-    explicit TDrillScreen(QWidget* form);
-    QTextEdit* const MZKC;
-    QTextEdit* const MZKA;
-    QTextEdit* const MPisZKC;
-    TARichEdit* const MPisZKA;
-    QLabel* const LCeskyPis;
-    QLabel* const LAnglickyPis;
-    QLabel* const LOprava;
-    TSmoothButton* const BZnalost1;
-    TSmoothButton* const BZnalost2;
-    TSmoothButton* const BZnalost3;
-    TSmoothButton* const BtnZobrazOdpoved;
-    TSmoothButton* const BtnPotvrdOdpoved;
-    TSmoothButton* const PrepniTypZkouseni;
-    TSmoothButton* const VypniPisemneZkouseni;
-    TShapeButton* const ButPokracovat;
-    TShapeButton* const NejhorsiZnamka;
-    TShapeButton* const UkonciZk;
-    TShapeButton* const Zpet;
-    TShapeButton* const Pokracuj;
-    TShapeButton* const separe;
-    QLabel* const PrepinaciTlacImag;
 };
 
 // Screen 6: the open database's board, where a test or Daily training starts.

@@ -291,7 +291,8 @@ void TFEditor::POKRACUJPOREKLAMEClick() { PollPanel->POKRACUJPOREKLAMEClick(); }
 
 void TFEditor::ShowPollStep()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA, DrillBar})
+    for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC(), Drill.MZKA(), Drill.MPisZKC(), Drill.MPisZKA(),
+                                                      Drill.DrillBar()})
         w->hide();
     if (PaintEngine && PaintEngine->Controls().LearningBar)
         PaintEngine->Controls().LearningBar->hide();

@@ -352,7 +352,7 @@ bool TFEditor::TreeHasFolders()
 {
     if (!Fstrom || Fstrom->Tree.Count() > 0)
         return true;
-    GradedCount = 0;
+    Drill.BeginRun();
     mq::MessageBox(UiTexts::NoFolderSelected, UiTexts::CaptionInfo);
     if (FNavigacni)
         FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
@@ -382,7 +382,7 @@ bool TFEditor::TestChoicesMade()
 
 void TFEditor::StartDrill()
 {
-    GradedCount = 0;
+    Drill.BeginRun();
     DueTodayCount = DMan->CountDueWords();
     NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
     // Both drill layouts are built once before the first question shows; an

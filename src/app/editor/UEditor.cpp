@@ -147,7 +147,7 @@ void TFEditor::FormCreate()
     boxHooks.Screen = [this] { return Screen; };
     boxHooks.SubMode = [this] { return SubMode; };
     boxHooks.DownloadLabel = Label4;
-    boxHooks.WrittenAnswer = Drill.MPisZKA;
+    boxHooks.WrittenAnswer = Drill.MPisZKA();
     SetUpLanguages();
     // Qt lays out in logical pixels: the scaling from 96 dpi needs no code.
     // The test start buttons' sizes.
@@ -188,9 +188,7 @@ void TFEditor::FormCreate()
     Application.Title = UiTexts::MemoquillPC;
     Application.HintHidePause = 30000;
     InstallHintKeeper(this);
-    // The drill's answer button captions; the form is not closing.
-    CheckAnswerCaption = UiTexts::CheckTheAnswer;
-    ShowAnswerCaption = UiTexts::ShowTheAnswer;
+    // The form is not closing.
     Closing = 0;
     // The layout engine, with every control registered.
     PaintEngine = new TPaint(*this, QString());
@@ -214,9 +212,7 @@ void TFEditor::FormCreate()
     // Tab moves between the work form's own controls.
     tabFilter_ = new TabFilter(this);
     qApp->installEventFilter(tabFilter_);
-    // The drill and test start captions.
-    Drill.PrepniTypZkouseni->SetCaption(UiTexts::TypeAnswers);
-    Drill.VypniPisemneZkouseni->SetCaption(UiTexts::DontTypeAnswers);
+    // The test start's caption.
     TestStart.Label5->setText(UiTexts::ProcessingDots);
     ConnectDatabaseList();
     SetUpDrill();
@@ -242,14 +238,7 @@ void TFEditor::Localise()
     TestStart.Label3->setText(UiTexts::WorstKnownStudiedBefore);
     CardList.ZmenitJazykyOd->setText(UiTexts::ChangeLanguages);
     CardList.ZmenitJazykyOt->setText(UiTexts::ChangeLanguages);
-    Drill.BZnalost1->SetCaption(UiTexts::IKnewIt);
-    Drill.BZnalost1->setToolTip(UiTexts::KeyShortcut1);
-    Drill.BZnalost2->SetCaption(UiTexts::IKindOfKnewIt);
-    Drill.BZnalost2->setToolTip(UiTexts::KeyShortcut2);
-    Drill.BZnalost3->SetCaption(UiTexts::IDidntKnowIt);
-    Drill.BZnalost3->setToolTip(UiTexts::KeyShortcut3);
-    Drill.BtnZobrazOdpoved->SetCaption(UiTexts::ShowTheAnswer);
-    Drill.BtnPotvrdOdpoved->SetCaption(UiTexts::CheckTheAnswer);
+    Drill.Localise();
     CardEdit.Vlozit->SetCaption(UiTexts::CreateNext);
     CardEdit.Vlozit->setToolTip(UiTexts::KeyShortcutTab);
     CardEdit.VlozitKop->setText(UiTexts::CreateAndCopy);
@@ -344,21 +333,21 @@ void TFEditor::RegisterWithPaintEngine()
         {PollPanel->Anketa(), 0, 0, 0, 0, 201, 100, 100, 26, 121, 0, 0, 0, UiTexts::OpinionPoll},
         {CardEdit.LCesky, 0, 2, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
         {CardEdit.LAnglicky, 0, 2, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
-        {Drill.LCeskyPis, 0, 52, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
-        {Drill.LAnglickyPis, 0, 52, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
-        {Drill.LOprava, 0, 2, 25, 90, 1, 96, 8, 0, 50, 0, 0, 0, {}},
+        {Drill.LCeskyPis(), 0, 52, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {Drill.LAnglickyPis(), 0, 52, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {Drill.LOprava(), 0, 2, 25, 90, 1, 96, 8, 0, 50, 0, 0, 0, {}},
         {CardEdit.VlozitKop, 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
         {CardEdit.VlozitRev, 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
-        {Drill.separe, 0, 94, 0, 0, 2, 5, 5, 0, 0, 0, 0, 0, {}},
-        {Drill.PrepinaciTlacImag, 0, 90, 2, 0, 2, 8, 8, 0, 0, 0, 0, 0, {}},
+        {Drill.separe(), 0, 94, 0, 0, 2, 5, 5, 0, 0, 0, 0, 0, {}},
+        {Drill.PrepinaciTlacImag(), 0, 90, 2, 0, 2, 8, 8, 0, 0, 0, 0, 0, {}},
         {PollPanel->ANKETNI(0), 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
         {PollPanel->ANKETNI(1), 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
         {PollPanel->ANKETNI(2), 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 82, 4, {}},
         {PollPanel->ANKETNI(3), 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 82, 4, {}},
         {PollPanel->ANKETNI(4), 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 118, 4, {}},
         {PollPanel->ANKETNI(5), 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 118, 4, {}},
-        {Drill.ButPokracovat, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
-        {Drill.NejhorsiZnamka, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
+        {Drill.ButPokracovat(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {Drill.NejhorsiZnamka(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
         {Image1, 0, 2, 25, 0, 2, 10, 10, 0, 50, 0, 0, 0, {}},
         {PollPanel->POKRACUJPOREKLAME(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {TestStart.BtnDailyTraining, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
@@ -366,9 +355,9 @@ void TFEditor::RegisterWithPaintEngine()
         {TestStart.SeznamMenuZkouseni, 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, {}},
         {TestStart.Zkousej, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {SyncReview.PotvrdSynch(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
-        {Drill.UkonciZk, 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
-        {Drill.Zpet, 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
-        {Drill.Pokracuj, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {Drill.UkonciZk(), 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
+        {Drill.Zpet(), 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
+        {Drill.Pokracuj(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {zalozka1, 3, 0, 2, 0, 100, 100, 100, 1, 43, 0, 0, 0, {}},
         {zalozka2, 3, 0, 2, 0, 100, 100, 100, 1, 43, 0, 0, 0, UiTexts::MyFlashcardsDatabases},
         {TestStart.FrMenuZk1, 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, UiTexts::StudyingSettings},
@@ -451,7 +440,7 @@ void TFEditor::VisualNastaveni()
     for (QWidget* memo : {CardEdit.MCesky, CardEdit.MAnglicky})
         ApplyLook(memo, EditorFonts[1], EditorSettings.EditColor);
     for (QTextEdit* box :
-         {Drill.MZKC, Drill.MZKA, Drill.MPisZKC, static_cast<QTextEdit*>(Drill.MPisZKA), PollPanel->Anketa()})
+         {Drill.MZKC(), Drill.MZKA(), Drill.MPisZKC(), static_cast<QTextEdit*>(Drill.MPisZKA()), PollPanel->Anketa()})
         ApplyLook(box, EditorFonts[2], EditorSettings.TestColor);
     ApplyLook(CardList.ListView1, EditorFonts[0], mq::clWhite);
     DatabaseList.SetListLook(EditorFonts[0].toQFont(), mq::ColorToQColor(EditorFonts[0].Color),
@@ -494,10 +483,10 @@ void TFEditor::ReadSettingsAtStart()
 void TFEditor::ShowNewSettings()
 {
     VisualNastaveni(); // the hint switch too
-    for (QWidget* field :
-         {static_cast<QWidget*>(Drill.MPisZKA), static_cast<QWidget*>(Drill.MPisZKC), static_cast<QWidget*>(Drill.MZKA),
-          static_cast<QWidget*>(Drill.MZKC), static_cast<QWidget*>(PollPanel->Anketa()),
-          static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky)})
+    for (QWidget* field : {static_cast<QWidget*>(Drill.MPisZKA()), static_cast<QWidget*>(Drill.MPisZKC()),
+                           static_cast<QWidget*>(Drill.MZKA()), static_cast<QWidget*>(Drill.MZKC()),
+                           static_cast<QWidget*>(PollPanel->Anketa()), static_cast<QWidget*>(CardEdit.MCesky),
+                           static_cast<QWidget*>(CardEdit.MAnglicky)})
         field->update();
     mq::ProcessMessages();
     // A test shows its question again, in the new look.

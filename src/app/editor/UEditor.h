@@ -292,8 +292,6 @@ public:
     std::int32_t DueTodayCount = 0;
     quint8 DailyPracticeRunning = 0;
     std::int32_t TestType = 0;                    // 1 new, 2 learnt, 3 learnt within a knowledge range
-    std::int32_t GradedCount = 0;                 // grades since the drill began
-    quint8 LastGradeButton = 0;                   // 1..3, 0 none yet
     quint8 TestMethod = 0;                        // 0 none, 1 self-graded, 2 written
     quint8 ReturnMode = 0;                        // the screen an edit goes back to
     TTestStep EditFromSubMode = TTestStep::First; // the drill's step when the asked card was opened for editing
@@ -307,8 +305,6 @@ public:
     // The test-type tiles of the pick screen and its options frame.
     QLabel* IZk[3] = {nullptr, nullptr, nullptr};
     TFrMenuZk* FrMenuZk = nullptr;
-    QWidget* DrillBar = nullptr; // the drill's buttons, placed by the layout engine
-    QLabel* StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
     // Card-side languages, keyboards and speech: the languages component's
     // (editor/CardLanguages.cpp), which the handlers hand over to
     // (editor/Languages.cpp).
@@ -337,8 +333,6 @@ public:
     int HotKeyId = 0;
     int EditedCardIndex = -1;
     quint8 Closing = 0;
-    QString CheckAnswerCaption; // the answer buttons' captions, kept for the test screens
-    QString ShowAnswerCaption;
 
     // --- what the card list and the card editor keep between events
     int EditedRow = 0;              // card-list row of the card being edited
@@ -355,8 +349,7 @@ public:
     quint8 CardListRefillPending = 0;    // 1: the card list is filled again when the main window is activated
     std::array<quint8, 8> EditorState{}; // byte 0: the edited card's daily-practice switch
     // --- what the drill and the screen switch keep
-    std::int32_t CurrentGrade = 0; // grade of the last grade button
-    quint8 ScreenSwitchDone = 1;   // 0 while a screen switch runs
+    quint8 ScreenSwitchDone = 1; // 0 while a screen switch runs
 
     // Controls of the form.
     QTimer* Timer_HintaPoOtevreniDatabaze;
@@ -369,9 +362,6 @@ public:
     QFrame* zalozka2;
     // The poll panel of a drill run, made with the form's controls.
     TPollPanel* PollPanel = nullptr;
-
-    // The figures of the status line fitted to its width.
-    void FitStatusPanels();
 
 protected:
     bool event(QEvent* event) override;
@@ -396,8 +386,6 @@ private:
     void ApplyGradeAndDrop();
     void DrillLayout(bool answerShown, bool written);
     void ShowDrillBar(std::initializer_list<QWidget*> shown);
-    void SetStatusPanel(int panel, const QString& text);
-    void DrillStatus(TEditorScreen screen, TTestStep subMode, const TFrontSummary& summary);
     void ShowWrongAnswer();
     void SetUpDrill();
     void SetUpTestStart();

@@ -340,7 +340,7 @@ void TFNavigacni::aktivujDt()
     mq::ProcessMessages();
     Zkouseni->StartDailyPractice(kModeDailyPractice, EditorSettings.CZopakujZa, 1, EditorSettings.CZopakujKolikrat, 0);
     e->DailyPracticeRunning = 1;
-    e->GradedCount = 0;
+    e->Drill.BeginRun();
     e->CentreText = 0;
     e->DueTodayCount = DMan->CountDueWords();
     // The warm-up builds both drill layouts once; an empty queue has ended

@@ -21,8 +21,9 @@ TSmoothButtonForm::~TSmoothButtonForm()
 void TSmoothButtonForm::Buttons(TSmoothButton* (&out)[7]) const
 {
     const TDrillScreen& d = FEditor->Drill;
-    TSmoothButton* const all[7] = {d.BZnalost1,        d.BZnalost2,         d.BZnalost3,           d.BtnZobrazOdpoved,
-                                   d.BtnPotvrdOdpoved, d.PrepniTypZkouseni, d.VypniPisemneZkouseni};
+    TSmoothButton* const all[7] = {d.BZnalost1(),           d.BZnalost2(),        d.BZnalost3(),
+                                   d.BtnZobrazOdpoved(),    d.BtnPotvrdOdpoved(), d.PrepniTypZkouseni(),
+                                   d.VypniPisemneZkouseni()};
     std::copy(std::begin(all), std::end(all), std::begin(out));
 }
 
@@ -69,8 +70,8 @@ void TSmoothButtonForm::Actualize(int mode, quint8 focus)
     };
     const TDrillScreen& d = FEditor->Drill;
     if (mode == 1 || mode == 3) {
-        TSmoothButton* first = mode == 1 ? d.BtnZobrazOdpoved : d.BtnPotvrdOdpoved;
-        TSmoothButton* second = mode == 1 ? d.PrepniTypZkouseni : d.VypniPisemneZkouseni;
+        TSmoothButton* first = mode == 1 ? d.BtnZobrazOdpoved() : d.BtnPotvrdOdpoved();
+        TSmoothButton* second = mode == 1 ? d.PrepniTypZkouseni() : d.VypniPisemneZkouseni();
         const int w = Width(W, 2, 30);
         place(first, 0, w);
         place(second, w + 30, w);
@@ -86,11 +87,11 @@ void TSmoothButtonForm::Actualize(int mode, quint8 focus)
     if (mode != 2)
         return;
     const int w = Width(W, 3, 30);
-    TSmoothButton* const grades[3] = {d.BZnalost1, d.BZnalost2, d.BZnalost3};
+    TSmoothButton* const grades[3] = {d.BZnalost1(), d.BZnalost2(), d.BZnalost3()};
     // The rounded width may not carry the last button past the bar's end.
     for (int i = 0; i < 3; ++i)
         place(grades[i], i * (w + 30), i == 2 ? std::min(w, W - 2 * (w + 30)) : w);
-    hideAllBut({d.BZnalost1, d.BZnalost2, d.BZnalost3});
+    hideAllBut({d.BZnalost1(), d.BZnalost2(), d.BZnalost3()});
     if (focus >= 1 && focus <= 3)
         HighlightButton(grades[focus - 1], GradeColour(focus));
     else if (focus != 0)
@@ -122,15 +123,16 @@ void TSmoothButtonForm::AutomaticFocusColor()
         return;
     AllNormal();
     const TDrillScreen& d = FEditor->Drill;
-    TSmoothButton* const grades[3] = {d.BZnalost1, d.BZnalost2, d.BZnalost3};
+    TSmoothButton* const grades[3] = {d.BZnalost1(), d.BZnalost2(), d.BZnalost3()};
     for (int i = 0; i < 3; ++i)
         if (grades[i]->hasFocus())
             grades[i]->SetColor(GradeColour(i + 1));
-    for (TSmoothButton* other : {d.BtnZobrazOdpoved, d.BtnPotvrdOdpoved, d.PrepniTypZkouseni, d.VypniPisemneZkouseni})
+    for (TSmoothButton* other :
+         {d.BtnZobrazOdpoved(), d.BtnPotvrdOdpoved(), d.PrepniTypZkouseni(), d.VypniPisemneZkouseni()})
         if (other->hasFocus())
             other->SetColor(kGreen);
-    if (d.MPisZKA->hasFocus())
-        d.BtnPotvrdOdpoved->SetColor(kGreen);
+    if (d.MPisZKA()->hasFocus())
+        d.BtnPotvrdOdpoved()->SetColor(kGreen);
 }
 
 void TSmoothButtonForm::resizeEvent(QResizeEvent* event)

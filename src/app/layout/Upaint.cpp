@@ -875,8 +875,8 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
         {screens_.CardList.ListView1, 4, 0, 0, 0, 68},
     };
     const std::pair<QWidget*, int> memo[] = {
-        {screens_.CardEdit.MCesky, 0}, {screens_.CardEdit.MAnglicky, 1}, {screens_.Drill.MZKC, 0},
-        {screens_.Drill.MZKA, 1},      {screens_.Drill.MPisZKC, 0},      {screens_.Drill.MPisZKA, 1},
+        {screens_.CardEdit.MCesky, 0}, {screens_.CardEdit.MAnglicky, 1}, {screens_.Drill.MZKC(), 0},
+        {screens_.Drill.MZKA(), 1},    {screens_.Drill.MPisZKC(), 0},    {screens_.Drill.MPisZKA(), 1},
     };
     BoxVocabulary->DeactivateAll();
     for (QWidget* c : controls) {
@@ -1199,7 +1199,7 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
         PlaceIn(z, slide, QRect(s.width() - z->width() - 42, 13, z->width(), z->height()));
     // The method switch stands at the slide's top right, over the boxes,
     // as large as the band above them allows.
-    if (QLabel* method = screens_.Drill.PrepinaciTlacImag) {
+    if (QLabel* method = screens_.Drill.PrepinaciTlacImag()) {
         const int band = PaintGeometry::LearningWorkForm(s, Compact()).top();
         const int side = std::clamp(band - 6, 16, kMethodSwitchSide);
         method->setScaledContents(true);
@@ -1216,7 +1216,7 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
             // them as its step asks.
             int right = options->x() - 8;
             for (QWidget* button :
-                 {static_cast<QWidget*>(screens_.Drill.UkonciZk), static_cast<QWidget*>(screens_.Drill.Zpet)}) {
+                 {static_cast<QWidget*>(screens_.Drill.UkonciZk()), static_cast<QWidget*>(screens_.Drill.Zpet())}) {
                 const int w = button->sizeHint().width() + 16;
                 button->setMinimumHeight(0);
                 PlaceIn(button, slide, QRect(right - w, (band - height) / 2 + 1, w, height));
@@ -1225,9 +1225,9 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
         }
     }
     if (written)
-        Boxes({screens_.Drill.MPisZKC, screens_.Drill.MPisZKA});
+        Boxes({screens_.Drill.MPisZKC(), screens_.Drill.MPisZKA()});
     else
-        Boxes({screens_.Drill.MZKC, answerShown ? screens_.Drill.MZKA : nullptr});
+        Boxes({screens_.Drill.MZKC(), answerShown ? screens_.Drill.MZKA() : nullptr});
     ShowIf(controls_.LearningBar, true);
     if (controls_.LearningBarActualize) {
         if (answerShown)
@@ -1617,7 +1617,8 @@ void TPaint::DrawButtonCaptions()
     const TEditorScreen screen = controls_.Screen ? controls_.Screen() : TEditorScreen::DatabaseList;
     QFont font = QWidget().font();
     font.setPointSize(8);
-    TSmoothButton* const grades[] = {screens_.Drill.BZnalost1, screens_.Drill.BZnalost2, screens_.Drill.BZnalost3};
+    TSmoothButton* const grades[] = {screens_.Drill.BZnalost1(), screens_.Drill.BZnalost2(),
+                                     screens_.Drill.BZnalost3()};
     for (int b = 1; b <= 3; ++b) {
         const bool focused = grades[b - 1]->hasFocus();
         mq::TColor fill = 0xAAAAAA;

@@ -150,8 +150,8 @@ TEST_F(Drill, SelfGradedStepsByButtonsAndKeys)
     TDrillScreen& d = FEditor->Drill;
     // The start builds both layouts once and ends on the first question.
     EXPECT_EQ(Step(), std::make_pair(4, 1));
-    EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("q0"));
-    EXPECT_TRUE(d.BtnZobrazOdpoved->isVisible());
+    EXPECT_EQ(d.MZKC()->toPlainText(), QStringLiteral("q0"));
+    EXPECT_TRUE(d.BtnZobrazOdpoved()->isVisible());
     EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Words - Memoquill PC - Remaining: 3"));
     EXPECT_EQ(Reklama->Counter9, 1u);
 
@@ -162,18 +162,18 @@ TEST_F(Drill, SelfGradedStepsByButtonsAndKeys)
         QString question;
     };
     const Action script[] = {
-        {"show answer button", [&] { QTest::mouseClick(d.BtnZobrazOdpoved, Qt::LeftButton); }, {4, 2}, "q0"},
-        {"grade 1 button", [&] { QTest::mouseClick(d.BZnalost1, Qt::LeftButton); }, {4, 1}, "q1"},
-        {"any key shows the answer", [&] { QTest::keyClick(d.BtnZobrazOdpoved, Qt::Key_X); }, {4, 2}, "q1"},
+        {"show answer button", [&] { QTest::mouseClick(d.BtnZobrazOdpoved(), Qt::LeftButton); }, {4, 2}, "q0"},
+        {"grade 1 button", [&] { QTest::mouseClick(d.BZnalost1(), Qt::LeftButton); }, {4, 1}, "q1"},
+        {"any key shows the answer", [&] { QTest::keyClick(d.BtnZobrazOdpoved(), Qt::Key_X); }, {4, 2}, "q1"},
         {"key c grades 3", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_C); }, {4, 1}, "q2"},
-        {"space shows", [&] { QTest::keyClick(d.BtnZobrazOdpoved, Qt::Key_Space); }, {4, 2}, "q2"},
-        {"key 2 grades 2", [&] { QTest::keyClick(d.BZnalost2, Qt::Key_2); }, {4, 1}, "q1"},
+        {"space shows", [&] { QTest::keyClick(d.BtnZobrazOdpoved(), Qt::Key_Space); }, {4, 2}, "q2"},
+        {"key 2 grades 2", [&] { QTest::keyClick(d.BZnalost2(), Qt::Key_2); }, {4, 1}, "q1"},
     };
     for (const Action& a : script) {
         SCOPED_TRACE(a.what);
         a.act();
         EXPECT_EQ(Step(), a.step);
-        EXPECT_EQ(d.MZKC->toPlainText(), a.question);
+        EXPECT_EQ(d.MZKC()->toPlainText(), a.question);
     }
     // q0 known, q2 partly known: learnt and scheduled; q1 not known comes again.
     EXPECT_EQ(Card(0).LearningState, 2);
@@ -185,8 +185,8 @@ TEST_F(Drill, SelfGradedStepsByButtonsAndKeys)
     EXPECT_EQ(Reklama->GradeSum1, 1u);
     EXPECT_EQ(Reklama->GradeSum2, 2u);
     EXPECT_EQ(Reklama->GradeSum3, 3u);
-    EXPECT_EQ(FEditor->GradedCount, 3);
-    EXPECT_EQ(FEditor->LastGradeButton, 2);
+    EXPECT_EQ(FEditor->Drill.GradedCount(), 3);
+    EXPECT_EQ(FEditor->Drill.LastGradeButton(), 2);
 }
 
 // "Don't type answers" after the written drill moved on: the answer shown is
@@ -197,20 +197,20 @@ TEST_F(Drill, LeavingTypedAnswersShowsTheAnswerUnderItsOwnQuestion)
     BuildTest();
     StartTest();
     TDrillScreen& d = FEditor->Drill;
-    ASSERT_EQ(d.MZKC->toPlainText(), QStringLiteral("q0"));
+    ASSERT_EQ(d.MZKC()->toPlainText(), QStringLiteral("q0"));
     FEditor->PrepniTypZkouseniClick();
     ASSERT_EQ(Step(), std::make_pair(5, 1));
-    d.MPisZKA->selectAll();
-    QTest::keyClicks(d.MPisZKA, QStringLiteral("a0"));
-    QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+    d.MPisZKA()->selectAll();
+    QTest::keyClicks(d.MPisZKA(), QStringLiteral("a0"));
+    QTest::keyClick(d.MPisZKA(), Qt::Key_Return);
     ASSERT_EQ(Step(), std::make_pair(5, 3));
     FEditor->BZnalostClick(1);
     ASSERT_EQ(Step(), std::make_pair(5, 1));
-    ASSERT_EQ(d.MPisZKC->toPlainText(), QStringLiteral("q1"));
-    QTest::mouseClick(d.VypniPisemneZkouseni, Qt::LeftButton);
+    ASSERT_EQ(d.MPisZKC()->toPlainText(), QStringLiteral("q1"));
+    QTest::mouseClick(d.VypniPisemneZkouseni(), Qt::LeftButton);
     ASSERT_EQ(Step(), std::make_pair(4, 2));
-    EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("q1"));
-    EXPECT_EQ(d.MZKA->toPlainText(), QStringLiteral("a1"));
+    EXPECT_EQ(d.MZKC()->toPlainText(), QStringLiteral("q1"));
+    EXPECT_EQ(d.MZKA()->toPlainText(), QStringLiteral("a1"));
 }
 
 // "Type answers" leads straight to the typed answer: the help line asks for
@@ -221,9 +221,9 @@ TEST_F(Drill, TypeAnswersAsksForTheAnswerInTheHelpLine)
     BuildTest();
     StartTest();
     TDrillScreen& d = FEditor->Drill;
-    QTest::mouseClick(d.PrepniTypZkouseni, Qt::LeftButton);
+    QTest::mouseClick(d.PrepniTypZkouseni(), Qt::LeftButton);
     ASSERT_EQ(Step(), std::make_pair(5, 1));
-    ASSERT_TRUE(d.MPisZKA->hasFocus());
+    ASSERT_TRUE(d.MPisZKA()->hasFocus());
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::HelpWriteTheAnswer + " ");
 }
 
@@ -235,7 +235,7 @@ TEST_F(Drill, WrittenStepsRightWrongAndEmpty)
     TDrillScreen& d = FEditor->Drill;
     FEditor->PrepniTypZkouseniClick();
     EXPECT_EQ(Step(), std::make_pair(5, 1));
-    EXPECT_EQ(d.MPisZKA->toPlainText(), QStringLiteral(" ... "));
+    EXPECT_EQ(d.MPisZKA()->toPlainText(), QStringLiteral(" ... "));
 
     struct Answer {
         const char* typed;
@@ -247,16 +247,16 @@ TEST_F(Drill, WrittenStepsRightWrongAndEmpty)
     int asked[3] = {0, 1, 2};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(answers[i].typed);
-        EXPECT_EQ(d.MPisZKC->toPlainText(), QStringLiteral("q%1").arg(asked[i]));
-        d.MPisZKA->setPlainText(QString::fromLatin1(answers[i].typed));
-        QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+        EXPECT_EQ(d.MPisZKC()->toPlainText(), QStringLiteral("q%1").arg(asked[i]));
+        d.MPisZKA()->setPlainText(QString::fromLatin1(answers[i].typed));
+        QTest::keyClick(d.MPisZKA(), Qt::Key_Return);
         EXPECT_EQ(Step(), std::make_pair(5, answers[i].step));
-        EXPECT_TRUE(d.MPisZKA->isReadOnly());
+        EXPECT_TRUE(d.MPisZKA()->isReadOnly());
         if (answers[i].step == 4) {
-            EXPECT_EQ(d.MPisZKA->toPlainText(),
+            EXPECT_EQ(d.MPisZKA()->toPlainText(),
                       QString::fromLatin1(answers[i].typed) + QStringLiteral("\na%1").arg(asked[i]));
         }
-        EXPECT_EQ(QApplication::focusWidget(), answers[i].step == 3 ? d.BZnalost1 : d.BZnalost3);
+        EXPECT_EQ(QApplication::focusWidget(), answers[i].step == 3 ? d.BZnalost1() : d.BZnalost3());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         EXPECT_EQ(Step(), std::make_pair(5, 1));
         EXPECT_EQ(Card(asked[i]).LearningState, answers[i].stateAfter);
@@ -271,17 +271,17 @@ TEST_F(Drill, ContinueScreenAppliesTheGradeOnlyOnContinue)
     BuildTest();
     StartTest();
     TDrillScreen& d = FEditor->Drill;
-    QTest::mouseClick(d.BtnZobrazOdpoved, Qt::LeftButton);
-    QTest::mouseClick(d.BZnalost1, Qt::LeftButton);
+    QTest::mouseClick(d.BtnZobrazOdpoved(), Qt::LeftButton);
+    QTest::mouseClick(d.BZnalost1(), Qt::LeftButton);
     EXPECT_EQ(Step(), std::make_pair(4, 6));
     EXPECT_EQ(Card(0).TimesTested, 0); // only previewed
-    EXPECT_TRUE(d.Pokracuj->isVisible());
-    EXPECT_TRUE(FEditor->StatusPanels[2]->text().endsWith(QStringLiteral("1x")));
-    QTest::mouseClick(d.BZnalost1, Qt::LeftButton); // not a second grade
-    QTest::keyClick(d.Pokracuj, Qt::Key_Space);
+    EXPECT_TRUE(d.Pokracuj()->isVisible());
+    EXPECT_TRUE(FEditor->Drill.StatusPanel(2)->text().endsWith(QStringLiteral("1x")));
+    QTest::mouseClick(d.BZnalost1(), Qt::LeftButton); // not a second grade
+    QTest::keyClick(d.Pokracuj(), Qt::Key_Space);
     EXPECT_EQ(Step(), std::make_pair(4, 1));
     EXPECT_EQ(Card(0).TimesTested, 1);
-    EXPECT_EQ(FEditor->GradedCount, 1);
+    EXPECT_EQ(FEditor->Drill.GradedCount(), 1);
     EXPECT_EQ(Reklama->GradeLog, QStringLiteral("A"));
 }
 
@@ -313,7 +313,7 @@ TEST_F(Drill, DrillOptionsAskForTheContinueStepOfOneMethod)
         StartTest();
         TDrillScreen& d = FEditor->Drill;
         if (c.written)
-            QTest::mouseClick(d.PrepniTypZkouseni, Qt::LeftButton);
+            QTest::mouseClick(d.PrepniTypZkouseni(), Qt::LeftButton);
         QWidget* options = FEditor->TestStart.BtnEditDrill;
         ASSERT_TRUE(options->isVisible());
         WhenModal<TFSettings>([&c](TFSettings* form) {
@@ -328,13 +328,13 @@ TEST_F(Drill, DrillOptionsAskForTheContinueStepOfOneMethod)
         QTest::mouseClick(options, Qt::LeftButton);
         EXPECT_EQ(ShownWindow<TFSettings>(), nullptr);
         if (c.written) {
-            d.MPisZKA->setPlainText(QStringLiteral("a0"));
-            QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+            d.MPisZKA()->setPlainText(QStringLiteral("a0"));
+            QTest::keyClick(d.MPisZKA(), Qt::Key_Return);
         } else {
-            QTest::mouseClick(d.BtnZobrazOdpoved, Qt::LeftButton);
+            QTest::mouseClick(d.BtnZobrazOdpoved(), Qt::LeftButton);
         }
-        QTest::mouseClick(d.BZnalost1, Qt::LeftButton);
-        EXPECT_EQ(d.Pokracuj->isVisible(), c.waits);
+        QTest::mouseClick(d.BZnalost1(), Qt::LeftButton);
+        EXPECT_EQ(d.Pokracuj()->isVisible(), c.waits);
         EXPECT_EQ(Card(0).TimesTested, c.waits ? 0 : 1);
     }
     EditorSettings.ZTretiObr = 0;
@@ -369,8 +369,8 @@ TEST_F(Drill, EndOfRunMessages)
         StartTest(c.type);
         ASSERT_EQ(Step(), std::make_pair(4, 1));
         if (c.graded) {
-            QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
-            QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton);
+            QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved(), Qt::LeftButton);
+            QTest::mouseClick(FEditor->Drill.BZnalost1(), Qt::LeftButton);
         } else {
             answers.push(mq::IdYes); // "Delete this flashcard?"
             FMain->Smazslovicko1->trigger();
@@ -469,11 +469,11 @@ TEST_F(Drill, DailyPracticeOffersTheDueCardsAndEndsWithTheIconOff)
     EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
     EXPECT_EQ(Reklama->Counter8, 1u);
     EXPECT_EQ(Zkouseni->QueueLength(), 2);
-    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
+    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved(), Qt::Key_Space);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
     EXPECT_EQ(FEditor->DueTodayCount, 1); // counted after the grade
     EXPECT_TRUE(answers_.asked().empty());
-    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
+    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved(), Qt::Key_Space);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
     ASSERT_EQ(answers_.asked().size(), 1u);
     EXPECT_EQ(answers_.asked()[0].text, QStringLiteral("You have managed all \"Daily training\" planned for today."));
@@ -505,7 +505,7 @@ TEST_F(Drill, ShrinkingAndEnlargingTheWindowKeepsTheTextsShown)
     OpenCards(2, 2, kToday - 1);
     FNavigacni->IcodtMouseUp();
     QApplication::processEvents();
-    QTextEdit* question = FEditor->Drill.MZKC;
+    QTextEdit* question = FEditor->Drill.MZKC();
     const QString first = question->toPlainText();
     ASSERT_TRUE(first == QStringLiteral("q0") || first == QStringLiteral("q1")) << first.toStdString();
     ASSERT_TRUE(shown(question));
@@ -516,10 +516,10 @@ TEST_F(Drill, ShrinkingAndEnlargingTheWindowKeepsTheTextsShown)
     EXPECT_EQ(question->geometry(), before);
 
     resize(530, 400);
-    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
+    QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved(), Qt::Key_Space);
     resize(1000, 700);
-    EXPECT_TRUE(shown(FEditor->Drill.MZKA));
-    EXPECT_EQ(FEditor->Drill.MZKA->toPlainText(), QString(first).replace(QLatin1Char('q'), QLatin1Char('a')));
+    EXPECT_TRUE(shown(FEditor->Drill.MZKA()));
+    EXPECT_EQ(FEditor->Drill.MZKA()->toPlainText(), QString(first).replace(QLatin1Char('q'), QLatin1Char('a')));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
     QApplication::processEvents();
     EXPECT_EQ(question->toPlainText(), first == QStringLiteral("q0") ? QStringLiteral("q1") : QStringLiteral("q0"));
@@ -567,7 +567,7 @@ TEST_F(Drill, ATestAfterAnAbandonedDailyPracticeIsATest)
     StartTest();
     ASSERT_EQ(Step(), std::make_pair(4, 1));
     EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
-    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("a2")); // the sides switched
+    EXPECT_EQ(FEditor->Drill.MZKC()->toPlainText(), QStringLiteral("a2")); // the sides switched
     const auto dailyUses = Reklama->Counter2;
     for (int i = 0; i < 2; ++i) {
         FEditor->BtnZobrazOdpovedClick();
@@ -626,7 +626,7 @@ TEST_F(Drill, SwitchedSidesAskTheAnswerButNotInDailyPractice)
     OpenCards(1);
     BuildTest();
     StartTest();
-    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("a0"));
+    EXPECT_EQ(FEditor->Drill.MZKC()->toPlainText(), QStringLiteral("a0"));
     FEditor->DailyPracticeRunning = 1;
     EXPECT_EQ(FEditor->SideText(1), QStringLiteral("q0"));
 }
@@ -959,12 +959,12 @@ TEST_F(Drill, MethodSwitchOffersTheOtherMethodWithItsHelpAndPicture)
     const auto showing = [](const char* name) {
         const QImage expected =
             LoadSkinPicture(QStringLiteral("images/navigacni/") + QLatin1String(name) + QStringLiteral(".bmp"));
-        const QImage shown = FEditor->Drill.PrepinaciTlacImag->pixmap().toImage();
+        const QImage shown = FEditor->Drill.PrepinaciTlacImag()->pixmap().toImage();
         return !expected.isNull() && shown.convertToFormat(expected.format()) == expected;
     };
     const auto hover = [](bool in) {
         QEvent e(in ? QEvent::Enter : QEvent::Leave);
-        QApplication::sendEvent(FEditor->Drill.PrepinaciTlacImag, &e);
+        QApplication::sendEvent(FEditor->Drill.PrepinaciTlacImag(), &e);
     };
     OpenCards(1);
     BuildTest();
@@ -980,13 +980,13 @@ TEST_F(Drill, MethodSwitchOffersTheOtherMethodWithItsHelpAndPicture)
 
     FEditor->BtnZobrazOdpovedClick();
     ASSERT_EQ(Step(), std::make_pair(4, 2));
-    const int questionHeight = FEditor->Drill.MZKC->height();
-    QTest::mouseClick(FEditor->Drill.PrepinaciTlacImag, Qt::LeftButton);
+    const int questionHeight = FEditor->Drill.MZKC()->height();
+    QTest::mouseClick(FEditor->Drill.PrepinaciTlacImag(), Qt::LeftButton);
     EXPECT_EQ(Step(), std::make_pair(5, 1));
     {
         // The written question box takes its own text's height, centred in
         // its box, whatever the self-graded screen left it with.
-        QTextEdit* question = FEditor->Drill.MPisZKC;
+        QTextEdit* question = FEditor->Drill.MPisZKC();
         EXPECT_EQ(question->toPlainText(), FEditor->SideText(1));
         EXPECT_GT(question->height(), QFontMetrics(question->font()).height());
         EXPECT_EQ(question->verticalScrollBar()->maximum(), 0);
@@ -1004,9 +1004,9 @@ TEST_F(Drill, MethodSwitchOffersTheOtherMethodWithItsHelpAndPicture)
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::TypeTheAnswersHelp + " ");
     hover(false);
 
-    QTest::mouseClick(FEditor->Drill.PrepinaciTlacImag, Qt::LeftButton);
+    QTest::mouseClick(FEditor->Drill.PrepinaciTlacImag(), Qt::LeftButton);
     EXPECT_EQ(Step(), std::make_pair(4, 1));
-    EXPECT_EQ(FEditor->Drill.MZKC->height(), questionHeight); // the question box as it was
+    EXPECT_EQ(FEditor->Drill.MZKC()->height(), questionHeight); // the question box as it was
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::TypeTheAnswersHelp + " ");
 }
 
@@ -1124,24 +1124,24 @@ TEST_F(Drill, BackAndEndButtonsOfTheDrill)
         bool back; // offered
     } script[] = {
         {"the question", [] {}, {4, 1}, false},
-        {"show answer", [&] { QTest::mouseClick(d.BtnZobrazOdpoved, Qt::LeftButton); }, {4, 2}, false},
-        {"grade 3", [&] { QTest::mouseClick(d.BZnalost3, Qt::LeftButton); }, {4, 6}, true},
-        {"back to the answer", [&] { QTest::mouseClick(d.Zpet, Qt::LeftButton); }, {4, 2}, false},
-        {"grade 1", [&] { QTest::mouseClick(d.BZnalost1, Qt::LeftButton); }, {4, 6}, true},
-        {"continue", [&] { QTest::mouseClick(d.Pokracuj, Qt::LeftButton); }, {4, 1}, false},
-        {"type answers", [&] { QTest::mouseClick(d.PrepniTypZkouseni, Qt::LeftButton); }, {5, 1}, false},
+        {"show answer", [&] { QTest::mouseClick(d.BtnZobrazOdpoved(), Qt::LeftButton); }, {4, 2}, false},
+        {"grade 3", [&] { QTest::mouseClick(d.BZnalost3(), Qt::LeftButton); }, {4, 6}, true},
+        {"back to the answer", [&] { QTest::mouseClick(d.Zpet(), Qt::LeftButton); }, {4, 2}, false},
+        {"grade 1", [&] { QTest::mouseClick(d.BZnalost1(), Qt::LeftButton); }, {4, 6}, true},
+        {"continue", [&] { QTest::mouseClick(d.Pokracuj(), Qt::LeftButton); }, {4, 1}, false},
+        {"type answers", [&] { QTest::mouseClick(d.PrepniTypZkouseni(), Qt::LeftButton); }, {5, 1}, false},
         {"a wrong answer",
          [&] {
-             d.MPisZKA->setPlainText(QStringLiteral("zz"));
-             QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+             d.MPisZKA()->setPlainText(QStringLiteral("zz"));
+             QTest::keyClick(d.MPisZKA(), Qt::Key_Return);
          },
          {5, 4},
          true},
-        {"back to typing", [&] { QTest::mouseClick(d.Zpet, Qt::LeftButton); }, {5, 1}, false},
+        {"back to typing", [&] { QTest::mouseClick(d.Zpet(), Qt::LeftButton); }, {5, 1}, false},
         {"the right answer",
          [&] {
-             d.MPisZKA->setPlainText(QStringLiteral("a1"));
-             QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+             d.MPisZKA()->setPlainText(QStringLiteral("a1"));
+             QTest::keyClick(d.MPisZKA(), Qt::Key_Return);
          },
          {5, 3},
          true},
@@ -1150,15 +1150,15 @@ TEST_F(Drill, BackAndEndButtonsOfTheDrill)
         SCOPED_TRACE(a.what);
         a.act();
         EXPECT_EQ(Step(), a.step);
-        EXPECT_EQ(d.Zpet->isVisible(), a.back);
-        EXPECT_TRUE(d.UkonciZk->isVisible());
+        EXPECT_EQ(d.Zpet()->isVisible(), a.back);
+        EXPECT_TRUE(d.UkonciZk()->isVisible());
     }
     EXPECT_EQ(Card(0).TimesTested, 1); // graded once, with the grade chosen last
     EXPECT_EQ(Card(0).LearningState, 2);
-    QTest::mouseClick(d.UkonciZk, Qt::LeftButton);
+    QTest::mouseClick(d.UkonciZk(), Qt::LeftButton);
     EXPECT_EQ(Step(), std::make_pair(6, 0));
     EXPECT_EQ(Card(1).TimesTested, 0);
-    EXPECT_FALSE(d.UkonciZk->isVisible());
+    EXPECT_FALSE(d.UkonciZk()->isVisible());
     EditorSettings.ZTretiObr = 0;
 }
 
@@ -1173,12 +1173,12 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
     FMain->resize(1000, 700);
     QApplication::processEvents();
     TDrillScreen& d = FEditor->Drill;
-    const std::initializer_list<QWidget*> strays{d.UkonciZk,
-                                                 d.Zpet,
-                                                 d.Pokracuj,
-                                                 d.ButPokracovat,
-                                                 d.NejhorsiZnamka,
-                                                 FEditor->DrillBar,
+    const std::initializer_list<QWidget*> strays{d.UkonciZk(),
+                                                 d.Zpet(),
+                                                 d.Pokracuj(),
+                                                 d.ButPokracovat(),
+                                                 d.NejhorsiZnamka(),
+                                                 FEditor->Drill.DrillBar(),
                                                  FEditor->TestStart.Zkousej};
     std::vector<bool> before;
     for (QWidget* w : strays)
@@ -1192,8 +1192,8 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
     FEditor->CardEdit.UlozeniSl->Click();
     QApplication::processEvents();
     ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
-    ASSERT_TRUE(d.MZKC->isVisible());
-    EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("q0"));
+    ASSERT_TRUE(d.MZKC()->isVisible());
+    EXPECT_EQ(d.MZKC()->toPlainText(), QStringLiteral("q0"));
     EXPECT_EQ(FNavigacni->Popis->text(), UiTexts::NavLearning); // not the editor's caption
     std::size_t i = 0;
     for (QWidget* w : strays) {
@@ -1201,11 +1201,11 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
         EXPECT_EQ(w->isVisible(), before[i++]);
     }
     // The drill can be ended from its own bar too.
-    EXPECT_TRUE(d.UkonciZk->isVisible());
-    const QRect question(d.MZKC->mapTo(FMain, QPoint(0, 0)), d.MZKC->size());
-    if (FEditor->DrillBar->isVisible()) {
-        EXPECT_FALSE(
-            QRect(FEditor->DrillBar->mapTo(FMain, QPoint(0, 0)), FEditor->DrillBar->size()).intersects(question));
+    EXPECT_TRUE(d.UkonciZk()->isVisible());
+    const QRect question(d.MZKC()->mapTo(FMain, QPoint(0, 0)), d.MZKC()->size());
+    if (FEditor->Drill.DrillBar()->isVisible()) {
+        EXPECT_FALSE(QRect(FEditor->Drill.DrillBar()->mapTo(FMain, QPoint(0, 0)), FEditor->Drill.DrillBar()->size())
+                         .intersects(question));
     }
 }
 
@@ -1219,22 +1219,22 @@ TEST_F(Drill, BackFromEditingBeforeTheTypedAnswerTheQuestionWaitsForIt)
     FEditor->PrepniTypZkouseniClick();
     ASSERT_EQ(Step(), std::make_pair(5, 1));
     TDrillScreen& d = FEditor->Drill;
-    const QString asked = d.MPisZKC->toPlainText();
+    const QString asked = d.MPisZKC()->toPlainText();
     const QString caption = FNavigacni->Popis->text();
     FMain->Editujslovicko1->trigger();
     ASSERT_EQ(Step(), std::make_pair(3, 0));
     FEditor->CardEdit.UlozeniSl->Click();
     QApplication::processEvents();
     ASSERT_EQ(Step(), std::make_pair(5, 1));
-    EXPECT_EQ(d.MPisZKC->toPlainText(), asked);
-    EXPECT_FALSE(d.MPisZKA->isReadOnly());
-    EXPECT_TRUE(d.BtnPotvrdOdpoved->isEnabled());
-    EXPECT_FALSE(d.BZnalost1->isVisible());
+    EXPECT_EQ(d.MPisZKC()->toPlainText(), asked);
+    EXPECT_FALSE(d.MPisZKA()->isReadOnly());
+    EXPECT_TRUE(d.BtnPotvrdOdpoved()->isEnabled());
+    EXPECT_FALSE(d.BZnalost1()->isVisible());
     EXPECT_EQ(FNavigacni->Popis->text(), caption);
     // The answer typed now is checked as any other.
-    d.MPisZKA->selectAll();
-    QTest::keyClicks(d.MPisZKA, "wrong");
-    QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+    d.MPisZKA()->selectAll();
+    QTest::keyClicks(d.MPisZKA(), "wrong");
+    QTest::keyClick(d.MPisZKA(), Qt::Key_Return);
     EXPECT_EQ(Step(), std::make_pair(5, 4));
 }
 
@@ -1273,8 +1273,8 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
         EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q%1").arg(expected));
         EXPECT_EQ(FEditor->CardEdit.MAnglicky->toPlainText(), QStringLiteral("a%1").arg(expected));
         // The drill's question boxes are gone; the editor's are shown.
-        EXPECT_FALSE(FEditor->Drill.MZKC->isVisible());
-        EXPECT_FALSE(FEditor->Drill.MPisZKC->isVisible());
+        EXPECT_FALSE(FEditor->Drill.MZKC()->isVisible());
+        EXPECT_FALSE(FEditor->Drill.MPisZKC()->isVisible());
         EXPECT_EQ(FEditor->EditFromTest,
                   c.screen == TEditorScreen::CardList              ? 0
                       : c.screen == TEditorScreen::SelfGradedDrill ? 1
@@ -1285,7 +1285,7 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
         EXPECT_EQ(FEditor->Screen, c.screen);
         if (c.screen != TEditorScreen::CardList) {
             QTextEdit* question =
-                c.screen == TEditorScreen::SelfGradedDrill ? FEditor->Drill.MZKC : FEditor->Drill.MPisZKC;
+                c.screen == TEditorScreen::SelfGradedDrill ? FEditor->Drill.MZKC() : FEditor->Drill.MPisZKC();
             EXPECT_TRUE(question->isVisible());
             EXPECT_EQ(question->toPlainText(), QStringLiteral("q%1").arg(expected));
         }
@@ -1356,8 +1356,8 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
         EXPECT_EQ(Card(Zkouseni->FrontIndex()).Question, Zkouseni->FrontCard()->Question);
         // The next grade asks the card after it rather than ending the run.
         if (FEditor->Screen == TEditorScreen::SelfGradedDrill) {
-            QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
-            QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton);
+            QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved(), Qt::LeftButton);
+            QTest::mouseClick(FEditor->Drill.BZnalost1(), Qt::LeftButton);
             EXPECT_EQ(Step(), std::make_pair(4, 1));
             EXPECT_EQ(Zkouseni->QueueLength(), queued - 2);
         }

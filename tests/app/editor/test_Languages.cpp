@@ -127,7 +127,7 @@ TEST_F(EditorLanguages, BoxesShowTheSidesLanguagesAndKeyboards)
     EXPECT_EQ(answer->LanguageName->text(), QStringLiteral("English"));
     EXPECT_EQ(answer->KeyboardCode->text(), QStringLiteral("[--]"));
     EXPECT_EQ(answer->SpeakerEnabled, Speech->EnumeratorReady());
-    EXPECT_EQ(Tag(FEditor->Drill.MZKC), kCzech);
+    EXPECT_EQ(Tag(FEditor->Drill.MZKC()), kCzech);
 
     FEditor->NaplnJazykyPrimo(true, 68, -1);
     EXPECT_EQ(question->LanguageName->text(), UiTexts::NotDefined);
@@ -230,7 +230,7 @@ TEST_F(EditorLanguages, LanguageMenusOfATestChangeTheCardAskedOnTheSideShown)
     EXPECT_EQ(card.AnswerLanguage, kCzech);
     EXPECT_EQ(card.TextsChanged, 1); // the phone learns it at the next sync
     EXPECT_EQ(Zkouseni->FrontCard()->AnswerLanguage, kCzech);
-    EXPECT_EQ(Tag(FEditor->Drill.MZKC), kCzech); // shown over the question box
+    EXPECT_EQ(Tag(FEditor->Drill.MZKC()), kCzech); // shown over the question box
 
     TestOptions.Switch = 0;
     FEditor->Languages.MenuJazyk2Odp()->trigger();

@@ -64,7 +64,7 @@ protected:
     }
 
     static bool PanelShown() { return FEditor->PollPanel->Anketa()->isVisible(); }
-    static void ShowAnswer() { QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton); }
+    static void ShowAnswer() { QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved(), Qt::LeftButton); }
 
     AdBrowser browser_;
 };
@@ -85,9 +85,9 @@ TEST_F(PollPanel, APollTakesTheAnswerStepAndItsAnswerGoesOnWithTheSameCard)
     EXPECT_EQ(FEditor->SubMode, TTestStep::Answer);
     ASSERT_TRUE(PanelShown());
     EXPECT_EQ(FEditor->PollPanel->Anketa()->toPlainText(), "Which animal do you like?");
-    EXPECT_FALSE(FEditor->Drill.BZnalost1->isVisible()); // the panel stands in the boxes' place
-    EXPECT_FALSE(FEditor->Drill.MZKA->isVisible());
-    EXPECT_FALSE(FEditor->Drill.BtnZobrazOdpoved->isVisible());
+    EXPECT_FALSE(FEditor->Drill.BZnalost1()->isVisible()); // the panel stands in the boxes' place
+    EXPECT_FALSE(FEditor->Drill.MZKA()->isVisible());
+    EXPECT_FALSE(FEditor->Drill.BtnZobrazOdpoved()->isVisible());
     const QStringList options = {"Dogs", "Cats", "Birds"};
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(FEditor->PollPanel->ANKETNI(k)->isVisible(), k < 3) << k;
@@ -113,7 +113,7 @@ TEST_F(PollPanel, APollTakesTheAnswerStepAndItsAnswerGoesOnWithTheSameCard)
     EXPECT_FALSE(FMain->ReklamniLink->isVisible());
     ShowAnswer();
     EXPECT_FALSE(PanelShown());
-    EXPECT_TRUE(FEditor->Drill.BZnalost1->isVisible());
+    EXPECT_TRUE(FEditor->Drill.BZnalost1()->isVisible());
 }
 
 TEST_F(PollPanel, AnAdvertisementShowsItsOwnLineLinkAndGoesOnOnceSeen)

@@ -152,7 +152,7 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 3);
     ASSERT_EQ(Zkouseni->QueueLength(), 1);
     EXPECT_EQ(Zkouseni->FrontIndex(), index);
-    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), QStringLiteral("due question"));
+    EXPECT_EQ(FEditor->Drill.MZKC()->toPlainText(), QStringLiteral("due question"));
     QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
     EXPECT_TRUE(BalloonDailyTraining->ALabel1->Caption().startsWith(UiTexts::ThereAre + " "));
     // The hint goes with the pointer.
@@ -246,8 +246,8 @@ TEST_F(StartPanel, TheBoardTellsWhatIsDueAfterAPractice)
 
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
-    QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
-    QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton);
+    QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved(), Qt::LeftButton);
+    QTest::mouseClick(FEditor->Drill.BZnalost1(), Qt::LeftButton);
     ASSERT_TRUE(Asked(UiTexts::EndDailyTrainingDone));
     ASSERT_EQ(FEditor->PaintEngine->LayoutMode, 2);
     EXPECT_TRUE(FEditor->StudySlide->LZ_DenniProcviceni()->text().endsWith("(0)"));

@@ -151,7 +151,7 @@ TEST_F(StudySlide, PicksBuildTheTestTheTypeChoosesItsCardsAndStartStartsIt)
     EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 3);
     EXPECT_FALSE(NastaveniZkouseni_NEW->isVisible());
-    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), "uno");
+    EXPECT_EQ(FEditor->Drill.MZKC()->toPlainText(), "uno");
 }
 
 TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
@@ -250,7 +250,7 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
         QTest::mouseClick(s.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
         QApplication::processEvents();
         EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
-        QTest::mouseClick(FEditor->Drill.UkonciZk, Qt::LeftButton);
+        QTest::mouseClick(FEditor->Drill.UkonciZk(), Qt::LeftButton);
         QApplication::processEvents();
     }
 }
@@ -294,7 +294,7 @@ TEST_F(StudySlide, StartBlinksUntilTheFirstTestStarts)
     QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
     ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(Reklama->ByteC, 1);
-    QTest::mouseClick(FEditor->Drill.UkonciZk, Qt::LeftButton);
+    QTest::mouseClick(FEditor->Drill.UkonciZk(), Qt::LeftButton);
     ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     for (int tick = 0; tick < 3; ++tick) {
         FNavigacni->Timer1Timer();
@@ -364,9 +364,9 @@ TEST_F(StudySlide, LearningCommandsDrillTheTestAsBuilt)
         learn->trigger();
         EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
         EXPECT_EQ(Zkouseni->QueueLength(), 1);
-        EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), "otro");
+        EXPECT_EQ(FEditor->Drill.MZKC()->toPlainText(), "otro");
         EXPECT_FALSE(learn->isEnabled()); // the drill runs on it already
-        QTest::mouseClick(FEditor->Drill.UkonciZk, Qt::LeftButton);
+        QTest::mouseClick(FEditor->Drill.UkonciZk(), Qt::LeftButton);
         ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     }
 }

@@ -165,8 +165,8 @@ struct Board : ::testing::Test {
     QWidget* sidePanel2 = new QWidget;
     QTreeWidget* tree = new QTreeWidget(&central);
     QTableView* cards = Adopt(screens.CardList.ListView1, work);
-    QTextEdit* mzkc = Adopt(screens.Drill.MZKC, work);
-    QTextEdit* mzka = Adopt(screens.Drill.MZKA, work);
+    QTextEdit* mzkc = Adopt(screens.Drill.MZKC(), work);
+    QTextEdit* mzka = Adopt(screens.Drill.MZKA(), work);
     QWidget* learningBar = new QWidget(&central);
     QWidget* editBar = new QWidget(&central);
     QWidget* cardEdit = new QWidget(&central);
@@ -417,7 +417,7 @@ TEST(GradeCaptions, GlyphsColouredByFocusAndScreen)
 {
     QWidget window;
     TEditorScreens screens{&window};
-    TSmoothButton* b[3] = {screens.Drill.BZnalost1, screens.Drill.BZnalost2, screens.Drill.BZnalost3};
+    TSmoothButton* b[3] = {screens.Drill.BZnalost1(), screens.Drill.BZnalost2(), screens.Drill.BZnalost3()};
     for (TSmoothButton* button : b)
         button->setVisible(true);
     TPaint paint{screens};

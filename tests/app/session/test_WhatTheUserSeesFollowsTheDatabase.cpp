@@ -80,8 +80,8 @@ TEST_F(WhatTheUserSees, TheDailyTrainingBalloonCountsWhatIsDueNow)
     EXPECT_TRUE(Hover(FEditor->TestStart.StartDT, BalloonDailyTraining).startsWith(UiTexts::ThereAre + " "));
     QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
     ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
-    QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
-    QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton); // the practice's one card, known
+    QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved(), Qt::LeftButton);
+    QTest::mouseClick(FEditor->Drill.BZnalost1(), Qt::LeftButton); // the practice's one card, known
     ASSERT_TRUE(Asked(UiTexts::EndDailyTrainingDone)) << "the practice did not end";
     EXPECT_EQ(Session->DueCount(), 0);
     EXPECT_EQ(Hover(FEditor->TestStart.StartDT, BalloonDailyTraining), UiTexts::NoCardsDueToday);

@@ -46,31 +46,31 @@ TEST_F(HostForms, LearningBarLaysOutEachMode)
     bar->resize(460, 44);
     bar->show();
     bar->Actualize(2, 2);
-    EXPECT_EQ(Geometry(d.BZnalost1), QRect(0, 0, 133, 44));
-    EXPECT_EQ(Geometry(d.BZnalost2), QRect(163, 0, 133, 44));
-    EXPECT_EQ(Geometry(d.BZnalost3), QRect(326, 0, 133, 44));
-    EXPECT_TRUE(d.BtnZobrazOdpoved->isHidden());
-    EXPECT_EQ(d.BZnalost2->Color(), 0x008000);
-    EXPECT_EQ(d.BZnalost1->Color(), 0x808080);
+    EXPECT_EQ(Geometry(d.BZnalost1()), QRect(0, 0, 133, 44));
+    EXPECT_EQ(Geometry(d.BZnalost2()), QRect(163, 0, 133, 44));
+    EXPECT_EQ(Geometry(d.BZnalost3()), QRect(326, 0, 133, 44));
+    EXPECT_TRUE(d.BtnZobrazOdpoved()->isHidden());
+    EXPECT_EQ(d.BZnalost2()->Color(), 0x008000);
+    EXPECT_EQ(d.BZnalost1()->Color(), 0x808080);
     bar->Actualize(2, 3);
-    EXPECT_EQ(d.BZnalost3->Color(), 0x0000FF);
+    EXPECT_EQ(d.BZnalost3()->Color(), 0x0000FF);
     TScreenOwnerForSingleFormTests::Set(
         TEditorScreen::SelfGradedDrill); // the self-graded drill keeps its grade buttons grey
     bar->Actualize(2, 3);
-    EXPECT_EQ(d.BZnalost3->Color(), 0x808080);
+    EXPECT_EQ(d.BZnalost3()->Color(), 0x808080);
 
     bar->Actualize(1, 1);
-    EXPECT_EQ(Geometry(d.BtnZobrazOdpoved), QRect(0, 0, 215, 44));
-    EXPECT_EQ(Geometry(d.PrepniTypZkouseni), QRect(245, 0, 215, 44));
-    EXPECT_TRUE(d.BZnalost1->isHidden());
-    EXPECT_EQ(d.BtnZobrazOdpoved->Color(), 0x008000);
+    EXPECT_EQ(Geometry(d.BtnZobrazOdpoved()), QRect(0, 0, 215, 44));
+    EXPECT_EQ(Geometry(d.PrepniTypZkouseni()), QRect(245, 0, 215, 44));
+    EXPECT_TRUE(d.BZnalost1()->isHidden());
+    EXPECT_EQ(d.BtnZobrazOdpoved()->Color(), 0x008000);
 
     bar->Actualize(3, 0);
-    EXPECT_FALSE(d.BtnPotvrdOdpoved->isHidden());
-    EXPECT_FALSE(d.VypniPisemneZkouseni->isHidden());
+    EXPECT_FALSE(d.BtnPotvrdOdpoved()->isHidden());
+    EXPECT_FALSE(d.VypniPisemneZkouseni()->isHidden());
     // Resizing keeps the mode.
     bar->resize(230, 44);
-    EXPECT_EQ(Geometry(d.VypniPisemneZkouseni), QRect(130, 0, 100, 44));
+    EXPECT_EQ(Geometry(d.VypniPisemneZkouseni()), QRect(130, 0, 100, 44));
     bar->hide();
 }
 

@@ -394,23 +394,23 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     std::map<int, int> grades; // card index -> last grade
     for (int n = 0; n < 10; ++n) {
         const int asked = FEditor->EditedCardIndex;
-        EXPECT_EQ(d.MZKC->toPlainText(), QStringLiteral("perro%1").arg(asked));
+        EXPECT_EQ(d.MZKC()->toPlainText(), QStringLiteral("perro%1").arg(asked));
         if (n % 2 == 0)
-            QTest::mouseClick(d.BtnZobrazOdpoved, Qt::LeftButton);
+            QTest::mouseClick(d.BtnZobrazOdpoved(), Qt::LeftButton);
         else
-            QTest::keyClick(d.BtnZobrazOdpoved, Qt::Key_Space);
+            QTest::keyClick(d.BtnZobrazOdpoved(), Qt::Key_Space);
         ASSERT_EQ(FEditor->SubMode, TTestStep::Answer);
-        EXPECT_EQ(d.MZKA->toPlainText(), QStringLiteral("dog%1").arg(asked));
-        EXPECT_EQ(Journey::BoxLanguage(d.MZKC), QStringLiteral("Spanish"));
-        EXPECT_EQ(Journey::BoxLanguage(d.MZKA), QStringLiteral("English"));
+        EXPECT_EQ(d.MZKA()->toPlainText(), QStringLiteral("dog%1").arg(asked));
+        EXPECT_EQ(Journey::BoxLanguage(d.MZKC()), QStringLiteral("Spanish"));
+        EXPECT_EQ(Journey::BoxLanguage(d.MZKA()), QStringLiteral("English"));
         if (n == 2)
             j.Shoot("6-self-graded-answer");
         const int grade = n % 3 + 1;
-        TSmoothButton* buttons[3] = {d.BZnalost1, d.BZnalost2, d.BZnalost3};
+        TSmoothButton* buttons[3] = {d.BZnalost1(), d.BZnalost2(), d.BZnalost3()};
         if (n < 5)
             QTest::mouseClick(buttons[grade - 1], Qt::LeftButton);
         else
-            QTest::keyClick(d.BZnalost1, Qt::Key(Qt::Key_A + grade - 1));
+            QTest::keyClick(d.BZnalost1(), Qt::Key(Qt::Key_A + grade - 1));
         grades[asked] = grade;
         EXPECT_EQ(DMan->CardTable[std::size_t(asked)].TimesTested >= 1, true);
     }
@@ -418,28 +418,28 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
 
     // Written: right, wrong and empty answers, reached with the method
     // switch's picture above the boxes.
-    ClickAt(d.PrepinaciTlacImag);
+    ClickAt(d.PrepinaciTlacImag());
     ASSERT_EQ(FEditor->Screen, TEditorScreen::WrittenDrill);
     const char* kinds[3] = {"right", "wrong", "empty"};
     for (int n = 0; n < 6; ++n) {
         const int asked = FEditor->EditedCardIndex;
-        EXPECT_EQ(d.MPisZKC->toPlainText(), QStringLiteral("perro%1").arg(asked));
-        EXPECT_EQ(Journey::BoxLanguage(d.MPisZKC), QStringLiteral("Spanish"));
-        d.MPisZKA->selectAll();
+        EXPECT_EQ(d.MPisZKC()->toPlainText(), QStringLiteral("perro%1").arg(asked));
+        EXPECT_EQ(Journey::BoxLanguage(d.MPisZKC()), QStringLiteral("Spanish"));
+        d.MPisZKA()->selectAll();
         const QString typed = n % 3 == 0 ? QStringLiteral("DOG%1").arg(asked)
             : n % 3 == 1                 ? QStringLiteral("cat")
                                          : QString();
         if (typed.isEmpty())
-            QTest::keyClick(d.MPisZKA, Qt::Key_Delete);
+            QTest::keyClick(d.MPisZKA(), Qt::Key_Delete);
         else
-            QTest::keyClicks(d.MPisZKA, typed);
-        QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+            QTest::keyClicks(d.MPisZKA(), typed);
+        QTest::keyClick(d.MPisZKA(), Qt::Key_Return);
         SCOPED_TRACE(kinds[n % 3]);
         EXPECT_EQ(FEditor->SubMode, n % 3 == 0 ? TTestStep::Right : TTestStep::Wrong);
         if (n == 1)
             j.Shoot("7-written-wrong");
         // Space takes the grade offered: 1 when right, 3 when wrong.
-        QTest::keyClick(n % 3 == 0 ? d.BZnalost1 : d.BZnalost3, Qt::Key_Space);
+        QTest::keyClick(n % 3 == 0 ? d.BZnalost1() : d.BZnalost3(), Qt::Key_Space);
         grades[asked] = n % 3 == 0 ? 1 : 3;
         EXPECT_EQ(FEditor->Screen, TEditorScreen::WrittenDrill);
     }
@@ -487,8 +487,8 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     EXPECT_EQ(offered, due);
     j.Shoot("8-daily-practice");
     for (std::size_t n = 0; n < due.size(); ++n) {
-        QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved, Qt::Key_Space);
-        QTest::keyClick(FEditor->Drill.BZnalost1, Qt::Key_1);
+        QTest::keyClick(FEditor->Drill.BtnZobrazOdpoved(), Qt::Key_Space);
+        QTest::keyClick(FEditor->Drill.BZnalost1(), Qt::Key_1);
     }
     ASSERT_FALSE(answers.asked().empty());
     EXPECT_EQ(answers.asked().back().text,

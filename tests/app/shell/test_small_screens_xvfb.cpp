@@ -277,7 +277,7 @@ void ExpectBoxReadable(QWidget* memo, const QString& where)
 // of their captions.
 void ExpectMethodSwitch(QWidget* question, const QString& where)
 {
-    QLabel* method = FEditor->Drill.PrepinaciTlacImag;
+    QLabel* method = FEditor->Drill.PrepinaciTlacImag();
     ExpectReadable({QStringLiteral("method switch"), method, 24}, where);
     EXPECT_FALSE(method->pixmap().isNull()) << where.toStdString();
     EXPECT_EQ(QApplication::widgetAt(method->mapToGlobal(method->rect().center())), method) << where.toStdString();
@@ -461,13 +461,13 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             // The edited card's figures: how well it is known, when it is
             // next drilled, how often it was tested, clear of the card and the bar.
             for (int i = 0; i < 3; ++i) {
-                QLabel* panel = FEditor->StatusPanels[i];
+                QLabel* panel = FEditor->Drill.StatusPanel(i);
                 ASSERT_FALSE(panel->text().trimmed().isEmpty()) << w.toStdString() << ": figure " << i;
                 ExpectReadable({panel->text(), panel, panel->fontMetrics().height()}, w);
                 // Its words end short of the next figure's.
                 EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()) + 8, panel->width()) << w.toStdString();
                 if (i > 0)
-                    ExpectApart(FEditor->StatusPanels[i - 1], panel, w);
+                    ExpectApart(FEditor->Drill.StatusPanel(i - 1), panel, w);
                 for (const QWidget* other :
                      {BoxOf(FEditor->CardEdit.MAnglicky), static_cast<const QWidget*>(FEditor->CardEdit.UlozeniSl),
                       static_cast<const QWidget*>(FEditor->TestStart.PouzitVDT)})
@@ -622,33 +622,33 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         Settle();
         ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
         shots.Shoot(QStringLiteral("4-drill-question"));
-        ExpectBoxReadable(FEditor->Drill.MZKC, shots.Where(QStringLiteral("4-drill-question")));
-        ExpectMethodSwitch(FEditor->Drill.MZKC, shots.Where(QStringLiteral("4-drill-question")));
-        ExpectReadable({QStringLiteral("show"), FEditor->Drill.BtnZobrazOdpoved, 20},
+        ExpectBoxReadable(FEditor->Drill.MZKC(), shots.Where(QStringLiteral("4-drill-question")));
+        ExpectMethodSwitch(FEditor->Drill.MZKC(), shots.Where(QStringLiteral("4-drill-question")));
+        ExpectReadable({QStringLiteral("show"), FEditor->Drill.BtnZobrazOdpoved(), 20},
                        shots.Where(QStringLiteral("4-drill-question")));
         FEditor->BtnZobrazOdpovedClick();
         shots.Shoot(QStringLiteral("4-drill-answer"));
         {
             const QString w = shots.Where(QStringLiteral("4-drill-answer"));
-            ExpectBoxReadable(FEditor->Drill.MZKC, w);
-            ExpectBoxReadable(FEditor->Drill.MZKA, w);
-            ExpectWholeText(FEditor->Drill.MZKA, 2, w);
-            ExpectWholeText(FEditor->Drill.MZKC, 1, w);
+            ExpectBoxReadable(FEditor->Drill.MZKC(), w);
+            ExpectBoxReadable(FEditor->Drill.MZKA(), w);
+            ExpectWholeText(FEditor->Drill.MZKA(), 2, w);
+            ExpectWholeText(FEditor->Drill.MZKC(), 1, w);
             // Only a window too small for the card makes its text smaller.
             if (pass.size.height() >= 540) {
-                for (QTextEdit* box : {FEditor->Drill.MZKC, FEditor->Drill.MZKA})
+                for (QTextEdit* box : {FEditor->Drill.MZKC(), FEditor->Drill.MZKA()})
                     EXPECT_EQ(box->font().pointSizeF(), EditorFonts[2].toQFont().pointSizeF()) << w.toStdString();
             }
             // The status bar's panels say their whole words.
-            for (QLabel* panel : FEditor->StatusPanels)
+            for (QLabel* panel : FEditor->Drill.StatusPanels())
                 if (panel->isVisible() && !panel->text().trimmed().isEmpty()) {
                     ExpectReadable({panel->text(), panel, panel->fontMetrics().height()}, w);
-                    ExpectApart(panel, BoxOf(FEditor->Drill.MZKA), w);
+                    ExpectApart(panel, BoxOf(FEditor->Drill.MZKA()), w);
                     ExpectApart(panel, FEditor->PaintEngine->Controls().LearningBar, w);
                 }
             for (QWidget* grade :
-                 {static_cast<QWidget*>(FEditor->Drill.BZnalost1), static_cast<QWidget*>(FEditor->Drill.BZnalost2),
-                  static_cast<QWidget*>(FEditor->Drill.BZnalost3)})
+                 {static_cast<QWidget*>(FEditor->Drill.BZnalost1()), static_cast<QWidget*>(FEditor->Drill.BZnalost2()),
+                  static_cast<QWidget*>(FEditor->Drill.BZnalost3())})
                 ExpectReadable({QStringLiteral("grade"), grade, 20}, w);
         }
         {
@@ -659,15 +659,15 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const QString w = shots.Where(QStringLiteral("4-drill-answer, made small"));
             QFont font = QWidget().font();
             font.setPointSize(8);
-            TSmoothButton* const grades[] = {FEditor->Drill.BZnalost1, FEditor->Drill.BZnalost2,
-                                             FEditor->Drill.BZnalost3};
+            TSmoothButton* const grades[] = {FEditor->Drill.BZnalost1(), FEditor->Drill.BZnalost2(),
+                                             FEditor->Drill.BZnalost3()};
             for (int b = 1; b <= 3; ++b) {
                 const QString caption = FEditor->PaintEngine->GradeCaptionShown(b);
                 EXPECT_LE(QFontMetrics(font).horizontalAdvance(caption), std::min(grades[b - 1]->width(), 200))
                     << w.toStdString() << ": " << caption.toStdString();
             }
-            ExpectBoxReadable(FEditor->Drill.MZKA, w);
-            ExpectWholeText(FEditor->Drill.MZKA, 2, w);
+            ExpectBoxReadable(FEditor->Drill.MZKA(), w);
+            ExpectWholeText(FEditor->Drill.MZKA(), 2, w);
             FMain->resize(pass.size);
             Settle();
         }
@@ -689,28 +689,28 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         shots.Shoot(QStringLiteral("5-written-question"));
         {
             const QString w = shots.Where(QStringLiteral("5-written-question"));
-            ExpectBoxReadable(FEditor->Drill.MPisZKC, w);
-            ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
-            ExpectMethodSwitch(FEditor->Drill.MPisZKC, w);
-            for (QLabel* panel : FEditor->StatusPanels)
+            ExpectBoxReadable(FEditor->Drill.MPisZKC(), w);
+            ExpectBoxReadable(FEditor->Drill.MPisZKA(), w);
+            ExpectMethodSwitch(FEditor->Drill.MPisZKC(), w);
+            for (QLabel* panel : FEditor->Drill.StatusPanels())
                 if (panel->isVisible() && !panel->text().trimmed().isEmpty()) {
                     ExpectReadable({panel->text(), panel, panel->fontMetrics().height()}, w);
-                    ExpectApart(panel, BoxOf(FEditor->Drill.MPisZKA), w);
+                    ExpectApart(panel, BoxOf(FEditor->Drill.MPisZKA()), w);
                     ExpectApart(panel, FEditor->PaintEngine->Controls().LearningBar, w);
                 }
         }
         {
             // A wrong typed answer: the mistake over the whole right answer.
-            FEditor->Drill.MPisZKA->selectAll();
-            QTest::keyClicks(FEditor->Drill.MPisZKA, QStringLiteral("the cat"));
-            QTest::mouseClick(FEditor->Drill.BtnPotvrdOdpoved, Qt::LeftButton);
+            FEditor->Drill.MPisZKA()->selectAll();
+            QTest::keyClicks(FEditor->Drill.MPisZKA(), QStringLiteral("the cat"));
+            QTest::mouseClick(FEditor->Drill.BtnPotvrdOdpoved(), Qt::LeftButton);
             Settle();
             ASSERT_EQ(FEditor->SubMode, TTestStep::Wrong);
             shots.Shoot(QStringLiteral("5-written-wrong"));
             const QString w = shots.Where(QStringLiteral("5-written-wrong"));
-            ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
-            ExpectWholeText(FEditor->Drill.MPisZKA, 3, w);
-            ExpectWholeText(FEditor->Drill.MPisZKC, 1, w);
+            ExpectBoxReadable(FEditor->Drill.MPisZKA(), w);
+            ExpectWholeText(FEditor->Drill.MPisZKA(), 3, w);
+            ExpectWholeText(FEditor->Drill.MPisZKC(), 1, w);
         }
         FEditor->UkonciZkClick();
         {
@@ -734,21 +734,21 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             ASSERT_EQ(FEditor->Screen, TEditorScreen::WrittenDrill)
                 << int(FEditor->Screen) << " queue " << Zkouseni->QueueLength() << " picked "
                 << Fstrom->PickModel->PickedNodes().size();
-            const QString question = FEditor->Drill.MPisZKC->toPlainText();
+            const QString question = FEditor->Drill.MPisZKC()->toPlainText();
             ASSERT_TRUE(question.startsWith(QStringLiteral("der Hund "))) << question.toStdString();
-            FEditor->Drill.MPisZKA->selectAll();
-            QTest::keyClicks(FEditor->Drill.MPisZKA,
+            FEditor->Drill.MPisZKA()->selectAll();
+            QTest::keyClicks(FEditor->Drill.MPisZKA(),
                              QString(question).replace(QStringLiteral("der Hund"), QStringLiteral("the dog")));
-            QTest::mouseClick(FEditor->Drill.BtnPotvrdOdpoved, Qt::LeftButton);
+            QTest::mouseClick(FEditor->Drill.BtnPotvrdOdpoved(), Qt::LeftButton);
             Settle();
             ASSERT_EQ(FEditor->SubMode, TTestStep::Right);
             shots.Shoot(QStringLiteral("5-written-right"));
             const QString w = shots.Where(QStringLiteral("5-written-right"));
-            ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
-            ExpectWholeText(FEditor->Drill.MPisZKC, 1, w);
+            ExpectBoxReadable(FEditor->Drill.MPisZKA(), w);
+            ExpectWholeText(FEditor->Drill.MPisZKC(), 1, w);
             for (QWidget* grade :
-                 {static_cast<QWidget*>(FEditor->Drill.BZnalost1), static_cast<QWidget*>(FEditor->Drill.BZnalost2),
-                  static_cast<QWidget*>(FEditor->Drill.BZnalost3)})
+                 {static_cast<QWidget*>(FEditor->Drill.BZnalost1()), static_cast<QWidget*>(FEditor->Drill.BZnalost2()),
+                  static_cast<QWidget*>(FEditor->Drill.BZnalost3())})
                 ExpectReadable({QStringLiteral("grade"), grade, 20}, w);
         }
         FEditor->UkonciZkClick();
