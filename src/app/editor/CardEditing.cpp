@@ -320,9 +320,9 @@ void TFEditor::PouzitVDTClick()
 {
     EditorState[0] = EditorState[0] ? 0 : 1;
     const bool on = EditorState[0] != 0;
-    TestStart.PouzitVDT->setChecked(on);
+    TestStart.PouzitVDT()->setChecked(on);
     // Still under the pointer: the hot picture of the new state.
-    ShowDailySwitch(TestStart.PouzitVDT, on, TestStart.PouzitVDT->underMouse());
+    ShowDailySwitch(TestStart.PouzitVDT(), on, TestStart.PouzitVDT()->underMouse());
     mq::HelpBar(DailyPracticeHelp(on));
 }
 
@@ -354,7 +354,7 @@ void TFEditor::CardScreens(TEditorScreen screen)
     if (listScreen) {
         StatusBar1->hide();
         for (QWidget* w : {static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky),
-                           static_cast<QWidget*>(TestStart.PouzitVDT)})
+                           static_cast<QWidget*>(TestStart.PouzitVDT())})
             w->hide();
         CardList.ListView1->show();
         if (SkinInUse())
@@ -375,7 +375,7 @@ void TFEditor::CardScreens(TEditorScreen screen)
     if (SkinInUse())
         PaintEngine->LayoutCardEdit(kind, 0);
     for (QWidget* w : {static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky),
-                       static_cast<QWidget*>(TestStart.PouzitVDT)})
+                       static_cast<QWidget*>(TestStart.PouzitVDT())})
         w->show();
     if (!SkinInUse()) {
         const int h = (height() - StatusBar1->sizeHint().height()) / 2;
@@ -412,8 +412,8 @@ void TFEditor::CardScreens(TEditorScreen screen)
     }
     if (BoxVocabulary)
         NaplnJazykyPrimo(true, Languages.CurrentQuestionLanguage(), Languages.CurrentAnswerLanguage());
-    TestStart.PouzitVDT->setChecked(EditorState[0] != 0);
-    ShowDailySwitch(TestStart.PouzitVDT, EditorState[0] != 0);
+    TestStart.PouzitVDT()->setChecked(EditorState[0] != 0);
+    ShowDailySwitch(TestStart.PouzitVDT(), EditorState[0] != 0);
     CardEdit.MCesky->setFocus();
 }
 
@@ -426,9 +426,9 @@ void TFEditor::ConnectCardEdit()
     connect(e.UlozeniSl, &TSmoothButton::clicked, this, [this] { UlozeniSlClick(); });
     connect(e.Bstorno, &TSmoothButton::clicked, this, [this] { BstornoClick(); });
     connect(e.BSmaz, &TSmoothButton::clicked, this, [this] { BSmazClick(); });
-    connect(TestStart.PouzitVDT, &QPushButton::clicked, this, [this] { PouzitVDTClick(); });
-    TestStart.PouzitVDT->setCheckable(true);
-    TestStart.PouzitVDT->installEventFilter(new DailySwitchHover(this));
+    connect(TestStart.PouzitVDT(), &QPushButton::clicked, this, [this] { PouzitVDTClick(); });
+    TestStart.PouzitVDT()->setCheckable(true);
+    TestStart.PouzitVDT()->installEventFilter(new DailySwitchHover(this));
     e.Koprovat1->setText(UiTexts::MemoCopy);
     e.Vloit1->setText(UiTexts::MemoPaste);
     e.Oznaitve1->setText(UiTexts::MemoSelectAll);

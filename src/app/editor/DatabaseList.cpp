@@ -169,7 +169,7 @@ void TFEditor::StartBalloons()
         return;
     // The balloon hangs under the daily-training image; a balloon that cannot
     // be drawn costs the hint, never the open database.
-    const QWidget* image = TestStart.StartDT;
+    const QWidget* image = TestStart.StartDT();
     const QPoint tip = image->mapToGlobal(QPoint(int(std::nearbyint(image->width() / 2.0)), image->height() - 5));
     try {
         BalloonDailyTraining->Place(tip.x(), tip.y(), 175, UiTexts::ThereAre + QLatin1Char(' ') + DueCountPhrase(due),

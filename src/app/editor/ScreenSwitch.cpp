@@ -77,13 +77,13 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
                                                           Drill.DrillBar(), Drill.PrepinaciTlacImag()})
             w->hide();
     if (screen != TEditorScreen::TestPick)
-        TestStart.FrMenuZk1->hide();
+        TestStart.FrMenuZk1()->hide();
     const bool cardScreen = screen == TEditorScreen::CardList || screen == TEditorScreen::NewCard
         || screen == TEditorScreen::EditCard || screen == TEditorScreen::SyncReview;
     if (!cardScreen) {
         EditorWasOpen = 0;
         for (QWidget* w : std::initializer_list<QWidget*>{CardList.ListView1, CardList.PrazdnaVetev, CardEdit.MCesky,
-                                                          CardEdit.MAnglicky, TestStart.PouzitVDT})
+                                                          CardEdit.MAnglicky, TestStart.PouzitVDT()})
             w->hide();
     }
 
@@ -130,8 +130,8 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
         break;
     case TEditorScreen::TestPick:
         EditFromTest = 0;
-        if (FrMenuZk)
-            FrMenuZk->SetPickCaptions();
+        if (TestStart.FrMenuZk())
+            TestStart.FrMenuZk()->SetPickCaptions();
         PickLayoutPending = 0;
         // Opening the study slide switches to this screen again itself.
         if (SkinInUse() && !layingOutPick) {
@@ -140,8 +140,8 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
             layingOutPick = false;
         }
         if (!SkinInUse()) {
-            TestStart.FrMenuZk1->show();
-            TestStart.FrMenuZk1->raise();
+            TestStart.FrMenuZk1()->show();
+            TestStart.FrMenuZk1()->raise();
         }
         break;
     default:
@@ -157,10 +157,10 @@ void TFEditor::LayoutPass(TEditorScreen screen)
     // screen's own items are added first, and its code shows what else it uses.
     PaintEngine->BeginLayout();
     if (screen == TEditorScreen::TestPick) {
-        PaintEngine->AddItem(TestStart.panelTypuZkouseni, 1, 1);
+        PaintEngine->AddItem(TestStart.panelTypuZkouseni(), 1, 1);
         // The study slide offers its options in the pop-up over its Start;
         // the options frame belongs to the pick screen without the skin.
-        PaintEngine->AddItem(TestStart.FrMenuZk1, SkinInUse() ? 0 : 1, 1);
+        PaintEngine->AddItem(TestStart.FrMenuZk1(), SkinInUse() ? 0 : 1, 1);
     }
     PaintEngine->AddRemainingItems();
     PaintEngine->ApplyLayout();

@@ -56,16 +56,3 @@ TCardEditScreen::TCardEditScreen(QWidget* form)
       Oznaitve1(MakeAction(MemoMenu, "Oznaitve1"))
 {
 }
-
-TTestStartScreen::TTestStartScreen(QWidget* form)
-    : StartUprava(Make<QLabel>(form, "StartUprava")), StartInternet(Make<QLabel>(form, "StartInternet")),
-      StartDT(Make<QLabel>(form, "StartDT")), StartUceni(Make<QLabel>(form, "StartUceni")),
-      Label1(Make<QLabel>(form, "Label1")), Label2(Make<QLabel>(form, "Label2")), Label3(Make<QLabel>(form, "Label3")),
-      Label5(Make<QLabel>(form, "Label5")), ListView3(MakeList(form, "ListView3", 3)),
-      ListView2(MakeList(form, "ListView2", 1)), Zkousej(MakeButton(form, "Zkousej")),
-      BtnDailyTraining(MakeButton(form, "BtnDailyTraining")), BtnEditDrill(MakeButton(form, "BtnEditDrill")),
-      SeznamMenuZkouseni(Make<QFrame>(form, "SeznamMenuZkouseni")), FrMenuZk1(Make<QFrame>(form, "FrMenuZk1")),
-      PouzitVDT(MakeButton(form, "PouzitVDT")), PCVetveKeZK(Make<QFrame>(form, "PCVetveKeZK")),
-      panelTypuZkouseni(Make<QFrame>(form, "panelTypuZkouseni"))
-{
-}

@@ -5,6 +5,7 @@
 #include "app/editor/DatabaseListScreen.h"
 #include "app/editor/DrillScreen.h"
 #include "app/editor/SyncReviewScreen.h"
+#include "app/editor/TestStartScreen.h"
 #include "widgets/ARichEdit.h"
 #include "widgets/ShapeButton.h"
 #include "widgets/SmoothButton.h"
@@ -77,29 +78,6 @@ struct TCardEditScreen {
     QAction* const Koprovat1;
     QAction* const Vloit1;
     QAction* const Oznaitve1;
-};
-
-// Screen 6: the open database's board, where a test or Daily training starts.
-struct TTestStartScreen {
-    explicit TTestStartScreen(QWidget* form);
-    QLabel* const StartUprava;
-    QLabel* const StartInternet;
-    QLabel* const StartDT;
-    QLabel* const StartUceni;
-    QLabel* const Label1;
-    QLabel* const Label2;
-    QLabel* const Label3;
-    QLabel* const Label5;
-    QTreeWidget* const ListView3; // the cards a test would ask
-    QTreeWidget* const ListView2; // the folders listed for a test
-    TShapeButton* const Zkousej;
-    TShapeButton* const BtnDailyTraining;
-    TShapeButton* const BtnEditDrill;
-    QFrame* const SeznamMenuZkouseni;
-    QFrame* const FrMenuZk1;
-    TShapeButton* const PouzitVDT;
-    QFrame* const PCVetveKeZK;
-    QFrame* const panelTypuZkouseni;
 };
 
 // Every screen of the work form; the layout engine is made over them.

@@ -50,13 +50,13 @@ protected:
         if (!label)
             return false;
         const TTestStartScreen& start = editor_->TestStart;
-        const bool startButton = label == start.StartDT || label == start.StartUceni || label == start.StartUprava
-            || label == start.StartInternet;
+        const bool startButton = label == start.StartDT() || label == start.StartUceni() || label == start.StartUprava()
+            || label == start.StartInternet();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (startButton)
                 editor_->StartButtonState(label, kPressed);
-            if (label == editor_->StahujDatabZWebu)
+            if (label == editor_->TestStart.StahujDatabZWebu())
                 editor_->setFocus();
             return false;
         case QEvent::MouseButtonRelease:
@@ -68,12 +68,12 @@ protected:
             Enter(label, startButton);
             return false;
         case QEvent::Leave:
-            if (label == start.StartUceni && NastaveniZkouseni_NEW)
+            if (label == start.StartUceni() && NastaveniZkouseni_NEW)
                 NastaveniZkouseni_NEW->SetStartHovered(false); // the pop-up fades unless hovered itself
             // The hover hints go with the pointer, not to stay over the next screen.
-            if (label == start.StartDT && BalloonDailyTraining)
+            if (label == start.StartDT() && BalloonDailyTraining)
                 BalloonDailyTraining->Release();
-            if (label == start.StartUceni && BalloonStudy)
+            if (label == start.StartUceni() && BalloonStudy)
                 BalloonStudy->Release();
             if (startButton)
                 editor_->StartButtonState(label, kNormal);
@@ -89,19 +89,19 @@ private:
     void Click(QLabel* label)
     {
         const TTestStartScreen& start = editor_->TestStart;
-        if (label == start.StartDT)
+        if (label == start.StartDT())
             editor_->StartDTClick();
-        else if (label == start.StartUceni)
+        else if (label == start.StartUceni())
             editor_->StartUceniClick();
-        else if (label == start.StartUprava)
+        else if (label == start.StartUprava())
             editor_->StartUpravaClick();
-        else if (label == start.StartInternet)
+        else if (label == start.StartInternet())
             editor_->StartInternetClick();
         else if (label == editor_->Label4)
             editor_->Label4Click();
         else if (label == editor_->DatabaseList.pisteRediteli())
             editor_->pisteRediteliClick();
-        else if (label == editor_->StahujDatabZWebu)
+        else if (label == editor_->TestStart.StahujDatabZWebu())
             editor_->StahujDatabZWebuClick();
     }
 
@@ -111,7 +111,7 @@ private:
             editor_->StartButtonState(label, kHot);
         const TTestStartScreen& start = editor_->TestStart;
         const bool balloons = EditorSettings.HintBalloons == 1;
-        if (label == start.StartDT && balloons && BalloonDailyTraining) {
+        if (label == start.StartDT() && balloons && BalloonDailyTraining) {
             // The count the panel shows, worked out as the balloon appears.
             const int due = Session->DueCount();
             const QString text =
@@ -119,7 +119,7 @@ private:
             const QPoint at = label->mapToGlobal(QPoint(label->width(), label->height() / 2));
             BalloonDailyTraining->Place(at.x(), at.y(), 260, text, 180, true);
             BalloonDailyTraining->Appear();
-        } else if (label == start.StartUceni) {
+        } else if (label == start.StartUceni()) {
             EditorSeams.ShowTestOptions();
             if (balloons && BalloonStudy) {
                 const bool building = EditorSeams.TestBuilding();
@@ -139,7 +139,7 @@ private:
             mq::HelpBar(UiTexts::DownloadMoreHint);
         else if (label == editor_->DatabaseList.pisteRediteli())
             mq::HelpBar(UiTexts::FeedbackHint);
-        else if (label == editor_->StahujDatabZWebu)
+        else if (label == editor_->TestStart.StahujDatabZWebu())
             mq::HelpBar(UiTexts::SearchLinkHint);
     }
 
@@ -152,13 +152,10 @@ QString TFEditor::SiteAddress() { return LoadServerAddress().Site; }
 
 void TFEditor::SetUpStartPanel()
 {
-    StahujDatabZWebu = new QLabel(this);
-    StahujDatabZWebu->setObjectName(QStringLiteral("StahujDatabZWebu"));
-    StahujDatabZWebu->setText(UiTexts::MenuDownloadFlashcardsFrom + UiTexts::WebSiteName);
-    StahujDatabZWebu->hide();
     auto* mouse = new PanelMouse(this);
-    for (QLabel* label : {TestStart.StartDT, TestStart.StartUceni, TestStart.StartUprava, TestStart.StartInternet,
-                          Label4, DatabaseList.pisteRediteli(), StahujDatabZWebu}) {
+    for (QLabel* label :
+         {TestStart.StartDT(), TestStart.StartUceni(), TestStart.StartUprava(), TestStart.StartInternet(), Label4,
+          DatabaseList.pisteRediteli(), TestStart.StahujDatabZWebu()}) {
         label->setAttribute(Qt::WA_Hover);
         label->installEventFilter(mouse);
     }
@@ -175,9 +172,10 @@ void TFEditor::StartButtonState(QLabel* button, int state)
     if (!PaintEngine)
         return;
     // With nothing due the Daily training's Start stays grey, hovered or pressed.
-    if (button == TestStart.StartDT && Session->DueCount() <= 0)
+    if (button == TestStart.StartDT() && Session->DueCount() <= 0)
         state = kDisabled;
-    QLabel* const order[] = {TestStart.StartDT, TestStart.StartUceni, TestStart.StartInternet, TestStart.StartUprava};
+    QLabel* const order[] = {TestStart.StartDT(), TestStart.StartUceni(), TestStart.StartInternet(),
+                             TestStart.StartUprava()};
     for (int i = 0; i < 4; ++i)
         if (order[i] == button)
             PaintEngine->PaintStartButton(i + 1, state);
@@ -199,11 +197,8 @@ void TFEditor::StartDTClick()
         return;
     EditorSeams.StopTestBuilder();
     mq::ProcessMessages();
-    if (StartWhenBuilt) {
-        StartWhenBuilt = 0;
-        QApplication::restoreOverrideCursor();
-    }
-    StartButtonPressed = 1;
+    TestStart.StopWaiting();
+    TestStart.NoteStartPressed();
     if (PaintEngine)
         PaintEngine->LayoutLearning(false, false);
     // The practice starts from the due count just worked out, whatever screen
@@ -216,10 +211,7 @@ void TFEditor::StartUceniClick()
 {
     // While the picks are still being built into a test, the start waits for it.
     if (EditorSeams.TestBuilding()) {
-        if (!StartWhenBuilt) {
-            StartWhenBuilt = 1;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
+        TestStart.WaitForBuild();
         return;
     }
     // A tree without folders is told so; with nothing picked the balloon over
@@ -233,7 +225,7 @@ void TFEditor::StartUceniClick()
     if (!Reklama || !AdStockReady() || !TestChoicesMade())
         return;
     EditorSeams.HideTestOptions();
-    StartButtonPressed = 1;
+    TestStart.NoteStartPressed();
     // The test of the picked folders, as built with the options of the pop-up
     // (the repeat-after choice of the old pick screen starts at "2").
     Reklama->ByteC = 1; // the first test was started: the first-use blink ends
@@ -245,26 +237,21 @@ void TFEditor::StartUceniClick()
 
 void TFEditor::TestBuilt()
 {
-    if (!StartWhenBuilt)
+    if (!TestStart.StopWaiting())
         return;
-    StartWhenBuilt = 0;
-    QApplication::restoreOverrideCursor();
     if (Screen == TEditorScreen::TestPick)
         StartUceniClick();
 }
 
 void TFEditor::StartUpravaClick()
 {
-    if (StartWhenBuilt) {
-        StartWhenBuilt = 0;
-        QApplication::restoreOverrideCursor();
-    }
+    TestStart.StopWaiting();
     EditorSeams.StopTestBuilder();
     mq::ProcessMessages();
     NastavVzhled(TEditorScreen::CardList);
     for (QWidget* legacy :
-         {static_cast<QWidget*>(TestStart.ListView3), static_cast<QWidget*>(TestStart.Zkousej),
-          static_cast<QWidget*>(TestStart.BtnDailyTraining), static_cast<QWidget*>(TestStart.BtnEditDrill)})
+         {static_cast<QWidget*>(TestStart.ListView3()), static_cast<QWidget*>(TestStart.Zkousej()),
+          static_cast<QWidget*>(TestStart.BtnDailyTraining()), static_cast<QWidget*>(TestStart.BtnEditDrill())})
         legacy->hide();
     EditorSeams.ClearPickSelection();
 }

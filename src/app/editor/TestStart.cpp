@@ -76,14 +76,14 @@ public:
     explicit PickScreenMouse(TFEditor* editor) : QObject(editor), e_(editor) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const bool start = watched == e_->TestStart.Zkousej;
+        const bool start = watched == e_->TestStart.Zkousej();
         switch (event->type()) {
         case QEvent::MouseButtonRelease:
-            if (watched == e_->IZk[0])
+            if (watched == e_->TestStart.IZk(0))
                 e_->IZk1Click();
-            else if (watched == e_->IZk[1])
+            else if (watched == e_->TestStart.IZk(1))
                 e_->IZk2Click();
-            else if (watched == e_->IZk[2])
+            else if (watched == e_->TestStart.IZk(2))
                 e_->IZk3Click();
             else
                 return false;
@@ -92,7 +92,7 @@ public:
             if (start) {
                 if (NastaveniZkouseni_NEW && Zkouseni && Zkouseni->QueueLength() > 0) {
                     NastaveniZkouseni_NEW->SetStartHovered(true);
-                    NastaveniZkouseni_NEW->ShowAbove(e_->TestStart.Zkousej);
+                    NastaveniZkouseni_NEW->ShowAbove(e_->TestStart.Zkousej());
                 }
             } else {
                 mq::HelpBar(UiTexts::LearningOptionsHelp);
@@ -104,13 +104,13 @@ public:
             return false;
         case QEvent::Resize:
             // The tiles share the panel's width whatever the slide makes of it.
-            if (watched == e_->TestStart.panelTypuZkouseni)
+            if (watched == e_->TestStart.panelTypuZkouseni())
                 e_->TypyZkouseniResize();
             return false;
         case QEvent::KeyPress:
             // Delete takes the selected folder off the test's folder list.
-            if (watched == e_->TestStart.ListView2 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-                delete e_->TestStart.ListView2->currentItem();
+            if (watched == e_->TestStart.ListView2() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+                delete e_->TestStart.ListView2()->currentItem();
                 return true;
             }
             return false;
@@ -127,28 +127,22 @@ private:
 
 void TFEditor::SetUpTestStart()
 {
-    for (int i = 0; i < 3; ++i) {
-        IZk[i] = new QLabel(TestStart.panelTypuZkouseni);
-        IZk[i]->setObjectName(QStringLiteral("IZk%1").arg(i + 1));
-        IZk[i]->setAlignment(Qt::AlignCenter);
-    }
+    TestStart.SetUp();
     auto* mouse = new PickScreenMouse(this);
     pickMouse_ = mouse;
-    for (QObject* o :
-         std::initializer_list<QObject*>{IZk[0], IZk[1], IZk[2], TestStart.panelTypuZkouseni, TestStart.Zkousej})
+    for (QObject* o : std::initializer_list<QObject*>{TestStart.IZk(0), TestStart.IZk(1), TestStart.IZk(2),
+                                                      TestStart.panelTypuZkouseni(), TestStart.Zkousej()})
         o->installEventFilter(mouse);
-    TestStart.ListView2->installEventFilter(mouse);
+    TestStart.ListView2()->installEventFilter(mouse);
     // A double click takes a folder off the list, as Delete does.
-    connect(TestStart.ListView2, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) { delete item; });
-    FrMenuZk = new TFrMenuZk(TestStart.FrMenuZk1);
-    DockClient(FrMenuZk, TestStart.FrMenuZk1);
+    connect(TestStart.ListView2(), &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) { delete item; });
     // Another knowledge range builds a test of that type afresh.
-    connect(FrMenuZk->c2, &QComboBox::currentIndexChanged, this, [this] {
+    connect(TestStart.FrMenuZk()->c2, &QComboBox::currentIndexChanged, this, [this] {
         if (TestType == 3 && Screen == TEditorScreen::TestPick)
             TestSelectionChanged = 1;
     });
-    connect(TestStart.Zkousej, &QPushButton::clicked, this, [this] { ZkousejClick(); });
-    connect(TestStart.BtnEditDrill, &QPushButton::clicked, this, [this] { BtnEditDrillClick(); });
+    connect(TestStart.Zkousej(), &QPushButton::clicked, this, [this] { ZkousejClick(); });
+    connect(TestStart.BtnEditDrill(), &QPushButton::clicked, this, [this] { BtnEditDrillClick(); });
     connect(MainWindowParts.Uceninovych1, &QAction::triggered, this, [this] { StudyCommand(1); });
     connect(MainWindowParts.Procvicovaniklasicke1, &QAction::triggered, this, [this] { StudyCommand(2); });
     connect(MainWindowParts.Procvicenidleznalosti1, &QAction::triggered, this, [this] { StudyCommand(3); });
@@ -166,8 +160,8 @@ void TFEditor::SetUpTestStart()
 void TFEditor::SetUpStudySlide()
 {
     StudySlide = new TStudySlide(this);
-    TestStart.panelTypuZkouseni->setMinimumHeight(60);
-    TestStart.panelTypuZkouseni->setMaximumHeight(150);
+    TestStart.panelTypuZkouseni()->setMinimumHeight(60);
+    TestStart.panelTypuZkouseni()->setMaximumHeight(150);
     // Enter on the study slide starts as its Start does; the keys are the
     // slide's while it shows, elsewhere they belong to the boxes and lists.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
@@ -227,9 +221,9 @@ void TFEditor::VyberZkKlik(int type)
     if (std::max(TestType, 1) != type)
         TestSelectionChanged = 1;
     TestType = type;
-    FrMenuZk->ShowRowsFor(type);
-    TestStart.PCVetveKeZK->setEnabled(true);
-    FrMenuZk->Zobrazeni();
+    TestStart.FrMenuZk()->ShowRowsFor(type);
+    TestStart.PCVetveKeZK()->setEnabled(true);
+    TestStart.FrMenuZk()->Zobrazeni();
 }
 
 void TFEditor::BuildTest(const std::vector<TBranchPath>& paths)
@@ -252,7 +246,7 @@ void TFEditor::BuildTest(const std::vector<TBranchPath>& paths)
         range = kNoLimit;
     } else if (type == 3) {
         mode = kModeBelowLevel;
-        range = FrMenuZk->c2->currentIndex() >= 0 ? FrMenuZk->c2->currentIndex() : kWholeRange;
+        range = TestStart.FrMenuZk()->c2->currentIndex() >= 0 ? TestStart.FrMenuZk()->c2->currentIndex() : kWholeRange;
     }
     std::uint8_t capReached = 0;
     Zkouseni->StartTest(mode, 0, TestOptions.RandomOrder, 0, range, paths, 0, 0, capReached);
@@ -260,65 +254,7 @@ void TFEditor::BuildTest(const std::vector<TBranchPath>& paths)
         Zkouseni->OrderWorstKnownFirst();
 }
 
-void TFEditor::TypyZkouseni(int type)
-{
-    QWidget* panel = TestStart.panelTypuZkouseni;
-    const int w = panel->width() / 3 - 1;
-    const QString captions[3] = {UiTexts::StudyNew, UiTexts::StudyStudiedBefore, UiTexts::WorstKnownStudiedBefore};
-    for (int i = 0; i < 3; ++i) {
-        IZk[i]->setGeometry(i * (w + 1), 0, w, std::max(20, panel->height()));
-        QImage tile = LoadSkinPicture(QStringLiteral("images/navigacni/TypZkouseni0%1.bmp").arg(i + 1));
-        QPixmap picture(std::max(1, w), std::max(1, panel->height()));
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        if (i + 1 == type) {
-            // The chosen tile: three nested rounded frames in the frame colours.
-            const QColor colours[3] = {mq::ColorToQColor(0x643C3C), mq::ColorToQColor(0xA06363),
-                                       mq::ColorToQColor(0xE4E4E4)};
-            for (int k = 0; k < 3; ++k)
-                p.setBrush(colours[k]), p.setPen(Qt::NoPen),
-                    p.drawRoundedRect(QRect(k, k, w - 2 * k, picture.height() - 2 * k), 9, 9);
-        } else {
-            p.fillRect(picture.rect(), mq::ColorToQColor(0xF4ECEC));
-        }
-        p.setPen(Qt::black);
-        // The caption at the bottom, whole: a short or narrow tile sets it
-        // smaller until its lines take at most two fifths of the tile and
-        // every word fits across it.
-        const int textWidth = std::max(1, w - 4);
-        QFont font = p.font();
-        const auto extent = [&](const QFont& f) {
-            return QFontMetrics(f).boundingRect(QRect(0, 0, textWidth, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
-                                                captions[i]);
-        };
-        const int captionRoom = std::min(48, std::max(20, picture.height() * 2 / 5));
-        while (font.pointSizeF() > 6 && (extent(font).height() > captionRoom || extent(font).width() > textWidth))
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        p.setFont(font);
-        const int textHeight = extent(font).height();
-        const QRect caption(2, picture.height() - textHeight - 4, textWidth, textHeight);
-        p.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, captions[i]);
-        // The picture above it, made smaller where the tile is short, so
-        // that it never covers the caption.
-        if (!tile.isNull()) {
-            tile = tile.convertToFormat(QImage::Format_ARGB32);
-            QImage mask = tile.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor);
-            tile.setAlphaChannel(mask);
-            const QSize room(textWidth, caption.top() - 4 - 3);
-            if (room.width() > 0 && room.height() > 0) {
-                if (tile.width() > room.width() || tile.height() > room.height())
-                    tile = tile.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-                p.drawImage((w - tile.width()) / 2, 4, tile);
-            }
-        }
-        p.end();
-        IZk[i]->setPixmap(picture);
-        IZk[i]->setProperty("chosen", i + 1 == type);
-    }
-    const QString help[3] = {UiTexts::TestTypeNewHelp, UiTexts::TestTypeLearntHelp, UiTexts::TestTypeRangeHelp};
-    if (type >= 1 && type <= 3)
-        FrMenuZk->Help(help[type - 1]);
-}
+void TFEditor::TypyZkouseni(int type) { TestStart.PaintTiles(type); }
 
 void TFEditor::TypyZkouseniResize() { TypyZkouseni(TestType); }
 
@@ -364,9 +300,9 @@ bool TFEditor::TestChoicesMade()
     // The repeat-after and range choices are asked for only where their frame
     // is on screen; the study slide's test starts with repeat-after "2" and
     // builds a range test over the whole range unless one was chosen.
-    const bool asked = FrMenuZk->isVisible();
-    const bool repeatChosen = !asked || FrMenuZk->C1->currentIndex() >= 0;
-    const bool rangeChosen = !asked || FrMenuZk->c2->currentIndex() >= 0;
+    const bool asked = TestStart.FrMenuZk()->isVisible();
+    const bool repeatChosen = !asked || TestStart.FrMenuZk()->C1->currentIndex() >= 0;
+    const bool rangeChosen = !asked || TestStart.FrMenuZk()->c2->currentIndex() >= 0;
     QString missing;
     if (TestType < 1 || TestType > 3)
         missing = UiTexts::ChooseTestType;
@@ -483,17 +419,17 @@ void TFEditor::PickBranchForTest(const QString& name, int node)
 {
     if (node < 0) {
         NastavVzhled(TEditorScreen::TestPick);
-        TestStart.ListView2->clear();
+        TestStart.ListView2()->clear();
         return;
     }
-    auto* item = new QTreeWidgetItem(TestStart.ListView2, {name});
+    auto* item = new QTreeWidgetItem(TestStart.ListView2(), {name});
     item->setData(0, Qt::UserRole, node);
     item->setData(0, Qt::UserRole + 1, 0); // image 0
 }
 
 int TFEditor::ListBuiltTest(const std::function<bool()>& stillValid)
 {
-    QTreeWidget* list = TestStart.ListView3;
+    QTreeWidget* list = TestStart.ListView3();
     list->clear();
     const TTestQueue& queue = Zkouseni->Queue();
     const bool swap = TestOptions.Switch == 1;
@@ -521,8 +457,8 @@ int TFEditor::ListBuiltTest(const std::function<bool()>& stillValid)
 
 void TFEditor::ShowTestBuild()
 {
-    TestStart.Label5->setVisible(Session->TestBuilding());
+    TestStart.Label5()->setVisible(Session->TestBuilding());
     // A pick started afresh queues nothing yet.
     if (!Session->TestBuilding() && Session->QueuedCards() == 0 && !Session->TestCardsFound())
-        TestStart.ListView3->clear();
+        TestStart.ListView3()->clear();
 }

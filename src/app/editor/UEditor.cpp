@@ -151,10 +151,10 @@ void TFEditor::FormCreate()
     SetUpLanguages();
     // Qt lays out in logical pixels: the scaling from 96 dpi needs no code.
     // The test start buttons' sizes.
-    TestStart.StartUprava->resize(116, 66);
-    TestStart.StartInternet->resize(116, 66);
-    TestStart.StartDT->resize(66, 66);
-    TestStart.StartUceni->resize(66, 66);
+    TestStart.StartUprava()->resize(116, 66);
+    TestStart.StartInternet()->resize(116, 66);
+    TestStart.StartDT()->resize(66, 66);
+    TestStart.StartUceni()->resize(66, 66);
     // The speech component exists already (see ProgramObjects). A missing or
     // unreadable "Keybords.key" leaves every language without a layout.
     try {
@@ -212,8 +212,6 @@ void TFEditor::FormCreate()
     // Tab moves between the work form's own controls.
     tabFilter_ = new TabFilter(this);
     qApp->installEventFilter(tabFilter_);
-    // The test start's caption.
-    TestStart.Label5->setText(UiTexts::ProcessingDots);
     ConnectDatabaseList();
     SetUpDrill();
     SetUpTestStart();
@@ -233,9 +231,7 @@ void TFEditor::Localise()
     CardList.Oznaitvce1->setText(UiTexts::SelectMore);
     CardList.Prohoditotzkaodpov1->setText(UiTexts::SwitchQuestionAnswer);
     CardList.Vytvorkopii->setText(UiTexts::CreateACopy);
-    TestStart.Label1->setText(UiTexts::StudyNew);
-    TestStart.Label2->setText(UiTexts::StudyStudiedBefore);
-    TestStart.Label3->setText(UiTexts::WorstKnownStudiedBefore);
+    TestStart.Localise();
     CardList.ZmenitJazykyOd->setText(UiTexts::ChangeLanguages);
     CardList.ZmenitJazykyOt->setText(UiTexts::ChangeLanguages);
     Drill.Localise();
@@ -246,8 +242,6 @@ void TFEditor::Localise()
     CardEdit.Bstorno->SetCaption(UiTexts::BtnDone);
     CardEdit.UlozeniSl->SetCaption(UiTexts::BtnOkCard);
     CardEdit.BSmaz->SetCaption(UiTexts::BtnDelete);
-    TestStart.Zkousej->setText(UiTexts::BtnStart);
-    TestStart.BtnEditDrill->setText(UiTexts::DrillOptionsCaption);
     PollPanel->Localise();
     SyncReview.Localise();
     CardList.mJazykKarticek->setText(UiTexts::LanguageOfFlashcards);
@@ -260,7 +254,7 @@ void TFEditor::SetUpCardList()
     ConnectCardList();
     ConnectCardEdit();
     NastaveniSloupcuListView();
-    TestStart.ListView3->setHeaderLabels({QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer});
+    TestStart.ListView3()->setHeaderLabels({QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer});
 }
 
 bool TFEditor::event(QEvent* event)
@@ -350,20 +344,20 @@ void TFEditor::RegisterWithPaintEngine()
         {Drill.NejhorsiZnamka(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
         {Image1, 0, 2, 25, 0, 2, 10, 10, 0, 50, 0, 0, 0, {}},
         {PollPanel->POKRACUJPOREKLAME(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
-        {TestStart.BtnDailyTraining, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
-        {TestStart.BtnEditDrill, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
-        {TestStart.SeznamMenuZkouseni, 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, {}},
-        {TestStart.Zkousej, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {TestStart.BtnDailyTraining(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {TestStart.BtnEditDrill(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
+        {TestStart.SeznamMenuZkouseni(), 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, {}},
+        {TestStart.Zkousej(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {SyncReview.PotvrdSynch(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {Drill.UkonciZk(), 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
         {Drill.Zpet(), 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
         {Drill.Pokracuj(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {zalozka1, 3, 0, 2, 0, 100, 100, 100, 1, 43, 0, 0, 0, {}},
         {zalozka2, 3, 0, 2, 0, 100, 100, 100, 1, 43, 0, 0, 0, UiTexts::MyFlashcardsDatabases},
-        {TestStart.FrMenuZk1, 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, UiTexts::StudyingSettings},
-        {TestStart.PouzitVDT, 0, 2, 0, 0, 2, 10, 10, 0, 0, 0, sb + 40, 0, {}},
-        {TestStart.PCVetveKeZK, 0, 0, 25, 0, 1, 60, 100, 0, 50, 0, 0, 0, {}},
-        {TestStart.panelTypuZkouseni, 0, 60, 25, 0, 1, 40, 100, 0, 50, 0, 0, 0, {}},
+        {TestStart.FrMenuZk1(), 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, UiTexts::StudyingSettings},
+        {TestStart.PouzitVDT(), 0, 2, 0, 0, 2, 10, 10, 0, 0, 0, sb + 40, 0, {}},
+        {TestStart.PCVetveKeZK(), 0, 0, 25, 0, 1, 60, 100, 0, 50, 0, 0, 0, {}},
+        {TestStart.panelTypuZkouseni(), 0, 60, 25, 0, 1, 40, 100, 0, 50, 0, 0, 0, {}},
         {CardList.PrazdnaVetev, 0, 30, 0, 45, 2, 40, 10, 0, 0, 0, 0, 0, {}},
     };
     for (const Row& r : rows) {

@@ -216,9 +216,6 @@ public:
     bool AdvertisementRun = false; // this drill step's run shows an item
     // The due count again, after a practice or a change of the cards.
     void RefreshDueCount();
-    quint8 StartButtonPressed = 0;
-    quint8 StartWhenBuilt = 0;          // the study button was pressed while the test was being built
-    QLabel* StahujDatabZWebu = nullptr; // the card-search link
     // The maker's web site (server.ini's Site); the feedback and search pages are paths on it.
     static QString SiteAddress();
     // The work form's about and settings commands, offered in the main window's menus.
@@ -302,9 +299,6 @@ public:
     quint8 PickLayoutPending = 0; // a study command asked for the pick screen
     QString TypedAnswer;          // kept for the wrong-answer view
     QString TitleBeforeTest;
-    // The test-type tiles of the pick screen and its options frame.
-    QLabel* IZk[3] = {nullptr, nullptr, nullptr};
-    TFrMenuZk* FrMenuZk = nullptr;
     // Card-side languages, keyboards and speech: the languages component's
     // (editor/CardLanguages.cpp), which the handlers hand over to
     // (editor/Languages.cpp).

@@ -150,7 +150,7 @@ void TNastaveniZkouseni_NEW::ImageMouseDown(int box)
     (void)box;
     TestSelectionChanged = 1;
     if (FEditor) {
-        FEditor->TestStart.Label5->show();
+        FEditor->TestStart.Label5()->show();
         if (FEditor->PaintEngine && FEditor->PaintEngine->Controls().PocetVybranychSlovicek)
             FEditor->PaintEngine->Controls().PocetVybranychSlovicek->hide();
     }
@@ -247,8 +247,9 @@ bool TNastaveniZkouseni_NEW::KeepsClear(const QRect& place, QWidget* anchor) con
         return true;
     // The other start buttons stay free to be reached while the pop-up shows.
     const TTestStartScreen& start = FEditor->TestStart;
-    for (const QWidget* other : {static_cast<QWidget*>(start.StartDT), static_cast<QWidget*>(start.StartInternet),
-                                 static_cast<QWidget*>(start.StartUprava), static_cast<QWidget*>(start.StartUceni)}) {
+    for (const QWidget* other :
+         {static_cast<QWidget*>(start.StartDT()), static_cast<QWidget*>(start.StartInternet()),
+          static_cast<QWidget*>(start.StartUprava()), static_cast<QWidget*>(start.StartUceni())}) {
         if (other == anchor || !other->isVisible())
             continue;
         if (QRect(other->mapToGlobal(QPoint(0, 0)), other->size()).intersects(place))

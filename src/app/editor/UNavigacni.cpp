@@ -525,13 +525,13 @@ void TFNavigacni::Timer1Timer()
 void TFNavigacni::StartButtonLook(bool highlighted)
 {
     // The shaped button draws from its own colours, so the blink sets those.
-    TShapeButton* start = FEditor->TestStart.Zkousej;
+    TShapeButton* start = FEditor->TestStart.Zkousej();
     start->setButtonColor(highlighted ? kBlinkColor : kStartColor);
     start->setButtonColor1(highlighted ? kBlinkColor1 : kStartColor1);
     start->setFontColor(highlighted ? kBlinkFontColor : kStartFontColor);
     // The study slide's round Start is the one the user sees and presses:
     // it blinks in the same colours, unless the pointer rests on it.
-    QLabel* shown = FEditor->TestStart.StartUceni;
+    QLabel* shown = FEditor->TestStart.StartUceni();
     TPaint* paint = FEditor->PaintEngine;
     if (!paint || shown->underMouse())
         return;

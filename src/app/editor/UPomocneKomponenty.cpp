@@ -83,7 +83,7 @@ void TFPomocneKomponenty::Panel2Resize(int width)
 {
     if (!FEditor)
         return;
-    QTreeWidget* list = FEditor->TestStart.ListView3;
+    QTreeWidget* list = FEditor->TestStart.ListView3();
     const int half = (width - 2 * list->frameWidth() - 20 - 18) / 2;
     list->header()->setMinimumSectionSize(0); // the state column is narrower than the style's least
     list->setColumnWidth(0, 20);

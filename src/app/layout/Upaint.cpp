@@ -871,7 +871,7 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
     };
     const PlainBox plain[] = {
         {screens_.DatabaseList.LDatabaze(), 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
-        {screens_.TestStart.ListView3, 4, 0, 0, 0, 0},           {controls_.Tree_View1, 5, 0, 0, 0, 0},
+        {screens_.TestStart.ListView3(), 4, 0, 0, 0, 0},         {controls_.Tree_View1, 5, 0, 0, 0, 0},
         {screens_.CardList.ListView1, 4, 0, 0, 0, 68},
     };
     const std::pair<QWidget*, int> memo[] = {
@@ -996,25 +996,25 @@ void TPaint::LayoutOpenDatabase(int expandedSlide, int argument)
     const TTestStartScreen& start = screens_.TestStart;
     // Beside the pick tree: the test types (the options are the pop-up's).
     if (controls_.StudyPanel2)
-        DockClient(start.panelTypuZkouseni, controls_.StudyPanel2);
-    for (QWidget* w : {controls_.StudyPanel, static_cast<QWidget*>(start.StartUceni),
+        DockClient(start.panelTypuZkouseni(), controls_.StudyPanel2);
+    for (QWidget* w : {controls_.StudyPanel, static_cast<QWidget*>(start.StartUceni()),
                        static_cast<QWidget*>(controls_.LabelVybranychSlovicek), controls_.PocetVybranychSlovicek,
-                       static_cast<QWidget*>(start.Label5)})
+                       static_cast<QWidget*>(start.Label5())})
         if (w)
             PlaceIn(w, s2, w->geometry());
-    ShowIf(start.Label5, false);
-    PlaceIn(start.StartDT, s1, start.StartDT->geometry());
+    ShowIf(start.Label5(), false);
+    PlaceIn(start.StartDT(), s1, start.StartDT()->geometry());
     if (controls_.SidePanel1 && controls_.Tree_View1)
         DockClient(controls_.Tree_View1, controls_.SidePanel1);
     ShowIf(controls_.SidePanel1, true);
-    for (QWidget* w :
-         {controls_.SidePanel, static_cast<QWidget*>(start.StartUprava), static_cast<QWidget*>(start.StartInternet)})
+    for (QWidget* w : {controls_.SidePanel, static_cast<QWidget*>(start.StartUprava()),
+                       static_cast<QWidget*>(start.StartInternet())})
         if (w)
             PlaceIn(w, s3, w->geometry());
     ShowIf(controls_.CardEditForm, false);
     ShowIf(controls_.LearningBar, false);
     ShowIf(controls_.EditBar, false);
-    Boxes({start.ListView3, controls_.TreeView1, controls_.Tree_View1});
+    Boxes({start.ListView3(), controls_.TreeView1, controls_.Tree_View1});
     if (controls_.NavIcons[0])
         PaintNavigationIcons(1, 0, false, true);
     ExpandSlide(expandedSlide, argument);
@@ -1046,10 +1046,10 @@ void TPaint::ExpandSlide(int k, int argument)
     {
         const TTestStartScreen& start = screens_.TestStart;
         const int collapsed = m.Collapsed;
-        const std::pair<QLabel*, int> inSlide[] = {{start.StartDT, 1},
-                                                   {start.StartUceni, 2},
-                                                   {start.StartInternet, 3},
-                                                   {start.StartUprava, 3}};
+        const std::pair<QLabel*, int> inSlide[] = {{start.StartDT(), 1},
+                                                   {start.StartUceni(), 2},
+                                                   {start.StartInternet(), 3},
+                                                   {start.StartUprava(), 3}};
         for (const auto& [button, slide] : inSlide) {
             if (!button)
                 continue;
@@ -1063,7 +1063,7 @@ void TPaint::ExpandSlide(int k, int argument)
             button->resize(own.width() * height / own.height(), height);
         }
     }
-    const QSize green = SizeOf(screens_.TestStart.StartUceni, QSize(kStartSide, kStartSide));
+    const QSize green = SizeOf(screens_.TestStart.StartUceni(), QSize(kStartSide, kStartSide));
 
     // Study slide: the folder panel on the left, the count and the start button on the right.
     QLabel* count = qobject_cast<QLabel*>(controls_.PocetVybranychSlovicek);
@@ -1073,7 +1073,7 @@ void TPaint::ExpandSlide(int k, int argument)
     if (QWidget* l = controls_.LabelVybranychSlovicek)
         l->setGeometry(column.Caption);
     busyOverCaption_ = column.CaptionUnderStart;
-    for (QLabel* w : {count, screens_.TestStart.Label5}) {
+    for (QLabel* w : {count, screens_.TestStart.Label5()}) {
         if (!w)
             continue;
         // Right-aligned in a box of its own: a longer count, or the busy
@@ -1100,12 +1100,12 @@ void TPaint::ExpandSlide(int k, int argument)
     ShowIf(controls_.PocetVybranychSlovicek, studyOpen);
     ShowIf(controls_.LabelVybranychSlovicek, studyOpen);
     FollowBusyNotice();
-    screens_.TestStart.StartUceni->setGeometry(studyOpen ? column.Start
-                                                         : QRect(QPoint(s2.width() - green.width() - 30, 0), green));
-    screens_.TestStart.StartUceni->show();
-    const QSize dt = screens_.TestStart.StartDT->size();
-    screens_.TestStart.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
-    screens_.TestStart.StartDT->show();
+    screens_.TestStart.StartUceni()->setGeometry(studyOpen ? column.Start
+                                                           : QRect(QPoint(s2.width() - green.width() - 30, 0), green));
+    screens_.TestStart.StartUceni()->show();
+    const QSize dt = screens_.TestStart.StartDT()->size();
+    screens_.TestStart.StartDT()->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
+    screens_.TestStart.StartDT()->show();
     PlaceDueCountLine(sets_[1].Slides[0].Form);
 
     // Management slide: the tree and the work form, or the two yellow buttons.
@@ -1117,7 +1117,7 @@ void TPaint::ExpandSlide(int k, int argument)
         w->setGeometry(25, 50, s3.width() - 25 - 25, s3.height() - 50 - 25);
         w->setVisible(manageOpen);
     }
-    QLabel* const yellow[] = {screens_.TestStart.StartUprava, screens_.TestStart.StartInternet};
+    QLabel* const yellow[] = {screens_.TestStart.StartUprava(), screens_.TestStart.StartInternet()};
     const int fromRight[] = {77, 227};
     // A compact slide keeps the two buttons side by side at its right, clear
     // of its caption.
@@ -1161,7 +1161,7 @@ private:
 
 void TPaint::FollowBusyNotice()
 {
-    QLabel* busy = screens_.TestStart.Label5;
+    QLabel* busy = screens_.TestStart.Label5();
     QWidget* caption = controls_.LabelVybranychSlovicek;
     if (!busy || !caption)
         return;
@@ -1206,7 +1206,7 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
         PlaceIn(method, slide, QRect(s.width() - side - 24, (band - side) / 2 + 1, side, side));
         method->show();
         // The drill's options beside it, in the same band.
-        if (QWidget* options = screens_.TestStart.BtnEditDrill) {
+        if (QWidget* options = screens_.TestStart.BtnEditDrill()) {
             const int width = options->sizeHint().width() + 16;
             const int height = std::clamp(band - 8, 16, 26);
             PlaceIn(options, slide, QRect(s.width() - side - 24 - 10 - width, (band - height) / 2 + 1, width, height));
@@ -1260,8 +1260,8 @@ void TPaint::SizeCardListSlide()
         PlaceIn(controls_.WorkForm, slide, panel);
         controls_.WorkForm->show();
     }
-    ShowIf(screens_.TestStart.StartUprava, false);
-    ShowIf(screens_.TestStart.StartInternet, false);
+    ShowIf(screens_.TestStart.StartUprava(), false);
+    ShowIf(screens_.TestStart.StartInternet(), false);
     if (controls_.LZ_SpravaDatabaze) {
         controls_.LZ_SpravaDatabaze->adjustSize();
         PlaceIn(controls_.LZ_SpravaDatabaze, slide, QRect(QPoint(26, 15), controls_.LZ_SpravaDatabaze->size()));
@@ -1367,7 +1367,7 @@ void TPaint::SizeCardEdit()
     // The Daily-practice switch leads the edit bar's row, clear of the answer
     // box and its captions: the bar's buttons share what is left of the row.
     QWidget* barHost = controls_.EditBar ? controls_.EditBar->parentWidget() : nullptr;
-    if (QWidget* daily = screens_.TestStart.PouzitVDT; daily && barHost) {
+    if (QWidget* daily = screens_.TestStart.PouzitVDT(); daily && barHost) {
         const QRect bar = controls_.EditBar->geometry();
         const QSize d(48, 24); // the switch picture's size
         const int room = d.width() + (Compact() ? 6 : 12);
@@ -1504,7 +1504,7 @@ void TPaint::PaintStartButtonHighlighted(int button, const StartHighlight& look)
 void TPaint::DrawStartButton(int button, int state, const StartHighlight* highlight)
 {
     const TTestStartScreen& start = screens_.TestStart;
-    QLabel* const buttons[] = {start.StartDT, start.StartUceni, start.StartInternet, start.StartUprava};
+    QLabel* const buttons[] = {start.StartDT(), start.StartUceni(), start.StartInternet(), start.StartUprava()};
     if (button < 1 || button > 4)
         return;
     QLabel* target = buttons[button - 1];
@@ -1583,7 +1583,7 @@ void TPaint::PlaceDueCountLine(const QWidget* dailySlide)
         return;
     const QSize s1 = dailySlide->size();
     const int left = controls_.LZ_DenniProcviceni ? controls_.LZ_DenniProcviceni->geometry().right() + 30 : 260;
-    const int room = s1.width() - screens_.TestStart.StartDT->width() - 30 - 10 - left;
+    const int room = s1.width() - screens_.TestStart.StartDT()->width() - 30 - 10 - left;
     line->move(left, 12);
     line->setVisible(room >= line->width() && line->height() + 12 < s1.height());
 }

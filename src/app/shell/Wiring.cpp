@@ -72,12 +72,12 @@ void WireStudy()
     EditorSeams.TestBuilding = [] { return Fstrom->TestBuilding(); };
     EditorSeams.StopTestBuilder = [] { Fstrom->StopTestBuilder(); };
     EditorSeams.StartDailyPractice = [] { FNavigacni->IcodtMouseUp(); };
-    EditorSeams.ShowTestOptions = [] { NastaveniZkouseni_NEW->ShowForStudy(FEditor->TestStart.StartUceni); };
+    EditorSeams.ShowTestOptions = [] { NastaveniZkouseni_NEW->ShowForStudy(FEditor->TestStart.StartUceni()); };
     EditorSeams.HideTestOptions = [] { NastaveniZkouseni_NEW->HideForStudy(); };
     EditorSeams.ClearPickSelection = [] { Fstrom->TreeView1->clearSelection(); };
     // The balloon's link opens the test options above the study button even
     // with nothing queued: they are how the user gets cards into the queue.
-    TCernaBublina::ShowTestOptions = [] { NastaveniZkouseni_NEW->ShowFromLink(FEditor->TestStart.StartUceni); };
+    TCernaBublina::ShowTestOptions = [] { NastaveniZkouseni_NEW->ShowFromLink(FEditor->TestStart.StartUceni()); };
 }
 
 // The card list's and the editor's commands that open other forms.

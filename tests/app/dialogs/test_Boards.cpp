@@ -204,8 +204,8 @@ TEST_F(PictureBoard, TestStartWithTheAdStockRunOutOpensTheAdUpdate)
         Fstrom->Timer_ZkouseniTimer();
         ASSERT_EQ(Zkouseni->QueueLength(), 1);
         FEditor->IZk1Click();
-        FEditor->FrMenuZk->C1->setCurrentIndex(0);
-        FEditor->TestStart.Zkousej->click();
+        FEditor->TestStart.FrMenuZk()->C1->setCurrentIndex(0);
+        FEditor->TestStart.Zkousej()->click();
     };
     start();
     auto* dialog = ShownWindow<TAktualizaceReklamy>();
@@ -232,18 +232,18 @@ TEST_F(PictureBoard, DailyPracticeSwitchShowsItsStateUnderThePointer)
     const auto showing = [](const char* name) {
         const QImage expected =
             LoadSkinPicture(QStringLiteral("images/navigacni/") + QLatin1String(name) + QStringLiteral(".bmp"));
-        return !expected.isNull() && FEditor->TestStart.PouzitVDT->MainBitmap() == expected;
+        return !expected.isNull() && FEditor->TestStart.PouzitVDT()->MainBitmap() == expected;
     };
     const auto hover = [](bool in) {
         QEvent e(in ? QEvent::Enter : QEvent::Leave);
-        QApplication::sendEvent(FEditor->TestStart.PouzitVDT, &e);
+        QApplication::sendEvent(FEditor->TestStart.PouzitVDT(), &e);
     };
     FEditor->NastavVzhled(TEditorScreen::NewCard);
     FEditor->EditorState[0] = 1;
     hover(true);
     EXPECT_TRUE(showing("StavDTEnableMouse"));
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::IncludeInDailyTraining + " ");
-    FEditor->TestStart.PouzitVDT->click();
+    FEditor->TestStart.PouzitVDT()->click();
     EXPECT_EQ(FEditor->EditorState[0], 0);
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::DontIncludeInDailyTraining + " ");
     hover(true);

@@ -278,7 +278,7 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
     EXPECT_EQ(FEditor->CardSavedInEditor, 1);
 
-    Click(FEditor->TestStart.PouzitVDT); // out of the daily practice
+    Click(FEditor->TestStart.PouzitVDT()); // out of the daily practice
     Type(e.MCesky, QStringLiteral("cat"));
     Type(e.MAnglicky, QStringLiteral("kočka"));
     Click(e.VlozitKop); // "Create + copy"

@@ -127,12 +127,12 @@ protected:
     {
         if (FEditor->Screen != TEditorScreen::TestPick)
             FEditor->NastavVzhled(TEditorScreen::TestPick);
-        QTest::mouseClick(FEditor->IZk[type - 1], Qt::LeftButton);
-        FEditor->FrMenuZk->C1->setCurrentIndex(0);
+        QTest::mouseClick(FEditor->TestStart.IZk(type - 1), Qt::LeftButton);
+        FEditor->TestStart.FrMenuZk()->C1->setCurrentIndex(0);
         // The type decides what the picks are built into; the user's Start
         // comes once that build is done.
         Fstrom->Timer_ZkouseniTimer();
-        QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+        QTest::mouseClick(FEditor->TestStart.StartUceni(), Qt::LeftButton);
     }
 
     std::pair<int, int> Step() const { return {int(FEditor->Screen), int(FEditor->SubMode)}; }
@@ -314,7 +314,7 @@ TEST_F(Drill, DrillOptionsAskForTheContinueStepOfOneMethod)
         TDrillScreen& d = FEditor->Drill;
         if (c.written)
             QTest::mouseClick(d.PrepniTypZkouseni(), Qt::LeftButton);
-        QWidget* options = FEditor->TestStart.BtnEditDrill;
+        QWidget* options = FEditor->TestStart.BtnEditDrill();
         ASSERT_TRUE(options->isVisible());
         WhenModal<TFSettings>([&c](TFSettings* form) {
             EXPECT_EQ(form->CKontrolniObr->isChecked(), c.settings);
@@ -410,7 +410,7 @@ TEST_F(Drill, StartSaysWhatStopsTheTest)
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus ? focus : FMain, Qt::Key_Return);
         } else {
-            QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+            QTest::mouseClick(FEditor->TestStart.StartUceni(), Qt::LeftButton);
         }
     };
     for (const auto& c : cases) {
@@ -427,7 +427,7 @@ TEST_F(Drill, StartSaysWhatStopsTheTest)
             OpenCards(2);
             BuildTest();
             if (c.missing == Missing::AdStock) {
-                QTest::mouseClick(FEditor->IZk[0], Qt::LeftButton);
+                QTest::mouseClick(FEditor->TestStart.IZk(0), Qt::LeftButton);
                 Fstrom->Timer_ZkouseniTimer();
                 Reklama->AdsEnabled = 1;
                 Reklama->Ads.clear(); // none left to show
@@ -447,10 +447,10 @@ TEST_F(Drill, StartSaysWhatStopsTheTest)
         EXPECT_TRUE(FNavigacni->isVisible());
     }
     // The options frame off screen keeps the rows of each type.
-    QTest::mouseClick(FEditor->IZk[2], Qt::LeftButton);
-    EXPECT_FALSE(FEditor->FrMenuZk->l2->isVisibleTo(FEditor->FrMenuZk)); // no random-order row
-    EXPECT_TRUE(FEditor->FrMenuZk->c2->isVisibleTo(FEditor->FrMenuZk));
-    QTest::mouseClick(FEditor->IZk[0], Qt::LeftButton);
+    QTest::mouseClick(FEditor->TestStart.IZk(2), Qt::LeftButton);
+    EXPECT_FALSE(FEditor->TestStart.FrMenuZk()->l2->isVisibleTo(FEditor->TestStart.FrMenuZk())); // no random-order row
+    EXPECT_TRUE(FEditor->TestStart.FrMenuZk()->c2->isVisibleTo(FEditor->TestStart.FrMenuZk()));
+    QTest::mouseClick(FEditor->TestStart.IZk(0), Qt::LeftButton);
     Fstrom->Timer_ZkouseniTimer();
     // With the stock there, Enter starts.
     ShownWindow<TAktualizaceReklamy>()->close();
@@ -930,7 +930,7 @@ TEST_F(Drill, FirstUseBlinkEndsOnceTheTestWasFound)
     EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_EQ(Reklama->FlagA, 1); // the pick icon was found
     // On the pick screen the start button blinks in the colours it draws with.
-    TShapeButton* start = FEditor->TestStart.Zkousej;
+    TShapeButton* start = FEditor->TestStart.Zkousej();
     std::set<std::tuple<mq::TColor, mq::TColor, mq::TColor>> looks;
     for (int tick = 0; tick < 2; ++tick) {
         FNavigacni->Timer1Timer();
@@ -1017,7 +1017,7 @@ TEST_F(Drill, TheTestsFolderListLetsDeleteAndDoubleClickTakeFoldersOff)
     Fstrom->SelectNode(0);
     Fstrom->AppendSelectedBranchToTest();
     Fstrom->AppendSelectedBranchToTest();
-    QTreeWidget* list = FEditor->TestStart.ListView2;
+    QTreeWidget* list = FEditor->TestStart.ListView2();
     ASSERT_EQ(list->topLevelItemCount(), 2);
     list->setCurrentItem(list->topLevelItem(1));
     QTest::keyClick(list, Qt::Key_Delete);
@@ -1041,7 +1041,7 @@ TEST_F(Drill, StudyCommandsLeaveARunningTestOnlyWhenTheUserSaysSo)
     FMain->Procvicovaniklasicke1->trigger();
     EXPECT_EQ(Step(), std::make_pair(6, 0));
     EXPECT_EQ(FEditor->TestType, 2);
-    EXPECT_TRUE(FEditor->IZk[1]->property("chosen").toBool());
+    EXPECT_TRUE(FEditor->TestStart.IZk(1)->property("chosen").toBool());
 }
 
 TEST_F(Drill, ScreenSevenForAMergedDatabase)
@@ -1179,7 +1179,7 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
                                                  d.ButPokracovat(),
                                                  d.NejhorsiZnamka(),
                                                  FEditor->Drill.DrillBar(),
-                                                 FEditor->TestStart.Zkousej};
+                                                 FEditor->TestStart.Zkousej()};
     std::vector<bool> before;
     for (QWidget* w : strays)
         before.push_back(w->isVisible());

@@ -59,8 +59,8 @@ protected:
         Fstrom->PickMouseUp(0, Qt::NoModifier);
         Fstrom->Timer_ZkouseniTimer();
         FEditor->IZk1Click();
-        FEditor->FrMenuZk->C1->setCurrentIndex(0);
-        FEditor->TestStart.Zkousej->click();
+        FEditor->TestStart.FrMenuZk()->C1->setCurrentIndex(0);
+        FEditor->TestStart.Zkousej()->click();
     }
 
     static bool PanelShown() { return FEditor->PollPanel->Anketa()->isVisible(); }

@@ -122,13 +122,13 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
                      dir_->path() + "/images/border");
     EditorSettings.HintBalloons = 1;
     QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
+    QApplication::sendEvent(FEditor->TestStart.StartDT(), &enter);
     ASSERT_NE(BalloonDailyTraining, nullptr);
     EXPECT_EQ(BalloonDailyTraining->ALabel1->Caption(), UiTexts::NoCardsDueToday);
     FEditor->StartDTClick();
     EXPECT_EQ(FEditor->DailyPracticeRunning, 0);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
-    EXPECT_EQ(FEditor->StartButtonPressed, 0);
+    EXPECT_EQ(FEditor->TestStart.StartButtonPressed(), 0);
 
     TVocabulary due;
     due.BranchPath = Path({1});
@@ -139,12 +139,12 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     // Pressed on the open database's board, as a user does.
     FEditor->PaintEngine->LayoutOpenDatabase(1);
     EXPECT_TRUE(FEditor->StudySlide->DueCountLabel()->isVisible());
-    QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
+    QTest::mouseClick(FEditor->TestStart.StartDT(), Qt::LeftButton);
     EXPECT_EQ(Session->DueCount(), 1);
     // The board said beforehand what the Daily training plans today.
     EXPECT_EQ(FEditor->StudySlide->DueCountLabel()->text(),
               QStringLiteral("1 flashcard\nplanned in Daily training repetition on today."));
-    EXPECT_EQ(FEditor->StartButtonPressed, 1);
+    EXPECT_EQ(FEditor->TestStart.StartButtonPressed(), 1);
     // The Daily practice runs on the due card, its question asked.
     EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
@@ -153,12 +153,12 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     ASSERT_EQ(Zkouseni->QueueLength(), 1);
     EXPECT_EQ(Zkouseni->FrontIndex(), index);
     EXPECT_EQ(FEditor->Drill.MZKC()->toPlainText(), QStringLiteral("due question"));
-    QApplication::sendEvent(FEditor->TestStart.StartDT, &enter);
+    QApplication::sendEvent(FEditor->TestStart.StartDT(), &enter);
     EXPECT_TRUE(BalloonDailyTraining->ALabel1->Caption().startsWith(UiTexts::ThereAre + " "));
     // The hint goes with the pointer.
     ASSERT_TRUE(BalloonDailyTraining->isVisible());
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(FEditor->TestStart.StartDT, &leave);
+    QApplication::sendEvent(FEditor->TestStart.StartDT(), &leave);
     for (int tick = 0; tick < 40 && BalloonDailyTraining->isVisible(); ++tick)
         BalloonDailyTraining->Timer1Timer();
     EXPECT_FALSE(BalloonDailyTraining->isVisible());
@@ -171,7 +171,7 @@ TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptio
     EditorSettings.HintBalloons = 1;
     QEvent enter(QEvent::Enter);
     // Nothing picked yet.
-    QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
+    QApplication::sendEvent(FEditor->TestStart.StartUceni(), &enter);
     ASSERT_NE(BalloonStudy, nullptr);
     EXPECT_EQ(BalloonStudy->ALabel1->Caption(), UiTexts::ChooseCardsToStudy);
 
@@ -187,7 +187,7 @@ TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptio
     Fstrom->Timer_ZkouseniTimer();
     ASSERT_EQ(Zkouseni->QueueLength(), 0);
     ASSERT_EQ(Zkouseni->CardsFound, 1);
-    QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
+    QApplication::sendEvent(FEditor->TestStart.StartUceni(), &enter);
     EXPECT_EQ(BalloonStudy->ALabel1->Caption(), UiTexts::NoNewCardsInFolders);
     ASSERT_FALSE(NastaveniZkouseni_NEW->isVisible());
     BalloonStudy->ALabel1Address(QStringLiteral("other")); // another link opens nothing
@@ -220,7 +220,7 @@ TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptio
     for (const QString& says : {UiTexts::NoNewCardsInFolders, UiTexts::ChooseCardsToStudy}) {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, folder);
         Fstrom->Timer_ZkouseniTimer();
-        QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
+        QApplication::sendEvent(FEditor->TestStart.StartUceni(), &enter);
         EXPECT_EQ(BalloonStudy->ALabel1->Caption(), says);
     }
 }
@@ -239,7 +239,7 @@ TEST_F(StartPanel, TheBoardTellsWhatIsDueAfterAPractice)
     DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
     FEditor->NastavVzhled(TEditorScreen::CardList);
     QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
-    QLabel* start = FEditor->TestStart.StartDT;
+    QLabel* start = FEditor->TestStart.StartDT();
     ASSERT_TRUE(start->isVisible());
     EXPECT_TRUE(FEditor->StudySlide->LZ_DenniProcviceni()->text().endsWith("(1)"));
     const QImage green = start->pixmap().toImage();
@@ -384,7 +384,7 @@ TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
     });
     QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
     ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
-    QTest::mouseClick(FEditor->TestStart.StartUprava, Qt::LeftButton);
+    QTest::mouseClick(FEditor->TestStart.StartUprava(), Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
 

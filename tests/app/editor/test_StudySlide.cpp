@@ -86,9 +86,9 @@ TEST_F(StudySlide, OpensWithItsCaptionsPanelsTreeAndCount)
     EXPECT_TRUE(Inside(Fstrom->TreeView1, FEditor->StudySlide->StudyPanel1()));
     EXPECT_TRUE(Fstrom->TreeView1->isVisible());
     EXPECT_GT(Fstrom->TreeView1->height(), 20);
-    EXPECT_TRUE(Inside(FEditor->TestStart.panelTypuZkouseni, FEditor->StudySlide->StudyPanel2()));
-    EXPECT_TRUE(FEditor->IZk[0]->isVisible());
-    EXPECT_TRUE(FEditor->TestStart.StartUceni->isVisible());
+    EXPECT_TRUE(Inside(FEditor->TestStart.panelTypuZkouseni(), FEditor->StudySlide->StudyPanel2()));
+    EXPECT_TRUE(FEditor->TestStart.IZk(0)->isVisible());
+    EXPECT_TRUE(FEditor->TestStart.StartUceni()->isVisible());
     EXPECT_TRUE(Fstrom->PocetVybranychSlovicek->isVisible());
 }
 
@@ -125,14 +125,14 @@ TEST_F(StudySlide, PicksBuildTheTestTheTypeChoosesItsCardsAndStartStartsIt)
         {"only new flashcards",
          [] {
              QEvent enter(QEvent::Enter);
-             QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
+             QApplication::sendEvent(FEditor->TestStart.StartUceni(), &enter);
              ASSERT_TRUE(NastaveniZkouseni_NEW->isVisible());
              QTest::mousePress(NastaveniZkouseni_NEW->Image3, Qt::LeftButton);
          },
          "uno dos"},
-        {"studied before", [] { QTest::mouseClick(FEditor->IZk[1], Qt::LeftButton); }, "tres cuatro cinco"},
-        {"worst known", [] { QTest::mouseClick(FEditor->IZk[2], Qt::LeftButton); }, "cuatro tres"},
-        {"new again", [] { QTest::mouseClick(FEditor->IZk[0], Qt::LeftButton); }, "uno dos"},
+        {"studied before", [] { QTest::mouseClick(FEditor->TestStart.IZk(1), Qt::LeftButton); }, "tres cuatro cinco"},
+        {"worst known", [] { QTest::mouseClick(FEditor->TestStart.IZk(2), Qt::LeftButton); }, "cuatro tres"},
+        {"new again", [] { QTest::mouseClick(FEditor->TestStart.IZk(0), Qt::LeftButton); }, "uno dos"},
         {"another folder too", [this] { PickWithMouse(other_); }, "uno dos otro"},
     };
     for (const auto& a : script) {
@@ -145,7 +145,7 @@ TEST_F(StudySlide, PicksBuildTheTestTheTypeChoosesItsCardsAndStartStartsIt)
         EXPECT_EQ(NastaveniZkouseni_NEW->StudyOnlyNew, 1);
     }
 
-    QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+    QTest::mouseClick(FEditor->TestStart.StartUceni(), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
@@ -165,11 +165,11 @@ TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
     QTreeView* tree = Fstrom->TreeView1;
     const QModelIndex at = Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(other_));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(at).center());
-    QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+    QTest::mouseClick(FEditor->TestStart.StartUceni(), Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
-    EXPECT_EQ(FEditor->StartWhenBuilt, 1);
+    EXPECT_TRUE(FEditor->TestStart.WaitingForBuild());
     WaitForBuild();
-    EXPECT_EQ(FEditor->StartWhenBuilt, 0);
+    EXPECT_FALSE(FEditor->TestStart.WaitingForBuild());
     EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(Zkouseni->QueueLength(), 4); // the cards of both folders
 }
@@ -202,10 +202,10 @@ TEST_F(StudySlide, APressThatPicksNothingLeavesNoBusyNotice)
         SCOPED_TRACE(p.where);
         EditorSettings.FirstTimeBalloon = 1;
         QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, p.at);
-        EXPECT_TRUE(FEditor->TestStart.Label5->isVisible());
+        EXPECT_TRUE(FEditor->TestStart.Label5()->isVisible());
         EXPECT_FALSE(Fstrom->PocetVybranychSlovicek->isVisible());
         QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, p.at);
-        EXPECT_FALSE(FEditor->TestStart.Label5->isVisible());
+        EXPECT_FALSE(FEditor->TestStart.Label5()->isVisible());
         EXPECT_TRUE(Fstrom->PocetVybranychSlovicek->isVisible());
         EXPECT_FALSE(Session->TestBuilding());
         EXPECT_EQ(TestSelectionChanged, 0);
@@ -214,7 +214,7 @@ TEST_F(StudySlide, APressThatPicksNothingLeavesNoBusyNotice)
     }
     EXPECT_NE(tree->isExpanded(withSub), wasOpen); // the arrow did its own work
     // The busy notice says its words whole.
-    QLabel* busy = FEditor->TestStart.Label5;
+    QLabel* busy = FEditor->TestStart.Label5();
     EXPECT_GE(busy->width(), busy->fontMetrics().horizontalAdvance(busy->text()));
 }
 
@@ -231,7 +231,7 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
         WaitForBuild();
         ASSERT_EQ(Zkouseni->QueueLength(), 3);
         const TTestStartScreen& s = FEditor->TestStart;
-        for (QLabel* button : {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava}) {
+        for (QLabel* button : {s.StartDT(), s.StartUceni(), s.StartInternet(), s.StartUprava()}) {
             SCOPED_TRACE(button->objectName().toStdString());
             ASSERT_TRUE(button->isVisible());
             // The round face: its middle and points 20 pixels around it (on a
@@ -247,7 +247,7 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
                 EXPECT_EQ(FMain->childAt(FMain->mapFromGlobal(at)), button) << d.x() << "," << d.y();
             }
         }
-        QTest::mouseClick(s.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
+        QTest::mouseClick(s.StartUceni(), Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
         QApplication::processEvents();
         EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
         QTest::mouseClick(FEditor->Drill.UkonciZk(), Qt::LeftButton);
@@ -268,7 +268,7 @@ TEST_F(StudySlide, StartBlinksUntilTheFirstTestStarts)
     WaitForBuild();
     ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     ASSERT_TRUE(FNavigacni->Timer1->isActive());
-    QLabel* start = FEditor->TestStart.StartUceni;
+    QLabel* start = FEditor->TestStart.StartUceni();
     // The pointer rests elsewhere: on Start it would show the hover look.
     QTest::mouseMove(FMain, QPoint(2, 2));
     ASSERT_FALSE(start->underMouse());
@@ -311,7 +311,7 @@ TEST_F(StudySlide, StartWithNothingPickedStaysOnTheSlide)
     PickWithMouse(0);
     PickWithMouse(0); // picked again: nothing is picked
     EXPECT_EQ(Zkouseni->QueueLength(), 0);
-    QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+    QTest::mouseClick(FEditor->TestStart.StartUceni(), Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
 }
@@ -339,7 +339,7 @@ TEST_F(StudySlide, StudyCommandsPickTheSelectedFolderAndTheTypesCards)
         EXPECT_EQ(Zkouseni->QueueLength(), c.queued);
         EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), QString::number(c.queued));
     }
-    QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+    QTest::mouseClick(FEditor->TestStart.StartUceni(), Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
 }
 

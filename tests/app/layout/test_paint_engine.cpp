@@ -153,10 +153,10 @@ struct Board : ::testing::Test {
     QLabel* daily = new QLabel(&central);
     QLabel* study = new QLabel(&central);
     QLabel* manage = new QLabel(&central);
-    QLabel* startDT = Adopt(screens.TestStart.StartDT, &central);
-    QLabel* startUceni = Adopt(screens.TestStart.StartUceni, &central);
-    QLabel* startUprava = Adopt(screens.TestStart.StartUprava, &central);
-    QLabel* startInternet = Adopt(screens.TestStart.StartInternet, &central);
+    QLabel* startDT = Adopt(screens.TestStart.StartDT(), &central);
+    QLabel* startUceni = Adopt(screens.TestStart.StartUceni(), &central);
+    QLabel* startUprava = Adopt(screens.TestStart.StartUprava(), &central);
+    QLabel* startInternet = Adopt(screens.TestStart.StartInternet(), &central);
     QWidget* studyPanel = new QWidget(&central);
     QTreeWidget* studyTree = new QTreeWidget(studyPanel);
     QWidget* sidePanel = new QWidget(&central);

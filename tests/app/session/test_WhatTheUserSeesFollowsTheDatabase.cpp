@@ -77,14 +77,14 @@ protected:
 TEST_F(WhatTheUserSees, TheDailyTrainingBalloonCountsWhatIsDueNow)
 {
     OpenFromTheList();
-    EXPECT_TRUE(Hover(FEditor->TestStart.StartDT, BalloonDailyTraining).startsWith(UiTexts::ThereAre + " "));
-    QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
+    EXPECT_TRUE(Hover(FEditor->TestStart.StartDT(), BalloonDailyTraining).startsWith(UiTexts::ThereAre + " "));
+    QTest::mouseClick(FEditor->TestStart.StartDT(), Qt::LeftButton);
     ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved(), Qt::LeftButton);
     QTest::mouseClick(FEditor->Drill.BZnalost1(), Qt::LeftButton); // the practice's one card, known
     ASSERT_TRUE(Asked(UiTexts::EndDailyTrainingDone)) << "the practice did not end";
     EXPECT_EQ(Session->DueCount(), 0);
-    EXPECT_EQ(Hover(FEditor->TestStart.StartDT, BalloonDailyTraining), UiTexts::NoCardsDueToday);
+    EXPECT_EQ(Hover(FEditor->TestStart.StartDT(), BalloonDailyTraining), UiTexts::NoCardsDueToday);
 }
 
 TEST_F(WhatTheUserSees, TheStudyBalloonForgetsTheLastPicksBuild)
@@ -96,13 +96,13 @@ TEST_F(WhatTheUserSees, TheStudyBalloonForgetsTheLastPicksBuild)
     Fstrom->PickMouseDown();
     Fstrom->PickBranch(0);
     Fstrom->Timer_ZkouseniTimer();
-    EXPECT_EQ(Hover(FEditor->TestStart.StartUceni, BalloonStudy), UiTexts::NoNewCardsInFolders);
+    EXPECT_EQ(Hover(FEditor->TestStart.StartUceni(), BalloonStudy), UiTexts::NoNewCardsInFolders);
 
     // Away to the card list and back: a new pick, nothing picked yet.
     FNavigacni->ICOSeznamMouseUp();
     FNavigacni->ICOVyberZkMouseUp();
     ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
-    EXPECT_EQ(Hover(FEditor->TestStart.StartUceni, BalloonStudy), UiTexts::ChooseCardsToStudy);
+    EXPECT_EQ(Hover(FEditor->TestStart.StartUceni(), BalloonStudy), UiTexts::ChooseCardsToStudy);
 }
 
 TEST_F(WhatTheUserSees, TheStatusBarShowsNothingOnceTheDatabaseIsClosed)

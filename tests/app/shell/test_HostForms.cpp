@@ -142,7 +142,7 @@ TEST_F(HostForms, SidePanelKeepsTheWorkFormsPanelWideEnough)
         EXPECT_EQ(side->Panel1->width(), std::min(222, width - 195 - side->Splitter1->handleWidth())) << width;
     }
     // The selected-cards list follows the work form's panel.
-    QTreeWidget* list = FEditor->TestStart.ListView3;
+    QTreeWidget* list = FEditor->TestStart.ListView3();
     const int half = (side->Panel2->width() - 2 * list->frameWidth() - 38) / 2;
     EXPECT_EQ(list->columnWidth(0), 20);
     EXPECT_EQ(list->columnWidth(1), half);

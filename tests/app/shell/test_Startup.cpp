@@ -673,7 +673,7 @@ TEST_F(Startup, BalloonsFollowTheWorkLayoutAndTheFormsButtonsAreShaped)
     FEditor->PaintEngine->LayoutMode = 4;
     EXPECT_EQ(TCernaBublina::LayoutMode(), 4);
 
-    for (TShapeButton* button : {FMain->zavrit, FEditor->TestStart.Zkousej, FEditor->Drill.UkonciZk(),
+    for (TShapeButton* button : {FMain->zavrit, FEditor->TestStart.Zkousej(), FEditor->Drill.UkonciZk(),
                                  FEditor->PollPanel->POKRACUJPOREKLAME(), FEditor->PollPanel->ANKETNI(5)}) {
         EXPECT_EQ(button->ButtonKind(), mq::bkRect);
         EXPECT_EQ(button->GradientKind(), mq::gkLinear);

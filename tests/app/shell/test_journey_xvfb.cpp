@@ -377,15 +377,15 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     picks->scrollTo(animalsRow);
     Settle();
     ClickAt(picks->viewport(), picks->visualRect(animalsRow).center());
-    ClickAt(FEditor->IZk[1]); // studied before: every card
-    ClickAt(FEditor->IZk[0]); // no, new ones
-    Settle(600);              // the build runs on the pick tree's timer
+    ClickAt(FEditor->TestStart.IZk(1)); // studied before: every card
+    ClickAt(FEditor->TestStart.IZk(0)); // no, new ones
+    Settle(600);                        // the build runs on the pick tree's timer
     EXPECT_EQ(Fstrom->PickModel->PickedNodes(), (std::vector<int>{animals, pets}));
     ASSERT_EQ(Zkouseni->QueueLength(), kCards);
     EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), QString::number(kCards));
     EXPECT_EQ(FEditor->TestType, 1);
     j.Shoot("5-pick");
-    ClickAt(FEditor->TestStart.StartUceni);
+    ClickAt(FEditor->TestStart.StartUceni());
     ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     ASSERT_EQ(FEditor->SubMode, TTestStep::Question);
 
@@ -478,7 +478,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     // The open database's board offers the Daily training: its Start begins it.
     ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     EXPECT_EQ(Session->DueCount(), int(due.size()));
-    ClickAt(FEditor->TestStart.StartDT);
+    ClickAt(FEditor->TestStart.StartDT());
     ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(FEditor->DailyPracticeRunning, 1);
     std::set<int> offered;

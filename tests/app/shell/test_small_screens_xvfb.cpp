@@ -159,7 +159,7 @@ QRect IconInk(const QImage& image, const QRect& area)
 void ExpectStudySlideCaptions(const QString& where)
 {
     const TTestStartScreen& s = FEditor->TestStart;
-    QLabel* const buttons[] = {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava};
+    QLabel* const buttons[] = {s.StartDT(), s.StartUceni(), s.StartInternet(), s.StartUprava()};
     for (int b = 1; b <= 4; ++b) {
         QLabel* button = buttons[b - 1];
         SCOPED_TRACE((where + QStringLiteral(": ") + button->objectName()).toStdString());
@@ -186,7 +186,7 @@ void ExpectStudySlideCaptions(const QString& where)
         EXPECT_EQ(outside, 0);
     }
     for (int i = 0; i < 3; ++i) {
-        QLabel* tile = FEditor->IZk[i];
+        QLabel* tile = FEditor->TestStart.IZk(i);
         SCOPED_TRACE((where + QStringLiteral(": ") + tile->objectName()).toStdString());
         const QImage shown = tile->pixmap().toImage();
         // Within the chosen tile's frame, the picture clear of its round corners.
@@ -308,7 +308,7 @@ void ExpectCardEditorReadable(const QString& where)
     const TCardEditScreen& e = FEditor->CardEdit;
     ExpectBoxReadable(e.MCesky, where);
     ExpectBoxReadable(e.MAnglicky, where);
-    QWidget* daily = FEditor->TestStart.PouzitVDT;
+    QWidget* daily = FEditor->TestStart.PouzitVDT();
     ExpectReadable({QStringLiteral("daily switch"), daily, 20}, where);
     const QWidget* boxes[] = {BoxOf(e.MCesky), BoxOf(e.MAnglicky)};
     ExpectApart(boxes[0], boxes[1], where);
@@ -470,7 +470,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
                     ExpectApart(FEditor->Drill.StatusPanel(i - 1), panel, w);
                 for (const QWidget* other :
                      {BoxOf(FEditor->CardEdit.MAnglicky), static_cast<const QWidget*>(FEditor->CardEdit.UlozeniSl),
-                      static_cast<const QWidget*>(FEditor->TestStart.PouzitVDT)})
+                      static_cast<const QWidget*>(FEditor->TestStart.PouzitVDT())})
                     ExpectApart(panel, other, w);
             }
             // At the first start's size an answer of two lines shows both.
@@ -495,7 +495,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             // Nothing picked: the pointer on Start brings up the balloon that
             // asks for folders, whole on the window beside the study options.
             const QString w = shots.Where(QStringLiteral("6-pick-balloon"));
-            QWidget* start = FEditor->TestStart.StartUceni;
+            QWidget* start = FEditor->TestStart.StartUceni();
             QCursor::setPos(start->mapToGlobal(QPoint(33, 33)));
             Settle(600);
             ASSERT_TRUE(BalloonStudy->isVisible()) << w.toStdString();
@@ -510,7 +510,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             EXPECT_TRUE(tip >= startAt.center().x() && tip <= startAt.right() + 3) << w.toStdString() << ": " << tip;
             // The Daily training's balloon, from its Start near the window's
             // right edge, stands on the window too.
-            QWidget* daily = FEditor->TestStart.StartDT;
+            QWidget* daily = FEditor->TestStart.StartDT();
             QCursor::setPos(daily->mapToGlobal(daily->rect().center()));
             Settle(600);
             ASSERT_TRUE(BalloonDailyTraining->isVisible()) << w.toStdString();
@@ -529,46 +529,46 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         {
             // While the test is built the busy notice stands beside Start, whole.
             const QString w = shots.Where(QStringLiteral("6-pick, building"));
-            QLabel* busy = FEditor->TestStart.Label5;
+            QLabel* busy = FEditor->TestStart.Label5();
             ASSERT_TRUE(busy->isVisible()) << w.toStdString();
             ExpectReadable({busy->text(), busy, busy->fontMetrics().height()}, w);
             EXPECT_LE(busy->fontMetrics().horizontalAdvance(busy->text()), busy->contentsRect().width())
                 << w.toStdString();
             for (const QWidget* other :
-                 {FEditor->PaintEngine->Controls().StudyPanel, static_cast<QWidget*>(FEditor->TestStart.StartUceni),
+                 {FEditor->PaintEngine->Controls().StudyPanel, static_cast<QWidget*>(FEditor->TestStart.StartUceni()),
                   static_cast<QWidget*>(FEditor->PaintEngine->Controls().LabelVybranychSlovicek)})
                 ExpectApart(busy, other, w);
         }
         Fstrom->Timer_ZkouseniTimer();
         FEditor->IZk1Click();
-        FEditor->FrMenuZk->C1->setCurrentIndex(0);
+        FEditor->TestStart.FrMenuZk()->C1->setCurrentIndex(0);
         shots.Shoot(QStringLiteral("6-pick"));
         {
             // The folders to pick from, the test types and Start, whole; the
             // management slide's caption clear of its buttons.
             const QString w = shots.Where(QStringLiteral("6-pick"));
-            ExpectReadable({QStringLiteral("study"), FEditor->TestStart.StartUceni, 40}, w);
+            ExpectReadable({QStringLiteral("study"), FEditor->TestStart.StartUceni(), 40}, w);
             ExpectReadable(
                 {QStringLiteral("pick tree"), Fstrom->TreeView1, 3 * QFontMetrics(Fstrom->TreeView1->font()).height()},
                 w);
-            for (QWidget* type : FEditor->TestStart.panelTypuZkouseni->findChildren<QWidget*>())
+            for (QWidget* type : FEditor->TestStart.panelTypuZkouseni()->findChildren<QWidget*>())
                 if (type->isVisible())
                     ExpectReadable({type->objectName(), type, 0}, w);
             const TPaintControls& parts = FEditor->PaintEngine->Controls();
-            for (QWidget* b : {static_cast<QWidget*>(FEditor->TestStart.StartUprava),
-                               static_cast<QWidget*>(FEditor->TestStart.StartInternet)})
+            for (QWidget* b : {static_cast<QWidget*>(FEditor->TestStart.StartUprava()),
+                               static_cast<QWidget*>(FEditor->TestStart.StartInternet())})
                 ExpectApart(parts.LZ_SpravaDatabaze, b, w);
             // Nothing lies over a start button: the count, its caption and
             // the panel stand beside Start, and the widget the X server finds
             // under each button's middle is the button.
-            QWidget* start = FEditor->TestStart.StartUceni;
+            QWidget* start = FEditor->TestStart.StartUceni();
             ExpectReadable({QStringLiteral("count"), parts.PocetVybranychSlovicek, 0}, w);
             ExpectReadable({QStringLiteral("selected"), parts.LabelVybranychSlovicek, 0}, w);
             for (const QWidget* other :
                  {parts.PocetVybranychSlovicek, static_cast<QWidget*>(parts.LabelVybranychSlovicek), parts.StudyPanel})
                 ExpectApart(other, start, w);
             const TTestStartScreen& s = FEditor->TestStart;
-            for (QLabel* b : {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava})
+            for (QLabel* b : {s.StartDT(), s.StartUceni(), s.StartInternet(), s.StartUprava()})
                 EXPECT_EQ(QApplication::widgetAt(b->mapToGlobal(QPoint(33, 33))), b)
                     << w.toStdString() << ": " << b->objectName().toStdString();
             ExpectStudySlideCaptions(w);
@@ -578,7 +578,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             // their outline, so that its corners show the slide beneath, and
             // clear of the other start buttons; they go when it leaves.
             const QString w = shots.Where(QStringLiteral("6-pick-options"));
-            QWidget* start = FEditor->TestStart.StartUceni;
+            QWidget* start = FEditor->TestStart.StartUceni();
             const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
             QCursor::setPos(start->mapToGlobal(QPoint(33, 33)));
             Settle(400);
@@ -598,7 +598,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
                     << was.name().toStdString() << ", is " << is.name().toStdString();
             }
             const TTestStartScreen& s = FEditor->TestStart;
-            for (const QWidget* other : {s.StartDT, s.StartInternet, s.StartUprava})
+            for (const QWidget* other : {s.StartDT(), s.StartInternet(), s.StartUprava()})
                 EXPECT_FALSE(g.intersects(Global(other)))
                     << w.toStdString() << ": over " << other->objectName().toStdString();
             // On the window, its arrow at Start.
@@ -618,7 +618,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             EXPECT_FALSE(options->isVisible()) << w.toStdString();
         }
         // The user's click in the middle of Start starts the test.
-        QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
+        QTest::mouseClick(FEditor->TestStart.StartUceni(), Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
         Settle();
         ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
         shots.Shoot(QStringLiteral("4-drill-question"));
@@ -727,7 +727,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
                 Settle(QApplication::doubleClickInterval() + 100);
             }
             Fstrom->Timer_ZkouseniTimer();
-            QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
+            QTest::mouseClick(FEditor->TestStart.StartUceni(), Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
             Settle();
             if (FEditor->Screen == TEditorScreen::SelfGradedDrill)
                 FEditor->PrepniTypZkouseniClick();

@@ -437,7 +437,7 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
                    [] {
                        FEditor->NastavVzhled(TEditorScreen::TestPick);
                        Settle();
-                       FEditor->TestStart.Zkousej->click();
+                       FEditor->TestStart.Zkousej()->click();
                    },
                    Shown<TAktualizaceReklamy>(), close});
     Reklama->AdsEnabled = 0;

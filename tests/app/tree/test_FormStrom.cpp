@@ -635,21 +635,21 @@ TEST_F(TreeForm, PicksAndTheAutomaticTestBuild)
     Click(picks->viewport(), pickAt(0)); // A with everything under it
     EXPECT_TRUE(Fstrom->PickModel->PickedNodes().empty());
     Click(picks->viewport(), pickAt(4));
-    EXPECT_TRUE(FEditor->TestStart.Label5->isVisibleTo(FEditor));
+    EXPECT_TRUE(FEditor->TestStart.Label5()->isVisibleTo(FEditor));
 
     TestOptions.OnlyNew = 0;
     TestOptions.RandomOrder = 0;
     TestOptions.Switch = 1;
     Fstrom->Timer_ZkouseniTimer();
     EXPECT_EQ(TestSelectionChanged, 0);
-    QTreeWidget* list = FEditor->TestStart.ListView3;
+    QTreeWidget* list = FEditor->TestStart.ListView3();
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("answer")); // switched: the answer first
     EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("B#1"));
     EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 8);
     EXPECT_EQ(list->topLevelItem(1)->data(0, Qt::UserRole + 1).toInt(), 2); // learnt, low knowledge
     EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), QStringLiteral("2"));
-    EXPECT_FALSE(FEditor->TestStart.Label5->isVisibleTo(FEditor));
+    EXPECT_FALSE(FEditor->TestStart.Label5()->isVisibleTo(FEditor));
 
     Fstrom->SetPickMode(false);
     EXPECT_EQ(Fstrom->PickModel->Pick(4), 0);
@@ -685,7 +685,7 @@ TEST_F(TreeForm, AClickDuringABuildGivesExactlyOneMoreBuild)
     EXPECT_TRUE(clicked);
     EXPECT_EQ(Reklama->Counter9 - startsBefore, 2u);
     EXPECT_EQ(DatabaseOpen, 1);
-    EXPECT_EQ(FEditor->TestStart.ListView3->topLevelItemCount(), 4); // B's and C's cards
+    EXPECT_EQ(FEditor->TestStart.ListView3()->topLevelItemCount(), 4); // B's and C's cards
     EXPECT_TRUE(answers_.asked().empty());
 }
 
