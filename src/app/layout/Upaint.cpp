@@ -925,6 +925,12 @@ void TPaint::LayoutStartBoard()
     PlaceIn(feedback, slide,
             QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
     feedback->show();
+    // The search for other users' cards on the web stands left of the feedback link, on the same line.
+    if (QLabel* search = controls_.SearchLink) {
+        const QSize ss = search->sizeHint().expandedTo(QSize(1, 1));
+        PlaceIn(search, slide, QRect(feedback->x() - 30 - ss.width(), feedback->y(), ss.width(), ss.height()));
+        search->show();
+    }
     // No database is open: nothing is planned yet.
     ShowIf(controls_.DueCountLabel, false);
     slide->show();
@@ -1303,10 +1309,34 @@ void TPaint::SizeCardEdit()
         PlaceIn(daily, barHost, QRect(QPoint(bar.x(), bar.y() + (bar.height() - d.height()) / 2), d));
         controls_.EditBar->setGeometry(bar.x() + room, bar.y(), std::max(bar.width() - room, 0), bar.height());
     }
+    if (screen == TEditorScreen::NewCard && !controls_.CardEditForm)
+        PlaceCopyButtons(barRoom);
     if (BoxVocabulary) {
         BoxVocabulary->LayOutPlainBoxes();
         BoxVocabulary->LayOutMemoBoxes();
     }
+}
+
+void TPaint::PlaceCopyButtons(int barRoom)
+{
+    // "Create + copy" and "Create + switch" make a row of their own over
+    // "Create next" and "Done", as wide as those two; the boxes give up the room.
+    QWidget* const work = controls_.WorkForm;
+    QWidget* const bar = controls_.EditBar;
+    QWidget* const buttons[2] = {screens_.CardEdit.VlozitKop, screens_.CardEdit.VlozitRev};
+    if (!work || !bar || bar->parentWidget() != work->parentWidget())
+        return;
+    const int rowHeight = Compact() ? 26 : 32;
+    const int gap = Compact() ? 4 : 8;
+    const QRect at = bar->geometry().translated(-work->pos());
+    const int top = at.top() - gap - rowHeight;
+    const int half = R((at.width() - 20) / 2.0);
+    for (int i = 0; i < 2; ++i) {
+        buttons[i]->setGeometry(at.left() + i * (half + 20), top, half, rowHeight);
+        buttons[i]->show();
+        buttons[i]->raise();
+    }
+    ReserveBarRoom(std::max(barRoom, work->height() - top + gap));
 }
 
 void TPaint::LayoutCardEdit(int editKind, int visibility)

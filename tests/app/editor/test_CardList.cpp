@@ -1,4 +1,5 @@
 #include "ShownWindows.h"
+#include "app/dialogs/UMessageForms.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/UEditor.h"
 #include "app/session/DatabaseSession.h"
@@ -15,13 +16,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -276,6 +280,22 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     TCardEditScreen& e = FEditor->CardEdit;
 
+    // "Create + copy" and "Create + switch" stand in a row of their own over
+    // "Create next" and "Done", below the answer's box.
+    const int answerBottom =
+        e.MAnglicky->parentWidget()->mapToGlobal(QPoint(0, 0)).y() + e.MAnglicky->parentWidget()->height();
+    const int barTop = e.Vlozit->mapToGlobal(QPoint(0, 0)).y();
+    for (QPushButton* button : {static_cast<QPushButton*>(e.VlozitKop), static_cast<QPushButton*>(e.VlozitRev)}) {
+        ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+        const int top = button->mapToGlobal(QPoint(0, 0)).y();
+        EXPECT_GE(top, answerBottom);
+        EXPECT_LE(top + button->height(), barTop);
+        EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
+    }
+    EXPECT_EQ(e.VlozitKop->text(), QStringLiteral("Create + copy"));
+    EXPECT_EQ(e.VlozitRev->text(), QStringLiteral("Create + switch"));
+    EXPECT_LT(e.VlozitKop->x() + e.VlozitKop->width(), e.VlozitRev->x());
+
     Type(e.MCesky, QStringLiteral("dog\nhound"));
     Type(e.MAnglicky, QString());
     Click(e.Vlozit); // "Create next"
@@ -317,15 +337,16 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
 TEST_F(Cards, BothMemosEmptyStoresNothing)
 {
     ShowList();
-    FEditor->NastavVzhled(TEditorScreen::NewCard);
-    EXPECT_FALSE(FEditor->KliknutiNaUlozSlovicko());
+    Click(FEditor->CardList.SeznamInfo); // "Create new"
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
+    Click(FEditor->CardEdit.Vlozit); // "Create next" with nothing typed
     ASSERT_EQ(answers_.asked().size(), 1u);
     EXPECT_EQ(answers_.asked()[0].text,
               QStringLiteral("You have to fill in the question or the answer of the flashcard"));
     EXPECT_EQ(CardCount(), 0);
     EXPECT_EQ(FEditor->CardSavedInEditor, 0);
     // "Done" with nothing typed goes back without asking.
-    FEditor->BstornoClick();
+    Click(FEditor->CardEdit.Bstorno);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(answers_.asked().size(), 1u);
 }
@@ -339,14 +360,16 @@ TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
     Card(1).QuestionLanguage = 7;
     Card(1).AnswerLanguage = kLanguageUnset;
     ShowList();
-    List()->SelectOnly({1});
-    List()->setCurrentIndex(Model()->index(1, 0));
-    FEditor->KliknutiNaEditujSlovicko();
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(Model()->index(1, 2)).center());
+    Click(FEditor->CardList.SeznamEdituj); // "Edit"
     ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_EQ(FEditor->EditingExistingCard, 1);
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q1"));
+    // A card being edited is not created again: the creating buttons are gone.
+    EXPECT_FALSE(FEditor->CardEdit.VlozitKop->isVisible());
+    EXPECT_FALSE(FEditor->CardEdit.VlozitRev->isVisible());
     Type(FEditor->CardEdit.MAnglicky, QStringLiteral("new"));
-    FEditor->PouzitVDTClick(); // out of the daily practice: state 2 becomes 3
+    Click(FEditor->TestStart.PouzitVDT); // out of the daily practice: state 2 becomes 3
     Click(FEditor->CardEdit.UlozeniSl);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(CardCount(), 2);
@@ -362,6 +385,91 @@ TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
     // The row comes back selected and current.
     EXPECT_EQ(List()->SelectedRows(), std::vector<int>{1});
     EXPECT_EQ(List()->currentIndex().row(), 1);
+}
+
+// Escape in a card's memo goes back as the navigation bar's back arrow does:
+// at once from a card with nothing typed, through the question about keeping
+// a typed one otherwise.
+TEST_F(Cards, EscapeInAMemoGoesBackAsTheBackArrowDoes)
+{
+    enum Answer { NotAsked, Yes, No, Cancel };
+    struct Case {
+        bool inAnswer;
+        const char* typed;
+        Answer answer;
+        TEditorScreen after;
+        int stored;
+    };
+    const Case cases[] = {
+        {false, "", NotAsked, TEditorScreen::CardList, 0},
+        {true, "pes", No, TEditorScreen::CardList, 0},
+        {false, "kos", Cancel, TEditorScreen::NewCard, 0},
+        {true, "pes", Yes, TEditorScreen::CardList, 1},
+    };
+    ShowList();
+    TCardEditScreen& e = FEditor->CardEdit;
+    for (const Case& c : cases) {
+        if (FEditor->Screen != TEditorScreen::NewCard)
+            Click(FEditor->CardList.SeznamInfo); // "Create new"
+        ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
+        e.MCesky->clear();
+        e.MAnglicky->clear();
+        QApplication::setActiveWindow(FMain);
+        TARichEdit* memo = c.inAnswer ? e.MAnglicky : e.MCesky;
+        memo->setFocus();
+        ASSERT_TRUE(memo->hasFocus());
+        QTest::keyClicks(memo, QString::fromLatin1(c.typed));
+        Answer asked = NotAsked;
+        QTimer answering;
+        answering.setInterval(5);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            auto* question = dynamic_cast<TDialog_UlozSlovicko*>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            asked = c.answer;
+            (c.answer == Yes ? question->Ano : c.answer == No ? question->Ne : question->Storno)->click();
+        });
+        answering.start();
+        QTest::keyClick(memo, Qt::Key_Escape);
+        answering.stop();
+        EXPECT_EQ(asked, c.answer) << c.typed;
+        EXPECT_EQ(FEditor->Screen, c.after) << c.typed;
+        EXPECT_EQ(CardCount(), c.stored) << c.typed;
+        if (c.after == TEditorScreen::NewCard) { // the card stays on screen as typed
+            EXPECT_EQ(memo->toPlainText(), QString::fromLatin1(c.typed));
+        }
+    }
+}
+
+// "Select more" explains itself in a message window of its own, over the
+// main window, which waits until its OK.
+TEST_F(Cards, SelectMoreExplainsInAWindowOverTheMainWindow)
+{
+    Add(QStringLiteral("q0"), QStringLiteral("a0"));
+    ShowList();
+    QWidget* viewport = List()->viewport();
+    const QPoint at = List()->visualRect(Model()->index(0, 2)).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menuEvent);
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* selectMore = FEditor->CardList.Oznaitvce1;
+    ASSERT_EQ(selectMore->text(), QStringLiteral("Select more"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectMore).center());
+    QApplication::processEvents();
+
+    auto* notice = ShownWindow<TLogzprava>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->windowTitle(), QStringLiteral("Info"));
+    EXPECT_TRUE(notice->zprava->text().startsWith(
+        QStringLiteral("To select more flashcards press and hold the ctrl or the shift key")));
+    EXPECT_FALSE(FMain->isEnabled());
+    EXPECT_TRUE(answers_.asked().empty());
+    QTest::mouseClick(notice->BZnalost1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ShownWindow<TLogzprava>(), nullptr);
+    EXPECT_TRUE(FMain->isEnabled());
 }
 
 TEST_F(Cards, DoneWithoutChangesAddsNoCopy)
