@@ -228,6 +228,7 @@ template <class Reader> int TDicLoad::Load(Reader& in, const std::atomic<bool>* 
         return -1;
     Clear();
     // A damaged file ends the load where the damage starts, keeping what was read.
+    damaged_ = true;
     if (!in.ReadHeader(headerTexts_))
         return Count();
     QString alphabet;
@@ -236,6 +237,7 @@ template <class Reader> int TDicLoad::Load(Reader& in, const std::atomic<bool>* 
         return Count();
     if (!alphabet.isEmpty() && !SetCollation(alphabet, reinterpret_cast<const unsigned char*>(groups.constData())))
         return Count();
+    damaged_ = false;
 
     // Dictionaries are made in order, so each entry comes after the last item
     // or repeats its headword and goes straight in. Entries out of that order
@@ -263,8 +265,17 @@ template <class Reader> int TDicLoad::Load(Reader& in, const std::atomic<bool>* 
         constexpr unsigned kStopCheckEvery = 4096;
         if (stop != nullptr && read % kStopCheckEvery == 0 && stop->load(std::memory_order_relaxed))
             return -1;
-        if (!in.ReadEntry(e.word, e.translations))
+        if (!in.ReadEntry(e.word, e.translations)) {
+            damaged_ = in.Broken();
             break;
+        }
+        // No dictionary has a headword of nothing, while a file filled with
+        // zeros past its damage reads as millions of them: each would wait to
+        // be sorted in, and their list would take many times the file.
+        if (e.word.isEmpty()) {
+            damaged_ = true;
+            break;
+        }
         e.translations = NormalisedCommaText(e.translations);
         FillKey(e.word, e.key);
         e.lead = Lead(e.word, e.key);
@@ -337,6 +348,7 @@ void TDicLoad::Clear()
     leads_.clear();
     collationOn_ = false;
     lastSearchExact_ = false;
+    damaged_ = false;
     alphabet_.clear();
     weights_.clear();
     groupCount_ = 0;

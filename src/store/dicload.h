@@ -51,6 +51,8 @@ public:
     void AddWord(const QString& word, const QString& translation);
 
     int Count() const { return static_cast<int>(items_.size()); }
+    // The last load stopped where the file was damaged, keeping what came before.
+    bool Damaged() const { return damaged_; }
     const TDicLoadItem& Item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
     // Whether the last search met an item that compared equal.
     bool LastSearchExact() const { return lastSearchExact_; }
@@ -105,6 +107,7 @@ private:
     QByteArray findKey_;
     bool collationOn_ = false;
     bool lastSearchExact_ = false;
+    bool damaged_ = false;
     QString alphabet_;
     QByteArray weights_;
     int groupCount_ = 0;

@@ -108,7 +108,12 @@ bool TDicFileReader::ReadAlphabet(QString& alphabet, QByteArray& groups)
 
 bool TDicFileReader::ReadEntry(QString& word, QString& translations)
 {
-    return Ensure(kTrailerBytes + 1) && ReadString(word) && ReadString(translations);
+    if (!Ensure(kTrailerBytes + 1))
+        return false;
+    if (ReadString(word) && ReadString(translations))
+        return true;
+    broken_ = true;
+    return false;
 }
 
 } // namespace DicFile

@@ -30,6 +30,9 @@ public:
     // The alphabet and the group of each of its characters.
     bool ReadAlphabet(QString& alphabet, QByteArray& groups);
     bool ReadEntry(QString& word, QString& translations);
+    // True once a read has failed with bytes left that are more than the
+    // file's trailer: the file is cut or damaged there.
+    bool Broken() const { return broken_; }
 
 private:
     bool ReadString(QString& out);
@@ -44,6 +47,7 @@ private:
     QString path_;
     QByteArray buffer_;
     bool isDictionary_ = false;
+    bool broken_ = false;
     // Every string on its own, and every character kept: a plain UTF-8
     // decoding drops a byte-order mark that begins a string, and an alphabet
     // or a headword may well begin with U+FEFF.
