@@ -925,11 +925,21 @@ void TPaint::LayoutStartBoard()
     PlaceIn(feedback, slide,
             QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
     feedback->show();
-    // The search for other users' cards on the web stands left of the feedback link, on the same line.
+    // The search for other users' cards on the web stands left of the feedback
+    // link, on the same line and clear of the buttons' column: a narrow board
+    // shortens its text rather than putting it over a button.
     if (QLabel* search = controls_.SearchLink) {
+        if (!search->property("fullText").isValid())
+            search->setProperty("fullText", search->text());
+        const QString full = search->property("fullText").toString();
+        const int left = buttons[0].right() + 20;
+        const int right = feedback->x() - 30;
+        const QFontMetrics metrics(search->font());
+        const QString shown = metrics.elidedText(full, Qt::ElideRight, std::max(right - left, 0));
+        search->setText(shown);
         const QSize ss = search->sizeHint().expandedTo(QSize(1, 1));
-        PlaceIn(search, slide, QRect(feedback->x() - 30 - ss.width(), feedback->y(), ss.width(), ss.height()));
-        search->show();
+        PlaceIn(search, slide, QRect(right - ss.width(), feedback->y(), ss.width(), ss.height()));
+        search->setVisible(shown.size() > 1); // more than the ellipsis alone
     }
     // No database is open: nothing is planned yet.
     ShowIf(controls_.DueCountLabel, false);

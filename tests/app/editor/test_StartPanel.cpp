@@ -85,6 +85,17 @@ TEST_F(StartPanel, TheStartBoardLinksToTheSearchForCards)
     EXPECT_EQ(FMain->HelpLabel->Caption().trimmed(), UiTexts::SearchLinkHint);
     QTest::mouseClick(search, Qt::LeftButton, {}, search->rect().center());
     EXPECT_EQ(browser_.opened, QStringList{TFEditor::SiteAddress() + "/search"});
+    // On the smallest window it keeps clear of the buttons' column, shortened.
+    FMain->resize(530, 400);
+    QApplication::processEvents();
+    ASSERT_TRUE(search->isVisible());
+    const QRect link(search->mapToGlobal(QPoint(0, 0)), search->size());
+    for (QWidget* button :
+         {static_cast<QWidget*>(FEditor->DatabaseList.ButOpen), static_cast<QWidget*>(FEditor->DatabaseList.ButDel)})
+        EXPECT_FALSE(link.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+    EXPECT_LT(search->x() + search->width(), feedback->x());
+    EXPECT_TRUE(search->text().startsWith(QStringLiteral("Find flashcards"))) << search->text().toStdString();
+    EXPECT_TRUE(search->text().endsWith(QChar(0x2026))) << search->text().toStdString();
     // The open database's screens have their own links.
     FEditor->NastavVzhled(TEditorScreen::CardList);
     EXPECT_FALSE(search->isVisible());
