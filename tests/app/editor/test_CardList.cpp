@@ -477,8 +477,8 @@ TEST_F(Cards, DoneWithoutChangesAddsNoCopy)
     Add(QStringLiteral("q0"), QStringLiteral("a0"), 1, 0);
     ShowList();
     List()->SelectOnly({0});
-    FEditor->KliknutiNaEditujSlovicko();
-    FEditor->BstornoClick();
+    Click(FEditor->CardList.SeznamEdituj); // "Edit"
+    Click(FEditor->CardEdit.Bstorno);      // "Done"
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).TextsChanged, 0);
@@ -490,8 +490,8 @@ TEST_F(Cards, NothingSelected)
     Add(QStringLiteral("q0"), QStringLiteral("a0"));
     ShowList();
     List()->clearSelection();
-    FEditor->KliknutiNaEditujSlovicko();
-    FEditor->SeznamSmazClick();
+    Click(FEditor->CardList.SeznamEdituj);
+    Click(FEditor->CardList.SeznamSmaz);
     ASSERT_EQ(answers_.asked().size(), 2u);
     for (const auto& asked : answers_.asked()) {
         EXPECT_EQ(asked.text, QStringLiteral("No flashcard selected."));
@@ -504,7 +504,7 @@ TEST_F(Cards, NothingSelected)
     QApplication::sendEvent(FEditor->CardList.SeznamSmaz, &enter);
     EXPECT_EQ(FMain->HelpLabel->Caption().trimmed(), QStringLiteral("Delete selected flashcards"));
     Session->SelectFolder({});
-    FEditor->SeznamInfoClick();
+    Click(FEditor->CardList.SeznamInfo);
     EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Please choose the folder for the created flashcard."));
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
@@ -518,13 +518,13 @@ TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
 
     // From the editor, answered No then Yes.
     List()->SelectOnly({0});
-    FEditor->KliknutiNaEditujSlovicko();
+    Click(FEditor->CardList.SeznamEdituj);
     answers_.push(mq::IdNo);
-    FEditor->BSmazClick();
+    Click(FEditor->CardEdit.BSmaz);
     EXPECT_EQ(CardCount(), 6);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     answers_.push(mq::IdYes);
-    FEditor->BSmazClick();
+    Click(FEditor->CardEdit.BSmaz);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(CardCount(), 5);
     EXPECT_EQ(Card(0).Question, QStringLiteral("q1"));
@@ -534,7 +534,7 @@ TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
     ASSERT_EQ(Model()->rowCount(), 4);
     List()->SelectOnly({1, 3});
     answers_.push(mq::IdYes);
-    FEditor->SeznamSmazClick();
+    Click(FEditor->CardList.SeznamSmaz);
     EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Do you really want to delete selected flashcards?"));
     QStringList left;
     for (const TVocabulary& c : DMan->CardTable)
@@ -563,7 +563,7 @@ TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
     Card(1).KnowledgeLevel = 20000;
     ShowList();
     List()->SelectOnly({1, 2});
-    FEditor->OtocVybrane();
+    FEditor->CardList.Prohoditotzkaodpov1->trigger(); // the list's menu: "Switch question<->answer"
     EXPECT_EQ(Card(1).Question, QStringLiteral("a1"));
     EXPECT_EQ(Card(1).Answer, QStringLiteral("q1"));
     EXPECT_EQ(Card(1).QuestionLanguage, 7);
@@ -573,7 +573,7 @@ TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
     EXPECT_EQ(List()->SelectedRows(), (std::vector<int>{1, 2}));
     EXPECT_EQ(Cell(1, 2), QStringLiteral("a1"));
 
-    FEditor->KopirujVybraneDoStejneSlozky();
+    FEditor->CardList.Vytvorkopii->trigger(); // "Create a copy"
     ASSERT_EQ(CardCount(), 5);
     EXPECT_EQ(Card(3).Question, QStringLiteral("a1"));
     EXPECT_EQ(Card(3).LearningState, 1); // keeps the daily-practice switch, new again
@@ -587,7 +587,7 @@ TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
 TEST_F(Cards, MemosKeepWithinTheCardFileLimit)
 {
     ShowList();
-    FEditor->NastavVzhled(TEditorScreen::NewCard);
+    Click(FEditor->CardList.SeznamInfo); // "Create new"
     TARichEdit* memo = FEditor->CardEdit.MCesky;
     memo->setFocus();
     QApplication::clipboard()->setText(QString(1000, QLatin1Char('x')));
@@ -595,13 +595,14 @@ TEST_F(Cards, MemosKeepWithinTheCardFileLimit)
     QTextCursor at = memo->textCursor();
     at.setPosition(1);
     memo->setTextCursor(at);
-    FEditor->Vloit1Click();
+    FEditor->CardEdit.Vloit1->trigger(); // the memo's menu: paste
     EXPECT_EQ(memo->toPlainText().size(), kMaxCardTextUnits);
     EXPECT_TRUE(memo->toPlainText().startsWith(QLatin1Char('a')));
     EXPECT_TRUE(memo->toPlainText().endsWith(QLatin1Char('b'))); // the typed text stays whole
     FEditor->CardEdit.MAnglicky->setPlainText(QString(2000, QLatin1Char('y')));
     EXPECT_EQ(FEditor->CardEdit.MAnglicky->toPlainText().size(), kMaxCardTextUnits);
-    ASSERT_TRUE(FEditor->KliknutiNaUlozSlovicko());
+    Click(FEditor->CardEdit.Vlozit); // "Create next"
+    ASSERT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).Question.size(), kMaxCardTextUnits);
     EXPECT_EQ(Card(0).Answer.size(), kMaxCardTextUnits);
 }
@@ -615,9 +616,9 @@ TEST_F(Cards, ALongFolderKeepsItsRowAfterARefill)
     List()->SelectOnly({3500});
     List()->setCurrentIndex(Model()->index(3500, 0));
     const int card = Model()->CardIndex(3500);
-    FEditor->KliknutiNaEditujSlovicko();
+    Click(FEditor->CardList.SeznamEdituj);
     Type(FEditor->CardEdit.MCesky, QStringLiteral("changed"));
-    FEditor->UlozeniSlClick();
+    Click(FEditor->CardEdit.UlozeniSl);
     ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(Card(card).Question, QStringLiteral("changed"));
     EXPECT_EQ(List()->SelectedRows(), std::vector<int>{3500});
