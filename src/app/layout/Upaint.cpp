@@ -1395,20 +1395,26 @@ void TPaint::SizeCardEdit()
 
 void TPaint::PlaceCopyButtons(int barRoom)
 {
-    // "Create + copy" and "Create + switch" make a row of their own over
-    // "Create next" and "Done", as wide as those two; the boxes give up the room.
+    // "Create + copy" and "Create + switch" make a row of their own over the
+    // Daily-practice switch, "Create next" and "Done", as wide as those; the
+    // boxes give up the room.
     QWidget* const work = controls_.WorkForm;
     QWidget* const bar = controls_.EditBar;
+    QWidget* const daily = screens_.TestStart.PouzitVDT;
     QWidget* const buttons[2] = {screens_.CardEdit.VlozitKop, screens_.CardEdit.VlozitRev};
     if (!work || !bar || bar->parentWidget() != work->parentWidget())
         return;
     const int rowHeight = Compact() ? 26 : 32;
     const int gap = Compact() ? 4 : 8;
-    const QRect at = bar->geometry().translated(-work->pos());
+    const int between = Compact() ? 10 : 20;
+    QRect at = bar->geometry();
+    if (daily && daily->parentWidget() == bar->parentWidget())
+        at.setLeft(std::min(at.left(), daily->x()));
+    at.translate(-work->pos());
     const int top = at.top() - gap - rowHeight;
-    const int half = R((at.width() - 20) / 2.0);
+    const int half = R((at.width() - between) / 2.0);
     for (int i = 0; i < 2; ++i) {
-        buttons[i]->setGeometry(at.left() + i * (half + 20), top, half, rowHeight);
+        buttons[i]->setGeometry(at.left() + i * (half + between), top, half, rowHeight);
         buttons[i]->show();
         buttons[i]->raise();
     }
