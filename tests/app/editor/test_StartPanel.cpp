@@ -71,7 +71,7 @@ TEST_F(StartPanel, TheStartBoardLinksToTheSearchForCards)
 {
     FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     QLabel* search = FEditor->StahujDatabZWebu;
-    QLabel* feedback = FEditor->DatabaseList.pisteRediteli;
+    QLabel* feedback = FEditor->DatabaseList.pisteRediteli();
     ASSERT_TRUE(search->isVisible());
     ASSERT_TRUE(feedback->isVisible());
     EXPECT_EQ(search->text(), QStringLiteral("Find flashcards on the Memoquill web"));
@@ -90,8 +90,8 @@ TEST_F(StartPanel, TheStartBoardLinksToTheSearchForCards)
     QApplication::processEvents();
     ASSERT_TRUE(search->isVisible());
     const QRect link(search->mapToGlobal(QPoint(0, 0)), search->size());
-    for (QWidget* button :
-         {static_cast<QWidget*>(FEditor->DatabaseList.ButOpen), static_cast<QWidget*>(FEditor->DatabaseList.ButDel)})
+    for (QWidget* button : {static_cast<QWidget*>(FEditor->DatabaseList.ButOpen()),
+                            static_cast<QWidget*>(FEditor->DatabaseList.ButDel())})
         EXPECT_FALSE(link.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
     EXPECT_LT(search->x() + search->width(), feedback->x());
     EXPECT_TRUE(search->text().startsWith(QStringLiteral("Find flashcards"))) << search->text().toStdString();
