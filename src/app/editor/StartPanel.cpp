@@ -154,8 +154,10 @@ void TFEditor::SetUpStartPanel()
 {
     StahujDatabZWebu = new QLabel(this);
     StahujDatabZWebu->setObjectName(QStringLiteral("StahujDatabZWebu"));
-    StahujDatabZWebu->setText(UiTexts::MenuDownloadFlashcardsFrom + UiTexts::WebSiteName);
+    StahujDatabZWebu->setText(UiTexts::SearchLinkCaption + UiTexts::WebSiteName);
     StahujDatabZWebu->hide();
+    if (PaintEngine)
+        PaintEngine->Controls().SearchLink = StahujDatabZWebu; // the start board shows it
     auto* mouse = new PanelMouse(this);
     for (QLabel* label : {TestStart.StartDT, TestStart.StartUceni, TestStart.StartUprava, TestStart.StartInternet,
                           Label4, DatabaseList.pisteRediteli(), StahujDatabZWebu}) {
