@@ -194,9 +194,12 @@ QString WriteCommaText(const QStringList& items)
 
 namespace {
 
-// The positions of entries: the top bit marks the first entry of a headword.
-constexpr quint32 kFirstMark = 0x80000000U;
+constexpr qsizetype kMaxFileBytes = qsizetype(1) << 30;
+// The position of a headword's first entry; the top bit says it has more.
+constexpr quint32 kHasMore = 0x80000000U;
 constexpr quint32 kPositionBits = 0x7FFFFFFFU;
+// The place in the file of an entry that was never in it.
+constexpr quint32 kAfterTheFile = 0xFFFFFFFFU;
 // A text kept apart: its size, and in the size of a translation list the mark
 // of a list that is shown as it was given.
 constexpr quint32 kAsGivenMark = 0x80000000U;
@@ -410,8 +413,7 @@ int TDicLoad::LoadFromFile(const QString& fileName, const std::atomic<bool>* sto
 {
     // A named pipe in a dictionary's place would hold the loader, and the
     // program's end that waits for it, for ever.
-    constexpr qint64 kMaxDictionaryFileBytes = qint64(1) << 30;
-    const QByteArray bytes = mq::ReadWholeFile(fileName, kMaxDictionaryFileBytes);
+    const QByteArray bytes = mq::ReadWholeFile(fileName, kMaxFileBytes);
     // Filled apart and taken over whole: a file that fails halfway leaves the
     // dictionary as it was.
     TDicLoad loaded;
@@ -425,8 +427,9 @@ int TDicLoad::LoadFromBytes(const QByteArray& bytes) { return Load(bytes, nullpt
 
 int TDicLoad::Load(const QByteArray& bytes, const std::atomic<bool>* stop)
 {
-    // Positions are 31 bits: bytes beyond are never read (a file is at most 1 GiB).
-    const QByteArrayView within = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), kPositionBits / 2));
+    // Positions are 31 bits, the file's below the texts kept apart: bytes
+    // beyond the largest file are never read.
+    const QByteArrayView within = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), kMaxFileBytes));
     DicFile::TDicFileReader in(within);
     if (!in.IsDictionary())
         return -1;
@@ -456,8 +459,8 @@ int TDicLoad::Load(const QByteArray& bytes, const std::atomic<bool>* stop)
         lastWord = word;
     }
     in.SetOffset(entriesAt);
-    entries_.reserve(entryCount);
     headwords_.reserve(headwordCount);
+    more_.reserve(entryCount - headwordCount);
 
     // Dictionaries are made in order, so each entry mostly comes after the
     // last headword or repeats it. Entries out of that order make headwords of
@@ -466,6 +469,11 @@ int TDicLoad::Load(const QByteArray& bytes, const std::atomic<bool>* stop)
                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     bool inOrder = true;
     bool any = false;
+    auto addToLast = [this](quint32 entry) {
+        Headword& last = headwords_.back();
+        last.entry |= kHasMore;
+        more_.emplace_back(last.entry & kPositionBits, entry);
+    };
     for (unsigned read = 1;; ++read) {
         // A load that nobody wants any more ends early.
         if (stop != nullptr && read % kStopCheckEvery == 0 && stop->load(std::memory_order_relaxed))
@@ -476,7 +484,7 @@ int TDicLoad::Load(const QByteArray& bytes, const std::atomic<bool>* stop)
         quint32 entry = static_cast<quint32>(at);
         // A damaged string is kept as its decoding reads, apart.
         if (!IsWellFormedUtf8(word) || !IsWellFormedUtf8(translations)) {
-            entry = KeepApart(QString(utf8.decode(word)), QString(utf8.decode(translations)), false);
+            entry = KeepApart(QString(utf8.decode(word)), QString(utf8.decode(translations)), false, entry);
             if (entry == kNoRoom)
                 break;
         }
@@ -484,7 +492,7 @@ int TDicLoad::Load(const QByteArray& bytes, const std::atomic<bool>* stop)
         lastWord = word;
         any = true;
         if (sameBytes) {
-            entries_.push_back(entry);
+            addToLast(entry);
             continue;
         }
         const Bytes kept = WordAt(entry);
@@ -493,16 +501,16 @@ int TDicLoad::Load(const QByteArray& bytes, const std::atomic<bool>* stop)
             const Lead last = headwords_.back().lead();
             const int c = lead != last ? (lead < last ? -1 : 1) : CompareKept(kept, HeadwordAt(Count() - 1));
             if (c == 0) {
-                entries_.push_back(entry);
+                addToLast(entry);
                 continue;
             }
             inOrder = c > 0;
         }
-        headwords_.push_back(Headword{lead.high, lead.low, static_cast<quint32>(entries_.size())});
-        entries_.push_back(entry | kFirstMark);
+        headwords_.push_back(Headword{lead.high, lead.low, entry});
     }
     if (!inOrder)
         SortHeadwords();
+    SortMore();
     MergeLongRuns();
     return Count();
 }
@@ -517,50 +525,75 @@ void TDicLoad::SortHeadwords()
             return a.leadHigh < b.leadHigh;
         if (a.leadLow != b.leadLow)
             return a.leadLow < b.leadLow;
-        const int c = CompareKept(WordAt(entries_[a.first]), WordAt(entries_[b.first]));
-        return c != 0 ? c < 0 : a.first < b.first;
+        const int c = CompareKept(WordAt(a.entry), WordAt(b.entry));
+        return c != 0 ? c < 0 : FileOrder(a.entry) < FileOrder(b.entry);
     });
-    std::vector<quint32> entries;
-    entries.reserve(entries_.size());
+    // A headword met again joins the first one met; its own further entries
+    // are then the first one's, which `joined` tells.
+    std::vector<std::pair<quint32, quint32>> joined;
     std::size_t kept = 0;
     for (const Headword h : headwords_) {
-        const bool same = kept > 0 && headwords_[kept - 1].lead() == h.lead()
-            && CompareKept(WordAt(entries[headwords_[kept - 1].first]), WordAt(entries_[h.first])) == 0;
-        if (!same)
-            headwords_[kept++] = Headword{h.leadHigh, h.leadLow, static_cast<quint32>(entries.size())};
-        entries.push_back(same ? entries_[h.first] & ~kFirstMark : entries_[h.first]);
-        for (std::size_t e = h.first + 1; e < entries_.size() && (entries_[e] & kFirstMark) == 0; ++e)
-            entries.push_back(entries_[e]);
+        Headword* const last = kept > 0 ? &headwords_[kept - 1] : nullptr;
+        if (last == nullptr || last->lead() != h.lead() || CompareKept(WordAt(last->entry), WordAt(h.entry)) != 0) {
+            headwords_[kept++] = h;
+            continue;
+        }
+        last->entry |= kHasMore;
+        more_.emplace_back(last->entry & kPositionBits, h.entry & kPositionBits);
+        if ((h.entry & kHasMore) != 0)
+            joined.emplace_back(h.entry & kPositionBits, last->entry & kPositionBits);
     }
     headwords_.resize(kept);
-    entries_.swap(entries);
+    if (joined.empty())
+        return;
+    std::sort(joined.begin(), joined.end());
+    for (auto& [first, further] : more_) {
+        const auto found = std::lower_bound(joined.begin(), joined.end(), std::pair(first, quint32(0)));
+        if (found != joined.end() && found->first == first)
+            first = found->second;
+    }
+}
+
+void TDicLoad::SortMore()
+{
+    auto before = [this](const std::pair<quint32, quint32>& a, const std::pair<quint32, quint32>& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return FileOrder(a.second) < FileOrder(b.second);
+    };
+    if (!std::is_sorted(more_.begin(), more_.end(), before))
+        std::sort(more_.begin(), more_.end(), before);
 }
 
 void TDicLoad::MergeLongRuns()
 {
-    bool any = false;
-    for (int k = 0; k < Count() && !any; ++k) {
-        const auto [begin, end] = Run(k);
-        any = end - begin > kLongRun;
+    // The first entries of headwords with too many, found along more_.
+    std::vector<quint32> longRuns;
+    for (std::size_t k = 0; k < more_.size();) {
+        std::size_t end = k + 1;
+        while (end < more_.size() && more_[end].first == more_[k].first)
+            ++end;
+        if (end - k + 1 > kLongRun)
+            longRuns.push_back(more_[k].first);
+        k = end;
     }
-    if (!any)
+    if (longRuns.empty())
         return;
-    std::vector<quint32> entries;
-    entries.reserve(entries_.size());
-    for (int k = 0; k < Count(); ++k) {
-        const auto [begin, end] = Run(k);
-        headwords_[static_cast<std::size_t>(k)].first = static_cast<quint32>(entries.size());
-        if (end - begin > kLongRun) {
-            const quint32 merged = KeepApart(Decoded(WordAt(entries_[begin])), MergedTranslations(begin, end), true);
-            if (merged != kNoRoom) {
-                entries.push_back(merged | kFirstMark);
-                continue;
-            }
-        }
-        entries.insert(entries.end(), entries_.begin() + static_cast<std::ptrdiff_t>(begin),
-                       entries_.begin() + static_cast<std::ptrdiff_t>(end));
+    std::vector<quint32> merged;
+    for (Headword& h : headwords_) {
+        if ((h.entry & kHasMore) == 0 || !std::binary_search(longRuns.begin(), longRuns.end(), h.entry & kPositionBits))
+            continue;
+        const quint32 entry =
+            KeepApart(Decoded(WordAt(h.entry)), MergedTranslations(EntriesOf(h)), true, FileOrder(h.entry));
+        if (entry == kNoRoom)
+            continue;
+        merged.push_back(h.entry & kPositionBits);
+        h.entry = entry;
     }
-    entries_.swap(entries);
+    std::sort(merged.begin(), merged.end());
+    std::erase_if(more_, [&merged](const std::pair<quint32, quint32>& m) {
+        return std::binary_search(merged.begin(), merged.end(), m.first);
+    });
 }
 
 void TDicLoad::Clear()
@@ -568,8 +601,8 @@ void TDicLoad::Clear()
     file_.clear();
     fileSize_ = 0;
     apart_.clear();
-    entries_.clear();
     headwords_.clear();
+    more_.clear();
     collationOn_ = false;
     lastSearchExact_ = false;
     alphabet_.clear();
@@ -579,21 +612,24 @@ void TDicLoad::Clear()
     headerTexts_.clear();
 }
 
-quint32 TDicLoad::KeepApart(QStringView word, QStringView translations, bool asGiven)
+quint32 TDicLoad::KeepApart(QStringView word, QStringView translations, bool asGiven, quint32 fileOrder)
 {
-    const qsizetype at = apart_.size();
-    auto put = [this](QStringView text, quint32 mark) {
+    const qsizetype start = apart_.size();
+    auto put = [this](quint32 value, qsizetype at) { std::memcpy(apart_.data() + at, &value, sizeof value); };
+    auto text = [&](QStringView t, quint32 mark) {
         const qsizetype sizeAt = apart_.size();
         apart_.append(sizeof(quint32), '\0');
-        AppendUtf8(apart_, text);
-        const quint32 size = static_cast<quint32>(apart_.size() - sizeAt - qsizetype(sizeof(quint32))) | mark;
-        std::memcpy(apart_.data() + sizeAt, &size, sizeof size);
+        AppendUtf8(apart_, t);
+        put(static_cast<quint32>(apart_.size() - sizeAt - qsizetype(sizeof(quint32))) | mark, sizeAt);
     };
-    put(word, 0);
-    put(translations, asGiven ? kAsGivenMark : 0);
-    // Positions are 31 bits, the first entry's mark above them.
+    apart_.append(sizeof(quint32), '\0');
+    put(fileOrder, start);
+    const qsizetype at = apart_.size();
+    text(word, 0);
+    text(translations, asGiven ? kAsGivenMark : 0);
+    // Positions are 31 bits, the mark of further entries above them.
     if (qint64(fileSize_) + apart_.size() > qint64(kPositionBits)) {
-        apart_.truncate(at);
+        apart_.truncate(start);
         return kNoRoom;
     }
     return fileSize_ + static_cast<quint32>(at);
@@ -607,7 +643,7 @@ TDicLoad::Bytes TDicLoad::WordAt(quint32 entry) const
         return {p + 2, BigEndian16(p)};
     }
     const char* p = apart_.constData() + (at - fileSize_);
-    return {p + sizeof(quint32), Native32(p) & ~kAsGivenMark};
+    return {p + sizeof(quint32), Native32(p)};
 }
 
 TDicLoad::Bytes TDicLoad::TranslationsAt(quint32 entry) const
@@ -627,10 +663,28 @@ bool TDicLoad::AsGiven(quint32 entry) const
     return (Native32(word.data() + word.size()) & kAsGivenMark) != 0;
 }
 
-std::pair<std::size_t, std::size_t> TDicLoad::Run(int index) const
+quint32 TDicLoad::FileOrder(quint32 entry) const
 {
-    const auto k = static_cast<std::size_t>(index);
-    return {headwords_[k].first, k + 1 < headwords_.size() ? headwords_[k + 1].first : entries_.size()};
+    const quint32 at = entry & kPositionBits;
+    return at < fileSize_ ? at : Native32(apart_.constData() + (at - fileSize_) - sizeof(quint32));
+}
+
+TDicLoad::Bytes TDicLoad::HeadwordAt(int index) const
+{
+    return WordAt(headwords_[static_cast<std::size_t>(index)].entry);
+}
+
+std::vector<quint32> TDicLoad::EntriesOf(const Headword& headword) const
+{
+    std::vector<quint32> entries{headword.entry & kPositionBits};
+    if ((headword.entry & kHasMore) == 0)
+        return entries;
+    const auto [begin, end] =
+        std::equal_range(more_.begin(), more_.end(), std::pair(headword.entry & kPositionBits, quint32(0)),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto m = begin; m != end; ++m)
+        entries.push_back(m->second);
+    return entries;
 }
 
 bool TDicLoad::SetCollation(const QString& alphabet, const unsigned char* groups)
@@ -864,19 +918,18 @@ QString TDicLoad::GetTranslation(int index) const
 {
     if (index < 0 || index >= Count())
         return {};
-    const auto [begin, end] = Run(index);
-    if (end - begin > 1)
-        return MergedTranslations(begin, end);
-    const quint32 entry = entries_[begin];
-    const QString text = Decoded(TranslationsAt(entry));
-    return AsGiven(entry) ? text : NormalisedCommaText(text);
+    const Headword& headword = headwords_[static_cast<std::size_t>(index)];
+    if ((headword.entry & kHasMore) != 0)
+        return MergedTranslations(EntriesOf(headword));
+    const QString text = Decoded(TranslationsAt(headword.entry));
+    return AsGiven(headword.entry) ? text : NormalisedCommaText(text);
 }
 
-QString TDicLoad::MergedTranslations(std::size_t begin, std::size_t end) const
+QString TDicLoad::MergedTranslations(const std::vector<quint32>& entries) const
 {
-    MergedList merged(Decoded(TranslationsAt(entries_[begin])));
-    for (std::size_t e = begin + 1; e < end; ++e)
-        merged.Add(Decoded(TranslationsAt(entries_[e])));
+    MergedList merged(Decoded(TranslationsAt(entries.front())));
+    for (std::size_t e = 1; e < entries.size(); ++e)
+        merged.Add(Decoded(TranslationsAt(entries[e])));
     return merged.Text();
 }
 
@@ -898,26 +951,24 @@ void TDicLoad::AddWord(const QString& word, const QString& translation)
     else
         pos = Search(probe, true);
     // A list added on its own is shown as it was given; merged, it is written anew.
-    const quint32 entry = KeepApart(word, translation, true);
+    const quint32 entry = KeepApart(word, translation, true, kAfterTheFile);
     if (entry == kNoRoom)
         return;
     if (lastSearchExact_) {
-        const std::size_t at = Run(pos).second;
-        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), entry);
-        for (auto k = static_cast<std::size_t>(pos) + 1; k < headwords_.size(); ++k)
-            ++headwords_[k].first;
+        Headword& headword = headwords_[static_cast<std::size_t>(pos)];
+        headword.entry |= kHasMore;
+        const std::pair further(headword.entry & kPositionBits, entry);
+        // After the headword's other entries: the last one added is the last in order.
+        more_.insert(std::upper_bound(more_.begin(), more_.end(), further,
+                                      [](const auto& a, const auto& b) { return a.first < b.first; }),
+                     further);
         return;
     }
-    if (pos < 0) {
-        headwords_.push_back(Headword{probe.lead.high, probe.lead.low, static_cast<quint32>(entries_.size())});
-        entries_.push_back(entry | kFirstMark);
-        return;
-    }
-    const quint32 at = headwords_[static_cast<std::size_t>(pos)].first;
-    entries_.insert(entries_.begin() + at, entry | kFirstMark);
-    headwords_.insert(headwords_.begin() + pos, Headword{probe.lead.high, probe.lead.low, at});
-    for (auto k = static_cast<std::size_t>(pos) + 1; k < headwords_.size(); ++k)
-        ++headwords_[k].first;
+    const Headword added{probe.lead.high, probe.lead.low, entry};
+    if (pos < 0)
+        headwords_.push_back(added);
+    else
+        headwords_.insert(headwords_.begin() + pos, added);
 }
 
 std::optional<TDictionaryFiles> DictionaryFilesFor(int sourceLanguage, int targetLanguage)

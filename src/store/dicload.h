@@ -80,12 +80,13 @@ private:
         quint32 low = 0;
         auto operator<=>(const Lead&) const = default;
     };
-    // A headword: its lead beside the first of its entries, sixteen bytes,
-    // so that a search mostly decides within one array.
+    // A headword: its lead beside the position of its first entry, sixteen
+    // bytes, so that a search mostly decides within one array. The top bit of
+    // the position says that further entries are listed in more_.
     struct Headword {
         quint64 leadHigh;
         quint32 leadLow;
-        quint32 first;
+        quint32 entry;
         Lead lead() const { return {leadHigh, leadLow}; }
     };
     // A word being looked for, with its sort key and the key's leading part.
@@ -118,33 +119,40 @@ private:
     // that holds their merged list, so that no look-up merges them again.
     void MergeLongRuns();
 
-    // An entry's word and translations: the entry's position (below fileSize_
-    // in the file, above it among the texts kept apart).
+    // An entry's word and translations, by the entry's position: below
+    // fileSize_ in the file, from there on among the texts kept apart.
     Bytes WordAt(quint32 entry) const;
     Bytes TranslationsAt(quint32 entry) const;
     // Whether the entry's list is shown as it was given rather than as the
     // comma-list writer writes it.
     bool AsGiven(quint32 entry) const;
+    // Where the entry stood in the file, for an entry kept apart too.
+    quint32 FileOrder(quint32 entry) const;
     // Keeps an entry apart and gives its position, or kNoRoom when the
-    // positions are used up.
-    quint32 KeepApart(QStringView word, QStringView translations, bool asGiven);
+    // positions are used up. `fileOrder`: where it stood in the file.
+    quint32 KeepApart(QStringView word, QStringView translations, bool asGiven, quint32 fileOrder);
     static constexpr quint32 kNoRoom = 0xFFFFFFFFU;
-    // The translations of entries begin..end of entries_, merged.
-    QString MergedTranslations(std::size_t begin, std::size_t end) const;
-    // The entries of headword `index`, in entries_.
-    std::pair<std::size_t, std::size_t> Run(int index) const;
-    Bytes HeadwordAt(int index) const { return WordAt(entries_[headwords_[static_cast<std::size_t>(index)].first]); }
+    // Every entry of a headword, the first one first and the rest in the
+    // order of the file; and their translations merged.
+    std::vector<quint32> EntriesOf(const Headword& headword) const;
+    QString MergedTranslations(const std::vector<quint32>& entries) const;
+    Bytes HeadwordAt(int index) const;
+    // Puts more_ in its order.
+    void SortMore();
 
     // The file's bytes, shared with the caller's copy when they came as bytes.
     QByteArray file_;
     quint32 fileSize_ = 0;
-    // Texts that are not the file's own: entries added, a damaged string's
-    // repaired text, a long run's merged list. Each a 32-bit size and its bytes.
+    // Entries that are not the file's own: entries added, an entry whose
+    // strings were damaged as its decoding reads them, a long run's merged
+    // list. Each is where it stood in the file, then its two texts, each a
+    // 32-bit size and its bytes; its position is that of its first size.
     QByteArray apart_;
-    // Every entry's position, those of a headword side by side in the order
-    // of the file; the top bit marks the first entry of a headword.
-    std::vector<quint32> entries_;
     std::vector<Headword> headwords_;
+    // The further entries of headwords that have more than one: the first
+    // entry's position and a further one's, by the first, then in the order
+    // of the file. Most headwords have one entry.
+    std::vector<std::pair<quint32, quint32>> more_;
     // Reused by every look-up, which then allocates nothing.
     QByteArray findKey_;
     bool collationOn_ = false;
