@@ -437,6 +437,7 @@ int TDicLoad::Load(const QByteArray& bytes, const std::atomic<bool>* stop)
     file_ = bytes;
     fileSize_ = static_cast<quint32>(within.size());
     // A damaged file ends the load where the damage starts, keeping what was read.
+    damaged_ = true;
     if (!in.ReadHeader(headerTexts_))
         return Count();
     QString alphabet;
@@ -445,6 +446,7 @@ int TDicLoad::Load(const QByteArray& bytes, const std::atomic<bool>* stop)
         return Count();
     if (!alphabet.isEmpty() && !SetCollation(alphabet, reinterpret_cast<const unsigned char*>(groups.constData())))
         return Count();
+    damaged_ = false;
 
     // Counted first, so that the index takes just the room it needs.
     const qsizetype entriesAt = in.Offset();
@@ -453,7 +455,7 @@ int TDicLoad::Load(const QByteArray& bytes, const std::atomic<bool>* stop)
     QByteArrayView word;
     QByteArrayView translations;
     QByteArrayView lastWord;
-    while (in.ReadEntry(word, translations)) {
+    while (in.ReadEntry(word, translations) && !word.isEmpty()) {
         if (entryCount++ == 0 || word != lastWord)
             ++headwordCount;
         lastWord = word;
@@ -479,14 +481,24 @@ int TDicLoad::Load(const QByteArray& bytes, const std::atomic<bool>* stop)
         if (stop != nullptr && read % kStopCheckEvery == 0 && stop->load(std::memory_order_relaxed))
             return -1;
         const qsizetype at = in.Offset();
-        if (!in.ReadEntry(word, translations))
+        if (!in.ReadEntry(word, translations)) {
+            damaged_ = in.Broken();
             break;
+        }
+        // No dictionary has a headword of nothing, while a file filled with
+        // zeros past its damage reads as millions of them.
+        if (word.isEmpty()) {
+            damaged_ = true;
+            break;
+        }
         quint32 entry = static_cast<quint32>(at);
         // A damaged string is kept as its decoding reads, apart.
         if (!IsWellFormedUtf8(word) || !IsWellFormedUtf8(translations)) {
             entry = KeepApart(QString(utf8.decode(word)), QString(utf8.decode(translations)), false, entry);
-            if (entry == kNoRoom)
+            if (entry == kNoRoom) {
+                damaged_ = true;
                 break;
+            }
         }
         const bool sameBytes = any && word == lastWord;
         lastWord = word;
@@ -605,6 +617,7 @@ void TDicLoad::Clear()
     more_.clear();
     collationOn_ = false;
     lastSearchExact_ = false;
+    damaged_ = false;
     alphabet_.clear();
     weights_.clear();
     groupCount_ = 0;

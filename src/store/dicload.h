@@ -57,6 +57,8 @@ public:
     void AddWord(const QString& word, const QString& translation);
 
     int Count() const { return static_cast<int>(headwords_.size()); }
+    // The last load stopped where the file was damaged, keeping what came before.
+    bool Damaged() const { return damaged_; }
     TDicLoadItem Item(int index) const;
     // Whether the last search met an item that compared equal.
     bool LastSearchExact() const { return lastSearchExact_; }
@@ -157,6 +159,7 @@ private:
     QByteArray findKey_;
     bool collationOn_ = false;
     bool lastSearchExact_ = false;
+    bool damaged_ = false;
     QString alphabet_;
     QByteArray weights_;
     int groupCount_ = 0;

@@ -131,22 +131,34 @@ TEST(DicFormat, DamageEndsTheLoadKeepingTheEntriesBefore)
         const char* what;
         QByteArray tail;
         int count;
+        bool damaged;
     } cases[] = {
-        {"headword runs past the end", mqtest::Hex("00 FF 61 62 63"), 2},
-        {"translations run past the end", mqtest::Hex("00 01 63 00 09 61"), 2},
-        {"only a count left", mqtest::Hex("00 01 63 00"), 2},
+        {"nothing after the entries", {}, 2, false},
+        {"headword runs past the end", mqtest::Hex("00 FF 61 62 63"), 2, true},
+        {"translations run past the end", mqtest::Hex("00 01 63 00 09 61"), 2, true},
+        {"only a count left", mqtest::Hex("00 01 63 00"), 2, false},
         // More than four bytes left: an entry; four or fewer: the end of the file.
-        {"five bytes make an entry", mqtest::Hex("00 01 63 00 00"), 3},
-        {"four bytes end the file", mqtest::Hex("00 00 00 00"), 2},
+        {"five bytes make an entry", mqtest::Hex("00 01 63 00 00"), 3, false},
+        {"four bytes end the file", mqtest::Hex("00 00 00 00"), 2, false},
+        // Zeros read as entries without a headword, each out of order: the
+        // load stops at the first instead of queueing millions of them.
+        {"zeros after the entries", QByteArray(1 << 20, '\0'), 2, true},
+        {"a headword of nothing between two", mqtest::Hex("00 00 00 01 33") + mqtest::Hex("00 01 63 00 00"), 2, true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Loaded(good + c.tail).Count(), c.count) << c.what;
+    for (const auto& c : cases) {
+        const TDicLoad d = Loaded(good + c.tail);
+        EXPECT_EQ(d.Count(), c.count) << c.what;
+        EXPECT_EQ(d.Damaged(), c.damaged) << c.what;
+    }
 
     // A header text or the group bytes cut short leave an empty dictionary.
     QByteArray cutHeader("pocketLex v1.0PC");
     cutHeader += mqtest::Hex("00 02 41 42  00 00  00 00  00 40 41 42 43 44");
-    EXPECT_EQ(Loaded(cutHeader).Count(), 0);
-    EXPECT_EQ(Loaded(DicFile("abcdefgh", mqtest::Hex("00 01 02"), {})).Count(), 0);
+    for (const QByteArray& cut : {cutHeader, DicFile("abcdefgh", mqtest::Hex("00 01 02"), {})}) {
+        const TDicLoad d = Loaded(cut);
+        EXPECT_EQ(d.Count(), 0);
+        EXPECT_TRUE(d.Damaged());
+    }
 }
 
 TEST(DicCollation, GroupsTakeWeightsInAscendingNumber)

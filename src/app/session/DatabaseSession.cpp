@@ -13,6 +13,7 @@
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -128,8 +129,16 @@ void TDatabaseSession::LoadDictionaries()
     // screen long before. A dictionary that is missing or broken costs the
     // dictionary, never the database.
     dictionaries_.Loading = 1;
-    loader_->Start(*files, [this, language1](TDictionaryPair loaded) {
+    loader_->Start(*files, [this, language1, files = *files](TDictionaryPair loaded) {
         dictionaries_.Loading = 0;
+        // A damaged dictionary still serves the words before its damage; the
+        // user is told, since the pop-up would otherwise miss the rest silently.
+        const std::pair<const TDicLoad*, QString> read[] = {{loaded.Forward.get(), files.Forward},
+                                                            {loaded.Reverse.get(), files.Reverse}};
+        for (const auto& [dictionary, path] : read)
+            if (dictionary != nullptr && dictionary->Damaged())
+                mq::MessageBox(UiTexts::DictionaryDamaged.arg(QDir::toNativeSeparators(path)).arg(dictionary->Count()),
+                               UiTexts::CaptionWarning, mq::Buttons::Ok, mq::Icon::Warning);
         dictionaries_.Loaded = loaded.Forward || loaded.Reverse ? 1 : 0;
         if (dictionaries_.Loaded == 1)
             dictionaries_.SourceLanguage = language1;

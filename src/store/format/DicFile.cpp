@@ -79,10 +79,13 @@ bool TDicFileReader::ReadAlphabet(QString& alphabet, QByteArray& groups)
 
 bool TDicFileReader::ReadEntry(QByteArrayView& word, QByteArrayView& translations)
 {
+    if (!Ensure(kTrailerBytes + 1))
+        return false;
     const char* const at = begin_;
-    if (Ensure(kTrailerBytes + 1) && ReadBytes(word) && ReadBytes(translations))
+    if (ReadBytes(word) && ReadBytes(translations))
         return true;
     begin_ = at;
+    broken_ = true;
     return false;
 }
 

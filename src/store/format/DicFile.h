@@ -28,6 +28,9 @@ public:
     // The next entry's two strings as they stand in the bytes (UTF-8, not
     // checked); each is preceded by its two count bytes.
     bool ReadEntry(QByteArrayView& word, QByteArrayView& translations);
+    // True once a read has failed with bytes left that are more than the
+    // file's trailer: the file is cut or damaged there.
+    bool Broken() const { return broken_; }
     // Where the next read starts, from the first byte; a reader set back to
     // where it was reads the same again.
     qsizetype Offset() const { return begin_ - start_; }
@@ -44,6 +47,7 @@ private:
     const char* begin_ = nullptr;
     const char* end_ = nullptr;
     bool isDictionary_ = false;
+    bool broken_ = false;
     // Every string on its own, and every character kept: a plain UTF-8
     // decoding drops a byte-order mark that begins a string, and an alphabet
     // or a headword may well begin with U+FEFF.

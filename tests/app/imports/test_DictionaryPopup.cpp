@@ -5,10 +5,12 @@
 #include "app/layout/Upaint.h"
 #include "app/session/DatabaseSession.h"
 #include "common/EventPump.h"
+#include "common/Paths.h"
 #include "store/uloc.h"
 #include "widgets/SmoothButton.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -403,6 +405,22 @@ TEST_F(DictionaryPopup, WithoutADictionaryTypingClearsTheLinesAndCardsAreStillFo
     EXPECT_FALSE(popup_->isVisible());
     popup_->CheckBox2Click();
     EXPECT_TRUE(popup_->CheckBox2->isChecked());
+}
+
+// A dictionary damaged halfway serves the words before the damage, and the
+// user hears why the rest is missing.
+TEST_F(DictionaryPopup, ADamagedDictionaryServesTheWordsBeforeItsDamageAndSaysSo)
+{
+    const QString file = QStringLiteral("Dict/English-French.dic");
+    dir_->write(file, mqtest::DicFile({}, {}, {{"cat", "CAT"}, {"dog", "DOG"}}) + QByteArray(1 << 16, '\0'));
+    answers_.push(mq::IdOk);
+    FEditor->NactiSlovniky();
+    Session->DictionaryLoader()->Finish();
+    ASSERT_FALSE(answers_.asked().empty());
+    EXPECT_EQ(answers_.asked().back().text,
+              UiTexts::DictionaryDamaged.arg(QDir::toNativeSeparators(mq::ResolvePath(file))).arg(2));
+    popup_->Edit1->setText("dog");
+    EXPECT_EQ(Line(0), "dog|DOG");
 }
 
 // The pair's dictionary missing from the working folder: the pop-up opened by
