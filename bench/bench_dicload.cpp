@@ -167,7 +167,7 @@ void BM_ReadAndDecode(benchmark::State& state)
         benchmark::DoNotOptimize(units.data());
     }
     state.counters["strings"] = static_cast<double>(decoded);
-    state.counters["fileMB"] = static_cast<double>(size) / 1e6;
+    state.counters["fileMiB"] = static_cast<double>(size) / (1024.0 * 1024.0);
     state.SetItemsProcessed(state.iterations() * HeadwordsOf(state.range(0)));
 }
 BENCHMARK(BM_ReadAndDecode)->Apply(AllShapes)->Unit(benchmark::kMillisecond);
