@@ -5,12 +5,15 @@
 #include "common/Paths.h"
 #include "widgets/ALabel.h"
 #include "widgets/GDIPicture.h"
+#include "widgets/MainWindow.h"
 
 #include <QBitmap>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -71,6 +74,22 @@ QImage StretchBorder(const QImage& source, int column, int rows, int columns, in
 
 } // namespace mq
 
+namespace {
+
+// Where a balloon may stand: on the screen, and over the main window, whose
+// parts it speaks of; a small window must not send it off past its edge.
+QRect BalloonArea(QPoint at)
+{
+    QRect area;
+    if (const QScreen* screen = QGuiApplication::screenAt(at))
+        area = screen->availableGeometry();
+    if (const QWidget* main = mq::MainWindow(); main && main->isVisible())
+        area = area.isEmpty() ? main->frameGeometry() : area.intersected(main->frameGeometry());
+    return area;
+}
+
+} // namespace
+
 TCernaBublina::TCernaBublina(QWidget* parent) : TForm(parent)
 {
     // A tool-tip window: above the others, no frame, and the window manager
@@ -122,7 +141,14 @@ void TCernaBublina::Place(int X, int Y, int Width, const QString& Text, int Arro
     ALabel1->setCaption(Text);
     if (Width == -1)
         Width = ALabel1->FitWidth() + kExtraWidth + kInsetLeft + kInsetRight;
-    const int left = X - Width / 2;
+    // Centred on the point where there is room; near an edge the body moves
+    // inside and the arrow still points at the point.
+    int left = X - Width / 2;
+    if (const QRect area = BalloonArea(QPoint(X, Y)); !area.isEmpty()) {
+        Width = std::min(Width, area.width());
+        left = std::clamp(X - Width / 2, area.left(), area.right() + 1 - Width);
+    }
+    arrowX_ = X - left;
     const int labelWidth = std::max(Width - kInsetLeft - kInsetRight, 0);
     ALabel1->setGeometry(kInsetLeft, kInsetTop, labelWidth, ALabel1->TextHeight(labelWidth) + 4);
     const int height = ALabel1->height() + kInsetTop + kInsetBottom;
@@ -142,9 +168,13 @@ void TCernaBublina::DrawBorder(int arrowAngle)
     if (picture.isNull())
         throw EInOutError(QStringLiteral("Cannot open file ") + path);
     Obrazek->setGeometry(rect());
-    const int dx = int(mq::Round((width() - picture.width()) / 2.0));
-    const QImage first = mq::StretchBorder(picture, 15, height() - picture.height(), dx, 20);
-    const QImage second = mq::StretchBorder(first, first.width() - 12, 0, dx, 0);
+    // The columns left of the arrow grow until it stands at its point, those
+    // right of it take the rest: the part between them, with the arrow, keeps
+    // its shape.
+    const int extra = std::max(width() - picture.width(), 0);
+    const int before = std::clamp(arrowX_ - picture.width() / 2, 0, extra);
+    const QImage first = mq::StretchBorder(picture, 15, height() - picture.height(), before, 20);
+    const QImage second = mq::StretchBorder(first, first.width() - 12, 0, extra - before, 0);
     Obrazek->setPixmap(QPixmap::fromImage(second));
     // The see-through parts of the border are cut away, so that the balloon
     // has its shape also where no compositor blends the window.

@@ -29,7 +29,8 @@ public:
     void FormCreate() override;
 
     // Lays the balloon out with its arrow tip at the screen point (X, Y) and
-    // draws its border; does not show it. Width -1 fits the text. ArrowAngle 180
+    // draws its border; does not show it. It stays on the screen and on the
+    // main window: near their edge its arrow stands off its middle. Width -1 fits the text. ArrowAngle 180
     // hangs the balloon below the point, anything else stands it above.
     // Throws EInOutError when the border picture cannot be read.
     void Place(int X, int Y, int Width, const QString& Text, int ArrowAngle, bool HideOnClick);
@@ -100,6 +101,7 @@ private:
     bool delayedFadingIn_ = false;
     int alpha_ = kAlphaStart;
     int arrowAngle_ = 0;
+    int arrowX_ = 0; // the arrow's tip, from the balloon's left edge
 };
 
 extern TCernaBublina* BalloonDailyTraining;

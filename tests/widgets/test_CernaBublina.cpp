@@ -3,6 +3,7 @@
 #include "common/Exceptions.h"
 #include "common/Paths.h"
 #include "widgets/ALabel.h"
+#include "widgets/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,6 +100,24 @@ TEST_F(BalloonFixture, PlaceLaysTheBalloonOutAroundTheArrowTip)
     EXPECT_EQ(balloon.width(), balloon.ALabel1->FitWidth() + 36);
     EXPECT_EQ(balloon.y(), 398); // hangs below the point
     EXPECT_EQ(balloon.Obrazek->pixmap().size().height(), balloon.height());
+}
+
+TEST_F(BalloonFixture, NearTheMainWindowsEdgeTheBodyStaysOnItAndTheArrowAtItsPoint)
+{
+    QWidget window;
+    window.setGeometry(100, 50, 530, 400);
+    window.show();
+    mq::SetMainWindow(&window);
+    for (const int x : {140, 365, 590}) {
+        SCOPED_TRACE(x);
+        balloon.Place(x, 200, 260, QStringLiteral("Please choose flashcards to study"), 180, true);
+        EXPECT_EQ(balloon.width(), 260);
+        EXPECT_TRUE(window.frameGeometry().contains(balloon.geometry())) << balloon.x() << "+" << balloon.width();
+        // The picture's middle column, the arrow's, stands at the point.
+        const QImage border = balloon.Obrazek->pixmap().toImage();
+        EXPECT_EQ(qRed(border.pixel(x - balloon.x(), 5)), 32);
+    }
+    mq::SetMainWindow(nullptr);
 }
 
 TEST_F(BalloonFixture, AMissingBorderPictureFailsThePlaceAndKeepsTheOldOne)

@@ -194,19 +194,23 @@ void TNastaveniZkouseni_NEW::DrawBackground()
     if (frame.isNull())
         return;
     frame = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The repeated column (row) before the arrow grows until the arrow
+    // stands at its anchor, the one after it takes the rest: the part
+    // between them, with the arrow, keeps its shape.
     QImage both;
     if (!arrowRight_) {
-        // The part between the two repeated columns, with the arrow, keeps its shape.
-        const int h = int(std::nearbyint((width() - frame.width()) / 2.0));
-        const QImage first = StretchBitmap(frame, 15, height() - frame.height(), h, 20);
-        both = StretchBitmap(first, first.width() - 12, 0, h, 20);
+        const int extra = std::max(width() - frame.width(), 0);
+        const int before = std::clamp(arrowAt_ - frame.width() / 2, 0, extra);
+        const QImage first = StretchBitmap(frame, 15, height() - frame.height(), before, 20);
+        both = StretchBitmap(first, first.width() - 12, 0, extra - before, 20);
     } else {
         // Turned a quarter so that the arrow points right, the same way:
         // the rows around the arrow repeat, the body's width grows.
         frame = frame.transformed(QTransform().rotate(-90));
-        const int v = int(std::nearbyint((height() - frame.height()) / 2.0));
-        const QImage first = StretchBitmap(frame, 15, v, width() - frame.width(), 15);
-        both = StretchBitmap(first, -1, v, 0, first.height() - 12);
+        const int extra = std::max(height() - frame.height(), 0);
+        const int before = std::clamp(arrowAt_ - frame.height() / 2, 0, extra);
+        const QImage first = StretchBitmap(frame, 15, before, width() - frame.width(), 15);
+        both = StretchBitmap(first, -1, extra - before, 0, first.height() - 12);
     }
     Background->setGeometry(rect());
     Background->setPixmap(QPixmap::fromImage(both));
@@ -216,9 +220,19 @@ void TNastaveniZkouseni_NEW::DrawBackground()
     setMask(QBitmap::fromImage(both.createAlphaMask(Qt::MonoOnly | Qt::ThresholdDither)));
 }
 
+QRect TNastaveniZkouseni_NEW::Area(QWidget* anchor)
+{
+    QRect area;
+    if (const QScreen* screen = anchor->screen())
+        area = screen->availableGeometry();
+    if (const QWidget* window = anchor->window(); window && window != anchor)
+        area = area.isEmpty() ? window->frameGeometry() : area.intersected(window->frameGeometry());
+    return area;
+}
+
 bool TNastaveniZkouseni_NEW::KeepsClear(const QRect& place, QWidget* anchor) const
 {
-    if (const QScreen* screen = anchor->screen(); screen && !screen->availableGeometry().contains(place))
+    if (const QRect area = Area(anchor); !area.isEmpty() && !area.contains(place))
         return false;
     if (!FEditor)
         return true;
@@ -236,19 +250,31 @@ bool TNastaveniZkouseni_NEW::KeepsClear(const QRect& place, QWidget* anchor) con
 
 void TNastaveniZkouseni_NEW::ShowAbove(QWidget* anchor)
 {
-    SetArrow(false);
-    const QPoint top = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
-    QRect place(QPoint(top.x() - width() / 2, top.y() - height() + 5), size());
+    const QRect area = Area(anchor);
+    // Moved along its arrow's side as far as it must to stay in the area.
+    const auto within = [&area](int start, int length, int from, int to) {
+        return area.isEmpty() || to - from < length ? start : std::clamp(start, from, to - length);
+    };
+    const auto above = [&] {
+        SetArrow(false);
+        const QPoint top = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
+        const int left = within(top.x() - width() / 2, width(), area.left(), area.right() + 1);
+        arrowAt_ = top.x() - left;
+        return QRect(QPoint(left, top.y() - height() + 5), size());
+    };
+    QRect place = above();
     if (!KeepsClear(place, anchor)) {
         // A short window has another start button right above: the pop-up
         // stands left of the button instead, its arrow pointing at it.
         SetArrow(true);
         const QPoint left = anchor->mapToGlobal(QPoint(0, anchor->height() / 2));
-        const QRect beside(QPoint(left.x() - width() + 5, left.y() - height() / 2), size());
+        const int top = within(left.y() - height() / 2, height(), area.top(), area.bottom() + 1);
+        const QRect beside(QPoint(left.x() - width() + 5, top), size());
         if (KeepsClear(beside, anchor)) {
+            arrowAt_ = left.y() - top;
             place = beside;
         } else {
-            SetArrow(false);
+            place = above();
         }
     }
     DrawBackground();

@@ -35,7 +35,9 @@ public:
     void SetStartHovered(bool hovered) { startHovered_ = hovered; }
     // Shows the pop-up above `anchor`, centred on it, overlapping it by 5
     // pixels; where that would cover another start button or leave the
-    // screen, left of it, its arrow pointing right at it.
+    // screen, left of it, its arrow pointing right at it. It stays on the
+    // main window: near its edge the body moves in and the arrow still points
+    // at the anchor.
     void ShowAbove(QWidget* anchor);
     bool ArrowRight() const { return arrowRight_; }
     int Alpha() const { return alpha_; }
@@ -67,9 +69,12 @@ private:
     // The arrow at the bottom or on the right, and the margins that go with it.
     void SetArrow(bool right);
     bool KeepsClear(const QRect& place, QWidget* anchor) const;
+    // Where the pop-up may stand: the anchor's screen and window.
+    static QRect Area(QWidget* anchor);
     std::uint8_t* Option(int box);
     static constexpr int kArrowDepth = 9;
     bool arrowRight_ = false;
+    int arrowAt_ = 0; // the arrow's middle, from the left (bottom arrow) or top (right arrow)
     int alpha_ = 50;
     bool startHovered_ = false;
     bool selfHovered_ = false;

@@ -28,6 +28,10 @@ namespace {
 
 constexpr int kHeaderHeight = 30;
 constexpr int kShortParent = 300; // below it the boxes stand closer
+// A short parent's boxes keep their header lines and foot tight, for the text.
+constexpr int kShortHeaderHeight = 24;
+constexpr int kFoot = 5;
+constexpr int kShortFoot = 2;
 constexpr int kMemoLeft = 46;
 constexpr int kMemoRight = 15;
 constexpr int kSideCaptionWidth = 87;
@@ -97,7 +101,7 @@ namespace BoxGeometry {
 Box MemoContainer(int side, int parentWidth, int parentHeight, int questionHeight)
 {
     // A short parent keeps the gap between the two boxes small, for the text.
-    const int gap = parentHeight < kShortParent ? 6 : 20;
+    const int gap = ShortParent(parentHeight) ? 4 : 20;
     Box b;
     b.Left = 0;
     b.Width = parentWidth;
@@ -116,6 +120,13 @@ int QuestionRoom(int room, int needQuestion, int needAnswer, int floorQuestion, 
     room = std::max(room, 0);
     if (needQuestion + needAnswer <= room)
         return needQuestion + (room - needQuestion - needAnswer) / 2;
+    // Where smaller fonts make both fit, each side gives up its share of
+    // what it can give, so that neither has to scroll.
+    const int giveQuestion = std::max(needQuestion - floorQuestion, 0);
+    const int giveAnswer = std::max(needAnswer - floorAnswer, 0);
+    const int deficit = needQuestion + needAnswer - room;
+    if (giveQuestion + giveAnswer >= deficit)
+        return needQuestion - int(qint64(deficit) * giveQuestion / (giveQuestion + giveAnswer));
     const int shared =
         needQuestion + needAnswer > 0 ? int(qint64(room) * needQuestion / (needQuestion + needAnswer)) : room / 2;
     const int least = std::min(floorQuestion, room / 2);
@@ -123,19 +134,24 @@ int QuestionRoom(int room, int needQuestion, int needAnswer, int floorQuestion, 
     return std::clamp(shared, least, std::max(least, most));
 }
 
-int MemoRoom(int containerHeight)
+int MemoRoom(int containerHeight, bool shortParent)
 {
     // A box smaller than its header leaves no room, never a negative height.
-    return std::max(0, containerHeight - kHeaderHeight - 5);
+    return std::max(0, containerHeight - HeaderHeight(shortParent) - (shortParent ? kShortFoot : kFoot));
 }
 
-MemoFit FitMemo(int containerHeight, int memoHeight)
+int HeaderHeight(bool shortParent) { return shortParent ? kShortHeaderHeight : kHeaderHeight; }
+
+MemoFit FitMemo(int containerHeight, int memoHeight, bool shortParent)
 {
-    const int available = MemoRoom(containerHeight);
+    const int available = MemoRoom(containerHeight, shortParent);
+    const int header = HeaderHeight(shortParent);
     if (memoHeight <= available)
-        return {R((available - memoHeight) / 2.0) + kHeaderHeight, memoHeight, false};
-    return {kHeaderHeight, available, true};
+        return {R((available - memoHeight) / 2.0) + header, memoHeight, false};
+    return {header, available, true};
 }
+
+bool ShortParent(int parentHeight) { return parentHeight < kShortParent; }
 
 Box PlainContainer(int parentWidth, int parentHeight, int left, int right, int top, int bottom)
 {
@@ -177,6 +193,16 @@ QString SpeakerFile(bool speakable)
 }
 
 } // namespace BoxGeometry
+
+namespace {
+
+bool ShortBox(const TBoxRecord& b)
+{
+    const QWidget* parent = b.Container ? b.Container->parentWidget() : nullptr;
+    return parent && BoxGeometry::ShortParent(parent->contentsRect().height());
+}
+
+} // namespace
 
 namespace {
 
@@ -280,6 +306,7 @@ void TBoxVocabulary::AddMemoBox(QWidget* control, quint8 side)
     container->hide();
     box.Container = container;
     box.FrameImage = new QLabel(container);
+    box.FrameImage->setObjectName(QStringLiteral("frameImage"));
     box.FrameImage->show();
     box.Speaker = new QLabel(container);
     box.Speaker->setProperty("speaker", true);
@@ -338,6 +365,7 @@ void TBoxVocabulary::AddPlainBox(QWidget* control, int left, int right, int top,
     container->hide();
     box.Container = container;
     box.FrameImage = new QLabel(container);
+    box.FrameImage->setObjectName(QStringLiteral("frameImage"));
     box.FrameImage->show();
     control->setParent(container);
     control->show();
@@ -414,6 +442,7 @@ void TBoxVocabulary::PlaceMemoHeader(TBoxRecord& b)
     // right; a narrow box gives up the keyboard first, then the word
     // "Language:", so that no text covers another.
     const int left = width >= 420 ? 100 : 40;
+    const int top = ShortBox(b) ? 2 : 4;
     b.LanguageCaption->adjustSize();
     b.LanguageName->adjustSize();
     b.KeyboardCode->adjustSize();
@@ -422,17 +451,17 @@ void TBoxVocabulary::PlaceMemoHeader(TBoxRecord& b)
         std::max(kSideCaptionWidth, b.SideCaption->fontMetrics().horizontalAdvance(b.SideCaption->text()) + 4);
     const auto place = [&](bool withCaption) {
         b.LanguageCaption->setVisible(withCaption);
-        b.LanguageCaption->move(left, 4);
-        b.LanguageName->move(withCaption ? left + b.LanguageCaption->width() : left, 4);
+        b.LanguageCaption->move(left, top);
+        b.LanguageName->move(withCaption ? left + b.LanguageCaption->width() : left, top);
         const int languageEnd = b.LanguageName->geometry().right() + 8;
         return std::max((width - sideWidth) / 2, languageEnd);
     };
     int side = place(true);
     if (side + sideWidth > width - 4)
         side = place(false);
-    b.SideCaption->setGeometry(side, 4, sideWidth, kSideCaptionHeight);
-    b.KeyboardCode->move(width - b.KeyboardCode->width() - 20, 4);
-    b.KeyboardCaption->move(b.KeyboardCode->x() - b.KeyboardCaption->width(), 4);
+    b.SideCaption->setGeometry(side, top, sideWidth, kSideCaptionHeight);
+    b.KeyboardCode->move(width - b.KeyboardCode->width() - 20, top);
+    b.KeyboardCaption->move(b.KeyboardCode->x() - b.KeyboardCaption->width(), top);
     const bool keyboard = b.KeyboardCaption->x() >= side + sideWidth + 8;
     b.KeyboardCaption->setVisible(keyboard);
     b.KeyboardCode->setVisible(keyboard);
@@ -457,7 +486,9 @@ int TBoxVocabulary::SharedQuestionHeight(QSize parent)
     if (!question || !answer || !question->isReadOnly() || !answer->isReadOnly())
         return -1;
     const BoxGeometry::Box half = BoxGeometry::MemoContainer(0, parent.width(), parent.height());
-    const int overhead = (q->Container->height() - q->Container->contentsRect().height()) + kHeaderHeight + 5;
+    const bool tight = BoxGeometry::ShortParent(parent.height());
+    const int overhead = (q->Container->height() - q->Container->contentsRect().height())
+        + BoxGeometry::HeaderHeight(tight) + (tight ? kShortFoot : kFoot);
     const int width = parent.width() - kMemoLeft - kMemoRight;
     const int needQ = ContentHeightAt(question, WantedFontOf(*q, question), width);
     const int needA = ContentHeightAt(answer, WantedFontOf(*a, answer), width);
@@ -512,16 +543,24 @@ void TBoxVocabulary::CollapseMemo(QWidget* control)
 
 void TBoxVocabulary::FitMemoFont(TBoxRecord& box, QTextEdit* edit)
 {
-    // A card shown to be read (never typed into) shows its whole text: in a
-    // small window a long text gets a smaller font, down to a floor that is
-    // still easy to read, before the box has to scroll.
+    // A card shown to be read shows its whole text: in a small window a long
+    // text gets a smaller font, down to a floor that is still easy to read,
+    // before the box has to scroll.
     if (!box.FontShrunk || edit->font() != box.ShrunkFont)
         box.WantedFont = edit->font(); // the settings set a font since
-    // The tries lay out copies of the text; the memo gets the font found.
+    // The tries lay out copies of the text; the memo gets the font found. A
+    // memo the user types into scrolls through a longer text as any editor
+    // does, but shows a whole line of it.
+    const auto need = [edit](const QFont& font) {
+        if (edit->isReadOnly())
+            return ContentHeightAt(edit, font, edit->width());
+        return QFontMetrics(font).lineSpacing() + int(std::ceil(2 * edit->document()->documentMargin()))
+            + 2 * edit->frameWidth();
+    };
     QFont font = box.WantedFont;
-    const int room = BoxGeometry::MemoRoom(box.Container->contentsRect().height());
+    const int room = BoxGeometry::MemoRoom(box.Container->contentsRect().height(), ShortBox(box));
     const QFont floor = FloorFont(font);
-    while (ContentHeightAt(edit, font, edit->width()) > room && font != floor) {
+    while (need(font) > room && font != floor) {
         if (font.pointSizeF() > 0)
             font.setPointSizeF(std::max(floor.pointSizeF(), font.pointSizeF() - 1));
         else
@@ -548,13 +587,13 @@ void TBoxVocabulary::FitMemoHeight(QWidget* control, int height)
     // The wanted height is the one last asked for, else the text's own: never
     // the height an earlier, smaller box left the memo with.
     if (height == -1 && b->MemoHeight < 0)
-        if (auto* edit = qobject_cast<QTextEdit*>(control); edit && edit->isReadOnly())
+        if (auto* edit = qobject_cast<QTextEdit*>(control))
             FitMemoFont(*b, edit);
     if (height == -1)
         height = b->MemoHeight >= 0 ? b->MemoHeight : ContentHeight(control);
     else
         b->MemoHeight = height;
-    const BoxGeometry::MemoFit fit = BoxGeometry::FitMemo(b->Container->contentsRect().height(), height);
+    const BoxGeometry::MemoFit fit = BoxGeometry::FitMemo(b->Container->contentsRect().height(), height, ShortBox(*b));
     const int shown = std::max(fit.Height, 0);
     control->setGeometry(control->x(), fit.Top, control->width(), shown);
     auto* area = qobject_cast<QAbstractScrollArea*>(control);

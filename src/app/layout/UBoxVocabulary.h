@@ -54,8 +54,10 @@ struct Box {
 // box the rest below the gap; else they share the parent equally.
 Box MemoContainer(int side, int parentWidth, int parentHeight, int questionHeight = -1);
 // How much of the room two read-only memos share goes to the question: each
-// keeps its need when both fit, else they share in proportion to their
-// needs, neither below the height of its text in the smallest font.
+// keeps its need when both fit; else, where their texts in smaller fonts fit,
+// each gives up its share of what its smaller font spares; else they share in
+// proportion to their needs, neither below the height of its text in the
+// smallest font.
 int QuestionRoom(int room, int needQuestion, int needAnswer, int floorQuestion, int floorAnswer);
 
 struct MemoFit {
@@ -65,9 +67,12 @@ struct MemoFit {
 };
 // The memo inside a container whose client area is containerHeight high; a memo
 // that does not fit starts below the header with a scroll bar.
-MemoFit FitMemo(int containerHeight, int memoHeight);
+MemoFit FitMemo(int containerHeight, int memoHeight, bool shortParent = false);
 // The height a memo may take in a container whose client area is containerHeight high.
-int MemoRoom(int containerHeight);
+int MemoRoom(int containerHeight, bool shortParent = false);
+// A parent below this height gets tight boxes: a small gap, a low header.
+bool ShortParent(int parentHeight);
+int HeaderHeight(bool shortParent);
 
 // A plain box: its container in the parent, and the control in the container.
 Box PlainContainer(int parentWidth, int parentHeight, int left, int right, int top, int bottom);

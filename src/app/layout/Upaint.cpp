@@ -10,6 +10,7 @@
 #include "widgets/Graphics.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -37,6 +38,11 @@ constexpr int kNotchWidth = 250;
 constexpr int kNotchHeight = 34;
 constexpr int kGlyphWidth = 200;
 constexpr int kGlyphHeight = 15;
+constexpr int kStartSide = 66; // the round start buttons' pictures
+// A small window too low for the open slide's folders and test types under
+// collapsed slides of the usual height makes them this low instead.
+constexpr int kLowCollapsed = 52;
+constexpr int kOpenSlideRoom = 150;
 
 int R(double x) { return static_cast<int>(mq::Round(x)); }
 
@@ -306,6 +312,7 @@ StudyColumn StudyStartColumn(QSize slide, QSize start, int countHeight, QSize ca
         return c;
     // Short: the caption at the bottom, Start right above it nearer the edge,
     // the count left of Start between it and the panel 125 pixels from the edge.
+    c.CaptionUnderStart = true;
     c.Caption.moveTop(h - caption.height() - 6);
     c.Start.moveTopLeft(QPoint(w - start.width() - 12, std::max(4, c.Caption.top() - 2 - start.height())));
     const int left = w - 125 + 4;
@@ -549,7 +556,7 @@ TPaint::TPaint(const TEditorScreens& screens, const QString& prefix)
     BeginLayout();
 }
 
-TPaint::~TPaint() = default;
+TPaint::~TPaint() { delete busyWatch_.data(); }
 
 void TPaint::ResetRegistration()
 {
@@ -1024,14 +1031,38 @@ void TPaint::ExpandSlide(int k, int argument)
         return;
     selectedSlide_ = k;
     selectedArgument_ = argument;
-    const QVector<QRect> rects =
-        PaintGeometry::OpenDatabaseSlides(controls_.Central->size(), *metrics_, k, parked_ != 0);
+    PaintMetrics m = *metrics_;
+    if (Compact()
+        && PaintGeometry::OpenDatabaseSlides(controls_.Central->size(), m, k, false)[k - 1].height() < kOpenSlideRoom)
+        m.Collapsed = kLowCollapsed;
+    const QVector<QRect> rects = PaintGeometry::OpenDatabaseSlides(controls_.Central->size(), m, k, parked_ != 0);
     for (int i = 0; i < 3; ++i)
         PlaceSlide(1, i, rects[i]);
     const QSize s1 = rects[0].size();
     const QSize s2 = rects[1].size();
     const QSize s3 = rects[2].size();
-    const QSize green = SizeOf(screens_.TestStart.StartUceni, QSize(66, 66));
+    // A start button on a collapsed slide is no taller than the slide.
+    {
+        const TTestStartScreen& start = screens_.TestStart;
+        const int collapsed = m.Collapsed;
+        const std::pair<QLabel*, int> inSlide[] = {{start.StartDT, 1},
+                                                   {start.StartUceni, 2},
+                                                   {start.StartInternet, 3},
+                                                   {start.StartUprava, 3}};
+        for (const auto& [button, slide] : inSlide) {
+            if (!button)
+                continue;
+            // Its own size is the one it had before it was ever made lower.
+            QSize own = button->property("fullSize").toSize();
+            if (!own.isValid()) {
+                own = button->size().expandedTo(QSize(1, 1));
+                button->setProperty("fullSize", own);
+            }
+            const int height = slide == k ? own.height() : std::min(own.height(), collapsed);
+            button->resize(own.width() * height / own.height(), height);
+        }
+    }
+    const QSize green = SizeOf(screens_.TestStart.StartUceni, QSize(kStartSide, kStartSide));
 
     // Study slide: the folder panel on the left, the count and the start button on the right.
     QLabel* count = qobject_cast<QLabel*>(controls_.PocetVybranychSlovicek);
@@ -1040,13 +1071,14 @@ void TPaint::ExpandSlide(int k, int argument)
     const PaintGeometry::StudyColumn column = PaintGeometry::StudyStartColumn(s2, green, countHeight, caption);
     if (QWidget* l = controls_.LabelVybranychSlovicek)
         l->setGeometry(column.Caption);
+    busyOverCaption_ = column.CaptionUnderStart;
     for (QLabel* w : {count, screens_.TestStart.Label5}) {
         if (!w)
             continue;
         // Right-aligned in a box of its own: a longer count, or the busy
         // notice, grows to the left, never over Start.
         w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QRect box = column.Count;
+        QRect box = w == count || !busyOverCaption_ ? column.Count : column.Caption;
         box.setLeft(std::min(box.left(), box.right() + 1 - w->fontMetrics().horizontalAdvance(w->text()) - 4));
         w->setGeometry(box);
     }
@@ -1066,6 +1098,7 @@ void TPaint::ExpandSlide(int k, int argument)
     ShowIf(controls_.StudyPanel, studyOpen);
     ShowIf(controls_.PocetVybranychSlovicek, studyOpen);
     ShowIf(controls_.LabelVybranychSlovicek, studyOpen);
+    FollowBusyNotice();
     screens_.TestStart.StartUceni->setGeometry(studyOpen ? column.Start
                                                          : QRect(QPoint(s2.width() - green.width() - 30, 0), green));
     screens_.TestStart.StartUceni->show();
@@ -1111,6 +1144,39 @@ void TPaint::ExpandSlide(int k, int argument)
     PaintStartButtons();
     if (studyOpen && controls_.NastavVzhled)
         controls_.NastavVzhled(TEditorScreen::TestPick, TTestStep::First);
+}
+
+namespace {
+
+// Calls back whenever the watched widget is shown or hidden.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QObject* parent, std::function<void()> changed) : QObject(parent), changed_(std::move(changed)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            changed_();
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+} // namespace
+
+void TPaint::FollowBusyNotice()
+{
+    QLabel* busy = screens_.TestStart.Label5;
+    QWidget* caption = controls_.LabelVybranychSlovicek;
+    if (!busy || !caption)
+        return;
+    if (!busyWatch_) {
+        busyWatch_ = new ShowWatch(busy, [this] { FollowBusyNotice(); });
+        busy->installEventFilter(busyWatch_);
+    }
+    const bool studyOpen = controls_.StudyPanel && controls_.StudyPanel->isVisibleTo(caption->parentWidget());
+    caption->setVisible(studyOpen && !(busyOverCaption_ && busy->isVisibleTo(busy->parentWidget())));
 }
 
 void TPaint::LayoutLearning(bool answerShown, bool written)
@@ -1444,13 +1510,17 @@ void TPaint::DrawStartButton(int button, int state, const StartHighlight* highli
     }
     bitmap = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&bitmap);
-    const QImage png = LoadSkinPicture(PaintGeometry::StartButtonFile(button, state));
+    QImage png = LoadSkinPicture(PaintGeometry::StartButtonFile(button, state));
+    // A button made smaller for a low slide draws its picture, and so its
+    // face and caption, at its own size.
+    if (!png.isNull() && png.height() != target->height())
+        png = png.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!png.isNull())
         p.drawImage(0, 0, png);
     if (highlight) {
         // The blink fills the face inside its outline, so that the whole
         // button changes and not its caption alone.
-        const QRect face = png.isNull() ? QRect(0, 0, 66, 66) : PaintGeometry::OpaqueBounds(png);
+        const QRect face = png.isNull() ? target->rect() : PaintGeometry::OpaqueBounds(png);
         QLinearGradient fill(face.topLeft(), face.bottomLeft());
         fill.setColorAt(0, highlight->Fill);
         fill.setColorAt(1, highlight->Fill1);
@@ -1463,7 +1533,7 @@ void TPaint::DrawStartButton(int button, int state, const StartHighlight* highli
     const bool pushed = state == 2;
     // The caption stands centred in the round face, every line inside it: the
     // two yellow buttons share one size, so that they read alike.
-    const QRect face = png.isNull() ? QRect(0, 0, 66, 66) : PaintGeometry::OpaqueBounds(png);
+    const QRect face = png.isNull() ? target->rect() : PaintGeometry::OpaqueBounds(png);
     const QFont wanted(QStringLiteral("Tahoma"), 11, QFont::Bold);
     QFont font = PaintGeometry::FitCaptionInCircle(wanted, StartCaption(button), face);
     if (button >= 3)

@@ -161,6 +161,7 @@ QVector<QRect> OpenDatabaseSlides(QSize client, const PaintMetrics& m, int expan
 // neither lies over the button.
 struct StudyColumn {
     QRect Start, Count, Caption;
+    bool CaptionUnderStart = false; // the short slide's arrangement
 };
 StudyColumn StudyStartColumn(QSize slide, QSize start, int countHeight, QSize caption);
 
@@ -331,6 +332,11 @@ public:
 
 private:
     bool backDrawnDead_ = false; // the navigation bar's back arrow as last drawn
+    // A short study slide has no room beside Start for the busy notice: it
+    // takes the place of "flashcards selected", whose count it hides anyway.
+    bool busyOverCaption_ = false;
+    QPointer<QObject> busyWatch_; // goes with the engine or with the notice
+    void FollowBusyNotice();
     void ApplyItem(const tVlastnostiKomponent& item);
     void DrawStartButton(int button, int state, const StartHighlight* highlight);
     // A start button's caption lines (1 and 2: "Start").

@@ -34,6 +34,7 @@
 #include "store/uloc.h"
 #include "widgets/ALabel.h"
 #include "widgets/GDIPicture.h"
+#include "widgets/StatusPanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,8 +87,7 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     const int widths[4] = {80, 90, 90, 150};
     for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar1);
-        StatusPanels[i]->setFixedWidth(widths[i]);
+        StatusPanels[i] = new TStatusPanel(widths[i], StatusBar1);
         StatusPanels[i]->setAlignment(i < 3 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
         StatusBar1->addWidget(StatusPanels[i]);
     }
@@ -433,10 +433,17 @@ void TFMain::ShowFolderFigures()
                               UiTexts::StatusAverageKnowledge + QString::number(average / 300) + QLatin1Char('%')};
     const int widths[4] = {80, 90, 95, 95};
     for (int i = 0; i < 4; ++i) {
-        StatusPanels[i]->setFixedWidth(widths[i]);
+        static_cast<TStatusPanel*>(StatusPanels[i])->SetDesignedWidth(widths[i]);
         StatusPanels[i]->setText(texts[i]);
     }
     StatusPanels[3]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FitFolderFigures();
+}
+
+void TFMain::FitFolderFigures()
+{
+    // A narrow window sets the figures smaller rather than cut their words.
+    FitStatusPanels(StatusBar1, {StatusPanels[0], StatusPanels[1], StatusPanels[2], StatusPanels[3]});
 }
 
 void TFMain::ShowWorking(bool on)
@@ -653,6 +660,7 @@ void TFMain::FormResize()
         FEditor->PaintEngine->SetMetrics(isMaximized(), size());
     if (Navigacni_New && Navigacni_New->Ready)
         Navigacni_New->Zarovnani(isMaximized() ? 1 : 0);
+    FitFolderFigures();
     PrekryvaciPanel->setGeometry(centralWidget()->rect());
     PrekryvaciPanelResize();
     ReklamniLinkUmisteni();

@@ -61,6 +61,7 @@ public:
     void ShowTitle();
     // The folder's figures in the status bar, worked out from the open database.
     void ShowFolderFigures();
+    void FitFolderFigures();
     // The overlay over the window while the open database is opened or closed.
     void ShowWorking(bool on);
 

@@ -234,7 +234,8 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
     EXPECT_EQ(FMain->StatusPanels[1]->text(), QStringLiteral("Nových: 1"));
     EXPECT_EQ(FMain->StatusPanels[2]->text(), QStringLiteral("V Denním procvičení: 1"));
     EXPECT_EQ(FMain->StatusPanels[3]->text(), QStringLiteral("Prům.znalost: 49%"));
-    EXPECT_EQ(FMain->StatusPanels[1]->width(), 90);
+    // Its designed width where the window has room.
+    EXPECT_EQ(FMain->StatusPanels[1]->sizeHint().width(), 90);
 
     Session->SelectFolder({3});
     FEditor->NaplnBunky(Session->CurrentBranchPath());

@@ -951,8 +951,9 @@ TEST_F(Drill, MethodSwitchOffersTheOtherMethodWithItsHelpAndPicture)
         EXPECT_EQ(question->verticalScrollBar()->maximum(), 0);
         for (const TBoxRecord& box : BoxVocabulary->Boxes())
             if (box.Control == question) {
+                const bool tight = BoxGeometry::ShortParent(box.Container->parentWidget()->contentsRect().height());
                 EXPECT_EQ(question->y(),
-                          BoxGeometry::FitMemo(box.Container->contentsRect().height(), question->height()).Top);
+                          BoxGeometry::FitMemo(box.Container->contentsRect().height(), question->height(), tight).Top);
             }
     }
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::ShowAnswerAfterClickHelp + " ");

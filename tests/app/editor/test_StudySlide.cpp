@@ -202,9 +202,11 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
         for (QLabel* button : {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava}) {
             SCOPED_TRACE(button->objectName().toStdString());
             ASSERT_TRUE(button->isVisible());
-            // The round face: its middle and points 20 pixels around it.
-            const QPoint centre(33, 33);
-            for (const QPoint d : {QPoint(0, 0), QPoint(-20, 0), QPoint(20, 0), QPoint(0, -20), QPoint(0, 20)}) {
+            // The round face: its middle and points 20 pixels around it (on a
+            // full-size button; a low slide's is smaller).
+            const QPoint centre(button->height() / 2, button->height() / 2);
+            const int r = 20 * button->height() / 66;
+            for (const QPoint d : {QPoint(0, 0), QPoint(-r, 0), QPoint(r, 0), QPoint(0, -r), QPoint(0, r)}) {
                 const QPoint at = button->mapToGlobal(centre + d);
                 // The platform finds a window only on its screen.
                 if (QGuiApplication::primaryScreen()->geometry().contains(at)) {

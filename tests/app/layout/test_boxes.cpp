@@ -26,6 +26,20 @@ TEST(BoxFitting, MemoContainersShareTheParent)
     // (451 - 20) / 2 = 215.5 -> 216; (451 + 20) / 2 = 235.5 -> 236
     EXPECT_EQ(BoxGeometry::MemoContainer(0, 820, 451), (Box{0, 0, 820, 216}));
     EXPECT_EQ(BoxGeometry::MemoContainer(1, 820, 451), (Box{0, 236, 820, 216}));
+    // A short parent keeps 4 pixels between them: (126 - 4) / 2 = 61, (126 + 4) / 2 = 65
+    EXPECT_EQ(BoxGeometry::MemoContainer(0, 400, 126), (Box{0, 0, 400, 61}));
+    EXPECT_EQ(BoxGeometry::MemoContainer(1, 400, 126), (Box{0, 65, 400, 61}));
+}
+
+TEST(BoxFitting, TwoCardSidesTooTallGiveUpWhatTheirSmallerFontsSpare)
+{
+    // Both fit as they are: the question keeps its need and half the rest.
+    EXPECT_EQ(BoxGeometry::QuestionRoom(100, 20, 50, 15, 40), 35);
+    // 83 needed in 70: the 14 to spare (11 + 3) go, each side its share.
+    EXPECT_EQ(BoxGeometry::QuestionRoom(70, 29, 54, 18, 32), 29 - 13 * 11 / 33);
+    // Even the smallest fonts can't fit: shared in proportion, the question
+    // no lower than its smallest.
+    EXPECT_EQ(BoxGeometry::QuestionRoom(60, 29, 85, 18, 52), 18);
 }
 
 TEST(BoxFitting, MemoIsCentredBelowTheHeaderOrScrolls)
@@ -48,6 +62,11 @@ TEST(BoxFitting, MemoIsCentredBelowTheHeaderOrScrolls)
         EXPECT_EQ(fit.Height, c.height) << c.memo;
         EXPECT_EQ(fit.ScrollBar, c.scroll) << c.memo;
     }
+    // A short parent's box: a header of 24 and a foot of 2, 174 for the memo.
+    const auto tight = BoxGeometry::FitMemo(200, 174, true);
+    EXPECT_EQ(tight.Top, 24);
+    EXPECT_EQ(tight.Height, 174);
+    EXPECT_FALSE(tight.ScrollBar);
 }
 
 TEST(BoxFitting, PlainBoxesByStyle)

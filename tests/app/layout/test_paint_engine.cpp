@@ -445,3 +445,25 @@ TEST(GradeCaptions, GlyphsColouredByFocusAndScreen)
 }
 
 } // namespace
+
+TEST_F(Board, ALowSmallWindowMakesItsCollapsedSlidesAndTheirStartButtonsLower)
+{
+    paint.SetMetrics(false, QSize(530, 400));
+    ASSERT_TRUE(paint.Compact());
+    struct Case {
+        int height, collapsed;
+    };
+    // 280: under slides of 66 the study slide would get 280 - 2 x (66 + 8) - 48 - 8 = 76.
+    for (const Case c : {Case{280, 52}, Case{420, 66}, Case{280, 52}}) {
+        SCOPED_TRACE(c.height);
+        central.resize(506, c.height);
+        paint.LayoutOpenDatabase(2);
+        EXPECT_EQ(slide(1, 0)->height(), c.collapsed);
+        EXPECT_EQ(slide(1, 2)->height(), c.collapsed);
+        EXPECT_EQ(slide(1, 1)->height(), c.height - 2 * (c.collapsed + 8) - 48 - 8);
+        EXPECT_EQ(startDT->size(), QSize(c.collapsed, c.collapsed));
+        // The wider yellow buttons keep their proportions and come back whole.
+        EXPECT_EQ(startUprava->size(), QSize(116 * c.collapsed / 66, c.collapsed));
+        EXPECT_EQ(startUceni->size(), QSize(66, 66));
+    }
+}

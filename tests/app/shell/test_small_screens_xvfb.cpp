@@ -3,8 +3,10 @@
 // to MQ_SCREENS_DIR (docs/screens), and what a user reads on each screen is
 // checked to stand whole inside the window, apart from its neighbours.
 #include "ShownWindows.h"
+#include "WindowInspector.h"
 #include "app/dialogs/UNew.h"
 #include "app/editor/CardListModel.h"
+#include "app/editor/EditorSettings.h"
 #include "app/editor/Screens.h"
 #include "app/editor/UEditor.h"
 #include "app/editor/UMenuZk.h"
@@ -30,6 +32,7 @@
 #include "widgets/HelpBar.h"
 #include "widgets/ShapeButton.h"
 #include "widgets/SmoothButton.h"
+#include "widgets/UCernaBublina.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -163,7 +166,10 @@ void ExpectStudySlideCaptions(const QString& where)
         if (!button->isVisible())
             continue;
         const QImage shown = button->pixmap().toImage();
-        const QRect face = PaintGeometry::OpaqueBounds(LoadSkinPicture(PaintGeometry::StartButtonFile(b, 1)));
+        // The picture is drawn at the button's size: a low slide's button is smaller.
+        const QRect face =
+            PaintGeometry::OpaqueBounds(LoadSkinPicture(PaintGeometry::StartButtonFile(b, 1))
+                                            .scaled(button->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         ASSERT_FALSE(face.isEmpty());
         const QRect ink = CaptionInk(shown, shown.rect());
         ASSERT_FALSE(ink.isEmpty());
@@ -199,6 +205,30 @@ void ExpectStudySlideCaptions(const QString& where)
     }
 }
 
+// The tip of a pop-up's arrow: the middle of the row (column) of its shape
+// farthest towards the edge the arrow points to.
+enum class Points { Up, Down, Right };
+QPoint ArrowTip(const QRegion& shape, Points to)
+{
+    const QRect all = shape.boundingRect();
+    QRect tip;
+    for (const QRect& r : shape) {
+        if (to == Points::Up && r.top() == all.top())
+            tip |= QRect(r.left(), r.top(), r.width(), 1);
+        else if (to == Points::Down && r.bottom() == all.bottom())
+            tip |= QRect(r.left(), r.bottom(), r.width(), 1);
+        else if (to == Points::Right && r.right() == all.right())
+            tip |= QRect(r.right(), r.top(), 1, r.height());
+    }
+    return tip.center();
+}
+
+// What stands over or under the others by design: the pictures the slides
+// and the window are painted on.
+const QStringList kUnderlays = {QStringLiteral("backGround"), QStringLiteral("frameImage")};
+
+// Each picture taken is of a screen a user reads: every control of the main
+// window on it is checked as every other window's are.
 class Shooter {
 public:
     explicit Shooter(QString out) : out_(std::move(out)) {}
@@ -208,6 +238,7 @@ public:
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         EXPECT_TRUE(
             shot.copy(FMain->frameGeometry()).save(out_ + QLatin1Char('/') + prefix_ + name + QStringLiteral(".png")));
+        inspect::Inspector(FMain, prefix_ + name, kUnderlays).Run();
     }
     void SetPrefix(const QString& prefix) { prefix_ = prefix; }
     QString Where(const QString& name) const { return prefix_ + name; }
@@ -343,6 +374,10 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
     // A user who has studied before: the first-use blink, which has its own
     // test, leaves the study Start in one look between the pictures.
     Reklama->ByteC = 1;
+    // The main window's status bar on, as the settings offer: the folder's
+    // figures take the window's foot on every screen.
+    EditorSettings.ZStatusB = 1;
+    FEditor->VisualNastaveni();
     Shooter shots(out);
     const struct {
         QSize size;
@@ -452,8 +487,58 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
 
         // 6: the folders picked for a test; 4 and 5: the drills.
         FEditor->NastavVzhled(TEditorScreen::TestPick);
-        if (Fstrom->PickModel->PickedNodes().empty())
+        if (!Fstrom->PickModel->PickedNodes().empty()) {
             Fstrom->PickMouseUp(0, Qt::NoModifier);
+            Fstrom->Timer_ZkouseniTimer();
+        }
+        {
+            // Nothing picked: the pointer on Start brings up the balloon that
+            // asks for folders, whole on the window beside the study options.
+            const QString w = shots.Where(QStringLiteral("6-pick-balloon"));
+            QWidget* start = FEditor->TestStart.StartUceni;
+            QCursor::setPos(start->mapToGlobal(QPoint(33, 33)));
+            Settle(600);
+            ASSERT_TRUE(BalloonStudy->isVisible()) << w.toStdString();
+            shots.Shoot(QStringLiteral("6-pick-balloon"));
+            const QRect window = FMain->frameGeometry();
+            EXPECT_TRUE(window.contains(BalloonStudy->geometry()))
+                << w.toStdString() << ": " << inspect::Describe(BalloonStudy->geometry()).toStdString();
+            inspect::Inspector(BalloonStudy, w, kUnderlays).Run();
+            // Its arrow at Start, at its right edge where the window leaves room.
+            const int tip = ArrowTip(BalloonStudy->mask().translated(BalloonStudy->pos()), Points::Up).x();
+            const QRect startAt = Global(start);
+            EXPECT_TRUE(tip >= startAt.center().x() && tip <= startAt.right() + 3) << w.toStdString() << ": " << tip;
+            // The Daily training's balloon, from its Start near the window's
+            // right edge, stands on the window too.
+            QWidget* daily = FEditor->TestStart.StartDT;
+            QCursor::setPos(daily->mapToGlobal(daily->rect().center()));
+            Settle(600);
+            ASSERT_TRUE(BalloonDailyTraining->isVisible()) << w.toStdString();
+            EXPECT_TRUE(window.contains(BalloonDailyTraining->geometry()))
+                << w.toStdString() << ": " << inspect::Describe(BalloonDailyTraining->geometry()).toStdString();
+            inspect::Inspector(BalloonDailyTraining, w, kUnderlays).Run();
+            QCursor::setPos(FEditor->PaintEngine->Controls().LZ_Uceni->mapToGlobal(QPoint(2, 2)));
+            Settle(600);
+        }
+        {
+            // The user picks the folder in the pick tree.
+            QTreeView* tree = Fstrom->TreeView1;
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tree->visualRect(tree->model()->index(0, 0)).center());
+        }
+        {
+            // While the test is built the busy notice stands beside Start, whole.
+            const QString w = shots.Where(QStringLiteral("6-pick, building"));
+            QLabel* busy = FEditor->TestStart.Label5;
+            ASSERT_TRUE(busy->isVisible()) << w.toStdString();
+            ExpectReadable({busy->text(), busy, busy->fontMetrics().height()}, w);
+            EXPECT_LE(busy->fontMetrics().horizontalAdvance(busy->text()), busy->contentsRect().width())
+                << w.toStdString();
+            for (const QWidget* other :
+                 {FEditor->PaintEngine->Controls().StudyPanel, static_cast<QWidget*>(FEditor->TestStart.StartUceni),
+                  static_cast<QWidget*>(FEditor->PaintEngine->Controls().LabelVybranychSlovicek)})
+                ExpectApart(busy, other, w);
+        }
         Fstrom->Timer_ZkouseniTimer();
         FEditor->IZk1Click();
         FEditor->FrMenuZk->C1->setCurrentIndex(0);
@@ -516,6 +601,18 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             for (const QWidget* other : {s.StartDT, s.StartInternet, s.StartUprava})
                 EXPECT_FALSE(g.intersects(Global(other)))
                     << w.toStdString() << ": over " << other->objectName().toStdString();
+            // On the window, its arrow at Start.
+            EXPECT_TRUE(FMain->frameGeometry().contains(g))
+                << w.toStdString() << ": " << inspect::Describe(g).toStdString();
+            const QPoint tip = ArrowTip(options->mask().translated(options->pos()),
+                                        options->ArrowRight() ? Points::Right : Points::Down);
+            const QRect startAt = Global(start);
+            if (options->ArrowRight())
+                EXPECT_TRUE(tip.y() >= startAt.top() && tip.y() <= startAt.bottom())
+                    << w.toStdString() << ": " << tip.y();
+            else
+                EXPECT_TRUE(tip.x() >= startAt.left() && tip.x() <= startAt.right())
+                    << w.toStdString() << ": " << tip.x();
             QCursor::setPos(FEditor->PaintEngine->Controls().LZ_Uceni->mapToGlobal(QPoint(2, 2)));
             Settle(600);
             EXPECT_FALSE(options->isVisible()) << w.toStdString();
@@ -616,6 +713,45 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             ExpectWholeText(FEditor->Drill.MPisZKC, 1, w);
         }
         FEditor->UkonciZkClick();
+        {
+            // The test started again, its first card's answer typed right:
+            // the answer and the grades whole. Ended ungraded, so that the
+            // next pass asks the same cards.
+            FEditor->NastavVzhled(TEditorScreen::TestPick);
+            // The folder picked (off and on again where it stayed picked):
+            // the test is built afresh.
+            QTreeView* tree = Fstrom->TreeView1;
+            for (int click = 0; click < 2 && (click == 0 || Fstrom->PickModel->PickedNodes().empty()); ++click) {
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  tree->visualRect(tree->model()->index(0, 0)).center());
+                Settle(QApplication::doubleClickInterval() + 100);
+            }
+            Fstrom->Timer_ZkouseniTimer();
+            QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
+            Settle();
+            if (FEditor->Screen == TEditorScreen::SelfGradedDrill)
+                FEditor->PrepniTypZkouseniClick();
+            ASSERT_EQ(FEditor->Screen, TEditorScreen::WrittenDrill)
+                << int(FEditor->Screen) << " queue " << Zkouseni->QueueLength() << " picked "
+                << Fstrom->PickModel->PickedNodes().size();
+            const QString question = FEditor->Drill.MPisZKC->toPlainText();
+            ASSERT_TRUE(question.startsWith(QStringLiteral("der Hund "))) << question.toStdString();
+            FEditor->Drill.MPisZKA->selectAll();
+            QTest::keyClicks(FEditor->Drill.MPisZKA,
+                             QString(question).replace(QStringLiteral("der Hund"), QStringLiteral("the dog")));
+            QTest::mouseClick(FEditor->Drill.BtnPotvrdOdpoved, Qt::LeftButton);
+            Settle();
+            ASSERT_EQ(FEditor->SubMode, TTestStep::Right);
+            shots.Shoot(QStringLiteral("5-written-right"));
+            const QString w = shots.Where(QStringLiteral("5-written-right"));
+            ExpectBoxReadable(FEditor->Drill.MPisZKA, w);
+            ExpectWholeText(FEditor->Drill.MPisZKC, 1, w);
+            for (QWidget* grade :
+                 {static_cast<QWidget*>(FEditor->Drill.BZnalost1), static_cast<QWidget*>(FEditor->Drill.BZnalost2),
+                  static_cast<QWidget*>(FEditor->Drill.BZnalost3)})
+                ExpectReadable({QStringLiteral("grade"), grade, 20}, w);
+        }
+        FEditor->UkonciZkClick();
         FEditor->NastavVzhled(TEditorScreen::CardList);
     }
     // The help line stays one line, its words whole or ending in an ellipsis.
@@ -651,7 +787,9 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
 
 TEST(XvfbSmallScreens, EveryScreenIsReadableAtBothSizes)
 {
-    mqtest::XvfbServer server;
+    // A screen larger than the window at both sizes: the pop-ups keep to the
+    // window itself.
+    mqtest::XvfbServer server(QSize(1024, 768));
     if (server.display().isEmpty())
         GTEST_SKIP() << "Xvfb missing";
     const mqtest::ScreensFolder screens;
