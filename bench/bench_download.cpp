@@ -1,8 +1,10 @@
 // Downloading a shared set of 100,000 cards in 111 folders from the local test
 // server (handshake, description, folders and cards, checks, and the merge into
-// the database), beside the floor: opening the same database from its files
-// and decompressing the cards as the protocol sends them (their texts, folder
-// and languages in one compressed stream), which no download can skip.
+// an empty database), beside the floor: decompressing the cards as the
+// protocol sends them (their texts, folder and languages in one compressed
+// stream), which no download can skip. The download opens no database, so
+// neither does its floor; the open of the same set from its files is shown
+// apart.
 // The cards lie in their folders at random, the hardest order for the merge.
 // Freeing the database afterwards is left out of both.
 #include "BenchData.h"
@@ -114,15 +116,11 @@ struct Feed {
     std::size_t at = 0;
 };
 
-// The floor: the database opened from its files, and the cards decompressed.
-void BM_FloorOpenAndDecompress(benchmark::State& state)
+// The floor: the cards decompressed into their texts.
+void BM_FloorDecompress(benchmark::State& state)
 {
     Setup& setup = Shared();
     for (auto _ : state) {
-        auto tree = std::make_unique<TFolderTree>();
-        auto store = std::make_unique<TDMan>();
-        KliknutiNaOtevriDatabazi(*tree, *store, setup.basePath);
-        benchmark::DoNotOptimize(store->CardTable.data());
         Feed feed{&setup.packedCards};
         LZRW1UniDeComp r;
         r.SetUserData(&feed);
@@ -153,13 +151,11 @@ void BM_FloorOpenAndDecompress(benchmark::State& state)
         // Freeing 100,000 cards is no part of what the user waits for.
         state.PauseTiming();
         texts.clear();
-        store.reset();
-        tree.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kCards);
 }
-BENCHMARK(BM_FloorOpenAndDecompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorDecompress)->Unit(benchmark::kMillisecond);
 
 void BM_OpenDatabaseFromFiles(benchmark::State& state)
 {

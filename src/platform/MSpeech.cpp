@@ -245,10 +245,14 @@ int SynthCallback(short* wav, int count, espeak_EVENT* events)
 
 } // namespace
 
-TMSpeech::TMSpeech(QObject* owner) : QObject(owner)
+TMSpeech::TMSpeech(QObject* owner) : QObject(owner) {}
+
+void TMSpeech::Ready() const
 {
+    if (ready_)
+        return;
     sapi5Available_ = SampleRate() > 0;
-    EnumerateEngines();
+    Enumerate();
 }
 
 TMSpeech::~TMSpeech()
@@ -258,6 +262,13 @@ TMSpeech::~TMSpeech()
 
 void TMSpeech::EnumerateEngines()
 {
+    sapi5Available_ = SampleRate() > 0;
+    Enumerate();
+}
+
+void TMSpeech::Enumerate() const
+{
+    ready_ = true;
     engines_.clear();
     engineNames_.clear();
     enumeratorReady_ = SampleRate() > 0;
@@ -292,6 +303,7 @@ bool TMSpeech::HasLanguage(int language) const { return LanguageId(language) != 
 
 bool TMSpeech::EngineForLanguage(std::int16_t language, QString& engineName, std::uint8_t& notInstalled) const
 {
+    Ready();
     if (sapi5Available_ && language == 0) {
         engineName = VistaEngine;
         return true;
@@ -318,6 +330,7 @@ void TMSpeech::SelectEngine(const QString& name)
         return;
     }
     sapi5Selected_ = false;
+    Ready();
     if (!enumeratorReady_)
         throw EMSpeechException(QStringLiteral("Speech Engine not initialized"));
     const int at = engineNames_.indexOf(name);
@@ -349,6 +362,7 @@ void TMSpeech::Speak()
 {
     somethingSpoken_ = true;
     Stop(); // purge: a new side is never queued behind the last one
+    Ready();
     QString voice;
     if (sapi5Selected_) {
         if (!sapi5Available_)

@@ -65,10 +65,26 @@ public:
     TSpeechOutput Output = soGeneral;
     QString FileName; // for soFile
 
-    const QStringList& EngineNames() const { return engineNames_; }
-    QVector<TSpeechEngine>& Engines() { return engines_; }
-    bool EnumeratorReady() const { return enumeratorReady_; }
-    bool Sapi5Available() const { return sapi5Available_; }
+    const QStringList& EngineNames() const
+    {
+        Ready();
+        return engineNames_;
+    }
+    QVector<TSpeechEngine>& Engines()
+    {
+        Ready();
+        return engines_;
+    }
+    bool EnumeratorReady() const
+    {
+        Ready();
+        return enumeratorReady_;
+    }
+    bool Sapi5Available() const
+    {
+        Ready();
+        return sapi5Available_;
+    }
     bool Sapi5Selected() const { return sapi5Selected_; }
     bool EngineSelected() const { return engineSelected_; }
     bool SomethingSpoken() const { return somethingSpoken_; }
@@ -99,14 +115,20 @@ private:
     void PostStart();
     void PostStop();
     void PostWord(int position);
+    // The synthesiser is started and its voices listed when speech is first
+    // asked for, not at every start of the program: listing the voices reads
+    // a hundred files.
+    void Ready() const;
+    void Enumerate() const;
 
-    QStringList engineNames_;
-    QVector<TSpeechEngine> engines_;
+    mutable bool ready_ = false;
+    mutable QStringList engineNames_;
+    mutable QVector<TSpeechEngine> engines_;
     QStringList text_;
     TSpeechEngine modeInfo_;
-    bool enumeratorReady_ = false;
+    mutable bool enumeratorReady_ = false;
     bool engineSelected_ = false;
-    bool sapi5Available_ = false;
+    mutable bool sapi5Available_ = false;
     bool sapi5Selected_ = false;
     bool somethingSpoken_ = false;
     bool speaking_ = false;

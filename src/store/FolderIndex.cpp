@@ -1,14 +1,6 @@
 #include "store/FolderIndex.h"
 
 #include <algorithm>
-#include <cstring>
-
-std::uint64_t TFolderIndex::Key(const TBranchPath& path)
-{
-    std::uint64_t key;
-    std::memcpy(&key, path.data(), sizeof key);
-    return key;
-}
 
 void TFolderIndex::Grow()
 {
@@ -24,19 +16,6 @@ void TFolderIndex::Grow()
         slots_[at] = s;
     }
 }
-
-std::uint64_t TFolderIndex::Hash(std::uint64_t key)
-{
-    // The finish of MurmurHash3: paths that differ in any byte spread over
-    // the whole table, whatever the level they differ at.
-    key ^= key >> 33;
-    key *= 0xFF51AFD7ED558CCDull;
-    key ^= key >> 33;
-    key *= 0xC4CEB9FE1A85EC53ull;
-    return key ^ (key >> 33);
-}
-
-std::size_t TFolderIndex::Home(std::uint64_t key) const { return std::size_t(Hash(key)) & (slots_.size() - 1); }
 
 std::uint32_t TFolderIndex::Find(std::uint64_t key) const
 {
@@ -86,7 +65,20 @@ void TFolderIndex::Build(const tData& cards)
     lists_.clear();
     size_ = 0;
     lastList_ = kFree;
-    Append(cards, 0);
+    // Each card's list is found first and every list is then made at its
+    // size: letting thousands of lists double their way up, one card at a
+    // time, costs the open more than finding each card's list twice.
+    std::vector<std::uint32_t> listOf(cards.size());
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        listOf[i] = ListNumber(cards[i].BranchPath);
+    std::vector<std::uint32_t> counts(lists_.size());
+    for (const std::uint32_t list : listOf)
+        ++counts[list];
+    for (std::size_t list = 0; list < lists_.size(); ++list)
+        lists_[list].reserve(counts[list]);
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        lists_[listOf[i]].push_back(static_cast<int>(i));
+    size_ = cards.size();
 }
 
 void TFolderIndex::Append(const tData& cards, std::size_t from)

@@ -7,6 +7,7 @@
 #include "store/format/VcbRecords.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class TFolderIndex {
@@ -35,11 +36,26 @@ public:
 
     // A folder path as one number, and a hash of that number in which every
     // byte of the path counts, for tables of folders.
-    static std::uint64_t Key(const TBranchPath& path);
-    static std::uint64_t Hash(std::uint64_t key);
+    // Inline: the open looks up every card's folder.
+    static std::uint64_t Key(const TBranchPath& path)
+    {
+        std::uint64_t key;
+        std::memcpy(&key, path.data(), sizeof key);
+        return key;
+    }
+    static std::uint64_t Hash(std::uint64_t key)
+    {
+        // The finish of MurmurHash3: paths that differ in any byte spread over
+        // the whole table, whatever the level they differ at.
+        key ^= key >> 33;
+        key *= 0xFF51AFD7ED558CCDull;
+        key ^= key >> 33;
+        key *= 0xC4CEB9FE1A85EC53ull;
+        return key ^ (key >> 33);
+    }
 
 private:
-    std::size_t Home(std::uint64_t key) const;
+    std::size_t Home(std::uint64_t key) const { return std::size_t(Hash(key)) & (slots_.size() - 1); }
     // The number of the folder's list; kFree when it has none.
     std::uint32_t Find(std::uint64_t key) const;
     std::vector<int>* Existing(const TBranchPath& path);

@@ -2,10 +2,13 @@
 
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
+#include "common/PooledTexts.h"
 #include "store/uloc.h"
 
 #include <QDir>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,7 +32,7 @@ QString DecodeCp1252(const QByteArray& bytes)
 
 bool IsBlank(QChar c) { return c.unicode() <= 32; }
 
-QString Trimmed(QStringView s)
+QStringView Trimmed(QStringView s)
 {
     qsizetype from = 0;
     qsizetype to = s.size();
@@ -37,7 +40,26 @@ QString Trimmed(QStringView s)
         ++from;
     while (to > from && IsBlank(s[to - 1]))
         --to;
-    return s.mid(from, to - from).toString();
+    return s.mid(from, to - from);
+}
+
+// The question and answer of a line, as parts of it.
+void SplitLine(QStringView line, QChar delimiter, QStringView& question, QStringView& answer)
+{
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (i < n && (IsBlank(line[i]) || line[i] == delimiter))
+        ++i;
+    const qsizetype qFrom = i;
+    while (i < n && line[i] != delimiter)
+        ++i;
+    question = Trimmed(line.mid(qFrom, i - qFrom));
+    if (i < n)
+        ++i; // the first delimiter
+    const qsizetype aFrom = i;
+    while (i < n && line[i] != delimiter)
+        ++i;
+    answer = Trimmed(line.mid(aFrom, i - aFrom));
 }
 
 } // namespace
@@ -62,34 +84,41 @@ QString DecodeImportText(const QByteArray& bytes)
 
 void SplitWordListLine(QStringView line, QChar delimiter, QString& question, QString& answer)
 {
-    const qsizetype n = line.size();
-    qsizetype i = 0;
-    while (i < n && (IsBlank(line[i]) || line[i] == delimiter))
-        ++i;
-    const qsizetype qFrom = i;
-    while (i < n && line[i] != delimiter)
-        ++i;
-    question = Trimmed(line.mid(qFrom, i - qFrom));
-    if (i < n)
-        ++i; // the first delimiter
-    const qsizetype aFrom = i;
-    while (i < n && line[i] != delimiter)
-        ++i;
-    answer = Trimmed(line.mid(aFrom, i - aFrom));
+    QStringView q;
+    QStringView a;
+    SplitLine(line, delimiter, q, a);
+    question = q.toString();
+    answer = a.toString();
 }
 
 void ConvertWordList(QStringView text, QChar delimiter, std::vector<TVocabulary>& cards)
 {
+    // The table is made once, for as many cards as there are line breaks, and
+    // the texts share large blocks: two heap blocks for each of a hundred
+    // thousand lines, and the table doubling its way up, would cost the
+    // import several times the splitting of its lines.
+    const std::size_t needed =
+        cards.size() + static_cast<std::size_t>(std::count(text.utf16(), text.utf16() + text.size(), u'\n')) + 1;
+    if (needed > cards.capacity())
+        cards.reserve(std::max(needed, 2 * cards.capacity()));
+    mq::PooledTexts texts;
+    const auto keep = [&texts](QStringView part) { return part.isEmpty() ? part.toString() : texts.Keep(part); };
     const qsizetype n = text.size();
     qsizetype from = 0;
-    TVocabulary card;
+    const TVocabulary card;
     while (from < n) {
         qsizetype end = from;
         while (end < n && text[end] != u'\n' && text[end] != u'\r')
             ++end;
-        SplitWordListLine(text.mid(from, end - from), delimiter, card.Question, card.Answer);
-        if (!card.Question.isEmpty() || !card.Answer.isEmpty())
+        QStringView question;
+        QStringView answer;
+        SplitLine(text.mid(from, end - from), delimiter, question, answer);
+        if (!question.isEmpty() || !answer.isEmpty()) {
+            // Every other field of the card stays as a new card has it.
             cards.push_back(card);
+            cards.back().Question = keep(question);
+            cards.back().Answer = keep(answer);
+        }
         from = end + 1;
         if (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n')
             ++from;

@@ -165,8 +165,8 @@ bool TFEditor::KliknutiNaUlozSlovicko()
     TVocabulary card;
     card.Index = EditedCardIndex;
     card.BranchPath = Session->CurrentBranchPath();
-    card.QuestionLanguage = StoredLanguage(CurrentQuestionLanguage);
-    card.AnswerLanguage = StoredLanguage(CurrentAnswerLanguage);
+    card.QuestionLanguage = StoredLanguage(Languages.CurrentQuestionLanguage());
+    card.AnswerLanguage = StoredLanguage(Languages.CurrentAnswerLanguage());
     const bool daily = EditorState[0] != 0;
     if (EditedCardIndex >= count) {
         card.LearningState = daily ? 0 : 1;
@@ -364,7 +364,7 @@ void TFEditor::CardScreens(TEditorScreen screen)
         NastaveniSloupcuListView();
         NaplnBunky(Session->CurrentBranchPath());
         if (screen == TEditorScreen::SyncReview)
-            SyncReview.PotvrdSynch->setFocus();
+            SyncReview.Focus();
         return;
     }
     if (!wasEditing)
@@ -392,8 +392,10 @@ void TFEditor::CardScreens(TEditorScreen screen)
         // (language 2) and answers in the one known (language 1), as an open sets it.
         const int language1 = DMan ? LanguageCode(DMan->Header.Language1) : -1;
         const int language2 = DMan ? LanguageCode(DMan->Header.Language2) : -1;
-        CurrentQuestionLanguage = std::int16_t(NewCardQuestionLanguage >= 0 ? NewCardQuestionLanguage : language2);
-        CurrentAnswerLanguage = std::int16_t(NewCardAnswerLanguage >= 0 ? NewCardAnswerLanguage : language1);
+        const int question = Languages.NewCardQuestionLanguage();
+        const int answer = Languages.NewCardAnswerLanguage();
+        Languages.SetCurrentLanguages(std::int16_t(question >= 0 ? question : language2),
+                                      std::int16_t(answer >= 0 ? answer : language1));
     } else {
         EditingExistingCard = 1;
         // From a drill the card is the one being asked.
@@ -404,12 +406,12 @@ void TFEditor::CardScreens(TEditorScreen screen)
             ShowStoredText(CardEdit.MCesky, card.Question);
             ShowStoredText(CardEdit.MAnglicky, card.Answer);
             EditorState[0] = (card.LearningState & 1) == 0 ? 1 : 0;
-            CurrentQuestionLanguage = std::int16_t(LanguageCode(card.QuestionLanguage));
-            CurrentAnswerLanguage = std::int16_t(LanguageCode(card.AnswerLanguage));
+            Languages.SetCurrentLanguages(std::int16_t(LanguageCode(card.QuestionLanguage)),
+                                          std::int16_t(LanguageCode(card.AnswerLanguage)));
         }
     }
     if (BoxVocabulary)
-        NaplnJazykyPrimo(true, CurrentQuestionLanguage, CurrentAnswerLanguage);
+        NaplnJazykyPrimo(true, Languages.CurrentQuestionLanguage(), Languages.CurrentAnswerLanguage());
     TestStart.PouzitVDT->setChecked(EditorState[0] != 0);
     ShowDailySwitch(TestStart.PouzitVDT, EditorState[0] != 0);
     CardEdit.MCesky->setFocus();

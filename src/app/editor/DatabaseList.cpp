@@ -1,21 +1,17 @@
-// The work form's database list, the start board's commands, and the
-// operations on a whole database: open, close, save, revert, and the hooks
-// the sync merge calls.
+// The operations on a whole database: open, close, save, revert, and the
+// hooks the sync merge calls. The start board's list and the review of a
+// merge are screens of their own (DatabaseListScreen, SyncReviewScreen); the
+// work form's handlers of their commands hand over to them.
 #include "app/editor/UEditor.h"
 
-#include "app/dialogs/DatabaseFiles.h"
 #include "app/dialogs/FOpen.h"
 #include "app/dialogs/UNew.h"
-#include "app/dialogs/UPrejmenuj.h"
-#include "app/dialogs/uBackUpDialog.h"
 #include "app/editor/MainWindowParts.h"
 #include "app/layout/Upaint.h"
 #include "app/session/DatabaseSession.h"
-#include "app/sync/uvclSynchronizace.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
-#include "common/LeFields.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/DatabasePair.h"
@@ -29,18 +25,13 @@
 #include <QAction>
 #include <QFile>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <vector>
 
 namespace {
 
@@ -51,77 +42,11 @@ bool Ask(const QString& text, const QString& caption)
     return mq::MessageBox(text, caption, mq::Buttons::YesNo, mq::Icon::Question) == mq::IdYes;
 }
 
-// Enter opens the selected database, Delete deletes it.
-class ListKeys : public QObject {
-public:
-    explicit ListKeys(TFEditor* editor) : QObject(editor), editor_(editor) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (editor_->DatabaseList.LDatabaze->currentItem())
-                editor_->ButOpenClick();
-            return true;
-        case Qt::Key_Delete:
-            editor_->ButDelClick();
-            return true;
-        default:
-            return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    TFEditor* editor_;
-};
-
-QTreeWidgetItem* SelectedRow(QTreeWidget* list)
-{
-    QTreeWidgetItem* item = list->currentItem();
-    return item && item->isSelected() ? item : nullptr;
-}
-
 } // namespace
-
-// Until the layout engine places the start board, the list and its four
-// buttons take the places the board gives them.
-void TFEditor::PlaceStartBoard()
-{
-    const int top = 45;
-    const int gap = 10;
-    const int buttonHeight = std::clamp((height() - 3 * gap - top - 20) / 4, 24, 40);
-    TSmoothButton* buttons[4] = {DatabaseList.ButOpen, DatabaseList.ButNew, DatabaseList.ButReNam, DatabaseList.ButDel};
-    for (int i = 0; i < 4; ++i)
-        buttons[i]->setGeometry(20, top + i * (buttonHeight + gap), 150, buttonHeight);
-    DatabaseList.LDatabaze->setGeometry(180, top, std::max(50, width() - 180 - 25), std::max(50, height() - top - 19));
-}
 
 void TFEditor::ConnectDatabaseList()
 {
-    TDatabaseListScreen& s = DatabaseList;
-    for (QWidget* button : {s.ButOpen, s.ButNew, s.ButReNam, s.ButDel})
-        button->setEnabled(true);
-    for (QAction* item : {s.Otevt1, s.Vytvoit1, s.Pejmenovat1, s.Smazat1, s.backUpDatabaze})
-        item->setEnabled(true);
-    connect(s.ButOpen, &TSmoothButton::clicked, this, [this] { ButOpenClick(); });
-    connect(s.ButNew, &TSmoothButton::clicked, this, [this] { ButNewClick(); });
-    connect(s.ButReNam, &TSmoothButton::clicked, this, [this] { ButReNamClick(); });
-    connect(s.ButDel, &TSmoothButton::clicked, this, [this] { ButDelClick(); });
-    connect(s.Otevt1, &QAction::triggered, this, [this] { ButOpenClick(); });
-    connect(s.Vytvoit1, &QAction::triggered, this, [this] { ButNewClick(); });
-    connect(s.Pejmenovat1, &QAction::triggered, this, [this] { ButReNamClick(); });
-    connect(s.Smazat1, &QAction::triggered, this, [this] { ButDelClick(); });
-    connect(s.backUpDatabaze, &QAction::triggered, this, [this] { backUpDatabazeClick(); });
-    connect(s.LDatabaze, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (SelectedRow(DatabaseList.LDatabaze))
-            ButOpenClick();
-    });
-    s.LDatabaze->installEventFilter(new ListKeys(this));
-    s.LDatabaze->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(s.LDatabaze, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { DatabaseList.DatabaseMenu->popup(DatabaseList.LDatabaze->mapToGlobal(at)); });
+    DatabaseList.Connect();
     connect(Timer_HintaPoOtevreniDatabaze, &QTimer::timeout, this, [this] { Timer_HintaPoOtevreniDatabazeTimer(); });
 
     MDatabaze = new QMenu(this);
@@ -142,41 +67,22 @@ void TFEditor::ConnectDatabaseList()
     Open = item("Open", UiTexts::BtnOpen, &TFEditor::OpenClick);
     for (QAction* hidden : {Zahodneulozenezmeny1, New, Open})
         hidden->setVisible(false);
-    connect(SyncReview.PotvrdSynch, &TSmoothButton::clicked, this, [this] { PotvrdSynchClick(); });
+    SyncReview.Connect();
 }
 
 QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
 
-void TFEditor::prohledaniDatabazi(const QString& folder)
-{
-    DatabaseList.LDatabaze->clear();
-    struct Row {
-        QString name;
-        QString base;
-    };
-    std::vector<Row> rows;
-    for (const QString& file : DatabaseCardFiles(folder)) {
-        const QString name = ListedDatabaseCaption(folder + QLatin1Char('/') + file, file.left(4));
-        rows.push_back({name, file.left(4)});
-    }
-    // The list is kept sorted by its captions, letter case aside.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
-    for (const Row& row : rows)
-        new QTreeWidgetItem(DatabaseList.LDatabaze, {row.name, row.name, row.base});
-}
+void TFEditor::prohledaniDatabazi(const QString& folder) { DatabaseList.prohledaniDatabazi(folder); }
 
-void TFEditor::ButOpenClick()
-{
-    // An open database keeps its tree until it has been saved from it: the
-    // open closes it first, and only then empties the tree.
-    if (!Session->IsOpen())
-        Fstrom->ClearTree();
-    QTreeWidgetItem* row = SelectedRow(DatabaseList.LDatabaze);
-    if (!row)
-        return;
-    OtevriDatabazi(row->text(2), row->text(0));
-}
+void TFEditor::ButOpenClick() { DatabaseList.ButOpenClick(); }
+
+void TFEditor::ButNewClick() { DatabaseList.ButNewClick(); }
+
+void TFEditor::ButReNamClick() { DatabaseList.ButReNamClick(); }
+
+void TFEditor::ButDelClick() { DatabaseList.ButDelClick(); }
+
+void TFEditor::backUpDatabazeClick() { DatabaseList.backUpDatabazeClick(); }
 
 bool TFEditor::OtevriDatabazi(const QString& base, const QString& name) { return Session->Open(base, name); }
 
@@ -213,17 +119,10 @@ void TFEditor::DatabaseOpened(bool created)
     StartBalloons();
 }
 
-void TFEditor::ShowSyncReview()
-{
-    NastavVzhled(TEditorScreen::SyncReview);
-    SyncReview.PotvrdSynch->show();
-    SyncReview.PotvrdSynch->setEnabled(true);
-}
-
 void TFEditor::DatabaseClosed()
 {
     Timer_HintaPoOtevreniDatabaze->stop();
-    SyncReview.PotvrdSynch->hide();
+    SyncReview.Hide();
     NastavVzhled(TEditorScreen::DatabaseList);
 }
 
@@ -306,57 +205,14 @@ void TFEditor::NastavJazykyDatabaze()
     // Codes read from a file index the language table only when they are in it;
     // the language menus take their captions from the store when they open.
     const auto checked = [](quint16 code) { return code < kLanguageCount ? int(code) : -1; };
-    NewCardQuestionLanguage = checked(DMan->Header.Language2);
-    NewCardAnswerLanguage = checked(DMan->Header.Language1);
+    Languages.SetNewCardLanguages(checked(DMan->Header.Language2), checked(DMan->Header.Language1));
 }
 
 void TFEditor::NactiSlovniky() { Session->LoadDictionaries(); }
 
-void TFEditor::ButNewClick() { ShowNewDialog(1); }
-
 void TFEditor::NewClick() { ShowNewDialog(1); }
 
 void TFEditor::OpenClick() { ShowOpenDialog(); }
-
-void TFEditor::ButReNamClick()
-{
-    QTreeWidgetItem* row = SelectedRow(DatabaseList.LDatabaze);
-    if (!row) {
-        Info(UiTexts::NoDatabaseSelected);
-        return;
-    }
-    ShowRenameDialog(row->text(2), row->text(0));
-}
-
-void TFEditor::ButDelClick()
-{
-    QTreeWidgetItem* row = SelectedRow(DatabaseList.LDatabaze);
-    if (!row) {
-        Info(UiTexts::NoDatabaseSelected);
-        return;
-    }
-    const QString name = row->text(0);
-    const QString question = UiTexts::DeleteDatabaseAsk1 + QStringLiteral(" \"") + name + QStringLiteral("\" ")
-        + UiTexts::DeleteDatabaseAsk2;
-    if (mq::MessageBox(question, UiTexts::CaptionInfo, mq::Buttons::YesNo, mq::Icon::Question) != mq::IdYes)
-        return;
-    if (!SmazDatabazi(row->text(2), name))
-        return;
-    Loc->HelpText = DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
-    mq::HelpBar(Loc->HelpText);
-}
-
-bool TFEditor::SmazDatabazi(const QString& base, const QString& name) { return Session->Delete(base, name); }
-
-void TFEditor::backUpDatabazeClick()
-{
-    QTreeWidgetItem* row = SelectedRow(DatabaseList.LDatabaze);
-    if (!row) {
-        Info(UiTexts::NoDatabaseSelected);
-        return;
-    }
-    ShowBackupDialog(row->text(2), row->text(0));
-}
 
 void TFEditor::CloseDatabaze1Click()
 {
@@ -384,20 +240,9 @@ void TFEditor::Zahodneulozenezmeny1Click()
 
 bool TFEditor::ZnovuNactiDatabazi() { return Session->Reload(); }
 
-void TFEditor::PotvrzeniSynchroManualSouboru()
-{
-    Fstrom->Tree.RemoveSyncBranches(*DMan);
-    Session->Close(true);
-}
+void TFEditor::PotvrzeniSynchroManualSouboru() { SyncReview.PotvrzeniSynchroManualSouboru(); }
 
-void TFEditor::PotvrdSynchClick()
-{
-    PotvrzeniSynchroManualSouboru();
-    mq::ProcessMessages();
-    // The exchange waits for the user's confirmation; it goes on from here.
-    if (VCLSynchronizace)
-        VCLSynchronizace->MainComunicationRead();
-}
+void TFEditor::PotvrdSynchClick() { SyncReview.PotvrdSynchClick(); }
 
 void TFEditor::MenuSynchrBluetoothClick() { MainWindowParts.SynchronizaceBluetooth1->trigger(); }
 
@@ -409,39 +254,5 @@ void TFEditor::ShowOpenDialog()
 {
     auto* form = new TFOtevriD();
     form->FormCreate();
-    ShowDatabaseDialog(form);
-}
-
-void TFEditor::ShowRenameDialog(const QString& base, const QString& name) { ShowRenameDatabaseDialog(base, name); }
-
-void TFEditor::ListDatabases(const QString& selectName)
-{
-    prohledaniDatabazi(DatabaseFolder());
-    QTreeWidget* list = DatabaseList.LDatabaze;
-    for (int i = 0; !selectName.isEmpty() && i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list->topLevelItem(i);
-        if (item->text(0) == selectName) {
-            list->setCurrentItem(item);
-            list->scrollToItem(item);
-            break;
-        }
-    }
-    update();
-}
-
-void TFEditor::ShowBackupDialog(const QString& base, const QString& name)
-{
-    auto* form = new TBackUpDialog();
-    form->Databaze(name, base);
-    QStringList fileNames;
-    QStringList kinds;
-    const QStringList captions = HardDiskSync->ListBackups(base, fileNames, kinds);
-    // Newest first; each row carries the stamp its file is named by.
-    for (int i = int(captions.size()) - 1; i >= 0; --i) {
-        const QString stamp = fileNames.value(i).section(QLatin1Char('.'), 0, 0);
-        form->AddPoint(captions[i],
-                       i == captions.size() - 1 ? UiTexts::LastRestorePoint : UiTexts::AutomaticRestorePoint,
-                       stamp.toInt());
-    }
     ShowDatabaseDialog(form);
 }

@@ -847,8 +847,8 @@ void TFEditor::AnswerBoxClick()
     if (SubMode == TTestStep::Question)
         FocusIfVisible(Drill.BtnZobrazOdpoved);
     else if (SubMode == TTestStep::Answer)
-        FocusIfVisible(Reklama && Reklama->AdsEnabled == 1 && POKRACUJPOREKLAME->isVisible()
-                           ? static_cast<QWidget*>(POKRACUJPOREKLAME)
+        FocusIfVisible(Reklama && Reklama->AdsEnabled == 1 && PollPanel->POKRACUJPOREKLAME()->isVisible()
+                           ? static_cast<QWidget*>(PollPanel->POKRACUJPOREKLAME())
                            : Drill.BZnalost1);
     else if (SubMode == TTestStep::Graded)
         FocusIfVisible(Drill.Pokracuj);

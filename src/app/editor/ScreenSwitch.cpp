@@ -55,11 +55,11 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     LayoutPass(screen);
     const bool drill = screen == TEditorScreen::SelfGradedDrill || screen == TEditorScreen::WrittenDrill;
     // A run that shows an item shows the one waiting longest, poll first.
-    const bool adShown = drill && Reklama && Reklama->ShowAdNow() && PickAdvertisement();
+    const bool adShown = drill && Reklama && Reklama->ShowAdNow() && PollPanel->PickAdvertisement();
     AdvertisementRun = adShown;
-    HidePollPanel();
+    PollPanel->HidePollPanel();
     if (adShown) {
-        MainWindowParts.ReklamniLink->setCaption(AdvertisementLine());
+        MainWindowParts.ReklamniLink->setCaption(PollPanel->AdvertisementLine());
         MainWindowParts.ReklamniLinkUmisteni();
     }
     MainWindowParts.ReklamniLink->setVisible(adShown);
@@ -71,10 +71,7 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     SwitchTree(screen);
     SwitchNavigation(screen);
     StatusBar1->setVisible(screen == TEditorScreen::EditCard || drill);
-    for (QWidget* w : {static_cast<QWidget*>(DatabaseList.LDatabaze), static_cast<QWidget*>(DatabaseList.ButOpen),
-                       static_cast<QWidget*>(DatabaseList.ButNew), static_cast<QWidget*>(DatabaseList.ButReNam),
-                       static_cast<QWidget*>(DatabaseList.ButDel)})
-        w->setVisible(screen == TEditorScreen::DatabaseList);
+    DatabaseList.SetShown(screen == TEditorScreen::DatabaseList);
     if (!drill)
         for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC, Drill.MZKA, Drill.MPisZKC, Drill.MPisZKA,
                                                           DrillBar, Drill.PrepinaciTlacImag})
@@ -94,13 +91,11 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     case TEditorScreen::DatabaseList: {
         DailyPracticeRunning = 0;
         prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
-        Loc->HelpText =
-            DatabaseList.LDatabaze->topLevelItemCount() == 0 ? UiTexts::StartByCreatingNewDatabase : QString();
-        mq::HelpBar(Loc->HelpText);
+        DatabaseList.ShowHelp();
         if (SkinInUse())
             PaintEngine->LayoutStartBoard();
         else
-            PlaceStartBoard();
+            DatabaseList.PlaceOnBoard(size());
         break;
     }
     case TEditorScreen::CardList:

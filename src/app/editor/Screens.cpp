@@ -1,7 +1,7 @@
 #include "app/editor/Screens.h"
 
-#include "app/dialogs/FormButtons.h"
 #include "app/editor/CardListModel.h"
+#include "app/editor/ScreenControls.h"
 
 #include <QAction>
 #include <QDateTimeEdit>
@@ -13,63 +13,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-namespace {
-
-template <class T> T* Make(QWidget* parent, const char* name, bool visible = false)
-{
-    T* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setVisible(visible);
-    return control;
-}
-
-// The work form's plain push buttons are shaped buttons in the forms' look;
-// the glossy ones of the bars and the database list are smooth buttons.
-TShapeButton* MakeButton(QWidget* parent, const char* name, bool visible = false)
-{
-    TShapeButton* button = Make<TShapeButton>(parent, name, visible);
-    ApplyFormButtonLook(button);
-    return button;
-}
-
-QAction* MakeAction(QMenu* menu, const char* name)
-{
-    QAction* action = menu->addAction(QString());
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QTreeWidget* MakeList(QWidget* form, const char* name, int columns, bool visible = false)
-{
-    QTreeWidget* list = Make<QTreeWidget>(form, name, visible);
-    list->setColumnCount(columns);
-    list->setRootIsDecorated(false);
-    return list;
-}
-
-} // namespace
-
-TDatabaseListScreen::TDatabaseListScreen(QWidget* form)
-    : LZ_VsechnyDatabaze(Make<QLabel>(form, "LZ_VsechnyDatabaze")), LDatabaze(MakeList(form, "LDatabaze", 3, true)),
-      ButOpen(Make<TSmoothButton>(form, "ButOpen", true)), ButNew(Make<TSmoothButton>(form, "ButNew", true)),
-      ButReNam(Make<TSmoothButton>(form, "ButReNam", true)), ButDel(Make<TSmoothButton>(form, "ButDel", true)),
-      DatabaseMenu(new QMenu(form)), Otevt1(MakeAction(DatabaseMenu, "Otevt1")),
-      Vytvoit1(MakeAction(DatabaseMenu, "Vytvoit1")), Pejmenovat1(MakeAction(DatabaseMenu, "Pejmenovat1")),
-      Smazat1(MakeAction(DatabaseMenu, "Smazat1")), backUpDatabaze(MakeAction(DatabaseMenu, "backUpDatabaze")),
-      pisteRediteli(Make<QLabel>(form, "pisteRediteli"))
-{
-    QFont heading = LZ_VsechnyDatabaze->font();
-    heading.setBold(true);
-    LZ_VsechnyDatabaze->setFont(heading);
-    LDatabaze->setHeaderHidden(true);
-    LDatabaze->hideColumn(1);
-    LDatabaze->hideColumn(2);
-    // The database commands are not in the program yet: shown, not offered.
-    for (QWidget* button : {ButOpen, ButNew, ButReNam, ButDel})
-        button->setEnabled(false);
-    for (QAction* item : {Otevt1, Vytvoit1, Pejmenovat1, Smazat1, backUpDatabaze})
-        item->setEnabled(false);
-}
+using namespace screen_controls;
 
 TCardListScreen::TCardListScreen(QWidget* form)
     : ListView1(Make<TCardListView>(form, "ListView1")), PrazdnaVetev(Make<QLabel>(form, "PrazdnaVetev")),
@@ -144,5 +88,3 @@ TTestStartScreen::TTestStartScreen(QWidget* form)
       panelTypuZkouseni(Make<QFrame>(form, "panelTypuZkouseni"))
 {
 }
-
-TSyncReviewScreen::TSyncReviewScreen(QWidget* form) : PotvrdSynch(Make<TSmoothButton>(form, "PotvrdSynch")) {}

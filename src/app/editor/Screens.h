@@ -2,6 +2,8 @@
 
 // The smooth buttons and rich edits are whole types here: every screen's user
 // calls into them.
+#include "app/editor/DatabaseListScreen.h"
+#include "app/editor/SyncReviewScreen.h"
 #include "widgets/ARichEdit.h"
 #include "widgets/ShapeButton.h"
 #include "widgets/SmoothButton.h"
@@ -17,28 +19,11 @@ class QTreeWidget;
 class QWidget;
 class TCardListView;
 
-// The controls of the work form, one small struct a screen. Each struct makes
-// all of its controls on the form it is given (hidden, named as the form names
-// them), so a control of a screen always exists; the layout engine's modes take
-// the struct of the screen they place.
-
-// Screen 0: the list of databases on the start board.
-struct TDatabaseListScreen {
-    explicit TDatabaseListScreen(QWidget* form);
-    QLabel* const LZ_VsechnyDatabaze; // the board's heading
-    QTreeWidget* const LDatabaze;
-    TSmoothButton* const ButOpen;
-    TSmoothButton* const ButNew;
-    TSmoothButton* const ButReNam;
-    TSmoothButton* const ButDel;
-    QMenu* const DatabaseMenu;
-    QAction* const Otevt1;
-    QAction* const Vytvoit1;
-    QAction* const Pejmenovat1;
-    QAction* const Smazat1;
-    QAction* const backUpDatabaze;
-    QLabel* const pisteRediteli;
-};
+// The controls of the work form, one small struct a screen, or a class of its
+// own for a screen that owns its controls and carries out their commands. Each
+// makes all of its controls on the form it is given (hidden, named as the form
+// names them), so a control of a screen always exists; the layout engine's
+// modes take the screen they place.
 
 // Screen 1: the cards of the open database's folder.
 struct TCardListScreen {
@@ -140,12 +125,6 @@ struct TTestStartScreen {
     TShapeButton* const PouzitVDT;
     QFrame* const PCVetveKeZK;
     QFrame* const panelTypuZkouseni;
-};
-
-// Screen 7: the merged database under review after a sync.
-struct TSyncReviewScreen {
-    explicit TSyncReviewScreen(QWidget* form);
-    TSmoothButton* const PotvrdSynch;
 };
 
 // Every screen of the work form; the layout engine is made over them.

@@ -98,7 +98,7 @@ private:
             editor_->StartInternetClick();
         else if (label == editor_->Label4)
             editor_->Label4Click();
-        else if (label == editor_->DatabaseList.pisteRediteli)
+        else if (label == editor_->DatabaseList.pisteRediteli())
             editor_->pisteRediteliClick();
         else if (label == editor_->StahujDatabZWebu)
             editor_->StahujDatabZWebuClick();
@@ -136,31 +136,12 @@ private:
         }
         if (label == editor_->Label4)
             mq::HelpBar(UiTexts::DownloadMoreHint);
-        else if (label == editor_->DatabaseList.pisteRediteli)
+        else if (label == editor_->DatabaseList.pisteRediteli())
             mq::HelpBar(UiTexts::FeedbackHint);
         else if (label == editor_->StahujDatabZWebu)
             mq::HelpBar(UiTexts::SearchLinkHint);
     }
 
-    TFEditor* editor_;
-};
-
-// A mouse press on the poll text opens the advertisement's link.
-class PollMouse : public QObject {
-public:
-    explicit PollMouse(TFEditor* editor) : QObject(editor), editor_(editor) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            editor_->setFocus();
-            editor_->otevriReklamLink();
-        }
-        return false;
-    }
-
-private:
     TFEditor* editor_;
 };
 
@@ -176,14 +157,11 @@ void TFEditor::SetUpStartPanel()
     StahujDatabZWebu->hide();
     auto* mouse = new PanelMouse(this);
     for (QLabel* label : {TestStart.StartDT, TestStart.StartUceni, TestStart.StartUprava, TestStart.StartInternet,
-                          Label4, DatabaseList.pisteRediteli, StahujDatabZWebu}) {
+                          Label4, DatabaseList.pisteRediteli(), StahujDatabZWebu}) {
         label->setAttribute(Qt::WA_Hover);
         label->installEventFilter(mouse);
     }
-    Anketa->viewport()->installEventFilter(new PollMouse(this));
-    for (int k = 0; k < 6; ++k)
-        connect(ANKETNI[k], &QPushButton::clicked, this, [this, k] { ANKETNIClick(k + 1); });
-    connect(POKRACUJPOREKLAME, &QPushButton::clicked, this, [this] { POKRACUJPOREKLAMEClick(); });
+    PollPanel->Connect();
 }
 
 void TFEditor::StartButtonState(QLabel* button, int state)
@@ -291,101 +269,11 @@ void TFEditor::pisteRediteliClick() { mq::OpenWebAddress(SiteAddress() + QString
 
 void TFEditor::StahujDatabZWebuClick() { mq::OpenWebAddress(SiteAddress() + QStringLiteral("/search")); }
 
-void TFEditor::otevriReklamLink()
-{
-    if (CurrentAdLink.size() > 2)
-        mq::OpenWebAddress(CurrentAdLink);
-}
+void TFEditor::otevriReklamLink() { PollPanel->otevriReklamLink(); }
 
-void TFEditor::ANKETNIClick(int k)
-{
-    if (k < 1 || k > 6 || !Reklama)
-        return;
-    Reklama->AnswerPoll(PollAnswerCodes[std::size_t(k - 1)], 0, 0);
-    Reklama->CountRun();
-    if (Screen == TEditorScreen::SelfGradedDrill || Screen == TEditorScreen::WrittenDrill)
-        NastavVzhled(Screen, TTestStep::Question);
-}
+void TFEditor::ANKETNIClick(int k) { PollPanel->ANKETNIClick(k); }
 
-void TFEditor::POKRACUJPOREKLAMEClick()
-{
-    if (!Reklama)
-        return;
-    Reklama->AnswerPoll(0, 0, 0);
-    Reklama->CountRun();
-    if ((Screen == TEditorScreen::SelfGradedDrill && SubMode == TTestStep::Answer)
-        || (Screen == TEditorScreen::WrittenDrill && SubMode > TTestStep::Question))
-        NastavVzhled(Screen, TTestStep::Question);
-}
-
-void TFEditor::ShowPollPanel(bool isPoll, int index)
-{
-    if (!Reklama)
-        return;
-    const std::vector<rReklamaVSouboru>& items = isPoll ? Reklama->Polls : Reklama->Ads;
-    if (index < 0 || index >= int(items.size()))
-        return;
-    const rReklamaVSouboru& r = items[std::size_t(index)];
-    Reklama->SelectedIsPoll = isPoll;
-    Reklama->SelectedIndex = index;
-    QStringList lines;
-    CurrentAdLink.clear();
-    for (const QString& text : r.Texts) {
-        // A link line reads " [caption]address]": the caption is shown, the
-        // address opened on a click.
-        const qsizetype open = text.indexOf(u'[');
-        const qsizetype mid = open >= 0 ? text.indexOf(u']', open) : -1;
-        const qsizetype end = mid >= 0 ? text.indexOf(u']', mid + 1) : -1;
-        if (end > mid && mid > open && open >= 0) {
-            lines << text.mid(open + 1, mid - open - 1);
-            CurrentAdLink = text.mid(mid + 1, end - mid - 1);
-        } else if (!text.isEmpty()) {
-            lines << text;
-        }
-    }
-    Anketa->setPlainText(lines.join(u'\n'));
-    const int options = isPoll ? std::min<int>(r.OptionCount, 6) : 0;
-    for (int k = 0; k < 6; ++k) {
-        ANKETNI[k]->setText(k < options ? r.Options[std::size_t(k)] : QString());
-        ANKETNI[k]->setVisible(k < options);
-        PollAnswerCodes[std::size_t(k)] = static_cast<quint8>(k + 1);
-    }
-    POKRACUJPOREKLAME->setVisible(!isPoll);
-}
-
-bool TFEditor::PickAdvertisement()
-{
-    for (const bool isPoll : {true, false}) {
-        const std::vector<rReklamaVSouboru>& items = isPoll ? Reklama->Polls : Reklama->Ads;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i].DayAnswered == 0) {
-                ShowPollPanel(isPoll, int(i));
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-QString TFEditor::AdvertisementLine() const
-{
-    const std::vector<rReklamaVSouboru>& items = Reklama->SelectedIsPoll ? Reklama->Polls : Reklama->Ads;
-    const rReklamaVSouboru& r = items.at(std::size_t(Reklama->SelectedIndex));
-    // The link line keeps its markup, so that the ad line opens it too.
-    QString line = r.Texts[0];
-    for (std::size_t i = 1; i < r.Texts.size(); ++i)
-        if (r.Texts[i].contains(u'[') && r.Texts[i].count(u']') >= 2)
-            line += r.Texts[i];
-    return line;
-}
-
-void TFEditor::HidePollPanel()
-{
-    Anketa->hide();
-    for (TShapeButton* button : ANKETNI)
-        button->hide();
-    POKRACUJPOREKLAME->hide();
-}
+void TFEditor::POKRACUJPOREKLAMEClick() { PollPanel->POKRACUJPOREKLAMEClick(); }
 
 void TFEditor::ShowPollStep()
 {
@@ -397,32 +285,9 @@ void TFEditor::ShowPollStep()
         BoxVocabulary->DeactivateAll();
         BoxVocabulary->ShowBoxes();
     }
-    const bool isPoll = Reklama->SelectedIsPoll;
-    const std::vector<rReklamaVSouboru>& items = isPoll ? Reklama->Polls : Reklama->Ads;
-    const int options = isPoll ? std::min<int>(items.at(std::size_t(Reklama->SelectedIndex)).OptionCount, 6) : 0;
-    // The panel fills the work area above the status bar: the text on top,
-    // the answers under it in two columns, or the one button that goes on.
+    // The panel fills the work area above the status bar.
     const int bottom = height() - (StatusBar1->isVisible() ? StatusBar1->height() : 0) - 10;
-    const int w = width() - 20;
-    const int rows = isPoll ? std::max(1, (options + 1) / 2) : 1;
-    const int buttonsTop = bottom - rows * 38;
-    Anketa->setGeometry(10, 10, w, std::max(40, buttonsTop - 18));
-    Anketa->show();
-    Anketa->raise();
-    if (isPoll) {
-        const int half = (w - 8) / 2;
-        for (int k = 0; k < options; ++k) {
-            ANKETNI[k]->setGeometry(10 + (k % 2) * (half + 8), buttonsTop + (k / 2) * 38, half, 32);
-            ANKETNI[k]->show();
-            ANKETNI[k]->raise();
-        }
-        FocusIfVisible(ANKETNI[0]);
-    } else {
-        POKRACUJPOREKLAME->setGeometry((width() - 180) / 2, buttonsTop, 180, 32);
-        POKRACUJPOREKLAME->show();
-        POKRACUJPOREKLAME->raise();
-        FocusIfVisible(POKRACUJPOREKLAME);
-    }
+    FocusIfVisible(PollPanel->Place(width(), bottom));
 }
 
 void TFEditor::OprogramuClick()

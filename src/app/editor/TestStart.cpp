@@ -156,53 +156,11 @@ void TFEditor::SetUpTestStart()
 
 void TFEditor::SetUpStudySlide()
 {
-    auto label = [this](const char* name, bool heading) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        if (heading) {
-            QFont f = l->font();
-            f.setBold(true);
-            f.setPointSize(f.pointSize() + 1);
-            l->setFont(f);
-        }
-        l->hide();
-        return l;
-    };
-    LZ_DenniProcviceni = label("LZ_DenniProcviceni", true);
-    LZ_Uceni = label("LZ_Uceni", true);
-    LZ_SpravaDatabaze = label("LZ_SpravaDatabaze", true);
-    LabelVybranychSlovicek = label("LabelVybranychSlovicek", false);
-    ZbyvaSlovicek = label("ZbyvaSlovicek", false);
-    DueCountLabel = label("DueCountLabel", false);
-    // The study panel: the pick tree on the left, the test types on the
-    // right. The layout engine docks them into it when it opens the study slide.
-    ZalozkaUceni_hlavniKomponenty = new QWidget(this);
-    ZalozkaUceni_hlavniKomponenty->setObjectName(QStringLiteral("ZalozkaUceni_hlavniKomponenty"));
-    auto* row = new QHBoxLayout(ZalozkaUceni_hlavniKomponenty);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    StudyPanel1 = new QWidget(ZalozkaUceni_hlavniKomponenty);
-    StudyPanel1->setObjectName(QStringLiteral("Panel1"));
-    StudyPanel1->setMinimumWidth(120);
-    StudyPanel2 = new QWidget(ZalozkaUceni_hlavniKomponenty);
-    StudyPanel2->setObjectName(QStringLiteral("Panel2"));
-    row->addWidget(StudyPanel1, 2);
-    row->addWidget(StudyPanel2, 3);
+    StudySlide = new TStudySlide(this);
     TestStart.panelTypuZkouseni->setMinimumHeight(60);
     TestStart.panelTypuZkouseni->setMaximumHeight(150);
-    ZalozkaUceni_hlavniKomponenty->hide();
-    if (!PaintEngine)
-        return;
-    TPaintControls& parts = PaintEngine->Controls();
-    parts.LZ_DenniProcviceni = LZ_DenniProcviceni;
-    parts.LZ_Uceni = LZ_Uceni;
-    parts.LZ_SpravaDatabaze = LZ_SpravaDatabaze;
-    parts.LabelVybranychSlovicek = LabelVybranychSlovicek;
-    parts.StudyPanel = ZalozkaUceni_hlavniKomponenty;
-    parts.StudyPanel1 = StudyPanel1;
-    parts.StudyPanel2 = StudyPanel2;
-    parts.ZbyvaSlovicek = ZbyvaSlovicek;
-    parts.DueCountLabel = DueCountLabel;
+    if (PaintEngine)
+        StudySlide->HandTo(PaintEngine->Controls());
 }
 
 void TFEditor::WireEngineCounters()

@@ -77,16 +77,17 @@ private:
 };
 
 TFEditor::TFEditor(QWidget* parent)
-    : TForm(parent), TEditorScreens(this), Screen(ScreenOwner->screen_), SubMode(ScreenOwner->step_)
+    : TForm(parent), TEditorScreens(this),
+      Languages(this, CardEdit, Drill, CardList.ZmenitJazykyOt, CardList.ZmenitJazykyOd), Screen(ScreenOwner->screen_),
+      SubMode(ScreenOwner->step_)
 {
     setObjectName(QStringLiteral("FEditor"));
+    Languages.EditingAskedCard = [this] { return EditFromTest != 0; };
     Timer_HintaPoOtevreniDatabaze = new QTimer(this);
     Timer_HintaPoOtevreniDatabaze->setInterval(100);
     Splitter1 = Make<QFrame>(this, "Splitter1");
     Label4 = Make<QLabel>(this, "Label4");
-    POKRACUJPOREKLAME = Make<TShapeButton>(this, "POKRACUJPOREKLAME");
-    ApplyFormButtonLook(POKRACUJPOREKLAME);
-    Anketa = Make<QTextEdit>(this, "Anketa");
+    PollPanel = new TPollPanel(this);
     StatusBar1 = Make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     // Its figures stand on white wherever the layout puts the line, also
@@ -97,11 +98,6 @@ TFEditor::TFEditor(QWidget* parent)
         palette.setColor(QPalette::Window, Qt::white);
         palette.setColor(QPalette::WindowText, Qt::black);
         StatusBar1->setPalette(palette);
-    }
-    const char* pollNames[6] = {"ANKETNI1", "ANKETNI2", "ANKETNI3", "ANKETNI4", "ANKETNI5", "ANKETNI6"};
-    for (int i = 0; i < 6; ++i) {
-        ANKETNI[i] = Make<TShapeButton>(this, pollNames[i]);
-        ApplyFormButtonLook(ANKETNI[i]);
     }
     Image1 = Make<QLabel>(this, "Image1");
     zalozka1 = Make<QFrame>(this, "zalozka1");
@@ -128,7 +124,6 @@ void TFEditor::FormCreate()
     connect(Session, &TDatabaseSession::Opened, this, &TFEditor::DatabaseOpened);
     connect(Session, &TDatabaseSession::Closed, this, &TFEditor::DatabaseClosed);
     connect(Session, &TDatabaseSession::LanguagesChanged, this, &TFEditor::NastavJazykyDatabaze);
-    connect(Session, &TDatabaseSession::DatabaseListChanged, this, &TFEditor::ListDatabases);
     connect(Session, &TDatabaseSession::TestBuildChanged, this, &TFEditor::ShowTestBuild);
     connect(Session, &TDatabaseSession::TestBuildFinished, this, &TFEditor::TestBuilt);
     connect(Session, &TDatabaseSession::FolderSelected, this, [this] {
@@ -138,7 +133,6 @@ void TFEditor::FormCreate()
     });
     connect(ScreenOwner, &TScreenOwner::SwitchRequested, this, &TFEditor::NastavVzhled);
     connect(ScreenOwner, &TScreenOwner::NewLookRequested, this, &TFEditor::ShowNewSettings);
-    connect(Session, &TDatabaseSession::ReviewStarted, this, &TFEditor::ShowSyncReview);
     // No hint is pending yet; the form and its splitter take the skin's background.
     Timer_HintaPoOtevreniDatabaze->stop();
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Splitter1)}) {
@@ -231,16 +225,7 @@ void TFEditor::FormCreate()
 
 void TFEditor::Localise()
 {
-    DatabaseList.ButOpen->SetCaption(UiTexts::BtnOpen);
-    DatabaseList.Otevt1->setText(UiTexts::BtnOpen);
-    DatabaseList.ButNew->SetCaption(UiTexts::BtnCreateNew);
-    DatabaseList.Vytvoit1->setText(UiTexts::BtnCreateNew);
-    DatabaseList.ButReNam->SetCaption(UiTexts::BtnRename);
-    DatabaseList.Pejmenovat1->setText(UiTexts::BtnRename);
-    DatabaseList.ButDel->SetCaption(UiTexts::BtnDelete);
-    DatabaseList.Smazat1->setText(UiTexts::BtnDelete);
-    DatabaseList.backUpDatabaze->setText(UiTexts::RestoreFromBackup);
-    DatabaseList.pisteRediteli->setText(UiTexts::SendFeedback);
+    DatabaseList.Localise();
     CardList.PrazdnaVetev->setText(UiTexts::NoFlashcardsInFolder);
     CardList.SeznamEdituj->SetCaption(UiTexts::BtnEdit);
     CardList.MenEditovat->setText(UiTexts::BtnEdit);
@@ -274,8 +259,8 @@ void TFEditor::Localise()
     CardEdit.BSmaz->SetCaption(UiTexts::BtnDelete);
     TestStart.Zkousej->setText(UiTexts::BtnStart);
     TestStart.BtnEditDrill->setText(UiTexts::DrillOptionsCaption);
-    POKRACUJPOREKLAME->setText(UiTexts::ContinueDots);
-    SyncReview.PotvrdSynch->SetCaption(UiTexts::ConfirmDatabaseAndContinue);
+    PollPanel->Localise();
+    SyncReview.Localise();
     CardList.mJazykKarticek->setText(UiTexts::LanguageOfFlashcards);
     CardList.mJazykOtazek->setText(UiTexts::LanguageOfQuestions);
     CardList.mJazykOdpovedi->setText(UiTexts::LanguageOfAnswers);
@@ -319,10 +304,11 @@ void TFEditor::WMHotKey(int id)
 
 void TFEditor::FormActivate()
 {
-    if (Screen == TEditorScreen::DatabaseList && DatabaseList.LDatabaze->topLevelItemCount() == 0)
-        Loc->HelpText = UiTexts::StartByCreatingNewDatabase;
-    else
-        Loc->HelpText.clear();
+    if (Screen == TEditorScreen::DatabaseList) {
+        DatabaseList.ShowHelp();
+        return;
+    }
+    Loc->HelpText.clear();
     mq::HelpBar(Loc->HelpText);
 }
 
@@ -340,7 +326,7 @@ void TFEditor::FormResize()
     if (!(SkinInUse() && (Screen == TEditorScreen::NewCard || Screen == TEditorScreen::EditCard)))
         StatusBar1->setGeometry(0, height() - h, width(), h);
     if (Screen == TEditorScreen::DatabaseList && !SkinInUse())
-        PlaceStartBoard();
+        DatabaseList.PlaceOnBoard(size());
 }
 
 bool TFEditor::SkinInUse() const { return PaintEngine && PaintEngine->Controls().Central; }
@@ -355,7 +341,7 @@ void TFEditor::RegisterWithPaintEngine()
         QString caption;
     };
     const Row rows[] = {
-        {Anketa, 0, 0, 0, 0, 201, 100, 100, 26, 121, 0, 0, 0, UiTexts::OpinionPoll},
+        {PollPanel->Anketa(), 0, 0, 0, 0, 201, 100, 100, 26, 121, 0, 0, 0, UiTexts::OpinionPoll},
         {CardEdit.LCesky, 0, 2, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
         {CardEdit.LAnglicky, 0, 2, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
         {Drill.LCeskyPis, 0, 52, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
@@ -365,21 +351,21 @@ void TFEditor::RegisterWithPaintEngine()
         {CardEdit.VlozitRev, 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
         {Drill.separe, 0, 94, 0, 0, 2, 5, 5, 0, 0, 0, 0, 0, {}},
         {Drill.PrepinaciTlacImag, 0, 90, 2, 0, 2, 8, 8, 0, 0, 0, 0, 0, {}},
-        {ANKETNI[0], 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
-        {ANKETNI[1], 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
-        {ANKETNI[2], 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 82, 4, {}},
-        {ANKETNI[3], 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 82, 4, {}},
-        {ANKETNI[4], 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 118, 4, {}},
-        {ANKETNI[5], 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 118, 4, {}},
+        {PollPanel->ANKETNI(0), 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
+        {PollPanel->ANKETNI(1), 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
+        {PollPanel->ANKETNI(2), 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 82, 4, {}},
+        {PollPanel->ANKETNI(3), 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 82, 4, {}},
+        {PollPanel->ANKETNI(4), 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 118, 4, {}},
+        {PollPanel->ANKETNI(5), 3, 50, 0, 0, 1, 48, 4, 10, 0, 32, sb + 118, 4, {}},
         {Drill.ButPokracovat, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {Drill.NejhorsiZnamka, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
         {Image1, 0, 2, 25, 0, 2, 10, 10, 0, 50, 0, 0, 0, {}},
-        {POKRACUJPOREKLAME, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {PollPanel->POKRACUJPOREKLAME(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {TestStart.BtnDailyTraining, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {TestStart.BtnEditDrill, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 88, 25, {}},
         {TestStart.SeznamMenuZkouseni, 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, {}},
         {TestStart.Zkousej, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
-        {SyncReview.PotvrdSynch, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
+        {SyncReview.PotvrdSynch(), 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
         {Drill.UkonciZk, 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
         {Drill.Zpet, 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 46, 0, {}},
         {Drill.Pokracuj, 2, 0, 25, 0, 1, 100, 40, 2, 50, 36, sb + 46, 25, {}},
@@ -464,10 +450,12 @@ void TFEditor::VisualNastaveni()
     EditorSettings.ConfirmDelete = 1;
     for (QWidget* memo : {CardEdit.MCesky, CardEdit.MAnglicky})
         ApplyLook(memo, EditorFonts[1], EditorSettings.EditColor);
-    for (QTextEdit* box : {Drill.MZKC, Drill.MZKA, Drill.MPisZKC, static_cast<QTextEdit*>(Drill.MPisZKA), Anketa})
+    for (QTextEdit* box :
+         {Drill.MZKC, Drill.MZKA, Drill.MPisZKC, static_cast<QTextEdit*>(Drill.MPisZKA), PollPanel->Anketa()})
         ApplyLook(box, EditorFonts[2], EditorSettings.TestColor);
-    for (QWidget* list : {static_cast<QWidget*>(CardList.ListView1), static_cast<QWidget*>(DatabaseList.LDatabaze)})
-        ApplyLook(list, EditorFonts[0], mq::clWhite);
+    ApplyLook(CardList.ListView1, EditorFonts[0], mq::clWhite);
+    DatabaseList.SetListLook(EditorFonts[0].toQFont(), mq::ColorToQColor(EditorFonts[0].Color),
+                             mq::ColorToQColor(mq::clWhite));
     Fstrom->ApplyListLook(EditorFonts[0].toQFont(), mq::ColorToQColor(EditorFonts[0].Color),
                           mq::ColorToQColor(mq::clWhite));
     CardList.ListView1->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));
@@ -508,8 +496,8 @@ void TFEditor::ShowNewSettings()
     VisualNastaveni(); // the hint switch too
     for (QWidget* field :
          {static_cast<QWidget*>(Drill.MPisZKA), static_cast<QWidget*>(Drill.MPisZKC), static_cast<QWidget*>(Drill.MZKA),
-          static_cast<QWidget*>(Drill.MZKC), static_cast<QWidget*>(Anketa), static_cast<QWidget*>(CardEdit.MCesky),
-          static_cast<QWidget*>(CardEdit.MAnglicky)})
+          static_cast<QWidget*>(Drill.MZKC), static_cast<QWidget*>(PollPanel->Anketa()),
+          static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky)})
         field->update();
     mq::ProcessMessages();
     // A test shows its question again, in the new look.

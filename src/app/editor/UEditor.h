@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/editor/CardLanguages.h"
 #include "app/editor/EditorSettings.h"
+#include "app/editor/PollPanel.h"
 #include "app/editor/Screens.h"
+#include "app/editor/StudySlide.h"
 #include "app/session/DatabaseSession.h"
 #include "app/session/EditorScreen.h"
 #include "store/UFolderTree.h"
@@ -58,10 +61,11 @@ public:
 
     // The only switch of the screen and its step (editor/ScreenSwitch.cpp).
     void NastavVzhled(TEditorScreen screen, TTestStep subMode = TTestStep::First);
-    // Refills the database list from the "V???.VCB" files of a folder.
-    void prohledaniDatabazi(const QString& folder);
 
-    // --- database list and database operations (editor/DatabaseList.cpp)
+    // --- the database list's commands, which it carries out itself
+    // (editor/DatabaseListScreen.cpp), and the operations on the open database
+    // (editor/DatabaseList.cpp)
+    void prohledaniDatabazi(const QString& folder);
     void ButOpenClick();
     void ButNewClick();
     void ButReNamClick();
@@ -86,12 +90,6 @@ public:
     // What the work form shows of a database that was opened or closed.
     void DatabaseOpened(bool created);
     void DatabaseClosed();
-    // The merged database under review, its confirm button waiting.
-    void ShowSyncReview();
-    // The database list read again, the named database selected in it.
-    void ListDatabases(const QString& selectName);
-    // Deletes a database's files with its backups; refuses the open one.
-    bool SmazDatabazi(const QString& base, const QString& name);
     // The languages of the open database reach the new cards and the menus.
     void NastavJazykyDatabaze();
     // The dictionaries of the open database's language pair.
@@ -100,24 +98,13 @@ public:
     void UkazOtevrenouDatabazi();
     // Reloads the open database from its files; false (and nothing open) when that fails.
     bool ZnovuNactiDatabazi();
-    // The database dialogs, each made anew: TNew (1 create, 0 properties), the
-    // open dialog, rename and the restore points of a database.
+    // The database dialogs, each made anew: TNew (1 create, 0 properties) and
+    // the open dialog.
     void ShowNewDialog(int mode);
     void ShowOpenDialog();
-    void ShowRenameDialog(const QString& base, const QString& name);
-    void ShowBackupDialog(const QString& base, const QString& name);
     // The absolute DATA/VCL folder.
     static QString DatabaseFolder();
     int FirstFilledFolder = -1; // node selected by the last open, -1 for none
-    // The work form's menu items of the database commands.
-    QMenu* MDatabaze;
-    QAction* CloseDatabaze1;
-    QAction* QuitDatabase;
-    QAction* SaveNow;
-    QAction* Zahodneulozenezmeny1;
-    QAction* New;
-    QAction* Open;
-    QAction* MenuSynchrBluetooth;
 
     // The card list (editor/CardList.cpp). NaplnBunky is the refresh that the
     // folder tree calls when a folder is selected or cards were dropped on one.
@@ -206,27 +193,17 @@ public:
     void Label4Click();
     void pisteRediteliClick();
     void StahujDatabZWebuClick();
+    // The poll panel's handlers, which hand over to it (editor/PollPanel.cpp).
     void otevriReklamLink();
     void ANKETNIClick(int k); // poll button k, 1..6
     void POKRACUJPOREKLAMEClick();
     void StartButtonState(QLabel* button, int state);
-    // Puts an advertisement or poll of the state store into the poll panel and
-    // makes it the one an answer goes to.
-    void ShowPollPanel(bool isPoll, int index);
-    // Picks the item a drill run shows, a waiting poll before a waiting
-    // advertisement, and puts it into the poll panel; false when none waits.
-    bool PickAdvertisement();
-    // The ad line of the main window: the picked item's first text and its link.
-    QString AdvertisementLine() const;
     // The answer step of a drill run that shows an item: the poll panel stands
     // in the place of the boxes until the user answers or goes on.
     void ShowPollStep();
-    void HidePollPanel();
     bool AdvertisementRun = false; // this drill step's run shows an item
     // The due count again, after a practice or a change of the cards.
     void RefreshDueCount();
-    std::array<quint8, 6> PollAnswerCodes{};
-    QString CurrentAdLink;
     quint8 StartButtonPressed = 0;
     quint8 StartWhenBuilt = 0;          // the study button was pressed while the test was being built
     QLabel* StahujDatabZWebu = nullptr; // the card-search link
@@ -298,15 +275,7 @@ public:
     void WireEngineCounters();
     // The study slide's captions, panels and labels, handed to the layout engine.
     void SetUpStudySlide();
-    QLabel* LZ_DenniProcviceni = nullptr;
-    QLabel* LZ_Uceni = nullptr;
-    QLabel* LZ_SpravaDatabaze = nullptr;
-    QLabel* LabelVybranychSlovicek = nullptr;
-    QLabel* ZbyvaSlovicek = nullptr; // the cards still to come in the drill
-    QLabel* DueCountLabel = nullptr; // "<n> flashcards planned in Daily training ..."
-    QWidget* ZalozkaUceni_hlavniKomponenty = nullptr;
-    QWidget* StudyPanel1 = nullptr; // its Panel1: the pick tree
-    QWidget* StudyPanel2 = nullptr; // its Panel2: the test types and options
+    TStudySlide* StudySlide = nullptr;
 
     std::int32_t DueTodayCount = 0;
     quint8 DailyPracticeRunning = 0;
@@ -328,13 +297,15 @@ public:
     TFrMenuZk* FrMenuZk = nullptr;
     QWidget* DrillBar = nullptr; // the drill's buttons, placed by the layout engine
     QLabel* StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
-    // Card-side languages, keyboards and speech (editor/Languages.cpp).
+    // Card-side languages, keyboards and speech: the languages component's
+    // (editor/CardLanguages.cpp), which the handlers hand over to
+    // (editor/Languages.cpp).
+    TCardLanguages Languages;
     void SetUpLanguages();
     static void NaplnComboJazyky(QComboBox* combo);
     static int VyberVCombu(const QString& name, QComboBox* combo);
     void NaplnJazyky(bool withAnswer, int cardIndex);
     void NaplnJazykyPrimo(bool withAnswer, int questionCode, int answerCode);
-    int DisplayedSideLanguage(int side, int cardIndex);
     void NastavKlavesniceVMemu(int code);
     void langCH();
     void InstalovatHlas(int code);
@@ -346,25 +317,6 @@ public:
     // The pointer over a box's speaker: what a click there does.
     void MouseEnterRepro(QLabel* speaker);
     void MouseEnterNoRepro(QLabel* speaker);
-    std::int16_t CurrentQuestionLanguage = -1;
-    std::int16_t CurrentAnswerLanguage = -1;
-    std::int32_t NewCardQuestionLanguage = -1;
-    std::int32_t NewCardAnswerLanguage = -1;
-    quint8 KeyboardFollowsLanguage = 1;
-    quint8 LanguageChangeInProgress = 0;
-    QMenu* jazykyPopUp = nullptr;
-    QAction* MenuJazyk1 = nullptr;
-    QAction* Menujazyk2 = nullptr;
-    QMenu* jazykyPopMenuOdpoved = nullptr;
-    QAction* MenuJazyk1Odp = nullptr;
-    QAction* MenuJazyk2Odp = nullptr;
-    QMenu* PopUpReproOtazka = nullptr;
-    QAction* VyslovitVzdy1 = nullptr;
-    QMenu* PopUpReproOdpoved = nullptr;
-    QAction* VyslovitVzdy2 = nullptr;
-    // The server's link to a voice of a language (its one-shot request);
-    // empty when the server cannot be reached.
-    std::function<QString(int language)> RequestVoiceLink;
 
     // The screen and the drill's step, as the screen owner keeps them.
     const TEditorScreen& Screen;
@@ -398,14 +350,13 @@ public:
     QTimer* Timer_HintaPoOtevreniDatabaze;
     QFrame* Splitter1;
     QLabel* Label4;
-    TShapeButton* POKRACUJPOREKLAME;
-    QTextEdit* Anketa;
     QStatusBar* StatusBar1;
     // Further controls that the layout engine places.
-    TShapeButton* ANKETNI[6];
     QLabel* Image1;
     QFrame* zalozka1;
     QFrame* zalozka2;
+    // The poll panel of a drill run, made with the form's controls.
+    TPollPanel* PollPanel = nullptr;
 
     // The figures of the status line fitted to its width.
     void FitStatusPanels();
@@ -442,21 +393,9 @@ private:
     QObject* drillKeys_ = nullptr; // the drill's key and mouse filter
     QObject* pickMouse_ = nullptr; // the pick screen's mouse filter
     void Localise();
-    class MemoWatcher;
-    void MemoEnter(QWidget* memo);
-    void MemoExit();
-    void ChooseLanguage(int side, int which);
-    void ShowSpeechMenu(QMenu* menu, QAction* item);
-    void ToggleAlwaysSpeak(QAction* item);
-    QWidget* SpeechMenuMemo(QMenu* menu) const;
-    void SpeakAutomatically(QWidget* memo);
-    // The fields a card side is typed into: question, answer, written answer.
-    std::array<QWidget*, 3> CardMemos() const;
-    QWidget* FocusedCardMemo() const;
     void SetUpCardList();
     void ConnectCardList();
     void ConnectCardEdit();
-    void PlaceStartBoard();
     void RegisterWithPaintEngine();
     void ConnectDatabaseList();
     void SelectFirstFilledFolder();
@@ -464,6 +403,16 @@ private:
     // True once the central host carries the skin's slides.
     bool SkinInUse() const;
 
+    // The work form's menu items of the database commands, found by their
+    // names like every control of the form.
+    QMenu* MDatabaze = nullptr;
+    QAction* CloseDatabaze1 = nullptr;
+    QAction* QuitDatabase = nullptr;
+    QAction* SaveNow = nullptr;
+    QAction* Zahodneulozenezmeny1 = nullptr;
+    QAction* New = nullptr;
+    QAction* Open = nullptr;
+    QAction* MenuSynchrBluetooth = nullptr;
     TabFilter* tabFilter_ = nullptr;
     qint32 firstTimeBalloonTicks_ = 0; // the first-time balloon's countdown
 };

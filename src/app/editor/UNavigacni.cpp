@@ -449,8 +449,8 @@ bool TFNavigacni::CardUnsaved() const
     if ((FEditor->EditorState[0] != 0) != ((card.LearningState & 1) == 0))
         return true;
     const auto code = [](std::uint16_t stored) { return stored == kLanguageUnset ? -1 : int(stored); };
-    return code(card.QuestionLanguage) != e->CurrentQuestionLanguage
-        || code(card.AnswerLanguage) != e->CurrentAnswerLanguage;
+    return code(card.QuestionLanguage) != e->Languages.CurrentQuestionLanguage()
+        || code(card.AnswerLanguage) != e->Languages.CurrentAnswerLanguage();
 }
 
 bool TFNavigacni::KeepUnsavedCard()

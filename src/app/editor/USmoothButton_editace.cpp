@@ -27,7 +27,7 @@ void TFSmoothButton_editace::Buttons(TSmoothButton* (&out)[9]) const
     const TCardListScreen& l = FEditor->CardList;
     TSmoothButton* const all[9] = {e.Vlozit,       e.Bstorno,      e.UlozeniSl,
                                    e.BSmaz,        l.SeznamImport, l.SeznamSmaz,
-                                   l.SeznamEdituj, l.SeznamInfo,   FEditor->SyncReview.PotvrdSynch};
+                                   l.SeznamEdituj, l.SeznamInfo,   FEditor->SyncReview.PotvrdSynch()};
     std::copy(std::begin(all), std::end(all), std::begin(out));
 }
 
@@ -66,7 +66,7 @@ void TFSmoothButton_editace::Actualize(int mode)
         shown = {l.SeznamEdituj, l.SeznamSmaz, l.SeznamInfo, l.SeznamImport};
         break;
     case 4:
-        shown = {FEditor->SyncReview.PotvrdSynch};
+        shown = {FEditor->SyncReview.PotvrdSynch()};
         break;
     default:
         break;

@@ -769,12 +769,13 @@ void TPaint::SetupSlides()
     if (!background_->pixmap().isNull() && background_->size() == central->size())
         return;
     background_->setGeometry(central->rect());
-    QImage picture = LoadSkinPicture(QStringLiteral("images/border/backGround.png"));
+    if (backgroundPicture_.isNull())
+        backgroundPicture_ = LoadSkinPicture(QStringLiteral("images/border/backGround.png"));
     QImage scaled(central->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     scaled.fill(mq::ColorToQColor(kWorkAreaColour));
-    if (!picture.isNull()) {
+    if (!backgroundPicture_.isNull()) {
         QPainter p(&scaled);
-        p.drawImage(scaled.rect(), picture);
+        p.drawImage(scaled.rect(), backgroundPicture_);
     }
     background_->setPixmap(QPixmap::fromImage(scaled));
     background_->lower();
@@ -869,8 +870,8 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
         int style, left, right, top, bottom;
     };
     const PlainBox plain[] = {
-        {screens_.DatabaseList.LDatabaze, 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
-        {screens_.TestStart.ListView3, 4, 0, 0, 0, 0},         {controls_.Tree_View1, 5, 0, 0, 0, 0},
+        {screens_.DatabaseList.LDatabaze(), 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
+        {screens_.TestStart.ListView3, 4, 0, 0, 0, 0},           {controls_.Tree_View1, 5, 0, 0, 0, 0},
         {screens_.CardList.ListView1, 4, 0, 0, 0, 68},
     };
     const std::pair<QWidget*, int> memo[] = {
@@ -902,7 +903,7 @@ void TPaint::LayoutStartBoard()
 {
     LayoutMode = 1;
     const TDatabaseListScreen& list = screens_.DatabaseList;
-    list.LZ_VsechnyDatabaze->setText(UiTexts::MyFlashcardsDatabases);
+    list.LZ_VsechnyDatabaze()->setText(UiTexts::MyFlashcardsDatabases);
     if (controls_.CardListMenu)
         controls_.CardListMenu->setEnabled(false);
     if (controls_.DropProbeTimer)
@@ -917,17 +918,17 @@ void TPaint::LayoutStartBoard()
     const QSize s = slide->size();
     PlaceIn(controls_.WorkForm, slide, PaintGeometry::StartBoardWorkForm(s, Compact()));
     ShowIf(controls_.WorkForm, true);
-    Boxes({list.LDatabaze});
+    Boxes({list.LDatabaze()});
     const QVector<QRect> buttons = PaintGeometry::StartBoardButtons(s, Compact() ? 130 : 150, Compact());
-    QWidget* const order[] = {list.ButOpen, list.ButNew, list.ButReNam, list.ButDel};
+    QWidget* const order[] = {list.ButOpen(), list.ButNew(), list.ButReNam(), list.ButDel()};
     for (int i = 0; i < 4; ++i) {
         PlaceIn(order[i], slide, buttons[i]);
         ShowIf(order[i], true);
     }
-    list.LZ_VsechnyDatabaze->adjustSize();
-    PlaceIn(list.LZ_VsechnyDatabaze, slide, QRect(QPoint(26, 11), list.LZ_VsechnyDatabaze->size()));
-    list.LZ_VsechnyDatabaze->show();
-    QWidget* const feedback = list.pisteRediteli;
+    list.LZ_VsechnyDatabaze()->adjustSize();
+    PlaceIn(list.LZ_VsechnyDatabaze(), slide, QRect(QPoint(26, 11), list.LZ_VsechnyDatabaze()->size()));
+    list.LZ_VsechnyDatabaze()->show();
+    QWidget* const feedback = list.pisteRediteli();
     const QSize fs = feedback->sizeHint().expandedTo(QSize(1, 1));
     PlaceIn(feedback, slide,
             QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));

@@ -360,6 +360,9 @@ private:
     QVector<tVlastnostiKomponent> registry_;
     tVlastnostiKomponent formItem_;
     QLabel* background_ = nullptr;
+    // The ground's picture, decoded once: the host takes more than one size
+    // while the program starts, and the ground is drawn again for each.
+    QImage backgroundPicture_;
     QString prefix_;
     quint8 parked_ = 0;
     TScreen sets_[3];

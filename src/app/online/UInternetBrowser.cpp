@@ -1,5 +1,6 @@
 #include "app/online/UInternetBrowser.h"
 
+#include "app/online/CatalogueEngine.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/UVlozeneOknoSBrowserem.h"
 #include "app/online/downloadForm.h"
@@ -28,7 +29,6 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <memory>
@@ -165,18 +165,23 @@ void TFInternetBrowser::FormCreate()
     SetPicture(IcoDownload, "downddisabled.bmp");
     DrawSwitch();
 
-    Browser = new TVlozeneOknoSBrowserem(PanelBrowser);
+    TCatalogueEngine* engine = CatalogueEngine();
+    if (!engine) {
+        FirstLoadWait.reset();
+        return;
+    }
+    Browser = new TVlozeneOknoSBrowserem(*engine, PanelBrowser);
     PanelBrowser->layout()->addWidget(Browser);
     PanelZavrit->raise();
-    Browser->Page->BeforeNavigate = [this](const QUrl& url, bool) {
+    Browser->WebBrowser1->BeforeNavigate = [this](const QUrl& url, bool) {
         return WebBrowser1BeforeNavigate2(url.toString());
     };
-    connect(Browser->WebBrowser1, &QWebEngineView::loadFinished, this, [this](bool) {
+    Browser->WebBrowser1->LoadFinished = [this](bool) {
         if (FirstLoadDone)
             return;
         FirstLoadDone = true;
         FirstLoadWait.reset();
-    });
+    };
     const QString first = DefaultSearchApplies()
         ? VychoziOdkazProStahovani(OnlineHooks.Store()->Header.Language1, OnlineHooks.Store()->Header.Language2)
         : Site() + kSearchPath;
@@ -206,7 +211,7 @@ void TFInternetBrowser::Navigate(const QString& address)
     // Only web pages are opened, whatever a message or a page asks for.
     if (!IsWebAddress(address) || !Browser)
         return;
-    Browser->WebBrowser1->load(QUrl(address));
+    Browser->WebBrowser1->Load(QUrl(address));
 }
 
 void TFInternetBrowser::ZadejJinouAdresu(const QString& address) { Navigate(address); }
@@ -439,9 +444,9 @@ bool TFInternetBrowser::eventFilter(QObject* watched, QEvent* event)
         else if (type == QEvent::MouseButtonRelease && live) {
             SetPicture(p.icon, p.up);
             if (p.icon == IcoGoBack && Browser)
-                Browser->WebBrowser1->back();
+                Browser->WebBrowser1->Back();
             else if (p.icon == IcoGoForw && Browser)
-                Browser->WebBrowser1->forward();
+                Browser->WebBrowser1->Forward();
             else if (p.icon == IcoDownload)
                 IcoDownloadClick();
         }
@@ -450,9 +455,24 @@ bool TFInternetBrowser::eventFilter(QObject* watched, QEvent* event)
     return TForm::eventFilter(watched, event);
 }
 
+namespace {
+
+// The browser's module is loaded with the first window; without it there is no
+// catalogue to open, and the user is told why.
+bool BrowserEngineLoads()
+{
+    QString why;
+    if (CatalogueEngine(&why))
+        return true;
+    mq::MessageBox(UiTexts::CatalogueBrowserMissing.arg(why), UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Error);
+    return false;
+}
+
+} // namespace
+
 void OpenInCatalogue(const QString& address)
 {
-    if (!IsWebAddress(address))
+    if (!IsWebAddress(address) || (!FInternetBrowser && !BrowserEngineLoads()))
         return;
     if (!FInternetBrowser) {
         auto* window = new TFInternetBrowser();
@@ -467,6 +487,8 @@ void OpenInCatalogue(const QString& address)
 void OpenCatalogueWindow()
 {
     if (!FInternetBrowser) {
+        if (!BrowserEngineLoads())
+            return;
         (new TFInternetBrowser())->FormCreate();
         FInternetBrowser->show();
         return;

@@ -14,7 +14,7 @@ TForm4* Form4 = nullptr;
 
 void TForm4::FormCreate()
 {
-    FEditor->DatabaseList.LDatabaze->clear();
+    FEditor->DatabaseList.Clear();
     mq::ProcessMessages();
     // A save or restore that a crash cut off is finished or dropped before the
     // folder is listed. A folder that cannot be tidied is listed all the same.

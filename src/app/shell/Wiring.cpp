@@ -176,7 +176,7 @@ void WireOnline()
 
     FMain->aktualizovatreklamu1->setEnabled(!AccountStore.AccountEmail.isEmpty());
     QObject::connect(FMain->aktualizovatreklamu1, &QAction::triggered, FMain, [] { FEditor->AktualizaceReklamy(); });
-    FEditor->RequestVoiceLink = [](int language) {
+    FEditor->Languages.RequestVoiceLink = [](int language) {
         QString link;
         TWaitWindow wait;
         try {
@@ -220,7 +220,7 @@ void WireBars()
     parts.LearningBarActualize = [](int mode, int focus) { SmoothButtonForm->Actualize(mode, quint8(focus)); };
     parts.EditBarActualize = [](int mode) { FSmoothButton_editace->Actualize(mode); };
     // An advertisement runs while its panel is on the drill screen.
-    parts.AdvertisementRunning = [] { return FEditor->Anketa->isVisible(); };
+    parts.AdvertisementRunning = [] { return FEditor->PollPanel->IsShown(); };
     // Back from editing the card being asked: the drill's layout as it was.
     FEditor->RebuildTestLayout = [] { FEditor->ResetTestLayout(); };
     AForm->InputLanguageChanged = [] { FEditor->langCH(); };
@@ -343,7 +343,7 @@ QStringList UnsetHooks()
         {"TFEditor.ShowPictureBoard", FEditor && FEditor->ShowPictureBoard},
         {"TFEditor.OpenAdUpdateDialog", FEditor && FEditor->OpenAdUpdateDialog},
         {"TFEditor.RebuildTestLayout", FEditor && FEditor->RebuildTestLayout},
-        {"TFEditor.RequestVoiceLink", FEditor && FEditor->RequestVoiceLink},
+        {"TCardLanguages.RequestVoiceLink", FEditor && FEditor->Languages.RequestVoiceLink},
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
         {"TFstrom.LeaveUnsavedCard", Fstrom && Fstrom->LeaveUnsavedCard},
         {"TFstrom.PickBranchForTest", Fstrom && Fstrom->PickBranchForTest},

@@ -8,8 +8,6 @@
 
 int main(int argc, char** argv)
 {
-    // The catalogue's browser shares its drawing contexts with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     PrepareBrowserEngine(geteuid() == 0);
     TApplicationObject app(argc, argv);
     Application.Title = QStringLiteral("Memoquill");

@@ -144,7 +144,7 @@ protected:
         dir().write(QStringLiteral("DATA/VCL/") + base + QStringLiteral(".TRE"), image.tre);
     }
 
-    QTreeWidget* List() { return FEditor->DatabaseList.LDatabaze; }
+    QTreeWidget* List() { return FEditor->DatabaseList.LDatabaze(); }
 
     // The working folder holds only the database V001 as given, spoilt by
     // `spoil`, and the list shows it.
@@ -173,7 +173,7 @@ protected:
     // Fills the create dialog the user opened and presses OK.
     void CreateThroughDialog(const QString& name, int language1, int language2)
     {
-        FEditor->DatabaseList.ButNew->Click();
+        FEditor->DatabaseList.ButNew()->Click();
         ASSERT_NE(FNew, nullptr);
         EXPECT_TRUE(FNew->isVisible());
         EXPECT_EQ(FNew->windowModality(), Qt::ApplicationModal);
@@ -210,7 +210,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     ASSERT_EQ(List()->topLevelItemCount(), 0);
 
     // Create: the name is required, then the languages.
-    FEditor->DatabaseList.ButNew->Click();
+    FEditor->DatabaseList.ButNew()->Click();
     ASSERT_NE(FNew, nullptr);
     FNew->OK->click();
     FNew->Edit1->setText(QStringLiteral("Spanish"));
@@ -240,8 +240,8 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     ASSERT_EQ(Fstrom->Tree.Count(), 1);
     EXPECT_EQ(Fstrom->Tree.Node(0).Name, QStringLiteral("Spanish"));
     EXPECT_EQ(Fstrom->SelectedNode(), 0); // its rename is checked on a real display (journey)
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 1);
-    EXPECT_EQ(FEditor->NewCardAnswerLanguage, 0);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), 1);
+    EXPECT_EQ(FEditor->Languages.NewCardAnswerLanguage(), 0);
 
     // A card, then close with saving.
     TVocabulary card;
@@ -258,7 +258,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
 
     // Open: a backup first, then the database with its card.
     Select(0);
-    FEditor->DatabaseList.ButOpen->Click();
+    FEditor->DatabaseList.ButOpen()->Click();
     ASSERT_EQ(DatabaseOpen, 1);
     ASSERT_EQ(DMan->CardTable.size(), 1u);
     EXPECT_EQ(Session->CurrentDatabaseName(), QStringLiteral("Spanish"));
@@ -274,7 +274,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
 
     // Rename through the dialog.
     Select(0);
-    FEditor->DatabaseList.ButReNam->Click();
+    FEditor->DatabaseList.ButReNam()->Click();
     ASSERT_NE(FPrejmenuj, nullptr);
     EXPECT_EQ(FPrejmenuj->Edit1->text(), QStringLiteral("Spanish"));
     FPrejmenuj->Edit1->setText(QStringLiteral("Español"));
@@ -287,7 +287,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
 
     // Restore the point the open made: the card comes back.
     Select(0);
-    FEditor->DatabaseList.backUpDatabaze->trigger();
+    FEditor->DatabaseList.backUpDatabaze()->trigger();
     ASSERT_NE(BackUpDialog, nullptr);
     EXPECT_EQ(BackUpDialog->windowTitle(), QStringLiteral("Database backups - \"Español\""));
     ASSERT_GE(BackUpDialog->ListView1->topLevelItemCount(), 1);
@@ -340,7 +340,7 @@ TEST_F(Databases, TypingALanguageNameChoosesItInTheDatabaseDialog)
     constexpr int kEnglish = 0, kSpanish = 1, kFrench = 2;
     Start();
     Reklama->NumberList = {kFrench};
-    FEditor->DatabaseList.ButNew->Click();
+    FEditor->DatabaseList.ButNew()->Click();
     ASSERT_NE(FNew, nullptr);
     FNew->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(FNew));
@@ -401,7 +401,7 @@ TEST_F(Databases, AnOpenShowsTheStudySlideAndTheFirstTimeBalloon)
     Start();
     EditorSettings.FirstTimeBalloon = 1;
     Select(0);
-    FEditor->DatabaseList.ButOpen->Click();
+    FEditor->DatabaseList.ButOpen()->Click();
     Settle();
     ASSERT_EQ(DatabaseOpen, 1);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 2);
@@ -435,7 +435,7 @@ TEST_F(Databases, APressInThePickTreeEndsTheFirstTimeBalloon)
     Start();
     EditorSettings.FirstTimeBalloon = 1;
     Select(0);
-    FEditor->DatabaseList.ButOpen->Click();
+    FEditor->DatabaseList.ButOpen()->Click();
     Settle();
     for (int tick = 1; tick <= 30; ++tick)
         FEditor->Timer_HintaPoOtevreniDatabazeTimer();
@@ -449,7 +449,7 @@ TEST_F(Databases, APressInThePickTreeEndsTheFirstTimeBalloon)
     answers_.push(mq::IdYes);
     FEditor->CloseDatabaze1Click();
     Select(0);
-    FEditor->DatabaseList.ButOpen->Click();
+    FEditor->DatabaseList.ButOpen()->Click();
     Settle();
     EXPECT_FALSE(FEditor->Timer_HintaPoOtevreniDatabaze->isActive());
 }
@@ -584,7 +584,7 @@ TEST_F(Databases, ManageTheDatabaseAndAReopenKeepTheFoldersOnDisk)
         MakeDatabase(QStringLiteral("Words"), 3, 0, 1, {QStringLiteral("Words"), QStringLiteral("Phrases")}));
     Start();
     Select(0);
-    FEditor->DatabaseList.ButOpen->Click();
+    FEditor->DatabaseList.ButOpen()->Click();
     Settle();
     ASSERT_EQ(DatabaseOpen, 1);
     ASSERT_EQ(Fstrom->Tree.Count(), 2);
@@ -603,7 +603,7 @@ TEST_F(Databases, ManageTheDatabaseAndAReopenKeepTheFoldersOnDisk)
     FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     Settle();
     Select(0);
-    FEditor->DatabaseList.ButOpen->Click();
+    FEditor->DatabaseList.ButOpen()->Click();
     Settle();
     ASSERT_EQ(DatabaseOpen, 1);
     for (const mq::MessageRequest& asked : answers_.asked())
@@ -898,7 +898,7 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     Settle();
     EXPECT_EQ(DMan->LanguagesUnset, 0);
     EXPECT_EQ(DMan->Header.Language2, 3);
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 3);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), 3);
     answers_.push(mq::IdYes);
     FEditor->CloseDatabaze1Click();
 
@@ -906,8 +906,8 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     Select(1);
     FEditor->ButOpenClick();
     ASSERT_EQ(DatabaseOpen, 1);
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, -1);
-    EXPECT_EQ(FEditor->NewCardAnswerLanguage, -1);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), -1);
+    EXPECT_EQ(FEditor->Languages.NewCardAnswerLanguage(), -1);
     EXPECT_EQ(Session->Dictionaries().Loaded, 0);
     ASSERT_NE(FNew, nullptr);
     EXPECT_EQ(FNew->ComboBox2->currentIndex(), -1);
@@ -988,8 +988,8 @@ TEST_F(Databases, CommandsWithoutASelectedRowSaySo)
     FEditor->ButOpenClick(); // nothing happens
     EXPECT_EQ(DatabaseOpen, 0);
     EXPECT_TRUE(answers_.asked().empty());
-    for (QAction* command :
-         {FEditor->DatabaseList.Pejmenovat1, FEditor->DatabaseList.Smazat1, FEditor->DatabaseList.backUpDatabaze}) {
+    for (QAction* command : {FEditor->DatabaseList.Pejmenovat1(), FEditor->DatabaseList.Smazat1(),
+                             FEditor->DatabaseList.backUpDatabaze()}) {
         command->trigger();
         EXPECT_EQ(answers_.asked().back().text, UiTexts::NoDatabaseSelected);
     }
@@ -1207,7 +1207,7 @@ TEST_F(Databases, ANameAnotherDatabaseHasIsAskedAbout)
     Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("One"), 0));
     Put(QStringLiteral("V002"), MakeDatabase(QStringLiteral("Two"), 0));
     Start();
-    FEditor->DatabaseList.ButNew->Click();
+    FEditor->DatabaseList.ButNew()->Click();
     ASSERT_NE(FNew, nullptr);
     FNew->Edit1->setText(QStringLiteral("One"));
     Pick(FNew->ComboBox2, 0);
@@ -1247,13 +1247,13 @@ TEST_F(Databases, ANameAnotherDatabaseHasIsAskedAbout)
     const int two = Rows().indexOf(QStringLiteral("Two/V002"));
     ASSERT_GE(two, 0);
     Select(two);
-    FEditor->DatabaseList.ButReNam->Click();
+    FEditor->DatabaseList.ButReNam()->Click();
     ASSERT_NE(FPrejmenuj, nullptr);
     FPrejmenuj->OK->click();
     Settle();
     EXPECT_EQ(answers_.asked().back().text, UiTexts::CloseDatabaseAsk); // nothing asked since
     Select(Rows().indexOf(QStringLiteral("Two/V002")));
-    FEditor->DatabaseList.ButReNam->Click();
+    FEditor->DatabaseList.ButReNam()->Click();
     FPrejmenuj->Edit1->setText(QStringLiteral("One"));
     answers_.push(mq::IdNo);
     FPrejmenuj->OK->click();
@@ -1274,7 +1274,7 @@ TEST_F(Databases, WithoutAFreeFileNameNoDatabaseIsMade)
     for (int n = 1; n <= 999; ++n)
         dir().write(
             QString::fromLatin1(n % 2 ? "DATA/VCL/v%1.vcb" : "DATA/VCL/V%1.VCB").arg(n, 3, 10, QLatin1Char('0')), "x");
-    FEditor->DatabaseList.ButNew->Click();
+    FEditor->DatabaseList.ButNew()->Click();
     ASSERT_NE(FNew, nullptr);
     FNew->Edit1->setText(QStringLiteral("Thousandth"));
     Pick(FNew->ComboBox2, 0);

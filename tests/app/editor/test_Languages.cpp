@@ -173,8 +173,8 @@ TEST_F(EditorLanguages, SwitchOptionExchangesTheSidesOfTestsButNotOfDailyPractic
                           Case{TEditorScreen::EditCard, kModeAllCards, kCzech}}) {
         FEditor->NastavVzhled(c.screen, IsDrill(c.screen) ? TTestStep::Question : TTestStep::First);
         Zkouseni->Options.mode = c.mode;
-        EXPECT_EQ(FEditor->DisplayedSideLanguage(1, 0), c.side1) << int(c.screen) << " " << c.mode;
-        EXPECT_EQ(FEditor->DisplayedSideLanguage(2, 0), c.side1 == kCzech ? kEnglish : kCzech);
+        EXPECT_EQ(FEditor->Languages.DisplayedSideLanguage(1, 0), c.side1) << int(c.screen) << " " << c.mode;
+        EXPECT_EQ(FEditor->Languages.DisplayedSideLanguage(2, 0), c.side1 == kCzech ? kEnglish : kCzech);
     }
     TestOptions.Switch = 0;
 }
@@ -185,28 +185,28 @@ TEST_F(EditorLanguages, LanguageMenusOfTheEditorSetTheCurrentAndNewCardLanguages
     OpenCards();
     FEditor->NastavVzhled(TEditorScreen::NewCard);
     FEditor->onclickLanguageOtazka();
-    EXPECT_EQ(FEditor->MenuJazyk1->text(), QStringLiteral("Czech"));
-    EXPECT_EQ(FEditor->Menujazyk2->text(), QStringLiteral("English"));
-    FEditor->jazykyPopUp->hide();
-    FEditor->Menujazyk2->trigger();
-    EXPECT_EQ(FEditor->CurrentQuestionLanguage, kEnglish);
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, kEnglish);
+    EXPECT_EQ(FEditor->Languages.MenuJazyk1()->text(), QStringLiteral("Czech"));
+    EXPECT_EQ(FEditor->Languages.Menujazyk2()->text(), QStringLiteral("English"));
+    FEditor->Languages.jazykyPopUp()->hide();
+    FEditor->Languages.Menujazyk2()->trigger();
+    EXPECT_EQ(FEditor->Languages.CurrentQuestionLanguage(), kEnglish);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), kEnglish);
     EXPECT_EQ(Tag(FEditor->CardEdit.MCesky), kEnglish);
-    FEditor->MenuJazyk1Odp->trigger();
-    EXPECT_EQ(FEditor->CurrentAnswerLanguage, kCzech);
-    EXPECT_EQ(FEditor->NewCardAnswerLanguage, kCzech);
+    FEditor->Languages.MenuJazyk1Odp()->trigger();
+    EXPECT_EQ(FEditor->Languages.CurrentAnswerLanguage(), kCzech);
+    EXPECT_EQ(FEditor->Languages.NewCardAnswerLanguage(), kCzech);
 
     // An edited card: the new-card languages stay.
     FEditor->NastavVzhled(TEditorScreen::EditCard);
-    FEditor->MenuJazyk1->trigger();
-    EXPECT_EQ(FEditor->CurrentQuestionLanguage, kCzech);
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, kEnglish);
+    FEditor->Languages.MenuJazyk1()->trigger();
+    EXPECT_EQ(FEditor->Languages.CurrentQuestionLanguage(), kCzech);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), kEnglish);
 
     // A database whose second language is unset.
     DMan->Header.Language2 = kLanguageUnset;
     FEditor->onclickLanguageOdpoved();
-    EXPECT_EQ(FEditor->MenuJazyk2Odp->text(), UiTexts::NotDefined);
-    FEditor->jazykyPopMenuOdpoved->hide();
+    EXPECT_EQ(FEditor->Languages.MenuJazyk2Odp()->text(), UiTexts::NotDefined);
+    FEditor->Languages.jazykyPopMenuOdpoved()->hide();
     // Cards in the table are not touched from the editor.
     EXPECT_EQ(DMan->CardTable[0].QuestionLanguage, kCzech);
 }
@@ -218,15 +218,14 @@ TEST_F(EditorLanguages, NewCardAsksInTheLanguageLearnt)
     Start();
     OpenCards();
     DatabaseOpen = 1;
-    FEditor->NewCardQuestionLanguage = -1;
-    FEditor->NewCardAnswerLanguage = -1;
+    FEditor->Languages.SetNewCardLanguages(-1, -1);
     FEditor->NastavVzhled(TEditorScreen::NewCard);
-    EXPECT_EQ(FEditor->CurrentQuestionLanguage, kEnglish);
-    EXPECT_EQ(FEditor->CurrentAnswerLanguage, kCzech);
+    EXPECT_EQ(FEditor->Languages.CurrentQuestionLanguage(), kEnglish);
+    EXPECT_EQ(FEditor->Languages.CurrentAnswerLanguage(), kCzech);
     EXPECT_EQ(Tag(FEditor->CardEdit.MCesky), kEnglish);
     FEditor->NastavJazykyDatabaze(); // as an open sets them: the same pair
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, kEnglish);
-    EXPECT_EQ(FEditor->NewCardAnswerLanguage, kCzech);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), kEnglish);
+    EXPECT_EQ(FEditor->Languages.NewCardAnswerLanguage(), kCzech);
     DatabaseOpen = 0;
 }
 
@@ -241,18 +240,18 @@ TEST_F(EditorLanguages, LanguageMenusOfATestChangeTheCardAskedOnTheSideShown)
     ASSERT_GE(asked, 0);
     FEditor->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Question);
     TestOptions.Switch = 1; // the question box shows the answer side
-    FEditor->Menujazyk2->trigger();
+    FEditor->Languages.Menujazyk2()->trigger();
     TVocabulary& card = DMan->CardTable[size_t(asked)];
     EXPECT_EQ(card.AnswerLanguage, kEnglish);
     EXPECT_EQ(card.QuestionLanguage, kCzech);
-    FEditor->MenuJazyk1->trigger();
+    FEditor->Languages.MenuJazyk1()->trigger();
     EXPECT_EQ(card.AnswerLanguage, kCzech);
     EXPECT_EQ(card.TextsChanged, 1); // the phone learns it at the next sync
     EXPECT_EQ(Zkouseni->FrontCard()->AnswerLanguage, kCzech);
     EXPECT_EQ(Tag(FEditor->Drill.MZKC), kCzech); // shown over the question box
 
     TestOptions.Switch = 0;
-    FEditor->MenuJazyk2Odp->trigger();
+    FEditor->Languages.MenuJazyk2Odp()->trigger();
     EXPECT_EQ(card.AnswerLanguage, kEnglish);
     // A later write-back of the card asked keeps the change.
     Zkouseni->WriteBackFront();
@@ -287,14 +286,14 @@ TEST_F(EditorLanguages, SpeakerMenuTogglesSpeakingAutomaticallyAndOffersAMissing
     if (!Speech->EnumeratorReady())
         GTEST_SKIP() << "no speech synthesiser data";
 
-    emit FEditor->PopUpReproOtazka->aboutToShow();
-    EXPECT_EQ(FEditor->VyslovitVzdy1->text(), QStringLiteral("\"French\" - pronounce automatically"));
-    EXPECT_FALSE(FEditor->VyslovitVzdy1->isChecked());
-    FEditor->VyslovitVzdy1->trigger();
+    emit FEditor->Languages.PopUpReproOtazka()->aboutToShow();
+    EXPECT_EQ(FEditor->Languages.VyslovitVzdy1()->text(), QStringLiteral("\"French\" - pronounce automatically"));
+    EXPECT_FALSE(FEditor->Languages.VyslovitVzdy1()->isChecked());
+    FEditor->Languages.VyslovitVzdy1()->trigger();
     EXPECT_EQ(TMSpeech::AlwaysSpeak(kFrench), 1);
-    emit FEditor->PopUpReproOtazka->aboutToShow();
-    EXPECT_TRUE(FEditor->VyslovitVzdy1->isChecked());
-    FEditor->VyslovitVzdy1->trigger();
+    emit FEditor->Languages.PopUpReproOtazka()->aboutToShow();
+    EXPECT_TRUE(FEditor->Languages.VyslovitVzdy1()->isChecked());
+    FEditor->Languages.VyslovitVzdy1()->trigger();
     EXPECT_EQ(TMSpeech::AlwaysSpeak(kFrench), 0);
 
     // Russian without its voice: switching it on offers the download.
@@ -307,8 +306,8 @@ TEST_F(EditorLanguages, SpeakerMenuTogglesSpeakingAutomaticallyAndOffersAMissing
                 QStringLiteral("[Server]\r\nHost=127.0.0.1\r\nPort=%1\r\n").arg(port).toUtf8());
     UrlCatcher browser;
     answers_.push(mq::IdYes);
-    emit FEditor->PopUpReproOdpoved->aboutToShow();
-    FEditor->VyslovitVzdy2->trigger();
+    emit FEditor->Languages.PopUpReproOdpoved()->aboutToShow();
+    FEditor->Languages.VyslovitVzdy2()->trigger();
     EXPECT_EQ(TMSpeech::AlwaysSpeak(kRussian), 1);
     ASSERT_EQ(answers_.asked().size(), 2u);
     EXPECT_EQ(answers_.asked()[0].text,
@@ -370,18 +369,19 @@ TEST_F(EditorLanguages, SpeakerOfALanguageWithoutAVoiceStillOffersItsMenu)
     // The right button opens the answer side's menu; its item switches
     // speaking on and offers the missing voice.
     QTest::mouseClick(answer->Speaker, Qt::RightButton);
-    QMenu* menu = FEditor->PopUpReproOdpoved;
+    QMenu* menu = FEditor->Languages.PopUpReproOdpoved();
     ASSERT_TRUE(menu->isVisible());
-    EXPECT_EQ(FEditor->VyslovitVzdy2->text(), QStringLiteral("\"Russian\" - pronounce automatically"));
+    EXPECT_EQ(FEditor->Languages.VyslovitVzdy2()->text(), QStringLiteral("\"Russian\" - pronounce automatically"));
     answers_.push(mq::IdNo);
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(FEditor->VyslovitVzdy2).center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                      menu->actionGeometry(FEditor->Languages.VyslovitVzdy2()).center());
     EXPECT_EQ(TMSpeech::AlwaysSpeak(kRussian), 1);
     ASSERT_EQ(answers_.asked().size(), 1u);
     EXPECT_TRUE(answers_.asked()[0].text.startsWith(QStringLiteral("Audio for language \"Russian\"")));
 
     // The question side has no menu to open.
     QTest::mouseClick(question->Speaker, Qt::RightButton);
-    EXPECT_FALSE(FEditor->PopUpReproOtazka->isVisible());
+    EXPECT_FALSE(FEditor->Languages.PopUpReproOtazka()->isVisible());
 }
 
 TEST_F(EditorLanguages, SpeakerClickSpeaksTheSideOrLooksForItsVoiceAgain)
@@ -537,7 +537,7 @@ TEST_F(XvfbEditorKeyboard, FocusSwitchesTheLayoutAndAHandSwitchIsRemembered)
     EXPECT_EQ(Group(), 1);
     Focus(answer);
     EXPECT_EQ(Group(), 2);
-    FEditor->KeyboardFollowsLanguage = 0; // remembering switched off
+    FEditor->Languages.SetKeyboardFollowsLanguage(false); // remembering switched off
     PressGroupKey();
     QApplication::processEvents(QEventLoop::AllEvents, 300);
     EXPECT_EQ(mq::GetLanguageKeyboard(kEnglish), kRussianLayout);

@@ -63,7 +63,7 @@ protected:
         FEditor->TestStart.Zkousej->click();
     }
 
-    static bool PanelShown() { return FEditor->Anketa->isVisible(); }
+    static bool PanelShown() { return FEditor->PollPanel->Anketa()->isVisible(); }
     static void ShowAnswer() { QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton); }
 
     AdBrowser browser_;
@@ -84,25 +84,25 @@ TEST_F(PollPanel, APollTakesTheAnswerStepAndItsAnswerGoesOnWithTheSameCard)
     ShowAnswer();
     EXPECT_EQ(FEditor->SubMode, TTestStep::Answer);
     ASSERT_TRUE(PanelShown());
-    EXPECT_EQ(FEditor->Anketa->toPlainText(), "Which animal do you like?");
+    EXPECT_EQ(FEditor->PollPanel->Anketa()->toPlainText(), "Which animal do you like?");
     EXPECT_FALSE(FEditor->Drill.BZnalost1->isVisible()); // the panel stands in the boxes' place
     EXPECT_FALSE(FEditor->Drill.MZKA->isVisible());
     EXPECT_FALSE(FEditor->Drill.BtnZobrazOdpoved->isVisible());
     const QStringList options = {"Dogs", "Cats", "Birds"};
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(FEditor->ANKETNI[k]->isVisible(), k < 3) << k;
+        EXPECT_EQ(FEditor->PollPanel->ANKETNI(k)->isVisible(), k < 3) << k;
         if (k < 3) {
-            EXPECT_EQ(FEditor->ANKETNI[k]->text(), options[k]);
+            EXPECT_EQ(FEditor->PollPanel->ANKETNI(k)->text(), options[k]);
         }
     }
-    EXPECT_FALSE(FEditor->POKRACUJPOREKLAME->isVisible());
+    EXPECT_FALSE(FEditor->PollPanel->POKRACUJPOREKLAME()->isVisible());
     // Every answer button lies inside the work form, under the text.
     for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(FEditor->rect().contains(FEditor->ANKETNI[k]->geometry())) << k;
-        EXPECT_GT(FEditor->ANKETNI[k]->y(), FEditor->Anketa->geometry().bottom()) << k;
+        EXPECT_TRUE(FEditor->rect().contains(FEditor->PollPanel->ANKETNI(k)->geometry())) << k;
+        EXPECT_GT(FEditor->PollPanel->ANKETNI(k)->y(), FEditor->PollPanel->Anketa()->geometry().bottom()) << k;
     }
 
-    QTest::mouseClick(FEditor->ANKETNI[1], Qt::LeftButton);
+    QTest::mouseClick(FEditor->PollPanel->ANKETNI(1), Qt::LeftButton);
     const rReklamaVSouboru& answered = Reklama->Polls.back();
     EXPECT_EQ(answered.Answer, 2);
     EXPECT_NE(answered.DayAnswered, 0);
@@ -127,14 +127,14 @@ TEST_F(PollPanel, AnAdvertisementShowsItsOwnLineLinkAndGoesOnOnceSeen)
     EXPECT_EQ(FMain->ReklamniLink->Caption(), ad.Texts[0] + ad.Texts[2]);
     ShowAnswer();
     ASSERT_TRUE(PanelShown());
-    EXPECT_TRUE(FEditor->POKRACUJPOREKLAME->isVisible());
-    EXPECT_EQ(FEditor->POKRACUJPOREKLAME->text(), UiTexts::ContinueDots);
-    EXPECT_FALSE(FEditor->ANKETNI[0]->isVisible());
-    EXPECT_EQ(FEditor->CurrentAdLink, "https://www.memoquill.com");
-    QTest::mouseClick(FEditor->Anketa->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(FEditor->PollPanel->POKRACUJPOREKLAME()->isVisible());
+    EXPECT_EQ(FEditor->PollPanel->POKRACUJPOREKLAME()->text(), UiTexts::ContinueDots);
+    EXPECT_FALSE(FEditor->PollPanel->ANKETNI(0)->isVisible());
+    EXPECT_EQ(FEditor->PollPanel->CurrentAdLink(), "https://www.memoquill.com");
+    QTest::mouseClick(FEditor->PollPanel->Anketa()->viewport(), Qt::LeftButton);
     EXPECT_EQ(browser_.opened, QStringList{"https://www.memoquill.com"});
 
-    QTest::mouseClick(FEditor->POKRACUJPOREKLAME, Qt::LeftButton);
+    QTest::mouseClick(FEditor->PollPanel->POKRACUJPOREKLAME(), Qt::LeftButton);
     EXPECT_NE(Reklama->Ads[1].DayAnswered, 0);
     EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
     EXPECT_FALSE(PanelShown());

@@ -68,17 +68,17 @@ protected:
 TEST_F(StartPanel, PollButtonsStoreTheAnswerAndGoOnWithTheTest)
 {
     Reklama->Polls.push_back(Poll());
-    FEditor->ShowPollPanel(true, 0);
-    EXPECT_TRUE(FEditor->Anketa->toPlainText().startsWith("Which do you like?"));
-    EXPECT_EQ(FEditor->ANKETNI[1]->text(), "Green");
-    EXPECT_FALSE(FEditor->ANKETNI[2]->isHidden());
-    EXPECT_TRUE(FEditor->ANKETNI[3]->isHidden());
+    FEditor->PollPanel->ShowPollPanel(true, 0);
+    EXPECT_TRUE(FEditor->PollPanel->Anketa()->toPlainText().startsWith("Which do you like?"));
+    EXPECT_EQ(FEditor->PollPanel->ANKETNI(1)->text(), "Green");
+    EXPECT_FALSE(FEditor->PollPanel->ANKETNI(2)->isHidden());
+    EXPECT_TRUE(FEditor->PollPanel->ANKETNI(3)->isHidden());
 
     const std::int32_t runs = Reklama->RunCounter;
     StartOneCardTest();
     FEditor->NastavVzhled(TEditorScreen::SelfGradedDrill, TTestStep::Right);
-    FEditor->ANKETNI[1]->click();
-    EXPECT_EQ(Reklama->Polls[0].Answer, FEditor->PollAnswerCodes[1]);
+    FEditor->PollPanel->ANKETNI(1)->click();
+    EXPECT_EQ(Reklama->Polls[0].Answer, FEditor->PollPanel->PollAnswerCode(1));
     EXPECT_EQ(Reklama->Polls[0].DayAnswered, mq::Today());
     EXPECT_EQ(Reklama->RunCounter, runs + 1);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
@@ -91,9 +91,9 @@ TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
     ad.Texts = {"News", "More cards", " [Find more >>]https://www.memoquill.com/search]"};
     ad.Answer = 9;
     Reklama->Ads = {ad};
-    FEditor->ShowPollPanel(false, 0);
-    EXPECT_EQ(FEditor->CurrentAdLink, "https://www.memoquill.com/search");
-    QTest::mouseClick(FEditor->Anketa->viewport(), Qt::LeftButton);
+    FEditor->PollPanel->ShowPollPanel(false, 0);
+    EXPECT_EQ(FEditor->PollPanel->CurrentAdLink(), "https://www.memoquill.com/search");
+    QTest::mouseClick(FEditor->PollPanel->Anketa()->viewport(), Qt::LeftButton);
     EXPECT_EQ(browser_.opened, QStringList{"https://www.memoquill.com/search"});
 
     StartOneCardTest();
@@ -105,7 +105,11 @@ TEST_F(StartPanel, ContinueStoresSeenAndAdLinksOpenOnlyWhenLongEnough)
     FEditor->POKRACUJPOREKLAMEClick();
     EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
 
-    FEditor->CurrentAdLink = "ab";
+    // A link of two letters is no address.
+    ad.Texts = {"News", " [Here]ab]"};
+    Reklama->Ads = {ad};
+    FEditor->PollPanel->ShowPollPanel(false, 0);
+    ASSERT_EQ(FEditor->PollPanel->CurrentAdLink(), "ab");
     FEditor->otevriReklamLink();
     EXPECT_EQ(browser_.opened.size(), 1);
 }
@@ -133,11 +137,11 @@ TEST_F(StartPanel, DailyTrainingStartsOnlyWithDueCardsAndItsBalloonSaysSo)
     DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
     // Pressed on the open database's board, as a user does.
     FEditor->PaintEngine->LayoutOpenDatabase(1);
-    EXPECT_TRUE(FEditor->DueCountLabel->isVisible());
+    EXPECT_TRUE(FEditor->StudySlide->DueCountLabel()->isVisible());
     QTest::mouseClick(FEditor->TestStart.StartDT, Qt::LeftButton);
     EXPECT_EQ(Session->DueCount(), 1);
     // The board said beforehand what the Daily training plans today.
-    EXPECT_EQ(FEditor->DueCountLabel->text(),
+    EXPECT_EQ(FEditor->StudySlide->DueCountLabel()->text(),
               QStringLiteral("1 flashcard\nplanned in Daily training repetition on today."));
     EXPECT_EQ(FEditor->StartButtonPressed, 1);
     // The Daily practice runs on the due card, its question asked.
@@ -205,11 +209,11 @@ TEST_F(StartPanel, PictureHintStaysOnlyWhileAnAdvertisementRuns)
 {
     FMain->resize(1000, 700);
     FRightClick_Sipka->show();
-    FEditor->Anketa->show();
-    ASSERT_TRUE(FEditor->Anketa->isVisible());
+    FEditor->PollPanel->Anketa()->show();
+    ASSERT_TRUE(FEditor->PollPanel->Anketa()->isVisible());
     FEditor->PaintEngine->LayoutOpenDatabase(3);
     EXPECT_TRUE(FRightClick_Sipka->isVisible());
-    FEditor->Anketa->hide();
+    FEditor->PollPanel->Anketa()->hide();
     FEditor->PaintEngine->LayoutOpenDatabase(3);
     EXPECT_FALSE(FRightClick_Sipka->isVisible());
 }
@@ -219,7 +223,7 @@ TEST_F(StartPanel, PictureHintStaysOnlyWhileAnAdvertisementRuns)
 TEST_F(StartPanel, FeedbackLinkTellsTheAddressWhenNoBrowserStarts)
 {
     const QString address = TFEditor::SiteAddress() + "/feedback";
-    QLabel* link = FEditor->DatabaseList.pisteRediteli;
+    QLabel* link = FEditor->DatabaseList.pisteRediteli();
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(browser_.opened, QStringList{address});
     EXPECT_TRUE(answers_.asked().empty());
@@ -240,7 +244,7 @@ TEST_F(StartPanel, MessageBoxesStandCentredOverTheMainWindow)
 {
     InstallQtMessageBoxes();
     browser_.Refuse();
-    QLabel* link = FEditor->DatabaseList.pisteRediteli;
+    QLabel* link = FEditor->DatabaseList.pisteRediteli();
     const QRect screen = FMain->screen()->availableGeometry();
     FMain->WMHotKey(FMain->HotKey2); // the dictionary pop-up, a window of its own
     ASSERT_NE(HledaniPolozek, nullptr);

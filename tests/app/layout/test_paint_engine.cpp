@@ -144,12 +144,12 @@ struct Board : ::testing::Test {
     QWidget central;
     QWidget* work = new QWidget(&central);
     TEditorScreens screens{work};
-    QTreeWidget* databases = Adopt(screens.DatabaseList.LDatabaze, work);
-    TSmoothButton* open = Adopt(screens.DatabaseList.ButOpen, &central);
-    TSmoothButton* create = Adopt(screens.DatabaseList.ButNew, &central);
-    TSmoothButton* rename = Adopt(screens.DatabaseList.ButReNam, &central);
-    TSmoothButton* remove = Adopt(screens.DatabaseList.ButDel, &central);
-    QLabel* title = Adopt(screens.DatabaseList.LZ_VsechnyDatabaze, &central);
+    QTreeWidget* databases = Adopt(screens.DatabaseList.LDatabaze(), work);
+    TSmoothButton* open = Adopt(screens.DatabaseList.ButOpen(), &central);
+    TSmoothButton* create = Adopt(screens.DatabaseList.ButNew(), &central);
+    TSmoothButton* rename = Adopt(screens.DatabaseList.ButReNam(), &central);
+    TSmoothButton* remove = Adopt(screens.DatabaseList.ButDel(), &central);
+    QLabel* title = Adopt(screens.DatabaseList.LZ_VsechnyDatabaze(), &central);
     QLabel* daily = new QLabel(&central);
     QLabel* study = new QLabel(&central);
     QLabel* manage = new QLabel(&central);

@@ -7,6 +7,7 @@
 #include "CatalogueSite.h"
 #include "ShownWindows.h"
 #include "app/editor/UEditor.h"
+#include "app/online/CatalogueEngine.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/SledovatZPRAVA.h"
 #include "app/online/UInternetBrowser.h"
@@ -155,7 +156,9 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
         << window->geometry().height();
     window->setGeometry(0, 0, 1100, 640);
     window->show();
-    QWebEngineView* view = window->Browser->WebBrowser1;
+    // The browser is the engine's own view, from the module the window loaded.
+    auto* view = qobject_cast<QWebEngineView*>(window->Browser->WebBrowser1->View());
+    ASSERT_NE(view, nullptr);
     // The open database's languages choose the first page.
     ASSERT_TRUE(WaitFor([&] { return window->FirstLoadDone; }));
     EXPECT_TRUE(view->url().toString().startsWith(site.Address() + QStringLiteral("/search?language1=3&language2=9")))

@@ -59,10 +59,10 @@ protected:
         dir_->write(QStringLiteral("DATA/VCL/V001.VCB"), store.SaveToBytes());
         dir_->write(QStringLiteral("DATA/VCL/V001.TRE"), tree.SaveToBytes(store));
         FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
-        QTreeWidget* list = FEditor->DatabaseList.LDatabaze;
+        QTreeWidget* list = FEditor->DatabaseList.LDatabaze();
         ASSERT_EQ(list->topLevelItemCount(), 1);
         list->setCurrentItem(list->topLevelItem(0));
-        QTest::mouseClick(FEditor->DatabaseList.ButOpen, Qt::LeftButton);
+        QTest::mouseClick(FEditor->DatabaseList.ButOpen(), Qt::LeftButton);
         ASSERT_TRUE(Session->IsOpen());
     }
 
@@ -112,7 +112,7 @@ TEST_F(WhatTheUserSees, TheStatusBarShowsNothingOnceTheDatabaseIsClosed)
     Fstrom->SelectNode(0);
     EXPECT_EQ(FMain->StatusPanels[0]->text(), UiTexts::StatusCards + QStringLiteral("2"));
     answers_.push(mq::IdYes); // "close the database?"
-    FEditor->CloseDatabaze1->trigger();
+    FEditor->findChild<QAction*>(QStringLiteral("CloseDatabaze1"))->trigger();
     ASSERT_FALSE(Session->IsOpen());
     for (QLabel* panel : FMain->StatusPanels)
         EXPECT_TRUE(panel->text().isEmpty()) << qPrintable(panel->text());

@@ -244,10 +244,10 @@ std::vector<std::pair<QMenu*, QWidget*>> Menus()
     add(Fstrom->PopupMenu1, Fstrom->Tree_View1);
     add(Fstrom->PopupMenu2, Fstrom->Tree_View1);
     add(FEditor->CardList.CardMenu, static_cast<QWidget*>(FEditor->CardList.ListView1));
-    add(FEditor->jazykyPopUp, FEditor->CardEdit.MCesky);
-    add(FEditor->jazykyPopMenuOdpoved, FEditor->CardEdit.MAnglicky);
+    add(FEditor->Languages.jazykyPopUp(), FEditor->CardEdit.MCesky);
+    add(FEditor->Languages.jazykyPopMenuOdpoved(), FEditor->CardEdit.MAnglicky);
     add(FEditor->CardEdit.MemoMenu, FEditor->CardEdit.MCesky);
-    add(FEditor->DatabaseList.DatabaseMenu, static_cast<QWidget*>(FEditor->DatabaseList.LDatabaze));
+    add(FEditor->DatabaseList.DatabaseMenu(), static_cast<QWidget*>(FEditor->DatabaseList.LDatabaze()));
     return menus;
 }
 
@@ -429,7 +429,7 @@ protected:
         FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
         if (screen == TEditorScreen::DatabaseList) {
             // The user picks the database in the list.
-            QTreeWidget* list = FEditor->DatabaseList.LDatabaze;
+            QTreeWidget* list = FEditor->DatabaseList.LDatabaze();
             if (list->topLevelItemCount() > 0)
                 list->setCurrentItem(list->topLevelItem(0));
             return FEditor->Screen == TEditorScreen::DatabaseList;

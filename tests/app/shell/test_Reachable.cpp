@@ -55,18 +55,19 @@ TEST_F(Reachable, StartBoardButtonsTakeTheirClicksAfterADialogClosed)
     QApplication::processEvents();
     const TDatabaseListScreen& board = FEditor->DatabaseList;
     // Create new, then Cancel: the board is the user's again.
-    QTest::mouseClick(UnderCentreOf(board.ButNew), Qt::LeftButton);
+    QTest::mouseClick(UnderCentreOf(board.ButNew()), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_NE(FNew, nullptr);
     QTest::mouseClick(FNew->Cancel, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(FNew, nullptr);
-    for (QWidget* button : std::initializer_list<QWidget*>{board.ButOpen, board.ButNew, board.ButReNam, board.ButDel}) {
+    for (QWidget* button :
+         std::initializer_list<QWidget*>{board.ButOpen(), board.ButNew(), board.ButReNam(), board.ButDel()}) {
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_TRUE(Reaches(button)) << (UnderCentreOf(button) ? UnderCentreOf(button)->objectName().toStdString()
                                                                : "");
     }
-    QTest::mouseClick(UnderCentreOf(board.ButNew), Qt::LeftButton);
+    QTest::mouseClick(UnderCentreOf(board.ButNew()), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_NE(FNew, nullptr);
     QTest::mouseClick(FNew->Cancel, Qt::LeftButton);

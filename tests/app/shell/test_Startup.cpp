@@ -124,7 +124,7 @@ protected:
 TEST_F(Startup, FirstStartShowsAnEmptyListAndSavesDefaultsAtClose)
 {
     Start();
-    EXPECT_EQ(FEditor->DatabaseList.LDatabaze->topLevelItemCount(), 0);
+    EXPECT_EQ(FEditor->DatabaseList.LDatabaze()->topLevelItemCount(), 0);
     FEditor->FormActivate();
     EXPECT_EQ(FMain->HelpLabel->Caption(), QStringLiteral("Start by creating a new database "));
     EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Welcome - Memoquill PC"));
@@ -284,9 +284,9 @@ TEST_F(Startup, StoredPlacementFontsAndColoursComeBack)
     EXPECT_EQ(FMain->size(), QSize(800, 600));
     EXPECT_FALSE(FMain->StatusBar1->isHidden());
     EXPECT_EQ(EditorSettings.EditColor, mq::clWhite); // a chosen colour lasts one run only
-    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze->font().bold());
-    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze->font().underline());
-    EXPECT_EQ(FEditor->DatabaseList.LDatabaze->font().pointSize(), 12);
+    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze()->font().bold());
+    EXPECT_TRUE(FEditor->DatabaseList.LDatabaze()->font().underline());
+    EXPECT_EQ(FEditor->DatabaseList.LDatabaze()->font().pointSize(), 12);
 
     FMain->close();
     const QByteArray saved = dir().read(QStringLiteral("settings.dat"));
@@ -403,8 +403,8 @@ TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
     dir().write(QStringLiteral("Data/Vcl/V006.TRE"), CardFileHeader(QStringLiteral("a tree")));
     Start();
     QStringList rows;
-    for (int i = 0; i < FEditor->DatabaseList.LDatabaze->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = FEditor->DatabaseList.LDatabaze->topLevelItem(i);
+    for (int i = 0; i < FEditor->DatabaseList.LDatabaze()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = FEditor->DatabaseList.LDatabaze()->topLevelItem(i);
         EXPECT_EQ(item->text(1), item->text(0));
         rows << item->text(0) + QLatin1Char('/') + item->text(2);
     }
@@ -706,7 +706,7 @@ TEST_F(Startup, BalloonsFollowTheWorkLayoutAndTheFormsButtonsAreShaped)
     EXPECT_EQ(TCernaBublina::LayoutMode(), 4);
 
     for (TShapeButton* button : {FMain->zavrit, FEditor->TestStart.Zkousej, FEditor->Drill.UkonciZk,
-                                 FEditor->POKRACUJPOREKLAME, FEditor->ANKETNI[5]}) {
+                                 FEditor->PollPanel->POKRACUJPOREKLAME(), FEditor->PollPanel->ANKETNI(5)}) {
         EXPECT_EQ(button->ButtonKind(), mq::bkRect);
         EXPECT_EQ(button->GradientKind(), mq::gkLinear);
         EXPECT_EQ(button->GradientAngle(), 45);
@@ -775,7 +775,7 @@ TEST_F(Startup, StartBoardCarriesItsHeading)
     Start();
     TPaint& paint = *FEditor->PaintEngine;
     ASSERT_EQ(paint.LayoutMode, 1);
-    const QLabel* heading = FEditor->DatabaseList.LZ_VsechnyDatabaze;
+    const QLabel* heading = FEditor->DatabaseList.LZ_VsechnyDatabaze();
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->parentWidget(), paint.SlideSet(0).Slides.value(0).Form);
     EXPECT_TRUE(heading->isVisible());

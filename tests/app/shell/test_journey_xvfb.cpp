@@ -134,13 +134,13 @@ public:
     // with the board's Open button.
     static void OpenFromList(const QString& name)
     {
-        QTreeWidget* list = FEditor->DatabaseList.LDatabaze;
+        QTreeWidget* list = FEditor->DatabaseList.LDatabaze();
         const QList<QTreeWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(rows.size(), 1);
         list->scrollToItem(rows[0]);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(rows[0]).center());
         ASSERT_EQ(list->currentItem(), rows[0]);
-        QTest::mouseClick(FEditor->DatabaseList.ButOpen, Qt::LeftButton);
+        QTest::mouseClick(FEditor->DatabaseList.ButOpen(), Qt::LeftButton);
         Settle();
     }
 
@@ -214,7 +214,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     j.Shoot("1-start");
 
     // The Create button's dialog, cancelled: the board's buttons still answer.
-    ClickAt(FEditor->DatabaseList.ButNew);
+    ClickAt(FEditor->DatabaseList.ButNew());
     ASSERT_NE(FNew, nullptr);
     ClickAt(FNew->Cancel);
     Settle();
@@ -222,7 +222,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
 
     // A database of two languages from the start board's Create button: the
     // dialog saves it at once, with a root folder of its name.
-    ClickAt(FEditor->DatabaseList.ButNew);
+    ClickAt(FEditor->DatabaseList.ButNew());
     ASSERT_NE(FNew, nullptr);
     ASSERT_TRUE(FNew->isVisible());
     QTest::keyClicks(FNew->Edit1, QStringLiteral("Spanish"));
@@ -276,8 +276,8 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(Fstrom->Tree.Count(), 1);
     EXPECT_EQ(DMan->Header.Language2, 1);
-    EXPECT_EQ(FEditor->NewCardQuestionLanguage, 1);
-    EXPECT_EQ(FEditor->NewCardAnswerLanguage, 0);
+    EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), 1);
+    EXPECT_EQ(FEditor->Languages.NewCardAnswerLanguage(), 0);
 
     // A folder and a sub-folder in it.
     int animals = -1;

@@ -143,8 +143,8 @@ TEST(XvfbScreensChild, ShootEveryMode)
     EnterMode(paint, 1);
     Settle();
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QRect list(FEditor->DatabaseList.LDatabaze->mapToGlobal(QPoint(0, 0)),
-                     FEditor->DatabaseList.LDatabaze->size());
+    const QRect list(FEditor->DatabaseList.LDatabaze()->mapToGlobal(QPoint(0, 0)),
+                     FEditor->DatabaseList.LDatabaze()->size());
     EXPECT_TRUE(list.intersects(VisibleSlides(paint).value(0)));
     EXPECT_EQ(shot.pixelColor(list.center()), QColor(Qt::white));
     FreeProgramForms();

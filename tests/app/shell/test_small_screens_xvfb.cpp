@@ -341,7 +341,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
     Settle();
 
     // A database of two languages with a few cards in its one folder.
-    QTest::mouseClick(FEditor->DatabaseList.ButNew, Qt::LeftButton);
+    QTest::mouseClick(FEditor->DatabaseList.ButNew(), Qt::LeftButton);
     Settle();
     ASSERT_NE(FNew, nullptr);
     FNew->Edit1->setText(QStringLiteral("German"));
@@ -426,9 +426,9 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             auto* list = FEditor->CardList.ListView1;
             ExpectReadable({QStringLiteral("list"), list, 0}, w);
             EXPECT_GE(list->viewport()->height(), 3 * list->rowHeight(0)) << w.toStdString();
-            ExpectReadable({QStringLiteral("confirm"), FEditor->SyncReview.PotvrdSynch, 20}, w);
+            ExpectReadable({QStringLiteral("confirm"), FEditor->SyncReview.PotvrdSynch(), 20}, w);
             backOnReview = FEditor->PaintEngine->Controls().NavIcons[0]->pixmap().toImage();
-            ExpectApart(FEditor->SyncReview.PotvrdSynch, list, w);
+            ExpectApart(FEditor->SyncReview.PotvrdSynch(), list, w);
         }
         FEditor->NastavVzhled(TEditorScreen::CardList);
 
@@ -774,11 +774,11 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         FEditor->NastavVzhled(TEditorScreen::DatabaseList);
         shots.Shoot(QStringLiteral("0-database-list"));
         const QString w = shots.Where(QStringLiteral("0-database-list"));
-        ExpectReadable({QStringLiteral("list"), FEditor->DatabaseList.LDatabaze, 40}, w);
-        for (QWidget* b :
-             {static_cast<QWidget*>(FEditor->DatabaseList.ButOpen), static_cast<QWidget*>(FEditor->DatabaseList.ButNew),
-              static_cast<QWidget*>(FEditor->DatabaseList.ButReNam),
-              static_cast<QWidget*>(FEditor->DatabaseList.ButDel)})
+        ExpectReadable({QStringLiteral("list"), FEditor->DatabaseList.LDatabaze(), 40}, w);
+        for (QWidget* b : {static_cast<QWidget*>(FEditor->DatabaseList.ButOpen()),
+                           static_cast<QWidget*>(FEditor->DatabaseList.ButNew()),
+                           static_cast<QWidget*>(FEditor->DatabaseList.ButReNam()),
+                           static_cast<QWidget*>(FEditor->DatabaseList.ButDel())})
             ExpectReadable({b->objectName(), b, 20}, w);
     }
     FreeProgramForms();

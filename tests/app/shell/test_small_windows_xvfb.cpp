@@ -265,7 +265,7 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
 
     // A new database, made as a user makes one.
     visitor.Visit(
-        {"new-database", [] { Click(FEditor->DatabaseList.ButNew); }, Shown<TNew>(),
+        {"new-database", [] { Click(FEditor->DatabaseList.ButNew()); }, Shown<TNew>(),
          [](QWidget* w) {
              auto* form = static_cast<TNew*>(w);
              form->Edit1->setText(QStringLiteral("German"));
@@ -461,21 +461,21 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
     ASSERT_EQ(DatabaseOpen, 0);
 
     // The start board's database commands.
-    FEditor->DatabaseList.LDatabaze->setCurrentItem(FEditor->DatabaseList.LDatabaze->topLevelItem(0));
-    visitor.Visit({"rename-database", [] { Click(FEditor->DatabaseList.ButReNam); }, Shown<TFPrejmenuj>(),
+    FEditor->DatabaseList.LDatabaze()->setCurrentItem(FEditor->DatabaseList.LDatabaze()->topLevelItem(0));
+    visitor.Visit({"rename-database", [] { Click(FEditor->DatabaseList.ButReNam()); }, Shown<TFPrejmenuj>(),
                    [](QWidget* w) { Click(static_cast<TFPrejmenuj*>(w)->Cancel); }});
     // Opened once, the database has a restore point to go back to.
-    Click(FEditor->DatabaseList.ButOpen);
+    Click(FEditor->DatabaseList.ButOpen());
     Settle();
     ASSERT_EQ(DatabaseOpen, 1);
     FEditor->ZavriDatabazi(true);
     Settle();
-    FEditor->DatabaseList.LDatabaze->setCurrentItem(FEditor->DatabaseList.LDatabaze->topLevelItem(0));
-    visitor.Visit({"backups", [] { FEditor->DatabaseList.backUpDatabaze->trigger(); }, Shown<TBackUpDialog>(),
+    FEditor->DatabaseList.LDatabaze()->setCurrentItem(FEditor->DatabaseList.LDatabaze()->topLevelItem(0));
+    visitor.Visit({"backups", [] { FEditor->DatabaseList.backUpDatabaze()->trigger(); }, Shown<TBackUpDialog>(),
                    [](QWidget* w) { Click(static_cast<TBackUpDialog*>(w)->storno); }});
     visitor.Visit({"restore-question",
                    [] {
-                       FEditor->DatabaseList.backUpDatabaze->trigger();
+                       FEditor->DatabaseList.backUpDatabaze()->trigger();
                        Settle();
                        auto* backups = ShownWindow<TBackUpDialog>();
                        ASSERT_NE(backups, nullptr);

@@ -454,7 +454,7 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
         EXPECT_TRUE(wlstest::PumpUntil([&] { return protocol->WaitsForReview(); }));
         TFNavigacni* bar = FNavigacni;
         EXPECT_EQ(FEditor->Screen, TEditorScreen::SyncReview);
-        EXPECT_TRUE(FEditor->SyncReview.PotvrdSynch->isVisible());
+        EXPECT_TRUE(FEditor->SyncReview.PotvrdSynch()->isVisible());
         EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
         {
             // The screen to sort on: the folders beside the cards, the
@@ -462,7 +462,7 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
             const auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
             const QRect window = global(FMain->centralWidget());
             const QRect tree = global(Fstrom->Tree_View1), list = global(FEditor->CardList.ListView1),
-                        confirm = global(FEditor->SyncReview.PotvrdSynch);
+                        confirm = global(FEditor->SyncReview.PotvrdSynch());
             EXPECT_TRUE(Fstrom->Tree_View1->isVisible());
             EXPECT_GE(tree.height(), 3 * Fstrom->Tree_View1->fontMetrics().height());
             EXPECT_LE(tree.right(), list.x());
@@ -490,12 +490,12 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
         // away from it, nor bring the bar's icons back under the header.
         QTest::mouseClick(Navigacni_New->SipkaZpet, Qt::LeftButton);
         EXPECT_EQ(FEditor->Screen, TEditorScreen::SyncReview);
-        EXPECT_TRUE(FEditor->SyncReview.PotvrdSynch->isVisible());
+        EXPECT_TRUE(FEditor->SyncReview.PotvrdSynch()->isVisible());
         for (int mode : {TFNavigacni::kSeznam, TFNavigacni::kVyberZk, TFNavigacni::kDt, TFNavigacni::kKrizek})
             EXPECT_FALSE(bar->Icon(mode)->isVisible()) << mode;
 
         if (c.confirm) {
-            QTest::mouseClick(FEditor->SyncReview.PotvrdSynch, Qt::LeftButton);
+            QTest::mouseClick(FEditor->SyncReview.PotvrdSynch(), Qt::LeftButton);
             EXPECT_TRUE(wlstest::PumpUntil([&] { return done.load(); }, 20000));
             phoneThread.join();
             EXPECT_TRUE(r.Completed) << qPrintable(r.Error);
