@@ -6,6 +6,7 @@
 // socket pair, the PC stores the phone's package and keeps its backup copy of
 // its own files, and the phone stores the PC's package. Copying the 20 MB
 // through the socket pair alone is shown beside it.
+#include "BenchData.h"
 #include "PhoneSim.h"
 
 #include "common/EventPump.h"
@@ -42,6 +43,35 @@ QByteArray RandomBytes(qsizetype n, unsigned seed)
     return b;
 }
 
+// A database pair of about `bytes` that opens: the PC checks every database of
+// the phone's package before it keeps any of it, so random bytes would be
+// refused before the exchange that is measured.
+void WriteDatabasePair(const QString& base, qsizetype bytes, unsigned seed)
+{
+    const auto make = [seed](int cards) {
+        std::mt19937 rng(seed);
+        TFolderTree tree;
+        bench::GrowLargeTree(tree, rng, 50);
+        const std::vector<TBranchPath> paths = tree.AllPaths();
+        TDMan store;
+        store.Header.Name = QStringLiteral("Exchange");
+        std::uniform_int_distribution<std::size_t> pick(0, paths.size() - 1);
+        for (int i = 0; i < cards; ++i) {
+            TVocabulary c;
+            c.BranchPath = paths[pick(rng)];
+            c.Question = bench::RandomText(rng, 10, 60);
+            c.Answer = bench::RandomText(rng, 10, 60);
+            store.AddWord(c);
+        }
+        return std::make_pair(store.SaveToBytes(), tree.SaveToBytes(store));
+    };
+    constexpr int kSample = 2000;
+    const qsizetype sample = make(kSample).first.size();
+    const auto [cards, folders] = make(static_cast<int>(kSample * bytes / sample));
+    bench::WriteFile(base + QStringLiteral(".VCB"), cards);
+    bench::WriteFile(base + QStringLiteral(".TRE"), folders);
+}
+
 bool SendAll(int fd, const char* data, qsizetype size)
 {
     qsizetype done = 0;
@@ -76,15 +106,8 @@ void BM_FullExchange(benchmark::State& state)
     mq::SetWorkDir(dir.path());
     QDir(dir.path()).mkpath(QStringLiteral("DATA/VCL"));
     QDir(dir.path()).mkpath(QStringLiteral("phone"));
-    const auto write = [](const QString& path, const QByteArray& b) {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(b);
-    };
-    write(dir.filePath(QStringLiteral("DATA/VCL/V001.VCB")), RandomBytes(kPackage - 64, 1));
-    write(dir.filePath(QStringLiteral("DATA/VCL/V001.TRE")), RandomBytes(32, 2));
-    write(dir.filePath(QStringLiteral("phone/V001.VCB")), RandomBytes(kPackage - 64, 3));
-    write(dir.filePath(QStringLiteral("phone/V001.TRE")), RandomBytes(32, 4));
+    WriteDatabasePair(dir.filePath(QStringLiteral("DATA/VCL/V001")), kPackage - 64, 1);
+    WriteDatabasePair(dir.filePath(QStringLiteral("phone/V001")), kPackage - 64, 3);
 
     for (auto _ : state) {
         int fds[2];
@@ -133,15 +156,8 @@ void BM_FileWorkAlone(benchmark::State& state)
     mq::SetWorkDir(dir.path());
     QDir(dir.path()).mkpath(QStringLiteral("DATA/VCL"));
     QDir(dir.path()).mkpath(QStringLiteral("phone"));
-    const auto write = [](const QString& path, const QByteArray& b) {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(b);
-    };
-    write(dir.filePath(QStringLiteral("DATA/VCL/V001.VCB")), RandomBytes(kPackage - 64, 1));
-    write(dir.filePath(QStringLiteral("DATA/VCL/V001.TRE")), RandomBytes(32, 2));
-    write(dir.filePath(QStringLiteral("phone/V001.VCB")), RandomBytes(kPackage - 64, 3));
-    write(dir.filePath(QStringLiteral("phone/V001.TRE")), RandomBytes(32, 4));
+    WriteDatabasePair(dir.filePath(QStringLiteral("DATA/VCL/V001")), kPackage - 64, 1);
+    WriteDatabasePair(dir.filePath(QStringLiteral("phone/V001")), kPackage - 64, 3);
     for (auto _ : state) {
         const QByteArray phonePackage =
             phonesim::EncodePackage(phonesim::ReadFolder(dir.filePath(QStringLiteral("phone"))));
@@ -156,7 +172,7 @@ void BM_FileWorkAlone(benchmark::State& state)
         phonesim::Files files;
         phonesim::DecodePackage(pcPackage, files);
         for (const auto& [name, bytes] : files)
-            write(dir.filePath(QStringLiteral("phone/") + name), bytes);
+            bench::WriteFile(dir.filePath(QStringLiteral("phone/") + name), bytes);
         benchmark::DoNotOptimize(pcPackage.data());
     }
     state.SetBytesProcessed(state.iterations() * 2 * kPackage);

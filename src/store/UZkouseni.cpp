@@ -431,6 +431,16 @@ void TZkouseni::GenerateTest(const std::vector<TBranchPath>& paths, std::uint8_t
     queue_ = built.Finish();
 }
 
+void TZkouseni::OrderWorstKnownFirst()
+{
+    if (!Current())
+        return;
+    queue_.stable_sort([](const TVygenerovaneSlovicko& a, const TVygenerovaneSlovicko& b) {
+        return a.card.KnowledgeLevel < b.card.KnowledgeLevel;
+    });
+    nextDueValid_ = false;
+}
+
 void TZkouseni::GenerateDailyPractice(double date)
 {
     mq::ReentryGuard guard(building_);

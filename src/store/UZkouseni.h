@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -95,6 +96,12 @@ public:
     // Inserts before element `position`; at or past the end it appends.
     void insert(std::size_t position, value_type entry);
     void push_back(value_type entry) { insert(size(), std::move(entry)); }
+    // Orders the entries by `less`, keeping the order of those it holds equal.
+    template <class Less> void stable_sort(Less less)
+    {
+        std::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(head_), order_.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return less(entries_[a], entries_[b]); });
+    }
     // Removes the entries for which pred is true, keeping the order of the rest.
     template <class Pred> void erase_if(Pred pred)
     {
@@ -182,6 +189,9 @@ public:
                       std::uint8_t& capReached);
     // The learnt cards (state 2) due on the whole day of `date` or before.
     void GenerateDailyPractice(double date);
+    // Puts the least known cards first; cards of one level keep their order
+    // (the table's or the random one).
+    void OrderWorstKnownFirst();
     // True while a build runs (it pumps events): a database must not be closed
     // from inside it. A build started meanwhile returns at once.
     bool BuildRunning() const { return building_; }

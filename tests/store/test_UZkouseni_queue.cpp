@@ -92,6 +92,25 @@ INSTANTIATE_TEST_SUITE_P(Engine, TestModes,
                                            ModeCase{"UnknownModeTakesNone", 5, 0, "", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The worst known first, in table or random order, however a build left them;
+// cards of one level keep the order they had.
+TEST_F(EngineTest, WorstKnownFirstOrdersByLevelKeepingTiesInPlace)
+{
+    Add({"L900", Path({1}), 2, 900});
+    Add({"L0a", Path({1}), 2, 0});
+    Add({"L500", Path({1}), 3, 500});
+    Add({"L0b", Path({1}), 2, 0});
+    std::uint8_t cap = 0;
+    engine.StartTest(kModeBelowLevel, 0, 0, 0, 9, {Path({1})}, 0, 0, cap);
+    engine.OrderWorstKnownFirst();
+    EXPECT_EQ(Labels(), "L0a L0b L500 L900");
+    // The front that a grade moved on from stays out of it.
+    engine.DropFront();
+    engine.OrderWorstKnownFirst();
+    EXPECT_EQ(Labels(), "L0b L500 L900");
+    EXPECT_EQ(engine.FrontIndex(), 3);
+}
+
 TEST_F(EngineTest, CardsFoundTellsAnEmptyPickFromUnsuitedCards)
 {
     Add({"Learnt", Path({1}), 2, 5000});

@@ -273,8 +273,8 @@ void TFEditor::SetUpDrill()
         button->SetTabStop(true);
     DrillBar->hide();
     Drill.Pokracuj->setText(UiTexts::ContinueDots);
-    Drill.Zpet->setText(QStringLiteral("<<"));
-    Drill.UkonciZk->setText(QStringLiteral("X"));
+    Drill.Zpet->setText(UiTexts::DrillBack);
+    Drill.UkonciZk->setText(UiTexts::DrillEndTest);
     for (int i = 0; i < 4; ++i) {
         StatusPanels[i] = new TStatusPanel(kStatusWidths[i], StatusBar1);
         StatusBar1->addWidget(StatusPanels[i]);
@@ -359,17 +359,25 @@ void TFEditor::FocusIfVisible(QWidget* control)
 
 void TFEditor::ShowDrillBar(std::initializer_list<QWidget*> shown)
 {
-    // With the skin the learning bar holds the drill's buttons and the
-    // navigation bar's close icon ends the test: this bar keeps only what is
-    // left to say, in the work form's lower right corner, clear of the boxes'
-    // captions.
+    // With the skin the learning bar holds the drill's buttons: this bar keeps
+    // only what is left to say, in the work form's lower right corner, clear
+    // of the boxes' captions. The test can be ended from every step, besides
+    // the navigation bar's close icon, and a grade not yet applied can be
+    // taken back.
     const bool skin = SkinInUse();
+    const auto listed = [&shown](QWidget* button) {
+        return std::find(shown.begin(), shown.end(), button) != shown.end();
+    };
     bool any = false;
     for (QWidget* button : DrillBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const bool listed = std::find(shown.begin(), shown.end(), button) != shown.end();
-        const bool visible = listed || (button == Drill.UkonciZk && !skin);
+        const bool visible = listed(button) || button == Drill.UkonciZk;
         button->setVisible(visible);
         any = any || visible;
+    }
+    // The skin's learning slide holds the end and back buttons in its band.
+    if (Drill.UkonciZk->parentWidget() != DrillBar) {
+        Drill.UkonciZk->show();
+        Drill.Zpet->setVisible(listed(Drill.Zpet));
     }
     if (!skin)
         return;
@@ -570,7 +578,8 @@ void TFEditor::DrillWritten(TTestStep subMode)
         Zkouseni->FrontSummary(summary);
         DrillStatus(TEditorScreen::WrittenDrill, TTestStep::Right, summary);
         DrillLayout(true, true);
-        ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
+        // The answer may be typed again before a grade is given.
+        ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3, Drill.Zpet});
         FocusIfVisible(Drill.BZnalost1);
         WrongFlag = 0;
         break;
@@ -588,7 +597,8 @@ void TFEditor::DrillWritten(TTestStep subMode)
         Zkouseni->FrontSummary(summary);
         DrillStatus(TEditorScreen::WrittenDrill, TTestStep::Wrong, summary);
         DrillLayout(true, true);
-        ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3});
+        // The answer may be typed again before a grade is given.
+        ShowDrillBar({Drill.BZnalost1, Drill.BZnalost2, Drill.BZnalost3, Drill.Zpet});
         FocusIfVisible(Drill.BZnalost3);
         break;
     }
@@ -655,7 +665,8 @@ void TFEditor::GradeStep(TEditorScreen screen)
     TFrontSummary preview;
     if (Zkouseni->PreviewGrade(CurrentGrade, preview))
         DrillStatus(screen, TTestStep::Graded, preview);
-    ShowDrillBar({Drill.Pokracuj});
+    // Nothing is applied before Continue: back leads to another grade.
+    ShowDrillBar({Drill.Pokracuj, Drill.Zpet});
     FocusIfVisible(Drill.Pokracuj);
 }
 

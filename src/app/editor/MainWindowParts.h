@@ -54,6 +54,9 @@ struct TMainWindowParts {
     QAction* Uceninovych1 = nullptr;
     QAction* Procvicovaniklasicke1 = nullptr;
     QAction* Procvicenidleznalosti1 = nullptr;
+    QAction* Postupne = nullptr;
+    QAction* Nahodne = nullptr;
+    QAction* UceniPoBlocich = nullptr;
     QAction* SynchronizaceBluetooth1 = nullptr;
     QAction* aktualizovatreklamu1 = nullptr;
     QMenu* PopupMenu1 = nullptr;

@@ -36,6 +36,7 @@ namespace {
 constexpr int kNormal = 1;
 constexpr int kPressed = 2;
 constexpr int kHot = 3;
+constexpr int kDisabled = 4;
 
 // Mouse events of the panel's labels, which are not buttons of their own.
 class PanelMouse : public QObject {
@@ -162,12 +163,20 @@ void TFEditor::SetUpStartPanel()
         label->installEventFilter(mouse);
     }
     PollPanel->Connect();
+    // The board says what the open database plans today, whatever changed it.
+    connect(Session, &TDatabaseSession::Changed, this, [this] {
+        if (PaintEngine)
+            PaintEngine->ShowDueCount();
+    });
 }
 
 void TFEditor::StartButtonState(QLabel* button, int state)
 {
     if (!PaintEngine)
         return;
+    // With nothing due the Daily training's Start stays grey, hovered or pressed.
+    if (button == TestStart.StartDT && Session->DueCount() <= 0)
+        state = kDisabled;
     QLabel* const order[] = {TestStart.StartDT, TestStart.StartUceni, TestStart.StartInternet, TestStart.StartUprava};
     for (int i = 0; i < 4; ++i)
         if (order[i] == button)
@@ -213,19 +222,24 @@ void TFEditor::StartUceniClick()
         }
         return;
     }
-    if (EditorSeams.TestQueueCount() <= 0)
+    // A tree without folders is told so; with nothing picked the balloon over
+    // the button says what to do.
+    if (!TreeHasFolders() || EditorSeams.TestQueueCount() <= 0)
         return;
     if (PaintEngine && PaintEngine->LayoutMode != 2) {
         PaintEngine->LayoutOpenDatabase(2);
         return;
     }
+    if (!Reklama || !AdStockReady() || !TestChoicesMade())
+        return;
     EditorSeams.HideTestOptions();
     StartButtonPressed = 1;
     // The test of the picked folders, as built with the options of the pop-up
     // (the repeat-after choice of the old pick screen starts at "2").
-    if (Reklama)
-        Reklama->ByteC = 1; // the first test was started: the first-use blink ends
+    Reklama->ByteC = 1; // the first test was started: the first-use blink ends
     TitleBeforeTest = window()->windowTitle();
+    // A test is never a Daily practice, however the last practice was left.
+    DailyPracticeRunning = 0;
     StartDrill();
 }
 

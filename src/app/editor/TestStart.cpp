@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 
 namespace {
@@ -141,11 +142,19 @@ void TFEditor::SetUpTestStart()
     connect(TestStart.ListView2, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) { delete item; });
     FrMenuZk = new TFrMenuZk(TestStart.FrMenuZk1);
     DockClient(FrMenuZk, TestStart.FrMenuZk1);
+    // Another knowledge range builds a test of that type afresh.
+    connect(FrMenuZk->c2, &QComboBox::currentIndexChanged, this, [this] {
+        if (TestType == 3 && Screen == TEditorScreen::TestPick)
+            TestSelectionChanged = 1;
+    });
     connect(TestStart.Zkousej, &QPushButton::clicked, this, [this] { ZkousejClick(); });
     connect(TestStart.BtnEditDrill, &QPushButton::clicked, this, [this] { BtnEditDrillClick(); });
     connect(MainWindowParts.Uceninovych1, &QAction::triggered, this, [this] { StudyCommand(1); });
     connect(MainWindowParts.Procvicovaniklasicke1, &QAction::triggered, this, [this] { StudyCommand(2); });
     connect(MainWindowParts.Procvicenidleznalosti1, &QAction::triggered, this, [this] { StudyCommand(3); });
+    connect(MainWindowParts.Postupne, &QAction::triggered, this, [this] { PostupneClick(); });
+    connect(MainWindowParts.Nahodne, &QAction::triggered, this, [this] { NahodneClick(); });
+    connect(MainWindowParts.UceniPoBlocich, &QAction::triggered, this, [this] { UceniPoBlocichClick(); });
     connect(MainWindowParts.Denniprocviceni1, &QAction::triggered, this, [] {
         if (FNavigacni)
             FNavigacni->IcodtMouseUp();
@@ -159,6 +168,16 @@ void TFEditor::SetUpStudySlide()
     StudySlide = new TStudySlide(this);
     TestStart.panelTypuZkouseni->setMinimumHeight(60);
     TestStart.panelTypuZkouseni->setMaximumHeight(150);
+    // Enter on the study slide starts as its Start does; the keys are the
+    // slide's while it shows, elsewhere they belong to the boxes and lists.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        new QShortcut(
+            key, StudySlide->ZalozkaUceni_hlavniKomponenty(), this,
+            [this] {
+                if (Screen == TEditorScreen::TestPick)
+                    StartUceniClick();
+            },
+            Qt::WindowShortcut);
     if (PaintEngine)
         StudySlide->HandTo(PaintEngine->Controls());
 }
@@ -202,21 +221,43 @@ void TFEditor::VyberZkKlik(int type)
 {
     if (type < 1 || type > 3)
         return;
+    // The type decides which cards of the picked folders are built into the
+    // test: another type builds it afresh (none chosen builds as "Study new").
+    // The study options stay as the user set them in their pop-up.
+    if (std::max(TestType, 1) != type)
+        TestSelectionChanged = 1;
     TestType = type;
     FrMenuZk->ShowRowsFor(type);
     TestStart.PCVetveKeZK->setEnabled(true);
     FrMenuZk->Zobrazeni();
-    // The type is what the picked folders are built into: new cards alone,
-    // or every card of them. The study-options pop-up shows the same choice.
-    const std::uint8_t onlyNew = type == 1 ? 1 : 0;
-    if (TestOptions.OnlyNew != onlyNew) {
-        TestOptions.OnlyNew = onlyNew;
-        if (NastaveniZkouseni_NEW) {
-            NastaveniZkouseni_NEW->NactiNastaveniZk();
-            NastaveniZkouseni_NEW->Actualize_ChechBox();
-        }
-        TestSelectionChanged = 1;
+}
+
+void TFEditor::BuildTest(const std::vector<TBranchPath>& paths)
+{
+    // "Study new" takes what the pop-up's "Only new flashcards" asks for: the
+    // new cards, or every card. The two other types take learnt cards only:
+    // all of them, or those of a knowledge range (the whole range unless the
+    // user chose one), the worst known first.
+    // The learnt cards are the range mode's; its limit is (range + 1) x 3000,
+    // so range 10 leaves none out, fully known cards included. (The Daily
+    // practice's mode takes the same states, but the mode tells the sides of
+    // a practice from a test's.)
+    constexpr int kWholeRange = 9;
+    constexpr int kNoLimit = 10;
+    const int type = TestType; // the build lets the user click meanwhile
+    std::int32_t mode = TestOptions.OnlyNew == 1 ? kModeNewCards : kModeAllCards;
+    std::int32_t range = 0;
+    if (type == 2) {
+        mode = kModeBelowLevel;
+        range = kNoLimit;
+    } else if (type == 3) {
+        mode = kModeBelowLevel;
+        range = FrMenuZk->c2->currentIndex() >= 0 ? FrMenuZk->c2->currentIndex() : kWholeRange;
     }
+    std::uint8_t capReached = 0;
+    Zkouseni->StartTest(mode, 0, TestOptions.RandomOrder, 0, range, paths, 0, 0, capReached);
+    if (type == 3)
+        Zkouseni->OrderWorstKnownFirst();
 }
 
 void TFEditor::TypyZkouseni(int type)
@@ -291,39 +332,52 @@ void TFEditor::ZkousejClick()
     MainWindowParts.PrekryvaciPanel->show();
     MainWindowParts.PrekryvaciPanel->raise();
     mq::ProcessMessages();
-    // With advertisements on, a test needs an item in stock: the update comes first.
-    if (Reklama->AdsEnabled == 1 && !Reklama->HasPendingAd()) {
-        OpenAdUpdateDialog();
+    if (!AdStockReady() || !TreeHasFolders() || !TestChoicesMade())
         return;
-    }
-    if (Fstrom && Fstrom->Tree.Count() == 0) {
-        GradedCount = 0;
-        mq::MessageBox(UiTexts::NoFolderSelected, UiTexts::CaptionInfo);
-        if (FNavigacni)
-            FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
-        return;
-    }
-    if (FNavigacni)
-        FNavigacni->hide();
-    const bool repeatChosen = FrMenuZk->C1->currentIndex() >= 0;
-    const bool rangeChosen = FrMenuZk->c2->currentIndex() >= 0;
-    if (TestType < 1 || TestType > 3) {
-        mq::MessageBox(UiTexts::ChooseTestType, UiTexts::IncompleteInputCaption);
-        if (FNavigacni)
-            FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
-        return;
-    }
-    if (!repeatChosen || (TestType == 3 && !rangeChosen)) {
-        mq::MessageBox(UiTexts::IncompleteTestChoices, UiTexts::IncompleteInputCaption);
-        if (FNavigacni)
-            FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
-        return;
-    }
-    if (FNavigacni)
-        FNavigacni->show();
     // A test is never a Daily practice, however the last practice was left.
     DailyPracticeRunning = 0;
     StartDrill();
+}
+
+bool TFEditor::AdStockReady()
+{
+    // With advertisements on, a test needs an item in stock: the update comes first.
+    if (Reklama->AdsEnabled != 1 || Reklama->HasPendingAd())
+        return true;
+    OpenAdUpdateDialog();
+    return false;
+}
+
+bool TFEditor::TreeHasFolders()
+{
+    if (!Fstrom || Fstrom->Tree.Count() > 0)
+        return true;
+    GradedCount = 0;
+    mq::MessageBox(UiTexts::NoFolderSelected, UiTexts::CaptionInfo);
+    if (FNavigacni)
+        FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
+    return false;
+}
+
+bool TFEditor::TestChoicesMade()
+{
+    // The repeat-after and range choices are asked for only where their frame
+    // is on screen; the study slide's test starts with repeat-after "2" and
+    // builds a range test over the whole range unless one was chosen.
+    const bool asked = FrMenuZk->isVisible();
+    const bool repeatChosen = !asked || FrMenuZk->C1->currentIndex() >= 0;
+    const bool rangeChosen = !asked || FrMenuZk->c2->currentIndex() >= 0;
+    QString missing;
+    if (TestType < 1 || TestType > 3)
+        missing = UiTexts::ChooseTestType;
+    else if (!repeatChosen || (TestType == 3 && !rangeChosen))
+        missing = UiTexts::IncompleteTestChoices;
+    if (missing.isEmpty())
+        return true;
+    mq::MessageBox(missing, UiTexts::IncompleteInputCaption);
+    if (FNavigacni)
+        FNavigacni->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
+    return false;
 }
 
 void TFEditor::StartDrill()
@@ -359,20 +413,23 @@ void TFEditor::UkonciZkClick()
 
 namespace {
 
-// The learning commands drill the cards of the folder selected in the tree and
-// of its sub-folders, in card-table order or, for the random command, shuffled.
+// The learning commands drill the test as it was built, from wherever the
+// user is: its cards are not gathered afresh from the selected folder. The
+// random command draws from a newly seeded generator from here on.
 void StartLearning(TFEditor& editor, bool random)
 {
-    if (!Zkouseni || !Session->IsOpen())
+    if (!Zkouseni || !Session->IsOpen() || Zkouseni->QueueLength() <= 0)
+        return;
+    if (IsDrill(editor.Screen))
+        return;
+    // A card being typed is not given up unasked.
+    if (IsCardEditing(editor.Screen) && FNavigacni && FNavigacni->CardUnsaved()
+        && mq::MessageBox(UiTexts::QuitEditingQuestion, UiTexts::CaptionInfo, mq::Buttons::YesNo) != mq::IdYes)
         return;
     if (random)
         mq::Randomize();
-    std::uint8_t capReached = 0;
-    Zkouseni->StartTest(kModeAllCards, 0, random ? 1 : 0, 0, 0, {Session->CurrentBranchPath()}, 1, 0, capReached);
-    editor.GradedCount = 0;
-    editor.NastavVzhled(editor.Screen == TEditorScreen::WrittenDrill ? TEditorScreen::WrittenDrill
-                                                                     : TEditorScreen::SelfGradedDrill,
-                        TTestStep::Question);
+    editor.TitleBeforeTest = editor.window()->windowTitle();
+    editor.StartDrill();
 }
 
 } // namespace

@@ -177,6 +177,10 @@ public:
     void SetUpStartPanel();
     void StartDTClick();
     void StartUceniClick();
+    // The checks before a test starts; each tells the user what stops it.
+    bool AdStockReady();
+    bool TreeHasFolders();
+    bool TestChoicesMade();
     // The pick tree's build of the test has ended (a start may be waiting for it).
     void TestBuilt();
     // The test build's state as the pick screen shows it.
@@ -184,6 +188,7 @@ public:
     // What the pick tree hands over: a folder for the list of folders to test
     // (node -1: the list afresh), and the built test to list.
     void PickBranchForTest(const QString& name, int node);
+    void BuildTest(const std::vector<TBranchPath>& paths);
     int ListBuiltTest(const std::function<bool()>& stillValid);
     // Before the tree takes a click on a card screen: the typed card is kept or
     // let go; false when the user stays with it.

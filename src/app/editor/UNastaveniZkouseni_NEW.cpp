@@ -85,6 +85,14 @@ TNastaveniZkouseni_NEW::TNastaveniZkouseni_NEW(QWidget* parent)
     }
     Timer1->setInterval(30);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    // The options belong to the pick screen: they do not stay over another.
+    if (ScreenOwner)
+        connect(ScreenOwner, &TScreenOwner::Changed, this, [this](TEditorScreen screen) {
+            if (screen == TEditorScreen::TestPick)
+                return;
+            startHovered_ = held_ = false;
+            hide();
+        });
 }
 
 void TNastaveniZkouseni_NEW::FormCreate()
@@ -177,6 +185,7 @@ void TNastaveniZkouseni_NEW::enterEvent(QEnterEvent* event)
 void TNastaveniZkouseni_NEW::leaveEvent(QEvent* event)
 {
     selfHovered_ = false;
+    held_ = false;
     TForm::leaveEvent(event);
 }
 
@@ -282,10 +291,16 @@ void TNastaveniZkouseni_NEW::ShowAbove(QWidget* anchor)
     show();
 }
 
+void TNastaveniZkouseni_NEW::ShowFromLink(QWidget* anchor)
+{
+    held_ = true;
+    ShowAbove(anchor);
+}
+
 void TNastaveniZkouseni_NEW::Timer1Timer()
 {
     const bool visible = isVisible();
-    const bool hovered = startHovered_ || selfHovered_;
+    const bool hovered = startHovered_ || selfHovered_ || held_;
     if (!wasVisible_)
         alpha_ = 50;
     if ((visible && !hovered) || (!visible && hovered))

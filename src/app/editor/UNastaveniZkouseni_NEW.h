@@ -31,8 +31,16 @@ public:
     void UlozNastaveniZk();
     void NactiNastaveniZk();
     void Timer1Timer();
-    // The start button's hover flag (set by the work form).
-    void SetStartHovered(bool hovered) { startHovered_ = hovered; }
+    // The start button's hover flag (set by the work form). The pointer off
+    // the button ends a showing from a link too.
+    void SetStartHovered(bool hovered)
+    {
+        startHovered_ = hovered;
+        held_ = held_ && hovered;
+    }
+    // Shown from a link away from the start button: the pop-up stays until
+    // the pointer has been over it and left it, or the pick screen is left.
+    void ShowFromLink(QWidget* anchor);
     // Shows the pop-up above `anchor`, centred on it, overlapping it by 5
     // pixels; where that would cover another start button or leave the
     // screen, left of it, its arrow pointing right at it. It stays on the
@@ -78,6 +86,7 @@ private:
     int alpha_ = 50;
     bool startHovered_ = false;
     bool selfHovered_ = false;
+    bool held_ = false;
     bool fadeFinished_ = false;
     bool wasVisible_ = false;
 };

@@ -1106,14 +1106,7 @@ void TPaint::ExpandSlide(int k, int argument)
     const QSize dt = screens_.TestStart.StartDT->size();
     screens_.TestStart.StartDT->setGeometry(s1.width() - dt.width() - 30, 0, dt.width(), dt.height());
     screens_.TestStart.StartDT->show();
-    // Between the Daily training's caption and its Start: how many cards it
-    // plans today, where the slide is wide enough for it.
-    if (QWidget* line = controls_.DueCountLabel) {
-        const int left = controls_.LZ_DenniProcviceni ? controls_.LZ_DenniProcviceni->geometry().right() + 30 : 260;
-        const int room = s1.width() - dt.width() - 30 - 10 - left;
-        line->move(left, 12);
-        line->setVisible(room >= line->width() && line->height() + 12 < s1.height());
-    }
+    PlaceDueCountLine(sets_[1].Slides[0].Form);
 
     // Management slide: the tree and the work form, or the two yellow buttons.
     const bool manageOpen = k == 3;
@@ -1218,6 +1211,17 @@ void TPaint::LayoutLearning(bool answerShown, bool written)
             const int height = std::clamp(band - 8, 16, 26);
             PlaceIn(options, slide, QRect(s.width() - side - 24 - 10 - width, (band - height) / 2 + 1, width, height));
             options->show();
+            // The drill's end and back buttons before them: below, the boxes
+            // and the card's figures take the whole width. The drill shows
+            // them as its step asks.
+            int right = options->x() - 8;
+            for (QWidget* button :
+                 {static_cast<QWidget*>(screens_.Drill.UkonciZk), static_cast<QWidget*>(screens_.Drill.Zpet)}) {
+                const int w = button->sizeHint().width() + 16;
+                button->setMinimumHeight(0);
+                PlaceIn(button, slide, QRect(right - w, (band - height) / 2 + 1, w, height));
+                right -= w + 8;
+            }
         }
     }
     if (written)
@@ -1568,6 +1572,37 @@ void TPaint::PaintStartButtons()
     PaintStartButton(1, due >= 1 ? 1 : 4);
     for (int b = 2; b <= 4; ++b)
         PaintStartButton(b, 1);
+}
+
+void TPaint::PlaceDueCountLine(const QWidget* dailySlide)
+{
+    // Between the Daily training's caption and its Start: how many cards it
+    // plans today, where the slide is wide enough for it.
+    QWidget* line = controls_.DueCountLabel;
+    if (!line || !dailySlide)
+        return;
+    const QSize s1 = dailySlide->size();
+    const int left = controls_.LZ_DenniProcviceni ? controls_.LZ_DenniProcviceni->geometry().right() + 30 : 260;
+    const int room = s1.width() - screens_.TestStart.StartDT->width() - 30 - 10 - left;
+    line->move(left, 12);
+    line->setVisible(room >= line->width() && line->height() + 12 < s1.height());
+}
+
+void TPaint::ShowDueCount()
+{
+    if (LayoutMode != 2 || sets_[1].Slides.size() < 3)
+        return;
+    const int due = controls_.DueCount ? controls_.DueCount() : 0;
+    if (QLabel* caption = controls_.LZ_DenniProcviceni) {
+        caption->setText(UiTexts::PaintDailyTraining + QStringLiteral("  (") + QString::number(due) + QLatin1Char(')'));
+        caption->adjustSize();
+    }
+    if (auto* line = qobject_cast<QLabel*>(controls_.DueCountLabel)) {
+        line->setText(DueCountText(due).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        line->adjustSize();
+    }
+    PlaceDueCountLine(sets_[1].Slides[0].Form);
+    PaintStartButton(1, due >= 1 ? 1 : 4);
 }
 
 void TPaint::SetGradeIntervals(int interval1, int interval2)

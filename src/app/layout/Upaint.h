@@ -325,12 +325,16 @@ public:
     };
     void PaintStartButtonHighlighted(int button, const StartHighlight& look);
     void PaintStartButtons();
+    // The open database's board tells the cards due today again: its Daily
+    // training caption, the count beside it and its Start.
+    void ShowDueCount();
     void SetGradeIntervals(int interval1, int interval2);
     void DrawButtonCaptions();
     QImage GradeGlyph(int button) const { return glyphs_[button - 1]; }
     QString GradeCaptionShown(int button) const { return gradeCaptions_[button - 1]; }
 
 private:
+    void PlaceDueCountLine(const QWidget* dailySlide);
     bool backDrawnDead_ = false; // the navigation bar's back arrow as last drawn
     // A short study slide has no room beside Start for the busy notice: it
     // takes the place of "flashcards selected", whose count it hides anyway.

@@ -195,6 +195,10 @@ void TFMain::BuildMenus()
         Item(DleVetve, "Procvicovaniklasicke1", UiTexts::StudyStudiedBefore, QKeySequence(QStringLiteral("Ctrl+L")));
     Procvicenidleznalosti1 = Item(DleVetve, "Procvicenidleznalosti1", UiTexts::MenuStudyWorstKnowledge,
                                   QKeySequence(QStringLiteral("Ctrl+O")));
+    ProcvicovaniZnalosti1->addSeparator();
+    Postupne = Item(ProcvicovaniZnalosti1, "Postupne", UiTexts::MenuLearnInOrder);
+    Nahodne = Item(ProcvicovaniZnalosti1, "Nahodne", UiTexts::MenuLearnAtRandom);
+    UceniPoBlocich = Item(ProcvicovaniZnalosti1, "UceniPoBlocich", UiTexts::MenuLearnByBlocks);
 
     Synchronizace = bar->addMenu(UiTexts::MenuSynchronize);
     Synchronizace->setObjectName(QStringLiteral("Synchronizace"));
@@ -397,6 +401,11 @@ void TFMain::setMenuActionState()
     for (QAction* item :
          {Denniprocviceni1, Uceninovych1, Procvicovaniklasicke1, Procvicenidleznalosti1, DleVetve->menuAction()})
         item->setEnabled(open && screen != TEditorScreen::SyncReview);
+    // The learning commands drill the test built last; a drill already runs on it.
+    const bool learnable =
+        open && screen != TEditorScreen::SyncReview && !IsDrill(screen) && Zkouseni && Zkouseni->QueueLength() > 0;
+    for (QAction* item : {Postupne, Nahodne, UceniPoBlocich})
+        item->setEnabled(learnable);
     if (Session->IsOpen() && Reklama)
         aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
 }

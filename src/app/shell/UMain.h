@@ -122,6 +122,10 @@ public:
     QAction* Uceninovych1;
     QAction* Procvicovaniklasicke1;
     QAction* Procvicenidleznalosti1;
+    // The learning commands: the drill of the test as it stands.
+    QAction* Postupne;
+    QAction* Nahodne;
+    QAction* UceniPoBlocich;
     QMenu* Synchronizace;
     QAction* SynchronizaceBluetooth1;
     QAction* internet1;

@@ -107,10 +107,7 @@ void WireStudy()
     EditorSeams.ClearPickSelection = [] { Fstrom->TreeView1->clearSelection(); };
     // The balloon's link opens the test options above the study button even
     // with nothing queued: they are how the user gets cards into the queue.
-    TCernaBublina::ShowTestOptions = [] {
-        NastaveniZkouseni_NEW->SetStartHovered(true);
-        NastaveniZkouseni_NEW->ShowAbove(FEditor->TestStart.StartUceni);
-    };
+    TCernaBublina::ShowTestOptions = [] { NastaveniZkouseni_NEW->ShowFromLink(FEditor->TestStart.StartUceni); };
 }
 
 // The card list's and the editor's commands that open other forms.
@@ -256,6 +253,9 @@ void WireMainWindow()
     p.Uceninovych1 = FMain->Uceninovych1;
     p.Procvicovaniklasicke1 = FMain->Procvicovaniklasicke1;
     p.Procvicenidleznalosti1 = FMain->Procvicenidleznalosti1;
+    p.Postupne = FMain->Postupne;
+    p.Nahodne = FMain->Nahodne;
+    p.UceniPoBlocich = FMain->UceniPoBlocich;
     p.SynchronizaceBluetooth1 = FMain->SynchronizaceBluetooth1;
     p.aktualizovatreklamu1 = FMain->aktualizovatreklamu1;
     p.PopupMenu1 = FMain->PopupMenu1;
@@ -277,6 +277,7 @@ void WireProgramForms()
     Fstrom->NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     Fstrom->LeaveUnsavedCard = [] { return FEditor->LeaveUnsavedCard(); };
     Fstrom->PickBranchForTest = [](const QString& name, int node) { FEditor->PickBranchForTest(name, node); };
+    Fstrom->BuildTest = [](const std::vector<TBranchPath>& paths) { FEditor->BuildTest(paths); };
     Fstrom->ListBuiltTest = [](const std::function<bool()>& stillValid) { return FEditor->ListBuiltTest(stillValid); };
     Fstrom->MoveCardsTo = [](const TBranchPath& path) { FEditor->MoveSelectedCardsTo(path); };
     Navigacni_New->OpenDictionary = [](int) { StartHledani(); };
@@ -347,6 +348,7 @@ QStringList UnsetHooks()
         {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
         {"TFstrom.LeaveUnsavedCard", Fstrom && Fstrom->LeaveUnsavedCard},
         {"TFstrom.PickBranchForTest", Fstrom && Fstrom->PickBranchForTest},
+        {"TFstrom.BuildTest", Fstrom && Fstrom->BuildTest},
         {"TFstrom.ListBuiltTest", Fstrom && Fstrom->ListBuiltTest},
         {"TFstrom.MoveCardsTo", Fstrom && Fstrom->MoveCardsTo},
         {"TNavigacni_New.OpenDictionary", Navigacni_New && Navigacni_New->OpenDictionary},
@@ -388,6 +390,9 @@ QStringList UnsetHooks()
         {"MainWindowParts.Uceninovych1", m.Uceninovych1 != nullptr},
         {"MainWindowParts.Procvicovaniklasicke1", m.Procvicovaniklasicke1 != nullptr},
         {"MainWindowParts.Procvicenidleznalosti1", m.Procvicenidleznalosti1 != nullptr},
+        {"MainWindowParts.Postupne", m.Postupne != nullptr},
+        {"MainWindowParts.Nahodne", m.Nahodne != nullptr},
+        {"MainWindowParts.UceniPoBlocich", m.UceniPoBlocich != nullptr},
         {"MainWindowParts.SynchronizaceBluetooth1", m.SynchronizaceBluetooth1 != nullptr},
         {"MainWindowParts.aktualizovatreklamu1", m.aktualizovatreklamu1 != nullptr},
         {"MainWindowParts.PopupMenu1", m.PopupMenu1 != nullptr},

@@ -1089,9 +1089,7 @@ void TFstrom::AutomatickeGenerovaniZkouseni()
     for (int node : PickModel->PickedNodes())
         paths.push_back(all[static_cast<std::size_t>(node)]);
 
-    std::uint8_t capReached = 0;
-    Zkouseni->StartTest(TestOptions.OnlyNew == 1 ? kModeNewCards : kModeAllCards, 0, TestOptions.RandomOrder, 0, 0,
-                        paths, 0, 0, capReached);
+    BuildTest(paths);
     const std::uint64_t generation = DMan->TableGeneration();
     mq::ProcessMessages();
     if (!AfterPumpStillValid(generation))

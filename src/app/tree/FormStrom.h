@@ -258,6 +258,9 @@ public:
     // A folder put on the pick screen's list of folders to test; an empty
     // name (node -1) starts the list afresh on the pick screen.
     std::function<void(const QString& name, int node)> PickBranchForTest;
+    // The picked folders' cards built into the test queue, as the chosen test
+    // type asks for them.
+    std::function<void(const std::vector<TBranchPath>&)> BuildTest;
     // The built test listed for the user, the pump between items guarded by
     // `stillValid`; the count listed, or -1 when the list was given up.
     std::function<int(const std::function<bool()>& stillValid)> ListBuiltTest;

@@ -16,6 +16,7 @@
 #include "app/editor/UNavigacni_New.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
+#include "app/online/uAktualizaceReklamyDialog.h"
 #include "app/session/DatabaseSession.h"
 #include "app/shell/ProgramForms.h"
 #include "app/shell/ProgramObjects.h"
@@ -139,12 +140,7 @@ protected:
     {
         if (FEditor->Screen != TEditorScreen::TestPick)
             FEditor->NastavVzhled(TEditorScreen::TestPick);
-        if (type == 1)
-            FEditor->IZk1Click();
-        else if (type == 2)
-            FEditor->IZk2Click();
-        else
-            FEditor->IZk3Click();
+        QTest::mouseClick(FEditor->IZk[type - 1], Qt::LeftButton);
         FEditor->FrMenuZk->C1->setCurrentIndex(0);
         // The type decides what the picks are built into; the user's Start
         // comes once that build is done.
@@ -359,20 +355,23 @@ TEST_F(Drill, DrillOptionsAskForTheContinueStepOfOneMethod)
     EditorSettings.ZTretiObr = 0;
 }
 
+// The end of a run as the user meets it: the last card graded, or the only
+// card of the test deleted before any grade, when the message names what the
+// test's type found none of.
 TEST_F(Drill, EndOfRunMessages)
 {
     const struct {
         const char* name;
         int type;
-        int cards;  // new cards in the folder
-        int graded; // grades given before the end
+        int state;   // of the folder's one card
+        bool graded; // else deleted while asked
         QString message;
     } cases[] = {
-        {"empty new", 1, 0, 0, QStringLiteral("There are no new flashcards in this folder.")},
-        {"empty learnt", 2, 0, 0, QStringLiteral("There are no learnt before flashcards in this folder.")},
-        {"empty range", 3, 0, 0,
+        {"new deleted", 1, 0, false, QStringLiteral("There are no new flashcards in this folder.")},
+        {"learnt deleted", 2, 2, false, QStringLiteral("There are no learnt before flashcards in this folder.")},
+        {"range deleted", 3, 2, false,
          QStringLiteral("There are no learnt before flashcards in this folder with selected knowledge range.")},
-        {"all graded", 1, 1, 1,
+        {"all graded", 1, 0, true,
          QStringLiteral("Congratulations! You have perused all flashcards from selected folders.")},
     };
     for (const auto& c : cases) {
@@ -380,42 +379,99 @@ TEST_F(Drill, EndOfRunMessages)
         TearDown();
         SetUp();
         mq::PreparedAnswers answers;
-        OpenCards(c.cards);
+        OpenCards(1, c.state, c.state == 2 ? kToday + 5 : 0);
         BuildTest();
-        FEditor->NastavVzhled(TEditorScreen::TestPick);
-        FEditor->VyberZkKlik(c.type);
-        FEditor->TestType = c.type;
-        FEditor->FrMenuZk->C1->setCurrentIndex(0);
-        FEditor->FrMenuZk->c2->setCurrentIndex(0);
-        FEditor->ZkousejClick();
-        for (int g = 0; g < c.graded; ++g) {
-            FEditor->BtnZobrazOdpovedClick();
-            FEditor->BZnalostClick(1);
+        StartTest(c.type);
+        ASSERT_EQ(Step(), std::make_pair(4, 1));
+        if (c.graded) {
+            QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
+            QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton);
+        } else {
+            answers.push(mq::IdYes); // "Delete this flashcard?"
+            FMain->Smazslovicko1->trigger();
         }
-        ASSERT_EQ(answers.asked().size(), 1u);
-        EXPECT_EQ(answers.asked()[0].text, c.message);
-        EXPECT_EQ(answers.asked()[0].caption, QStringLiteral("Info"));
+        ASSERT_FALSE(answers.asked().empty());
+        EXPECT_EQ(answers.asked().back().text, c.message);
+        EXPECT_EQ(answers.asked().back().caption, QStringLiteral("Info"));
         EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick); // the open database's layout, not a drill
         EXPECT_TRUE(FNavigacni->isVisible());
         EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
     }
 }
 
-TEST_F(Drill, StartRefusesIncompleteChoices)
+// The study slide's Start, clicked or Enter pressed, checks what a test needs
+// and says what is missing; the pick screen stays. With everything there,
+// Enter starts the test as the click does.
+TEST_F(Drill, StartSaysWhatStopsTheTest)
 {
-    OpenCards(2);
-    BuildTest();
-    FEditor->NastavVzhled(TEditorScreen::TestPick);
-    FEditor->IZk3Click();
-    FEditor->FrMenuZk->C1->setCurrentIndex(1);
-    FEditor->ZkousejClick(); // no knowledge range
-    ASSERT_EQ(answers_.asked().size(), 1u);
-    EXPECT_EQ(answers_.asked()[0].caption, QStringLiteral("     Nekompletni zadani"));
-    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
-    EXPECT_TRUE(FNavigacni->isVisible());
-    EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
-    EXPECT_EQ(FEditor->FrMenuZk->l2->isVisibleTo(FEditor->FrMenuZk), false); // type 3: no random-order row
-    EXPECT_EQ(FEditor->FrMenuZk->c2->isVisibleTo(FEditor->FrMenuZk), true);
+    enum class Missing { Folders, Type, AdStock };
+    const struct {
+        const char* name;
+        Missing missing;
+        bool enter;
+        QString text;
+        QString caption;
+    } cases[] = {
+        {"no folder, clicked", Missing::Folders, false, QStringLiteral("No folder selected."), QStringLiteral("Info")},
+        {"no folder, Enter", Missing::Folders, true, QStringLiteral("No folder selected."), QStringLiteral("Info")},
+        {"no type, clicked", Missing::Type, false, UiTexts::ChooseTestType, QStringLiteral("     Nekompletni zadani")},
+        {"no type, Enter", Missing::Type, true, UiTexts::ChooseTestType, QStringLiteral("     Nekompletni zadani")},
+        {"no advertisement in stock", Missing::AdStock, false, {}, {}},
+    };
+    const auto start = [](bool enter) {
+        if (enter) {
+            // The key goes where the focus is, as a real one does.
+            QApplication::setActiveWindow(FMain);
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : FMain, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        mq::PreparedAnswers answers;
+        if (c.missing == Missing::Folders) {
+            DMan->Header.Name = QStringLiteral("Empty");
+            DatabaseOpen = 1;
+            FEditor->NastavVzhled(TEditorScreen::CardList);
+            QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
+        } else {
+            OpenCards(2);
+            BuildTest();
+            if (c.missing == Missing::AdStock) {
+                QTest::mouseClick(FEditor->IZk[0], Qt::LeftButton);
+                Fstrom->Timer_ZkouseniTimer();
+                Reklama->AdsEnabled = 1;
+                Reklama->Ads.clear(); // none left to show
+            }
+        }
+        ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
+        start(c.enter);
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
+        if (c.missing == Missing::AdStock) {
+            EXPECT_TRUE(answers.asked().empty());
+            EXPECT_NE(ShownWindow<TAktualizaceReklamy>(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text, c.text);
+        EXPECT_EQ(answers.asked()[0].caption, c.caption);
+        EXPECT_TRUE(FNavigacni->isVisible());
+    }
+    // The options frame off screen keeps the rows of each type.
+    QTest::mouseClick(FEditor->IZk[2], Qt::LeftButton);
+    EXPECT_FALSE(FEditor->FrMenuZk->l2->isVisibleTo(FEditor->FrMenuZk)); // no random-order row
+    EXPECT_TRUE(FEditor->FrMenuZk->c2->isVisibleTo(FEditor->FrMenuZk));
+    QTest::mouseClick(FEditor->IZk[0], Qt::LeftButton);
+    Fstrom->Timer_ZkouseniTimer();
+    // With the stock there, Enter starts.
+    ShownWindow<TAktualizaceReklamy>()->close();
+    Reklama->AdsEnabled = 0;
+    start(true);
+    EXPECT_EQ(Step(), std::make_pair(4, 1));
 }
 
 TEST_F(Drill, DailyPracticeOffersTheDueCardsAndEndsWithTheIconOff)
@@ -1067,6 +1123,60 @@ TEST_F(Drill, OptionsPopupFades)
     EXPECT_FALSE(pop->isVisible());
 }
 
+// The drill's own buttons: back to the answer or to the typing while a grade
+// is not applied yet, and the end of the test from any step.
+TEST_F(Drill, BackAndEndButtonsOfTheDrill)
+{
+    EditorSettings.ZTretiObr = 1; // a grade waits for Continue
+    OpenCards(2);
+    BuildTest();
+    StartTest();
+    TDrillScreen& d = FEditor->Drill;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::pair<int, int> step;
+        bool back; // offered
+    } script[] = {
+        {"the question", [] {}, {4, 1}, false},
+        {"show answer", [&] { QTest::mouseClick(d.BtnZobrazOdpoved, Qt::LeftButton); }, {4, 2}, false},
+        {"grade 3", [&] { QTest::mouseClick(d.BZnalost3, Qt::LeftButton); }, {4, 6}, true},
+        {"back to the answer", [&] { QTest::mouseClick(d.Zpet, Qt::LeftButton); }, {4, 2}, false},
+        {"grade 1", [&] { QTest::mouseClick(d.BZnalost1, Qt::LeftButton); }, {4, 6}, true},
+        {"continue", [&] { QTest::mouseClick(d.Pokracuj, Qt::LeftButton); }, {4, 1}, false},
+        {"type answers", [&] { QTest::mouseClick(d.PrepniTypZkouseni, Qt::LeftButton); }, {5, 1}, false},
+        {"a wrong answer",
+         [&] {
+             d.MPisZKA->setPlainText(QStringLiteral("zz"));
+             QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+         },
+         {5, 4},
+         true},
+        {"back to typing", [&] { QTest::mouseClick(d.Zpet, Qt::LeftButton); }, {5, 1}, false},
+        {"the right answer",
+         [&] {
+             d.MPisZKA->setPlainText(QStringLiteral("a1"));
+             QTest::keyClick(d.MPisZKA, Qt::Key_Return);
+         },
+         {5, 3},
+         true},
+    };
+    for (const auto& a : script) {
+        SCOPED_TRACE(a.what);
+        a.act();
+        EXPECT_EQ(Step(), a.step);
+        EXPECT_EQ(d.Zpet->isVisible(), a.back);
+        EXPECT_TRUE(d.UkonciZk->isVisible());
+    }
+    EXPECT_EQ(Card(0).TimesTested, 1); // graded once, with the grade chosen last
+    EXPECT_EQ(Card(0).LearningState, 2);
+    QTest::mouseClick(d.UkonciZk, Qt::LeftButton);
+    EXPECT_EQ(Step(), std::make_pair(6, 0));
+    EXPECT_EQ(Card(1).TimesTested, 0);
+    EXPECT_FALSE(d.UkonciZk->isVisible());
+    EditorSettings.ZTretiObr = 0;
+}
+
 // Ctrl+E on the card being asked, then Ok: the drill comes back as it was,
 // with no button of another step lying over the question.
 TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
@@ -1105,8 +1215,8 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_EQ(w->isVisible(), before[i++]);
     }
-    // The skin's drill is left through the navigation bar: no X of the plain form.
-    EXPECT_FALSE(d.UkonciZk->isVisible());
+    // The drill can be ended from its own bar too.
+    EXPECT_TRUE(d.UkonciZk->isVisible());
     const QRect question(d.MZKC->mapTo(FMain, QPoint(0, 0)), d.MZKC->size());
     if (FEditor->DrillBar->isVisible()) {
         EXPECT_FALSE(

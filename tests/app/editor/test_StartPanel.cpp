@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -201,6 +202,69 @@ TEST_F(StartPanel, StudyBalloonSaysWhyNothingIsQueuedAndItsLinkOpensTheTestOptio
     }
     ASSERT_FALSE(fade.empty());
     EXPECT_EQ(fade.back(), 0);
+    // The options shown from the link stay for the pointer to reach them,
+    // and do not stay over another screen.
+    for (int tick = 0; tick < 20; ++tick)
+        NastaveniZkouseni_NEW->Timer1Timer();
+    EXPECT_TRUE(NastaveniZkouseni_NEW->isVisible());
+    QTest::mouseClick(FNavigacni->ICOSeznam, Qt::LeftButton);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
+    EXPECT_FALSE(NastaveniZkouseni_NEW->isVisible());
+
+    // Back on the pick screen the folder is picked and taken off again with
+    // the mouse: nothing is picked, and the balloon says so.
+    QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
+    QTreeView* tree = Fstrom->TreeView1;
+    const QPoint folder =
+        tree->visualRect(Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(0))).center();
+    for (const QString& says : {UiTexts::NoNewCardsInFolders, UiTexts::ChooseCardsToStudy}) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, folder);
+        Fstrom->Timer_ZkouseniTimer();
+        QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
+        EXPECT_EQ(BalloonStudy->ALabel1->Caption(), says);
+    }
+}
+
+// After a Daily practice the board tells what is due as it now is: its
+// caption, its count and its balloon; its Start stays grey under the pointer.
+TEST_F(StartPanel, TheBoardTellsWhatIsDueAfterAPractice)
+{
+    mqtest::CopyTree(QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border")),
+                     dir_->path() + "/images/border");
+    EditorSettings.HintBalloons = 1;
+    TVocabulary due;
+    due.BranchPath = Path({1});
+    const int index = DMan->AddWord(due);
+    DMan->CardTable[std::size_t(index)].LearningState = 2;
+    DMan->CardTable[std::size_t(index)].DueDay = mq::Today() - 1;
+    FEditor->NastavVzhled(TEditorScreen::CardList);
+    QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
+    QLabel* start = FEditor->TestStart.StartDT;
+    ASSERT_TRUE(start->isVisible());
+    EXPECT_TRUE(FEditor->StudySlide->LZ_DenniProcviceni()->text().endsWith("(1)"));
+    const QImage green = start->pixmap().toImage();
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
+    QTest::mouseClick(FEditor->Drill.BtnZobrazOdpoved, Qt::LeftButton);
+    QTest::mouseClick(FEditor->Drill.BZnalost1, Qt::LeftButton);
+    ASSERT_TRUE(Asked(UiTexts::EndDailyTrainingDone));
+    ASSERT_EQ(FEditor->PaintEngine->LayoutMode, 2);
+    EXPECT_TRUE(FEditor->StudySlide->LZ_DenniProcviceni()->text().endsWith("(0)"));
+    EXPECT_TRUE(FEditor->StudySlide->DueCountLabel()->text().startsWith("0 "));
+    const QImage grey = start->pixmap().toImage();
+    EXPECT_NE(grey, green);
+    for (const QEvent::Type hover : {QEvent::Enter, QEvent::Leave}) {
+        QEvent event(hover);
+        QApplication::sendEvent(start, &event);
+        if (hover == QEvent::Enter) {
+            EXPECT_EQ(BalloonDailyTraining->ALabel1->Caption(), UiTexts::NoCardsDueToday);
+        }
+        EXPECT_EQ(start->pixmap().toImage(), grey) << int(hover);
+    }
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::TestPick);
+    EXPECT_EQ(start->pixmap().toImage(), grey);
 }
 
 // The picture hint stays while an advertisement runs in the poll panel; any
@@ -288,7 +352,7 @@ TEST_F(StartPanel, MessageBoxesStandCentredOverTheMainWindow)
 
 TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
 {
-    FEditor->pisteRediteliClick();
+    QTest::mouseClick(FEditor->DatabaseList.pisteRediteli(), Qt::LeftButton);
     FEditor->StahujDatabZWebuClick();
     EXPECT_EQ(browser_.opened,
               (QStringList{TFEditor::SiteAddress() + "/feedback", TFEditor::SiteAddress() + "/search"}));
@@ -305,13 +369,22 @@ TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
             dialog->Storno->click();
         }
     });
-    FEditor->Label4Click();
+    ASSERT_TRUE(FEditor->Label4->isVisible());
+    QTest::mouseClick(FEditor->Label4, Qt::LeftButton);
     EXPECT_TRUE(asked);
     EXPECT_EQ(FInternetBrowser, nullptr); // no catalogue window was made
     EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("unsaved"));
 
-    FEditor->StartUpravaClick();
+    // The board's "Make flashcards" leads to the card list; the typed card
+    // is given up on the way to the board.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = dynamic_cast<TDialog_UlozSlovicko*>(QApplication::activeModalWidget()))
+            dialog->Ne->click();
+    });
+    QTest::mouseClick(FNavigacni->ICOVyberZk, Qt::LeftButton);
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
+    QTest::mouseClick(FEditor->TestStart.StartUprava, Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
 

@@ -92,25 +92,58 @@ TEST_F(StudySlide, OpensWithItsCaptionsPanelsTreeAndCount)
     EXPECT_TRUE(Fstrom->PocetVybranychSlovicek->isVisible());
 }
 
+// The picks and the test type decide the test: "Study new" takes what the
+// pop-up's "Only new flashcards" asks for, "Study studied before" the learnt
+// cards, "Worst known" the learnt ones below full knowledge, the worst known
+// first. Choosing a type leaves the pop-up's options as the user set them.
 TEST_F(StudySlide, PicksBuildTheTestTheTypeChoosesItsCardsAndStartStartsIt)
 {
-    FMain->Uceninovych1->trigger(); // "Study new": type 1
+    // "Folder" gets two more learnt cards: one known a little, one fully.
+    AddCard("cuatro", Path({1}), 3);
+    AddCard("cinco", Path({1}), 2);
+    DMan->CardTable[2].KnowledgeLevel = 20000; // tres
+    DMan->CardTable[4].KnowledgeLevel = 5000;  // cuatro
+    DMan->CardTable[5].KnowledgeLevel = 30000; // cinco
+    FMain->Uceninovych1->trigger();            // "Study new": type 1
     QApplication::processEvents();
     ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     WaitForBuild();
+    ASSERT_EQ(TestOptions.OnlyNew, 0);
     PickWithMouse(0);
-    EXPECT_EQ(Zkouseni->QueueLength(), 2); // the new cards of "Folder"
-    EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), "2");
-
-    // Studied before: every card of the picked folders.
-    QTest::mouseClick(FEditor->IZk[1], Qt::LeftButton);
-    EXPECT_EQ(FEditor->TestType, 2);
-    EXPECT_EQ(TestOptions.OnlyNew, 0);
-    WaitForBuild();
-    EXPECT_EQ(Zkouseni->QueueLength(), 3);
-    EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), "3");
-    PickWithMouse(other_);
-    EXPECT_EQ(Zkouseni->QueueLength(), 4);
+    const auto queued = [] {
+        QStringList asked;
+        for (const TVygenerovaneSlovicko& e : Zkouseni->Queue())
+            asked << e.card.Question;
+        return asked.join(' ');
+    };
+    EXPECT_EQ(queued(), "uno dos tres cuatro cinco");
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* queue;
+    } script[] = {
+        {"only new flashcards",
+         [] {
+             QEvent enter(QEvent::Enter);
+             QApplication::sendEvent(FEditor->TestStart.StartUceni, &enter);
+             ASSERT_TRUE(NastaveniZkouseni_NEW->isVisible());
+             QTest::mousePress(NastaveniZkouseni_NEW->Image3, Qt::LeftButton);
+         },
+         "uno dos"},
+        {"studied before", [] { QTest::mouseClick(FEditor->IZk[1], Qt::LeftButton); }, "tres cuatro cinco"},
+        {"worst known", [] { QTest::mouseClick(FEditor->IZk[2], Qt::LeftButton); }, "cuatro tres"},
+        {"new again", [] { QTest::mouseClick(FEditor->IZk[0], Qt::LeftButton); }, "uno dos"},
+        {"another folder too", [this] { PickWithMouse(other_); }, "uno dos otro"},
+    };
+    for (const auto& a : script) {
+        SCOPED_TRACE(a.what);
+        a.act();
+        WaitForBuild();
+        EXPECT_EQ(queued(), a.queue);
+        EXPECT_EQ(Fstrom->PocetVybranychSlovicek->text(), QString::number(Zkouseni->QueueLength()));
+        EXPECT_EQ(TestOptions.OnlyNew, 1);
+        EXPECT_EQ(NastaveniZkouseni_NEW->StudyOnlyNew, 1);
+    }
 
     QTest::mouseClick(FEditor->TestStart.StartUceni, Qt::LeftButton);
     QApplication::processEvents();
@@ -118,8 +151,7 @@ TEST_F(StudySlide, PicksBuildTheTestTheTypeChoosesItsCardsAndStartStartsIt)
     EXPECT_EQ(FEditor->SubMode, TTestStep::Question);
     EXPECT_EQ(FEditor->PaintEngine->LayoutMode, 3);
     EXPECT_FALSE(NastaveniZkouseni_NEW->isVisible());
-    const QString asked = FEditor->Drill.MZKC->toPlainText();
-    EXPECT_TRUE(asked == "uno" || asked == "dos" || asked == "tres" || asked == "otro") << asked.toStdString();
+    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), "uno");
 }
 
 TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
@@ -128,7 +160,7 @@ TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
     QApplication::processEvents();
     WaitForBuild();
     PickWithMouse(0);
-    ASSERT_EQ(Zkouseni->QueueLength(), 2);
+    ASSERT_EQ(Zkouseni->QueueLength(), 3); // "Only new flashcards" is off
     // A new pick, not built yet, then Start at once.
     QTreeView* tree = Fstrom->TreeView1;
     const QModelIndex at = Fstrom->PickModel->mapFromSource(Fstrom->TreeModel->IndexOfNode(other_));
@@ -139,7 +171,7 @@ TEST_F(StudySlide, StartPressedWhileTheTestIsBuiltStartsWhenTheBuildEnds)
     WaitForBuild();
     EXPECT_EQ(FEditor->StartWhenBuilt, 0);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
-    EXPECT_EQ(Zkouseni->QueueLength(), 3); // the new cards of both folders
+    EXPECT_EQ(Zkouseni->QueueLength(), 4); // the cards of both folders
 }
 
 // Nothing of the slides lies over a start button: the widget under any point
@@ -197,7 +229,7 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
         Fstrom->SelectNode(0);
         FMain->Uceninovych1->trigger();
         WaitForBuild();
-        ASSERT_EQ(Zkouseni->QueueLength(), 2);
+        ASSERT_EQ(Zkouseni->QueueLength(), 3);
         const TTestStartScreen& s = FEditor->TestStart;
         for (QLabel* button : {s.StartDT, s.StartUceni, s.StartInternet, s.StartUprava}) {
             SCOPED_TRACE(button->objectName().toStdString());
@@ -218,7 +250,7 @@ TEST_F(StudySlide, EveryStartButtonAnswersAClickOverItsWholeFace)
         QTest::mouseClick(s.StartUceni, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
         QApplication::processEvents();
         EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
-        FEditor->UkonciZkClick();
+        QTest::mouseClick(FEditor->Drill.UkonciZk, Qt::LeftButton);
         QApplication::processEvents();
     }
 }
@@ -262,7 +294,7 @@ TEST_F(StudySlide, StartBlinksUntilTheFirstTestStarts)
     QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, QPoint(33, 33));
     ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     EXPECT_EQ(Reklama->ByteC, 1);
-    FEditor->UkonciZkClick();
+    QTest::mouseClick(FEditor->Drill.UkonciZk, Qt::LeftButton);
     ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
     for (int tick = 0; tick < 3; ++tick) {
         FNavigacni->Timer1Timer();
@@ -291,9 +323,9 @@ TEST_F(StudySlide, StudyCommandsPickTheSelectedFolderAndTheTypesCards)
         int type;
         int queued; // of "Folder": two new cards and a learnt one
     } cases[] = {
-        {&TFMain::Uceninovych1, 1, 2},
-        {&TFMain::Procvicovaniklasicke1, 2, 3},
-        {&TFMain::Procvicenidleznalosti1, 3, 3},
+        {&TFMain::Uceninovych1, 1, 3}, // "Only new flashcards" is off
+        {&TFMain::Procvicovaniklasicke1, 2, 1},
+        {&TFMain::Procvicenidleznalosti1, 3, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -311,21 +343,32 @@ TEST_F(StudySlide, StudyCommandsPickTheSelectedFolderAndTheTypesCards)
     EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
 }
 
-TEST_F(StudySlide, LearningCommandsDrillTheSelectedFolder)
+// The learning commands of the Improve menu drill the test as it was built,
+// from the card list too: they do not gather the selected folder's cards.
+TEST_F(StudySlide, LearningCommandsDrillTheTestAsBuilt)
 {
-    Fstrom->SelectNode(other_);
-    QApplication::processEvents();
-    FEditor->PostupneClick();
-    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
-    ASSERT_EQ(Zkouseni->QueueLength(), 1);
-    EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), "otro");
-
-    FEditor->NastavVzhled(TEditorScreen::CardList);
-    Fstrom->SelectNode(0);
-    QApplication::processEvents();
-    FEditor->NahodneClick();
-    EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
-    EXPECT_EQ(Zkouseni->QueueLength(), 3);
+    for (QAction* TFMain::*command : {&TFMain::Postupne, &TFMain::Nahodne, &TFMain::UceniPoBlocich}) {
+        QAction* learn = FMain->*command;
+        SCOPED_TRACE(learn->text().toStdString());
+        EXPECT_FALSE(learn->isEnabled()); // no test built
+        // A test of "Other" is built, then "Folder" is selected beside the card list.
+        Fstrom->SelectNode(other_);
+        FMain->Uceninovych1->trigger();
+        WaitForBuild();
+        ASSERT_EQ(Zkouseni->QueueLength(), 1);
+        QTest::mouseClick(FNavigacni->ICOSeznam, Qt::LeftButton);
+        ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
+        Fstrom->SelectNode(0);
+        QApplication::processEvents();
+        ASSERT_TRUE(learn->isEnabled());
+        learn->trigger();
+        EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
+        EXPECT_EQ(Zkouseni->QueueLength(), 1);
+        EXPECT_EQ(FEditor->Drill.MZKC->toPlainText(), "otro");
+        EXPECT_FALSE(learn->isEnabled()); // the drill runs on it already
+        QTest::mouseClick(FEditor->Drill.UkonciZk, Qt::LeftButton);
+        ASSERT_EQ(FEditor->Screen, TEditorScreen::TestPick);
+    }
 }
 
 TEST_F(StudySlide, TheSlideIsLaidOutForTheSizeItIsShownAt)
@@ -355,7 +398,7 @@ TEST_F(StudySlide, TheSlideIsLaidOutForTheSizeItIsShownAt)
     EXPECT_GT(FEditor->StudySlide->StudyPanel1()->width(), 20);
     WaitForBuild();
     PickWithMouse(0);
-    EXPECT_EQ(Zkouseni->QueueLength(), 2);
+    EXPECT_EQ(Zkouseni->QueueLength(), 3);
 }
 
 } // namespace
