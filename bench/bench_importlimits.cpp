@@ -13,6 +13,7 @@
 #include "app/tree/FormStrom.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "store/ImportText.h"
 #include "store/UDman.h"
@@ -111,9 +112,10 @@ void BM_WordListFileAtItsLimit(benchmark::State& state)
         state.SkipWithError("no import form");
         return;
     }
-    pajcovat->AskFileName = [&p] { return p.file("words.txt"); };
+    mq::PreparedAnswers user; // picks the file in the file dialog
     const long before = PeakMegabytes();
     for (auto _ : state) {
+        user.pushChoice(p.file("words.txt"));
         pajcovat->ZeSouboruClick();
         QApplication::processEvents();
     }
@@ -134,9 +136,10 @@ void BM_CollectionFileAtItsLimit(benchmark::State& state)
 {
     Program p;
     p.write("collection.xml", Collection());
-    FEditor->AskImportFileName = [&p] { return p.file("collection.xml"); };
+    mq::PreparedAnswers user; // picks the file in the file dialog
     const long before = PeakMegabytes();
     for (auto _ : state) {
+        user.pushChoice(p.file("collection.xml"));
         FEditor->MenuImportSupermemoXMLClick();
         state.PauseTiming(); // the next import starts from an empty store
         DMan->CardTable.clear();

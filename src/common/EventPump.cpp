@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace mq {
 namespace {
 std::function<void()> g_hook;
-}
+std::function<void(int)> g_endHook;
+} // namespace
 
 void ProcessMessages()
 {
@@ -18,5 +21,19 @@ void ProcessMessages()
 }
 
 void SetProcessMessagesHook(std::function<void()> hook) { g_hook = std::move(hook); }
+
+void EndProgram(int code)
+{
+    if (g_endHook) {
+        g_endHook(code);
+        return;
+    }
+    QCoreApplication::exit(code);
+}
+
+std::function<void(int code)> SetEndProgramHook(std::function<void(int code)> hook)
+{
+    return std::exchange(g_endHook, std::move(hook));
+}
 
 } // namespace mq

@@ -10,6 +10,15 @@ namespace mq {
 void ProcessMessages();
 void SetProcessMessagesHook(std::function<void()> hook);
 
+// Ends the program: its event loop returns `code` and the program frees its
+// forms and objects. Every way out (the Exit command, closing the main window)
+// ends here. The process is the world outside the program: tests replace the
+// ending, so that no test ends the test process or leaves its event loops
+// told to quit.
+void EndProgram(int code);
+// Returns the hook it replaces.
+std::function<void(int code)> SetEndProgramHook(std::function<void(int code)> hook);
+
 // Marks a piece of work as running so that a pump inside it cannot start it again.
 class ReentryGuard {
 public:

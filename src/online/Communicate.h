@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 // The client of the community server. Every exchange is one short TCP
 // connection: connect, read the greeting byte, send the handshake naming the
 // account and the kind of request, read its reply, carry out one request and
@@ -162,10 +164,10 @@ public:
 
     // Told after each handshake reply (accepted or not), so that the main
     // window can retitle itself.
-    std::function<void(bool accepted)> OnHandshake;
+    mq::Hook<void(bool accepted)> OnHandshake{"TCommunication.OnHandshake"};
     // Sounds the beep that marks an advertisement exchange ending out of step
     // (the forms give it its sound).
-    std::function<void()> OnBeep;
+    mq::Hook<void()> OnBeep{"TCommunication.OnBeep"};
 
     void Connect();
     void Disconnect();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 // The test and practice engine: the queue of cards to ask (a test over picked
 // folders or today's Daily practice), the card at its front, grading with the
 // spaced-repetition rule, and writing graded cards back into the card table in
@@ -174,8 +176,8 @@ public:
     std::uint8_t CardsFound = 0;
 
     // The state store counts test and Daily-practice starts; it hooks in here.
-    std::function<void()> CountTestStart;
-    std::function<void()> CountDailyPracticeStart;
+    mq::Hook<void()> CountTestStart{"TZkouseni.CountTestStart"};
+    mq::Hook<void()> CountDailyPracticeStart{"TZkouseni.CountDailyPracticeStart"};
 
     // --- building the queue
     void StartTest(std::int32_t mode, std::int32_t repeatIndex, std::uint8_t randomOrder, std::int32_t repeatUntilKnown,

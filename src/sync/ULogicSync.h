@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 // The merge of a phone sync: database by database it decides what becomes of
 // each PC database and each phone database (kept, replaced, merged card by card
 // and folder by folder, copied in, deleted), hands a merged database to the
@@ -66,9 +68,12 @@ public:
 // What the merge needs of the work form. Unset hooks do nothing, except
 // StoreMerged, which then stores the merged database itself (StoreMergedDatabase).
 struct TSyncEditorHooks {
-    std::function<void()> StoreMerged; // the work form's PotvrzeniSynchroManualSouboru
-    std::function<void()> ShowReview;  // the review screen with its confirm button
-    std::function<void(int)> Progress; // the main window's progress bar, 40..60
+    mq::Hook<void()> StoreMerged{"TSyncEditorHooks.StoreMerged",
+                                 mq::HookNeed::Optional}; // the work form's PotvrzeniSynchroManualSouboru
+    mq::Hook<void()> ShowReview{"TSyncEditorHooks.ShowReview",
+                                mq::HookNeed::Optional}; // the review screen with its confirm button
+    mq::Hook<void(int)> Progress{"TSyncEditorHooks.Progress",
+                                 mq::HookNeed::Optional}; // the main window's progress bar, 40..60
 };
 
 // SyncStateMergeTable[row][column]: row = PC state (+ 4 when its learning data

@@ -24,8 +24,8 @@ TCernaBublina* BalloonKey2 = nullptr;
 TCernaBublina* BalloonKey3 = nullptr;
 TCernaBublina* BalloonFirstTime = nullptr;
 
-std::function<int()> TCernaBublina::LayoutMode;
-std::function<void()> TCernaBublina::ShowTestOptions;
+mq::Hook<int()> TCernaBublina::LayoutMode{"TCernaBublina.LayoutMode"};
+mq::Hook<void()> TCernaBublina::ShowTestOptions{"TCernaBublina.ShowTestOptions"};
 
 namespace mq {
 

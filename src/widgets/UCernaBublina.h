@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 #include "widgets/Forms.h"
 
 #include <QImage>
@@ -59,9 +61,9 @@ public:
 
     // The layout mode of the work screen (2: a database is open); a delayed show
     // happens only there. The form layer sets it.
-    static std::function<int()> LayoutMode;
+    static mq::Hook<int()> LayoutMode;
     // Shows the test options pop-up over the study button: the "Akce1" link.
-    static std::function<void()> ShowTestOptions;
+    static mq::Hook<void()> ShowTestOptions;
 
     static constexpr int kInsetLeft = 18;
     static constexpr int kInsetTop = 13;

@@ -9,10 +9,13 @@
 #include "app/shell/ProgramObjects.h"
 #include "app/shell/UMain.h"
 #include "app/tree/FormStrom.h"
+#include "common/EventPump.h"
 #include "common/Messages.h"
+#include "common/Random.h"
 #include "platform/HotKeys.h"
 #include "store/UDman.h"
 #include "store/UFolderTree.h"
+#include "store/UZkouseni.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -27,21 +30,57 @@ protected:
     static constexpr int kEnglish = 0;
     static constexpr int kFrench = 2;
 
+    // The program starts in a fresh working folder; a fixture that prepares
+    // files or stand-ins of the outside world first says so and calls Start().
+    explicit RunningProgram(bool startAtSetUp = true) : startAtSetUp_(startAtSetUp) {}
+
     void SetUp() override
     {
         mq::SetHotKeyDisplay(QString());
         dir_ = std::make_unique<mqtest::TempWorkDir>();
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        QApplication::processEvents();
-        DismissWelcomeBoard();
+        if (startAtSetUp_)
+            Start();
     }
 
     void TearDown() override
     {
+        Stop();
+        ForgetTheOutsideWorld();
+        dir_.reset(); // the working folder the test found comes back
+    }
+
+    // How a test starts the program: as a user does (the main window shown,
+    // the welcome board read), leaving the welcome board to the test, or with
+    // every form hidden (a test of one form, which shows it itself).
+    enum class StartAs { User, WelcomeBoardUp, FormsHidden };
+    static void Start(StartAs how = StartAs::User)
+    {
+        CreateProgramObjects();
+        CreateProgramForms();
+        if (how == StartAs::FormsHidden)
+            return;
+        FMain->show();
+        QApplication::processEvents();
+        if (how == StartAs::User)
+            DismissWelcomeBoard();
+    }
+
+    static void Stop()
+    {
+        if (!FMain)
+            return;
         FreeProgramForms();
         FreeProgramObjects();
+    }
+
+    // What a test may have put in the place of the outside world goes, and so
+    // do windows a test made itself: the next test starts as the first did.
+    static void ForgetTheOutsideWorld()
+    {
+        mq::SetProcessMessagesHook(nullptr);
+        mq::SetRandomSource({});
+        TestSelectionChanged = 0;
+        DeleteLeftoverWindows();
     }
 
     void OpenDatabase()
@@ -79,4 +118,8 @@ protected:
 
     std::unique_ptr<mqtest::TempWorkDir> dir_;
     mq::PreparedAnswers answers_;
+    mqtest::ProgramEnd end_;
+
+private:
+    bool startAtSetUp_;
 };

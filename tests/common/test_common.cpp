@@ -3,6 +3,7 @@
 #include "common/EventPump.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
+#include "common/Hooks.h"
 #include "common/LeFields.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -491,6 +493,80 @@ TEST(Messages, TestsAnswerQuestionsAndSeeWhatWasAsked)
     ASSERT_EQ(answers.asked().size(), 3u);
     EXPECT_EQ(answers.asked()[0].text, QStringLiteral("Delete?"));
     EXPECT_EQ(answers.asked()[1].buttons, Buttons::Ok);
+}
+
+// The program's own windows and dialogs show only when no test answers them.
+TEST(Messages, TestsAnswerTheProgramsWindowsAndPickInItsDialogs)
+{
+    int shown = 0;
+    const auto window = [&] {
+        ++shown;
+        return int(IdNo);
+    };
+    const auto dialog = [&] {
+        ++shown;
+        return QStringLiteral("/shown");
+    };
+    MessageRequest server;
+    server.ownWindow = true;
+    server.text = QStringLiteral("Follow?");
+    server.buttons = Buttons::YesNo;
+    EXPECT_EQ(AskInWindow(server, window), IdNo);
+    EXPECT_EQ(Choose(Choice::OpenFile, QStringLiteral("Import"), dialog), QStringLiteral("/shown"));
+    EXPECT_EQ(shown, 2);
+    {
+        PreparedAnswers answers({IdYes});
+        answers.pushChoice(QStringLiteral("/picked"));
+        answers.pushChoice(QString()); // cancelled
+        EXPECT_EQ(AskInWindow(server, window), IdYes);
+        server.buttons = Buttons::Ok;
+        EXPECT_EQ(AskInWindow(server, window), IdYes); // one button: its answer
+        EXPECT_EQ(Choose(Choice::OpenFile, QStringLiteral("Import"), dialog), QStringLiteral("/picked"));
+        EXPECT_EQ(Choose(Choice::Font, QStringLiteral("Font"), dialog), QString());
+        EXPECT_THROW(Choose(Choice::Colour, QStringLiteral("Colour"), dialog), std::logic_error);
+        EXPECT_TRUE(answers.allUsed());
+        ASSERT_EQ(answers.asked().size(), 2u);
+        EXPECT_TRUE(answers.asked()[0].ownWindow);
+        ASSERT_EQ(answers.chosen().size(), 3u);
+        EXPECT_EQ(answers.chosen()[1].kind, Choice::Font);
+        EXPECT_EQ(shown, 2);
+    }
+    EXPECT_EQ(Choose(Choice::Colour, QStringLiteral("Colour"), dialog), QStringLiteral("/shown"));
+}
+
+// A hook is named while it lives unset, wherever it was made and however it
+// was copied; one that may stay unset never is.
+TEST(Hooks, AnUnsetHookIsNamedWithoutAListKeptByHand)
+{
+    const QStringList before = UnsetHooks();
+    const auto added = [&] {
+        QStringList now = UnsetHooks();
+        for (const QString& name : before)
+            now.removeOne(name);
+        return now;
+    };
+    struct Seams {
+        Hook<int(int)> Twice{"Seams.Twice"};
+        Part<QObject> Owner{"Seams.Owner"};
+        Hook<void()> Beep{"Seams.Beep", HookNeed::Optional};
+    };
+    {
+        Seams seams;
+        EXPECT_EQ(added(), (QStringList{"Seams.Twice", "Seams.Owner"}));
+        seams.Twice = [](int n) { return 2 * n; };
+        QObject owner;
+        seams.Owner = &owner;
+        EXPECT_EQ(seams.Twice(21), 42);
+        EXPECT_EQ(seams.Owner.get(), &owner);
+        EXPECT_TRUE(added().isEmpty());
+        const Seams copy = seams; // a copy is set as its original was
+        EXPECT_TRUE(added().isEmpty());
+        seams = Seams{}; // forgotten again, as the wiring unit forgets
+        EXPECT_EQ(added(), (QStringList{"Seams.Twice", "Seams.Owner"}));
+        EXPECT_EQ(copy.Twice(1), 2);
+        seams.Owner = nullptr;
+    }
+    EXPECT_TRUE(added().isEmpty()); // freed hooks leave the list
 }
 
 TEST(Messages, WithoutAHandlerQuestionsTakeTheCarefulAnswer)

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "common/EventPump.h"
 #include "common/Paths.h"
 
 #include <QDir>
@@ -15,6 +16,10 @@
 #include <unistd.h>
 
 namespace mqtest {
+
+ProgramEnd::ProgramEnd() : previous_(mq::SetEndProgramHook([this](int code) { code_ = code; })) {}
+
+ProgramEnd::~ProgramEnd() { mq::SetEndProgramHook(previous_); }
 
 TempWorkDir::TempWorkDir() : previous_(mq::WorkDir())
 {

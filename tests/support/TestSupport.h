@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -110,6 +111,25 @@ public:
 private:
     int uid_;
     int gid_;
+};
+
+// The process is the world outside the program: while one lives, the
+// program's end (mq::EndProgram) is recorded here instead of ending the test
+// process's event loop. Outside every recorder the test main ignores it.
+class ProgramEnd {
+public:
+    ProgramEnd();
+    ~ProgramEnd();
+    ProgramEnd(const ProgramEnd&) = delete;
+    ProgramEnd& operator=(const ProgramEnd&) = delete;
+
+    bool ended() const { return code_ >= 0; }
+    int code() const { return code_; }
+    void forget() { code_ = -1; }
+
+private:
+    int code_ = -1;
+    std::function<void(int)> previous_;
 };
 
 // A file of tests/fixtures.

@@ -1,3 +1,5 @@
+#include "common/EventPump.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's end never ends the test process, nor leaves its later
+    // event loops (a modal dialog's) told to quit at once.
+    mq::SetEndProgramHook([](int) {});
+    QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 // The information boards: welcome, board with a picture, Daily training
 // information, the two import instructions and the about box. Boards disable
 // the main window while they are up; their OK gives it back.
@@ -80,7 +82,7 @@ public:
     void NaplnText(int hasStudied);
     // The board's link to study new cards: the main window's command, set by
     // the window that shows the board.
-    std::function<void()> StudyNew;
+    mq::Hook<void()> StudyNew{"TFDTInfo.StudyNew"};
     TALabel* ALabel1;
     QCheckBox* CheckBox1;
     QPushButton* BOk;

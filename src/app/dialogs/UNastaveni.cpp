@@ -7,6 +7,7 @@
 #include "app/editor/UEditor.h"
 #include "app/online/AccountStore.h"
 #include "common/EventPump.h"
+#include "common/Messages.h"
 #include "store/uloc.h"
 #include "widgets/ApplicationInfo.h"
 #include "widgets/Graphics.h"
@@ -71,20 +72,6 @@ TFNastaveni::TFNastaveni(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FNastaveni"));
     setWindowTitle(UiTexts::SettingsCaption);
-
-    ChooseFont = [this](QFont& font) {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, this);
-        if (ok)
-            font = chosen;
-        return ok;
-    };
-    ChooseColour = [this](QColor& colour) {
-        const QColor chosen = QColorDialog::getColor(colour, this);
-        if (chosen.isValid())
-            colour = chosen;
-        return chosen.isValid();
-    };
 
     PCNastaveni = Named(new QTabWidget(this), "PCNastaveni");
     TabSheet1 = Named(new QWidget, "TabSheet1");
@@ -232,8 +219,14 @@ void TFNastaveni::PickFont(QLineEdit* sample)
 {
     const int i = SampleIndex(sample);
     mq::TFont& font = fonts_[size_t(i)];
-    QFont chosen = font.toQFont();
-    if (!ChooseFont || !ChooseFont(chosen))
+    const QFont current = font.toQFont();
+    const QString pick = mq::Choose(mq::Choice::Font, UiTexts::SettingsCaption, [this, &current] {
+        bool ok = false;
+        const QFont picked = QFontDialog::getFont(&ok, current, this);
+        return ok ? picked.toString() : QString();
+    });
+    QFont chosen;
+    if (pick.isEmpty() || !chosen.fromString(pick))
         return;
     font.Name = chosen.family();
     font.Size = chosen.pointSize() > 0 ? chosen.pointSize() : font.Size;
@@ -245,8 +238,13 @@ void TFNastaveni::PickFont(QLineEdit* sample)
 void TFNastaveni::PickColour(QLineEdit* sample)
 {
     const int i = SampleIndex(sample);
-    QColor colour = mq::ColorToQColor(colours_[i]);
-    if (!ChooseColour || !ChooseColour(colour))
+    const QColor current = mq::ColorToQColor(colours_[i]);
+    const QString pick = mq::Choose(mq::Choice::Colour, UiTexts::SettingsCaption, [this, &current] {
+        const QColor picked = QColorDialog::getColor(current, this);
+        return picked.isValid() ? picked.name() : QString();
+    });
+    const QColor colour(pick);
+    if (!colour.isValid())
         return;
     colours_[i] = ColourOf(colour);
     ShowSample(sample, fonts_[size_t(i)], colours_[i]);

@@ -25,10 +25,6 @@ public:
     void OKClick();
     void StornoClick();
 
-    // The font and colour pickers; tests answer them in place of the dialogs.
-    std::function<bool(QFont& font)> ChooseFont;
-    std::function<bool(QColor& colour)> ChooseColour;
-
     QTabWidget* PCNastaveni;
     QWidget* TabSheet1;
     QWidget* TabSheet2;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 #include <QObject>
 #include <QString>
 
@@ -69,10 +71,10 @@ public:
 
     // Whether the card edited is the one a drill is asking (the editor was
     // opened from the drill); the work form answers.
-    std::function<bool()> EditingAskedCard;
+    mq::Hook<bool()> EditingAskedCard{"TCardLanguages.EditingAskedCard"};
     // The server's link to a voice of a language (its one-shot request);
     // empty when the server cannot be reached.
-    std::function<QString(int language)> RequestVoiceLink;
+    mq::Hook<QString(int language)> RequestVoiceLink{"TCardLanguages.RequestVoiceLink"};
 
     // The menus, for tests that open them and pick their items as the user would.
     QMenu* jazykyPopUp() const { return questionMenu_; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 #include "store/UDman.h"
 
 #include <QString>
@@ -12,34 +14,34 @@
 // error that the start-up check names.
 struct TEditorSeams {
     // The path of the folder selected in the tree.
-    std::function<TBranchPath()> CurrentBranchPath;
+    mq::Hook<TBranchPath()> CurrentBranchPath{"EditorSeams.CurrentBranchPath"};
     // Whether the tree holds a folder of that path.
-    std::function<bool(const TBranchPath&)> BranchExists;
+    mq::Hook<bool(const TBranchPath&)> BranchExists{"EditorSeams.BranchExists"};
     // Refills the card list with the cards of a folder (TFEditor.NaplnBunky).
-    std::function<void(const TBranchPath&)> NaplnBunky;
+    mq::Hook<void(const TBranchPath&)> NaplnBunky{"EditorSeams.NaplnBunky"};
     // Selects and shows a tree node (after the tree changed).
-    std::function<void(int node)> SelectBranch;
+    mq::Hook<void(int node)> SelectBranch{"EditorSeams.SelectBranch"};
     // The main window's new-card command: the card editor on screen 2; then the
     // two texts go into the new card's boxes.
-    std::function<void(const QString& question, const QString& answer)> NewCardWithTexts;
+    mq::Hook<void(const QString& question, const QString& answer)> NewCardWithTexts{"EditorSeams.NewCardWithTexts"};
     // Tells the editor which card to show.
-    std::function<void(int cardIndex)> ShowCard;
+    mq::Hook<void(int cardIndex)> ShowCard{"EditorSeams.ShowCard"};
     // Stops the editor's pending timer before the pop-up jumps to a card.
-    std::function<void()> StopPendingTimer;
+    mq::Hook<void()> StopPendingTimer{"EditorSeams.StopPendingTimer"};
     // The text the editor's own search starts from.
     QString LastSearchText;
 
     // The test engine and the tree form, as the start panel needs them.
-    std::function<int()> TestQueueCount; // cards a study would ask
-    std::function<bool()> TestBuilding;  // the test is still being built
-    std::function<void()> StopTestBuilder;
-    std::function<void()> StartDailyPractice; // the navigation bar's daily-practice icon
-    std::function<void()> ShowTestOptions;    // the test options pop-up next to the study button
-    std::function<void()> HideTestOptions;
-    std::function<void()> ClearPickSelection; // the tree form's second tree view
+    mq::Hook<int()> TestQueueCount{"EditorSeams.TestQueueCount"}; // cards a study would ask
+    mq::Hook<bool()> TestBuilding{"EditorSeams.TestBuilding"};    // the test is still being built
+    mq::Hook<void()> StopTestBuilder{"EditorSeams.StopTestBuilder"};
+    mq::Hook<void()> StartDailyPractice{"EditorSeams.StartDailyPractice"}; // the navigation bar's daily-practice icon
+    mq::Hook<void()> ShowTestOptions{"EditorSeams.ShowTestOptions"}; // the test options pop-up next to the study button
+    mq::Hook<void()> HideTestOptions{"EditorSeams.HideTestOptions"};
+    mq::Hook<void()> ClearPickSelection{"EditorSeams.ClearPickSelection"}; // the tree form's second tree view
     // Asks whether to keep an unsaved card; false when the user cancels.
-    std::function<bool()> AskKeepUnsavedCard;
-    std::function<void()> OpenCatalogue; // the catalogue browser
+    mq::Hook<bool()> AskKeepUnsavedCard{"EditorSeams.AskKeepUnsavedCard"};
+    mq::Hook<void()> OpenCatalogue{"EditorSeams.OpenCatalogue"}; // the catalogue browser
 };
 
 extern TEditorSeams EditorSeams;

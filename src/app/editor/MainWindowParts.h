@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -26,48 +28,49 @@ struct TEditorSettings;
 // reports. With no main window (a test of a single form) every entry is
 // empty and `Window` is null.
 struct TMainWindowParts {
-    QMainWindow* Window = nullptr;
+    mq::Part<QMainWindow> Window{"MainWindowParts.Window"};
     // The form the navigation bar's icons stand on.
-    std::function<QWidget*()> CentralForm;
+    mq::Hook<QWidget*()> CentralForm{"MainWindowParts.CentralForm"};
 
-    QStatusBar* StatusBar1 = nullptr;
-    QFrame* PanelNavigacni = nullptr;
-    QLabel* LabelFriend = nullptr;
-    TALabel* ReklamniLink = nullptr;
-    TALabel* HelpLabel = nullptr;
-    QFrame* PrekryvaciPanel = nullptr;
-    QLabel* BluetoothOperace = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    TShapeButton* zavrit = nullptr;
-    QLabel* diagnostika = nullptr;
-    QTimer* SimulacePrubehu = nullptr;
+    mq::Part<QStatusBar> StatusBar1{"MainWindowParts.StatusBar1"};
+    mq::Part<QFrame> PanelNavigacni{"MainWindowParts.PanelNavigacni"};
+    mq::Part<QLabel> LabelFriend{"MainWindowParts.LabelFriend"};
+    mq::Part<TALabel> ReklamniLink{"MainWindowParts.ReklamniLink"};
+    mq::Part<TALabel> HelpLabel{"MainWindowParts.HelpLabel"};
+    mq::Part<QFrame> PrekryvaciPanel{"MainWindowParts.PrekryvaciPanel"};
+    mq::Part<QLabel> BluetoothOperace{"MainWindowParts.BluetoothOperace"};
+    mq::Part<QProgressBar> ProgressBar1{"MainWindowParts.ProgressBar1"};
+    mq::Part<TShapeButton> zavrit{"MainWindowParts.zavrit"};
+    mq::Part<QLabel> diagnostika{"MainWindowParts.diagnostika"};
+    mq::Part<QTimer> SimulacePrubehu{"MainWindowParts.SimulacePrubehu"};
 
-    QAction* Zobrazseznamdatabaze1 = nullptr;
-    QAction* Pridejhlavnivetev1 = nullptr;
-    QAction* Pridejvetev1 = nullptr;
-    QAction* PrejmenujVetev1 = nullptr;
-    QAction* OdstranVetev1 = nullptr;
-    QAction* Editujslovicko1 = nullptr;
-    QAction* Smazslovicko1 = nullptr;
-    QAction* PridejSlovicko1 = nullptr;
-    QAction* Denniprocviceni1 = nullptr;
-    QAction* Uceninovych1 = nullptr;
-    QAction* Procvicovaniklasicke1 = nullptr;
-    QAction* Procvicenidleznalosti1 = nullptr;
-    QAction* Postupne = nullptr;
-    QAction* Nahodne = nullptr;
-    QAction* UceniPoBlocich = nullptr;
-    QAction* SynchronizaceBluetooth1 = nullptr;
-    QAction* aktualizovatreklamu1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
+    mq::Part<QAction> Zobrazseznamdatabaze1{"MainWindowParts.Zobrazseznamdatabaze1"};
+    mq::Part<QAction> Pridejhlavnivetev1{"MainWindowParts.Pridejhlavnivetev1"};
+    mq::Part<QAction> Pridejvetev1{"MainWindowParts.Pridejvetev1"};
+    mq::Part<QAction> PrejmenujVetev1{"MainWindowParts.PrejmenujVetev1"};
+    mq::Part<QAction> OdstranVetev1{"MainWindowParts.OdstranVetev1"};
+    mq::Part<QAction> Editujslovicko1{"MainWindowParts.Editujslovicko1"};
+    mq::Part<QAction> Smazslovicko1{"MainWindowParts.Smazslovicko1"};
+    mq::Part<QAction> PridejSlovicko1{"MainWindowParts.PridejSlovicko1"};
+    mq::Part<QAction> Denniprocviceni1{"MainWindowParts.Denniprocviceni1"};
+    mq::Part<QAction> Uceninovych1{"MainWindowParts.Uceninovych1"};
+    mq::Part<QAction> Procvicovaniklasicke1{"MainWindowParts.Procvicovaniklasicke1"};
+    mq::Part<QAction> Procvicenidleznalosti1{"MainWindowParts.Procvicenidleznalosti1"};
+    mq::Part<QAction> Postupne{"MainWindowParts.Postupne"};
+    mq::Part<QAction> Nahodne{"MainWindowParts.Nahodne"};
+    mq::Part<QAction> UceniPoBlocich{"MainWindowParts.UceniPoBlocich"};
+    mq::Part<QAction> SynchronizaceBluetooth1{"MainWindowParts.SynchronizaceBluetooth1"};
+    mq::Part<QAction> aktualizovatreklamu1{"MainWindowParts.aktualizovatreklamu1"};
+    mq::Part<QMenu> PopupMenu1{"MainWindowParts.PopupMenu1"};
 
     // The main window's own doings.
-    std::function<void()> ReklamniLinkUmisteni;
-    std::function<void(int left, int top, int width, int height, bool maximized)> ApplyPlacement;
-    std::function<void(TEditorSettings& settings)> RecordPlacement;
-    std::function<void(quint8 show, quint8 busy)> BluetoothObrazovka;
-    std::function<void()> VychoziTextDleProcentBluetooth;
-    std::function<void(quint8 show)> ZahlaviManualniSynchronizace;
+    mq::Hook<void()> ReklamniLinkUmisteni{"MainWindowParts.ReklamniLinkUmisteni"};
+    mq::Hook<void(int left, int top, int width, int height, bool maximized)> ApplyPlacement{
+        "MainWindowParts.ApplyPlacement"};
+    mq::Hook<void(TEditorSettings& settings)> RecordPlacement{"MainWindowParts.RecordPlacement"};
+    mq::Hook<void(quint8 show, quint8 busy)> BluetoothObrazovka{"MainWindowParts.BluetoothObrazovka"};
+    mq::Hook<void()> VychoziTextDleProcentBluetooth{"MainWindowParts.VychoziTextDleProcentBluetooth"};
+    mq::Hook<void(quint8 show)> ZahlaviManualniSynchronizace{"MainWindowParts.ZahlaviManualniSynchronizace"};
 };
 
 extern TMainWindowParts MainWindowParts;

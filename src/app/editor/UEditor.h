@@ -7,6 +7,7 @@
 #include "app/editor/StudySlide.h"
 #include "app/session/DatabaseSession.h"
 #include "app/session/EditorScreen.h"
+#include "common/Hooks.h"
 #include "store/UFolderTree.h"
 #include "widgets/Forms.h"
 
@@ -162,16 +163,22 @@ public:
     // What the wiring unit joins to other forms: the word-list import of a folder,
     // the picture board (text, picture file), the test layout rebuilt after an
     // edit from a test.
-    std::function<void(const TBranchPath&)> StartWordListImport;
-    std::function<void(const QString&, const QString&)> ShowPictureBoard;
-    std::function<void()> RebuildTestLayout;
+    mq::Hook<void(const TBranchPath&)> StartWordListImport{"TFEditor.StartWordListImport"};
+    mq::Hook<void(const QString&, const QString&)> ShowPictureBoard{"TFEditor.ShowPictureBoard"};
+    mq::Hook<void()> RebuildTestLayout{"TFEditor.RebuildTestLayout"};
     // The advertisement-update dialog, when a test start finds the stock of
     // advertisement items run out.
-    std::function<void()> OpenAdUpdateDialog;
+    mq::Hook<void()> OpenAdUpdateDialog{"TFEditor.OpenAdUpdateDialog"};
 
     // The collection import from another program's XML export (editor/XmlImport.cpp).
     void MenuImportSupermemoXMLClick();
-    std::function<QString()> AskImportFileName; // tests answer the file dialog here
+
+    // What other forms ask of the card screens (editor/OtherFormsAsk.cpp): a
+    // new card with its texts filled in (the dictionary pop-up), the card list
+    // in front with the tree focused, and the list refilled after a download.
+    void NewCardWithTexts(const QString& question, const QString& answer);
+    void ShowCardListInFront();
+    void RefillAfterDownload();
 
     // The start panel, the web links and the poll panel (editor/StartPanel.cpp).
     void SetUpStartPanel();

@@ -257,6 +257,20 @@ bool TNastaveniZkouseni_NEW::KeepsClear(const QRect& place, QWidget* anchor) con
     return true;
 }
 
+void TNastaveniZkouseni_NEW::ShowForStudy(QWidget* studyButton)
+{
+    if (!Zkouseni || Zkouseni->QueueLength() <= 0)
+        return;
+    SetStartHovered(true);
+    ShowAbove(studyButton);
+}
+
+void TNastaveniZkouseni_NEW::HideForStudy()
+{
+    SetStartHovered(false);
+    hide();
+}
+
 void TNastaveniZkouseni_NEW::ShowAbove(QWidget* anchor)
 {
     const QRect area = Area(anchor);

@@ -47,6 +47,10 @@ public:
     // main window: near its edge the body moves in and the arrow still points
     // at the anchor.
     void ShowAbove(QWidget* anchor);
+    // The pop-up for the start panel's study button: above it while the
+    // pointer is on it, and only with cards queued.
+    void ShowForStudy(QWidget* studyButton);
+    void HideForStudy();
     bool ArrowRight() const { return arrowRight_; }
     int Alpha() const { return alpha_; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 #include "widgets/Forms.h"
 
 #include <functional>
@@ -29,9 +31,9 @@ public:
     bool Ready = false;
 
     // The dictionary pop-up (border variant), joined by the wiring unit.
-    std::function<void(int borderVariant)> OpenDictionary;
+    mq::Hook<void(int borderVariant)> OpenDictionary{"TNavigacni_New.OpenDictionary"};
     // Leaving the card editor, through the navigation bar's save guard.
-    std::function<void()> LeaveCardEditor;
+    mq::Hook<void()> LeaveCardEditor{"TNavigacni_New.LeaveCardEditor"};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

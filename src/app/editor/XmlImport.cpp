@@ -32,7 +32,8 @@ void TFEditor::MenuImportSupermemoXMLClick()
         mq::MessageBox(UiTexts::NoDatabaseOpen, QStringLiteral("SuperMemo"), mq::Buttons::Ok, mq::Icon::Information);
         return;
     }
-    const QString name = AskImportFileName ? AskImportFileName() : AskCollectionFile(this);
+    const QString name =
+        mq::Choose(mq::Choice::OpenFile, QStringLiteral("SuperMemo"), [this] { return AskCollectionFile(this); });
     if (name.isEmpty())
         return;
     // The progress window stays with what was imported until its OK; a

@@ -160,11 +160,6 @@ Tpajcovat::Tpajcovat(QWidget* parent) : TForm(parent)
     layout->addLayout(bottom);
     pages_ = pages;
 
-    AskFileName = [this] {
-        return QFileDialog::getOpenFileName(this, UiTexts::PajcovatFromFile, QString(),
-                                            QStringLiteral("Text (*.txt *.csv *.tab);;* (*)"));
-    };
-
     connect(zdroj, &QPlainTextEdit::textChanged, this, [this] { Convert(); });
     connect(OddelovacOO, &QComboBox::currentIndexChanged, this, [this] { Convert(); });
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
@@ -416,7 +411,10 @@ void Tpajcovat::ZeSchrankyClick() { InsertText(QApplication::clipboard()->text()
 
 void Tpajcovat::ZeSouboruClick()
 {
-    const QString name = AskFileName ? AskFileName() : QString();
+    const QString name = mq::Choose(mq::Choice::OpenFile, UiTexts::PajcovatFromFile, [this] {
+        return QFileDialog::getOpenFileName(this, UiTexts::PajcovatFromFile, QString(),
+                                            QStringLiteral("Text (*.txt *.csv *.tab);;* (*)"));
+    });
     if (name.isEmpty())
         return;
     InsertText(DecodeImportText(ReadImportFile(name, kMaxWordListFileBytes)));

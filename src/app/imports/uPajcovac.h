@@ -51,9 +51,6 @@ public:
     void ProvestClick();
     void SmoothMenu1ItemClick(int index);
 
-    // The file dialog; tests answer it.
-    std::function<QString()> AskFileName;
-
     const std::vector<TVocabulary>& Pending() const { return pending_; }
 
     QPlainTextEdit* zdroj;

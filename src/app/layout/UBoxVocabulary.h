@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 #include "app/session/EditorScreen.h"
 
 #include <QFont>
@@ -125,17 +127,17 @@ public:
     // exchanged in a running test, the speech menus of the two sides, and the
     // handlers of the speaker (click, mouse over and out) and of the language labels.
     struct Hooks {
-        std::function<QString(int)> KeyboardCode;
-        std::function<bool(int)> HasLanguageId;
-        std::function<TEditorScreen()> Screen;
-        std::function<TTestStep()> SubMode;
-        std::function<bool()> SidesExchanged;
+        mq::Hook<QString(int)> KeyboardCode{"TBoxVocabulary.KeyboardCode"};
+        mq::Hook<bool(int)> HasLanguageId{"TBoxVocabulary.HasLanguageId"};
+        mq::Hook<TEditorScreen()> Screen{"TBoxVocabulary.Screen"};
+        mq::Hook<TTestStep()> SubMode{"TBoxVocabulary.SubMode"};
+        mq::Hook<bool()> SidesExchanged{"TBoxVocabulary.SidesExchanged"};
         QMenu* QuestionMenu = nullptr;
         QMenu* AnswerMenu = nullptr;
-        std::function<void(QLabel* speaker, bool enabled)> SpeakerClicked;
-        std::function<void(QLabel* speaker, bool enabled)> SpeakerHover;
-        std::function<void()> SpeakerLeft;
-        std::function<void(int side)> LanguageClicked;
+        mq::Hook<void(QLabel* speaker, bool enabled)> SpeakerClicked{"TBoxVocabulary.SpeakerClicked"};
+        mq::Hook<void(QLabel* speaker, bool enabled)> SpeakerHover{"TBoxVocabulary.SpeakerHover"};
+        mq::Hook<void()> SpeakerLeft{"TBoxVocabulary.SpeakerLeft"};
+        mq::Hook<void(int side)> LanguageClicked{"TBoxVocabulary.LanguageClicked"};
         QLabel* DownloadLabel = nullptr;  // Label4
         QWidget* DownloadImage = nullptr; // Image2
         QWidget* WrittenAnswer = nullptr; // MPisZKA

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 #include "app/editor/Screens.h"
 #include "app/session/EditorScreen.h"
 
@@ -239,14 +241,14 @@ struct TPaintControls {
     QLabel* NavIcons[4] = {nullptr, nullptr, nullptr, nullptr};
 
     // Answers of the forms around the engine.
-    std::function<TEditorScreen()> Screen; // TFEditor.Screen
-    std::function<int()> DueCount;         // cards due today
-    std::function<int()> MainWindowWidth;
-    std::function<bool()> AdvertisementRunning;
-    std::function<void(TEditorScreen, TTestStep)> NastavVzhled; // screen switch
-    std::function<void(int, int)> LearningBarActualize;         // mode, focus
-    std::function<void(int)> EditBarActualize;                  // mode
-    std::function<void()> NastaveniSloupcuListView;
+    mq::Hook<TEditorScreen()> Screen{"TPaintControls.Screen"}; // TFEditor.Screen
+    mq::Hook<int()> DueCount{"TPaintControls.DueCount"};       // cards due today
+    mq::Hook<int()> MainWindowWidth{"TPaintControls.MainWindowWidth"};
+    mq::Hook<bool()> AdvertisementRunning{"TPaintControls.AdvertisementRunning"};
+    mq::Hook<void(TEditorScreen, TTestStep)> NastavVzhled{"TPaintControls.NastavVzhled"}; // screen switch
+    mq::Hook<void(int, int)> LearningBarActualize{"TPaintControls.LearningBarActualize"}; // mode, focus
+    mq::Hook<void(int)> EditBarActualize{"TPaintControls.EditBarActualize"};              // mode
+    mq::Hook<void()> NastaveniSloupcuListView{"TPaintControls.NastaveniSloupcuListView"};
 };
 
 // One slide form.

@@ -11,7 +11,6 @@
 #include <QWidget>
 
 TOnlineHooks OnlineHooks;
-TServerMessageProc ServerMessageProc;
 
 TCommunication& OnlineClient()
 {
@@ -22,12 +21,21 @@ TCommunication& OnlineClient()
 
 int ShowServerMessage(const QString& error, const QString& message, const QString& second, const QString& first)
 {
-    if (ServerMessageProc)
-        return ServerMessageProc(error, message, second, first);
-    TSledovaciZprava window;
-    window.ZpravaText(error, message, second, first);
-    window.exec();
-    return window.Result == 1 ? 1 : 2;
+    mq::MessageRequest request;
+    request.ownWindow = true;
+    request.text = message;
+    request.detail = error;
+    request.caption = UiTexts::MessageFrom + UiTexts::WebSiteName;
+    request.buttons = second.isEmpty() ? mq::Buttons::Ok : mq::Buttons::YesNo;
+    request.yesText = first;
+    request.noText = second;
+    const int answer = mq::AskInWindow(request, [&] {
+        TSledovaciZprava window;
+        window.ZpravaText(error, message, second, first);
+        window.exec();
+        return window.Result == 1 ? mq::IdYes : mq::IdNo;
+    });
+    return answer == mq::IdYes ? 1 : 2;
 }
 
 void ShowConnectionFailed()

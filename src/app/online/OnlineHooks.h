@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 // What the online forms (share, download, login, sign-up) need of the program
 // around them, and the wait window and server messages they show. The main
 // program's wiring unit sets every hook right after the forms are made, and the
@@ -20,18 +22,21 @@ class TWaiting;
 class QWidget;
 
 struct TOnlineHooks {
-    std::function<TFolderTree*()> Tree;         // the open database's folders; null when none is open
-    std::function<TDMan*()> Store;              // its cards
-    std::function<int()> SelectedFolder;        // node of the folder selected in the tree, -1 for none
-    std::function<void(int node)> SelectFolder; // selects and expands a folder
-    std::function<TEditorScreen()> Screen;      // the work form's screen
-    std::function<bool()> MainWindowEnabled;    // false while a modal board or dialog is open
-    std::function<void()> ShowCardList;         // switches to the card list and focuses the tree
-    std::function<void()> Refresh;              // refills the card list and repaints after a download
-    std::function<void()> CatalogueForward;     // brings the catalogue window forward
-    std::function<void()> CloseCatalogue;       // closes it (after a download, when the state store says so)
-    std::function<QWidget*()> MainWindow;
-    std::function<void(const QString& address)> OpenCatalogue; // opens a page in the catalogue window
+    mq::Hook<TFolderTree*()> Tree{"OnlineHooks.Tree"}; // the open database's folders; null when none is open
+    mq::Hook<TDMan*()> Store{"OnlineHooks.Store"};     // its cards
+    mq::Hook<int()> SelectedFolder{
+        "OnlineHooks.SelectedFolder"}; // node of the folder selected in the tree, -1 for none
+    mq::Hook<void(int node)> SelectFolder{"OnlineHooks.SelectFolder"};   // selects and expands a folder
+    mq::Hook<TEditorScreen()> Screen{"OnlineHooks.Screen"};              // the work form's screen
+    mq::Hook<bool()> MainWindowEnabled{"OnlineHooks.MainWindowEnabled"}; // false while a modal board or dialog is open
+    mq::Hook<void()> ShowCardList{"OnlineHooks.ShowCardList"}; // switches to the card list and focuses the tree
+    mq::Hook<void()> Refresh{"OnlineHooks.Refresh"};           // refills the card list and repaints after a download
+    mq::Hook<void()> CatalogueForward{"OnlineHooks.CatalogueForward"}; // brings the catalogue window forward
+    mq::Hook<void()> CloseCatalogue{
+        "OnlineHooks.CloseCatalogue"}; // closes it (after a download, when the state store says so)
+    mq::Hook<QWidget*()> MainWindow{"OnlineHooks.MainWindow"};
+    mq::Hook<void(const QString& address)> OpenCatalogue{
+        "OnlineHooks.OpenCatalogue"}; // opens a page in the catalogue window
 };
 
 extern TOnlineHooks OnlineHooks;
@@ -42,10 +47,9 @@ TCommunication& OnlineClient();
 // The server's words after an exchange: an error line (shown when it has 3 or
 // more characters), the message and one or two buttons. Returns 1 for the first
 // button, 2 for the second or when the window is closed. The server message
-// window shows it; tests answer through the hook instead.
-using TServerMessageProc =
-    std::function<int(const QString& error, const QString& message, const QString& second, const QString& first)>;
-extern TServerMessageProc ServerMessageProc;
+// window shows it, through the message service (mq::AskInWindow): the
+// request's text is the message, its detail the error line, its yes and no
+// texts the first and second button.
 int ShowServerMessage(const QString& error, const QString& message, const QString& second, const QString& first);
 
 // The box every online form shows when an exchange fails.

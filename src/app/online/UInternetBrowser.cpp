@@ -495,3 +495,17 @@ void OpenCatalogueWindow()
     }
     FInternetBrowser->Reactivate();
 }
+
+void RaiseCatalogueWindow()
+{
+    if (!FInternetBrowser)
+        return;
+    FInternetBrowser->raise();
+    FInternetBrowser->activateWindow();
+}
+
+void CloseCatalogueWindow()
+{
+    if (FInternetBrowser)
+        FInternetBrowser->close();
+}

@@ -81,3 +81,6 @@ void OpenInCatalogue(const QString& address);
 // The catalogue's search page (for the open database's languages) in the
 // catalogue window, made when first needed: the menus' and links' way in.
 void OpenCatalogueWindow();
+// Brings the catalogue window forward, and closes it, when there is one.
+void RaiseCatalogueWindow();
+void CloseCatalogueWindow();

@@ -8,7 +8,12 @@
 
 #include <QMessageBox>
 
-TApplicationObject::TApplicationObject(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplicationObject::TApplicationObject(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The program ends with its main window (mq::EndProgram), not with
+    // whichever of its windows happens to close last.
+    setQuitOnLastWindowClosed(false);
+}
 
 bool TApplicationObject::notify(QObject* receiver, QEvent* event)
 {

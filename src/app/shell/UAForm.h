@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 #include "widgets/Forms.h"
 
 #include <functional>
@@ -11,7 +13,7 @@ class TAForm : public TForm {
 public:
     using TForm::TForm;
 
-    std::function<void()> InputLanguageChanged;
+    mq::Hook<void()> InputLanguageChanged{"TAForm.InputLanguageChanged"};
 
 protected:
     bool event(QEvent* event) override;

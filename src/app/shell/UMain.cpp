@@ -410,6 +410,14 @@ void TFMain::setMenuActionState()
         aktualizovatreklamu1->setVisible(Reklama->AdsEnabled == 1);
 }
 
+void TFMain::OfferAdUpdateToAccount() { aktualizovatreklamu1->setEnabled(!AccountStore.AccountEmail.isEmpty()); }
+
+void TFMain::HandshakeAnswered(bool accepted)
+{
+    if (accepted)
+        aktualizovatreklamu1->setVisible(false);
+}
+
 void TFMain::ShowTitle()
 {
     const TEditorScreen screen = ScreenOwner->Screen();
@@ -765,10 +773,11 @@ void TFMain::closeEvent(QCloseEvent* event)
     }
     QMainWindow::closeEvent(event);
     // The boards and windows the program opened stand over this one: they go
-    // with it (the welcome board too), and with the last of them the program ends.
+    // with it (the welcome board too), and the program ends with this window.
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->isVisible())
             window->close();
+    mq::EndProgram(0);
 }
 
 bool TFMain::FormClose()
@@ -867,7 +876,7 @@ void TFMain::Konec1Click()
         return;
     SaveRestOnExit(true, false, told);
     terminating_ = true;
-    QCoreApplication::exit(0);
+    mq::EndProgram(0);
 }
 
 void TFMain::Uloz1Click()

@@ -56,6 +56,11 @@ public:
 
     // The window's own menu items as the screen and the open database allow them.
     void setMenuActionState();
+    // The advertisement update is offered to a stored account (read at start).
+    void OfferAdUpdateToAccount();
+    // The server accepted a handshake: the advertisement update is not needed.
+    // The caption stays the screen's: one form of it on every screen.
+    void HandshakeAnswered(bool accepted);
     // The caption names the screen's database (and a drill's remaining cards)
     // in one form on every screen.
     void ShowTitle();

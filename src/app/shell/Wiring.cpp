@@ -14,6 +14,7 @@
 #include "app/imports/uHledaniSlovicek.h"
 #include "app/imports/uPajcovac.h"
 #include "app/layout/Upaint.h"
+#include "app/online/OnlineCommands.h"
 #include "app/online/OnlineHooks.h"
 #include "app/online/RegistraceNoveho.h"
 #include "app/online/UInternetBrowser.h"
@@ -24,6 +25,7 @@
 #include "app/shell/UMain.h"
 #include "app/tree/FormStrom.h"
 #include "common/EventPump.h"
+#include "common/Hooks.h"
 #include "online/Communicate.h"
 #include "store/UDman.h"
 #include "store/UZkouseni.h"
@@ -42,45 +44,22 @@
 
 namespace {
 
-int SelectedNode() { return Fstrom ? Fstrom->SelectedNode() : -1; }
-
-void SelectNode(int node)
-{
-    if (!Fstrom)
-        return;
-    Fstrom->SelectNode(node);
-    Fstrom->Tree_View1->expand(Fstrom->TreeModel->IndexOfNode(node));
-}
-
 // The folder tree and the card list, as the import forms and the dictionary
 // pop-up see them.
 void WireEditorSeams()
 {
-    // The folder selected in the tree; with none selected yet, the first one.
-    EditorSeams.CurrentBranchPath = [] {
-        TBranchPath path = Session->CurrentBranchPath();
-        if (path[0] == 0 && Fstrom->Tree.Count() > 0)
-            path[0] = 1;
-        return path;
-    };
-    EditorSeams.BranchExists = [](const TBranchPath& path) {
-        return TDMan::PathLevel(path) >= 0 && Fstrom->Tree.NodeOfPath(path) >= 0;
-    };
+    EditorSeams.CurrentBranchPath = [] { return Fstrom->SelectedOrFirstBranch(); };
+    EditorSeams.BranchExists = [](const TBranchPath& path) { return Fstrom->HasBranch(path); };
     EditorSeams.NaplnBunky = [](const TBranchPath& path) { FEditor->NaplnBunky(path); };
     // The start panel's download link opens the same catalogue as the menu.
     EditorSeams.OpenCatalogue = OpenCatalogueWindow;
-    EditorSeams.SelectBranch = SelectNode;
+    EditorSeams.SelectBranch = [](int node) { Fstrom->SelectAndExpand(node); };
     // The dictionary pop-up's go-to-card: the delayed hint after an open must
     // not fire over the card, and the list selects the card once refilled.
     EditorSeams.StopPendingTimer = [] { FEditor->Timer_HintaPoOtevreniDatabaze->stop(); };
     EditorSeams.ShowCard = [](int cardIndex) { FEditor->RememberedCardIndex = cardIndex; };
-    // The main window's new-card command, then the texts in the new card's boxes.
     EditorSeams.NewCardWithTexts = [](const QString& question, const QString& answer) {
-        FEditor->MenuPridejSlovicko();
-        if (FEditor->Screen != TEditorScreen::NewCard)
-            return;
-        FEditor->CardEdit.MCesky->setPlainText(question);
-        FEditor->CardEdit.MAnglicky->setPlainText(answer);
+        FEditor->NewCardWithTexts(question, answer);
     };
     EditorSeams.AskKeepUnsavedCard = [] { return FNavigacni->KeepUnsavedCard(); };
 }
@@ -90,20 +69,11 @@ void WireEditorSeams()
 void WireStudy()
 {
     EditorSeams.TestQueueCount = [] { return Zkouseni->QueueLength(); };
-    // A pick not yet built counts as a build under way.
-    EditorSeams.TestBuilding = [] { return Fstrom->BuildRunning() || TestSelectionChanged == 1; };
+    EditorSeams.TestBuilding = [] { return Fstrom->TestBuilding(); };
     EditorSeams.StopTestBuilder = [] { Fstrom->StopTestBuilder(); };
     EditorSeams.StartDailyPractice = [] { FNavigacni->IcodtMouseUp(); };
-    EditorSeams.ShowTestOptions = [] {
-        if (Zkouseni->QueueLength() <= 0)
-            return;
-        NastaveniZkouseni_NEW->SetStartHovered(true);
-        NastaveniZkouseni_NEW->ShowAbove(FEditor->TestStart.StartUceni);
-    };
-    EditorSeams.HideTestOptions = [] {
-        NastaveniZkouseni_NEW->SetStartHovered(false);
-        NastaveniZkouseni_NEW->hide();
-    };
+    EditorSeams.ShowTestOptions = [] { NastaveniZkouseni_NEW->ShowForStudy(FEditor->TestStart.StartUceni); };
+    EditorSeams.HideTestOptions = [] { NastaveniZkouseni_NEW->HideForStudy(); };
     EditorSeams.ClearPickSelection = [] { Fstrom->TreeView1->clearSelection(); };
     // The balloon's link opens the test options above the study button even
     // with nothing queued: they are how the user gets cards into the queue.
@@ -129,83 +99,36 @@ void WireOnline()
 {
     OnlineHooks.Tree = []() -> TFolderTree* { return Session->IsOpen() ? &Fstrom->Tree : nullptr; };
     OnlineHooks.Store = []() -> TDMan* { return Session->IsOpen() ? DMan : nullptr; };
-    OnlineHooks.SelectedFolder = SelectedNode;
-    OnlineHooks.SelectFolder = SelectNode;
+    OnlineHooks.SelectedFolder = [] { return Fstrom->SelectedNode(); };
+    OnlineHooks.SelectFolder = [](int node) { Fstrom->SelectAndExpand(node); };
     OnlineHooks.Screen = [] { return FEditor->Screen; };
     OnlineHooks.MainWindowEnabled = [] { return FMain->isEnabled(); };
-    OnlineHooks.ShowCardList = [] {
-        FEditor->NastavVzhled(TEditorScreen::CardList);
-        FMain->show();
-        mq::ProcessMessages();
-        Fstrom->Tree_View1->setFocus();
-    };
+    OnlineHooks.ShowCardList = [] { FEditor->ShowCardListInFront(); };
     OnlineHooks.MainWindow = []() -> QWidget* { return FMain; };
-    // After a download the card list shows the target folder's cards, now and
-    // again when the main window comes back from behind the catalogue.
-    OnlineHooks.Refresh = [] {
-        FEditor->NaplnBunky(Session->CurrentBranchPath());
-        FEditor->CardListRefillPending = FMain->isActiveWindow() ? 0 : 1;
-        FMain->update();
-    };
+    OnlineHooks.Refresh = [] { FEditor->RefillAfterDownload(); };
     // The catalogue window: from the menu, from the server's messages and after a download.
     OnlineHooks.OpenCatalogue = OpenInCatalogue;
-    OnlineHooks.CatalogueForward = [] {
-        if (FInternetBrowser) {
-            FInternetBrowser->raise();
-            FInternetBrowser->activateWindow();
-        }
-    };
-    OnlineHooks.CloseCatalogue = [] {
-        if (FInternetBrowser)
-            FInternetBrowser->close();
-    };
+    OnlineHooks.CatalogueForward = RaiseCatalogueWindow;
+    OnlineHooks.CloseCatalogue = CloseCatalogueWindow;
 
     if (Communication) {
-        // The caption stays the screen's: one form of it on every screen.
-        Communication->OnHandshake = [](bool accepted) {
-            if (accepted)
-                FMain->aktualizovatreklamu1->setVisible(false);
-        };
+        Communication->OnHandshake = [](bool accepted) { FMain->HandshakeAnswered(accepted); };
         Communication->OnBeep = [] { QApplication::beep(); };
     }
     QObject::connect(FMain->MenuStahnoutDatabaze, &QAction::triggered, FMain, [] { OpenCatalogueWindow(); });
     QObject::connect(FMain->internet1, &QAction::triggered, FMain, [] { OpenCatalogueWindow(); });
 
-    FMain->aktualizovatreklamu1->setEnabled(!AccountStore.AccountEmail.isEmpty());
+    FMain->OfferAdUpdateToAccount();
     QObject::connect(FMain->aktualizovatreklamu1, &QAction::triggered, FMain, [] { FEditor->AktualizaceReklamy(); });
-    FEditor->Languages.RequestVoiceLink = [](int language) {
-        QString link;
-        TWaitWindow wait;
-        try {
-            OnlineClient().RequestVoiceLink(language, link);
-        } catch (const std::exception&) {
-            if (Communication)
-                Communication->Disconnect();
-            wait.Close();
-            ShowConnectionFailed();
-            return QString();
-        }
-        return link;
-    };
+    FEditor->Languages.RequestVoiceLink = RequestVoiceLink;
 
     QObject::connect(FMain->MenuSdiletDatabazi, &QAction::triggered, FMain, [] { ShareSelectedFolder(); });
     // The tree's pop-up shares the folder it was opened on and opens the
     // catalogue for it, as the Edit menu does.
     QObject::connect(Fstrom->Upload1, &QAction::triggered, Fstrom, [] { ShareSelectedFolder(); });
     QObject::connect(Fstrom->Download1, &QAction::triggered, Fstrom, [] { OpenCatalogueWindow(); });
-    QObject::connect(FMain->Registraceuivatele1, &QAction::triggered, FMain, [] {
-        if (!AccountStore.AccountEmail.isEmpty())
-            OpenLoginForm(0, 0);
-        else
-            OpenSignUpForm(0, 0);
-    });
+    QObject::connect(FMain->Registraceuivatele1, &QAction::triggered, FMain, [] { OpenAccountForm(); });
 }
-
-// One hook and whether it is set.
-struct THookState {
-    const char* name;
-    bool set;
-};
 
 } // namespace
 
@@ -305,108 +228,4 @@ void UnwireProgramForms()
     mq::SetMainWindow(nullptr);
 }
 
-QStringList UnsetHooks()
-{
-    const TEditorSeams& s = EditorSeams;
-    const TOnlineHooks& o = OnlineHooks;
-    const TMainWindowParts& m = MainWindowParts;
-    const TPaintControls* paint = FEditor && FEditor->PaintEngine ? &FEditor->PaintEngine->Controls() : nullptr;
-    const THookState hooks[] = {
-        {"EditorSeams.CurrentBranchPath", bool(s.CurrentBranchPath)},
-        {"EditorSeams.BranchExists", bool(s.BranchExists)},
-        {"EditorSeams.NaplnBunky", bool(s.NaplnBunky)},
-        {"EditorSeams.SelectBranch", bool(s.SelectBranch)},
-        {"EditorSeams.NewCardWithTexts", bool(s.NewCardWithTexts)},
-        {"EditorSeams.ShowCard", bool(s.ShowCard)},
-        {"EditorSeams.StopPendingTimer", bool(s.StopPendingTimer)},
-        {"EditorSeams.TestQueueCount", bool(s.TestQueueCount)},
-        {"EditorSeams.TestBuilding", bool(s.TestBuilding)},
-        {"EditorSeams.StopTestBuilder", bool(s.StopTestBuilder)},
-        {"EditorSeams.StartDailyPractice", bool(s.StartDailyPractice)},
-        {"EditorSeams.ShowTestOptions", bool(s.ShowTestOptions)},
-        {"EditorSeams.HideTestOptions", bool(s.HideTestOptions)},
-        {"EditorSeams.ClearPickSelection", bool(s.ClearPickSelection)},
-        {"EditorSeams.AskKeepUnsavedCard", bool(s.AskKeepUnsavedCard)},
-        {"EditorSeams.OpenCatalogue", bool(s.OpenCatalogue)},
-        {"OnlineHooks.Tree", bool(o.Tree)},
-        {"OnlineHooks.Store", bool(o.Store)},
-        {"OnlineHooks.SelectedFolder", bool(o.SelectedFolder)},
-        {"OnlineHooks.SelectFolder", bool(o.SelectFolder)},
-        {"OnlineHooks.Screen", bool(o.Screen)},
-        {"OnlineHooks.MainWindowEnabled", bool(o.MainWindowEnabled)},
-        {"OnlineHooks.ShowCardList", bool(o.ShowCardList)},
-        {"OnlineHooks.Refresh", bool(o.Refresh)},
-        {"OnlineHooks.CatalogueForward", bool(o.CatalogueForward)},
-        {"OnlineHooks.CloseCatalogue", bool(o.CloseCatalogue)},
-        {"OnlineHooks.MainWindow", bool(o.MainWindow)},
-        {"OnlineHooks.OpenCatalogue", bool(o.OpenCatalogue)},
-        {"TFEditor.StartWordListImport", FEditor && FEditor->StartWordListImport},
-        {"TFEditor.ShowPictureBoard", FEditor && FEditor->ShowPictureBoard},
-        {"TFEditor.OpenAdUpdateDialog", FEditor && FEditor->OpenAdUpdateDialog},
-        {"TFEditor.RebuildTestLayout", FEditor && FEditor->RebuildTestLayout},
-        {"TCardLanguages.RequestVoiceLink", FEditor && FEditor->Languages.RequestVoiceLink},
-        {"TFstrom.NaplnBunky", Fstrom && Fstrom->NaplnBunky},
-        {"TFstrom.LeaveUnsavedCard", Fstrom && Fstrom->LeaveUnsavedCard},
-        {"TFstrom.PickBranchForTest", Fstrom && Fstrom->PickBranchForTest},
-        {"TFstrom.BuildTest", Fstrom && Fstrom->BuildTest},
-        {"TFstrom.ListBuiltTest", Fstrom && Fstrom->ListBuiltTest},
-        {"TFstrom.MoveCardsTo", Fstrom && Fstrom->MoveCardsTo},
-        {"TNavigacni_New.OpenDictionary", Navigacni_New && Navigacni_New->OpenDictionary},
-        {"TNavigacni_New.LeaveCardEditor", Navigacni_New && Navigacni_New->LeaveCardEditor},
-        {"TAForm.InputLanguageChanged", AForm && AForm->InputLanguageChanged},
-        {"TPaintControls.Screen", paint && paint->Screen},
-        {"TPaintControls.DueCount", paint && paint->DueCount},
-        {"TPaintControls.MainWindowWidth", paint && paint->MainWindowWidth},
-        {"TPaintControls.AdvertisementRunning", paint && paint->AdvertisementRunning},
-        {"TPaintControls.NastavVzhled", paint && paint->NastavVzhled},
-        {"TPaintControls.LearningBarActualize", paint && paint->LearningBarActualize},
-        {"TPaintControls.EditBarActualize", paint && paint->EditBarActualize},
-        {"TPaintControls.NastaveniSloupcuListView", paint && paint->NastaveniSloupcuListView},
-        {"TCernaBublina.LayoutMode", bool(TCernaBublina::LayoutMode)},
-        {"TCernaBublina.ShowTestOptions", bool(TCernaBublina::ShowTestOptions)},
-        {"mq::HelpBar", mq::HelpBarHandlerSet()},
-        {"mq::MainWindow", mq::MainWindow() != nullptr},
-        {"MainWindowParts.Window", m.Window != nullptr},
-        {"MainWindowParts.StatusBar1", m.StatusBar1 != nullptr},
-        {"MainWindowParts.PanelNavigacni", m.PanelNavigacni != nullptr},
-        {"MainWindowParts.LabelFriend", m.LabelFriend != nullptr},
-        {"MainWindowParts.ReklamniLink", m.ReklamniLink != nullptr},
-        {"MainWindowParts.HelpLabel", m.HelpLabel != nullptr},
-        {"MainWindowParts.PrekryvaciPanel", m.PrekryvaciPanel != nullptr},
-        {"MainWindowParts.BluetoothOperace", m.BluetoothOperace != nullptr},
-        {"MainWindowParts.ProgressBar1", m.ProgressBar1 != nullptr},
-        {"MainWindowParts.zavrit", m.zavrit != nullptr},
-        {"MainWindowParts.diagnostika", m.diagnostika != nullptr},
-        {"MainWindowParts.SimulacePrubehu", m.SimulacePrubehu != nullptr},
-        {"MainWindowParts.Zobrazseznamdatabaze1", m.Zobrazseznamdatabaze1 != nullptr},
-        {"MainWindowParts.Pridejhlavnivetev1", m.Pridejhlavnivetev1 != nullptr},
-        {"MainWindowParts.Pridejvetev1", m.Pridejvetev1 != nullptr},
-        {"MainWindowParts.PrejmenujVetev1", m.PrejmenujVetev1 != nullptr},
-        {"MainWindowParts.OdstranVetev1", m.OdstranVetev1 != nullptr},
-        {"MainWindowParts.Editujslovicko1", m.Editujslovicko1 != nullptr},
-        {"MainWindowParts.Smazslovicko1", m.Smazslovicko1 != nullptr},
-        {"MainWindowParts.PridejSlovicko1", m.PridejSlovicko1 != nullptr},
-        {"MainWindowParts.Denniprocviceni1", m.Denniprocviceni1 != nullptr},
-        {"MainWindowParts.Uceninovych1", m.Uceninovych1 != nullptr},
-        {"MainWindowParts.Procvicovaniklasicke1", m.Procvicovaniklasicke1 != nullptr},
-        {"MainWindowParts.Procvicenidleznalosti1", m.Procvicenidleznalosti1 != nullptr},
-        {"MainWindowParts.Postupne", m.Postupne != nullptr},
-        {"MainWindowParts.Nahodne", m.Nahodne != nullptr},
-        {"MainWindowParts.UceniPoBlocich", m.UceniPoBlocich != nullptr},
-        {"MainWindowParts.SynchronizaceBluetooth1", m.SynchronizaceBluetooth1 != nullptr},
-        {"MainWindowParts.aktualizovatreklamu1", m.aktualizovatreklamu1 != nullptr},
-        {"MainWindowParts.PopupMenu1", m.PopupMenu1 != nullptr},
-        {"MainWindowParts.CentralForm", bool(m.CentralForm)},
-        {"MainWindowParts.ReklamniLinkUmisteni", bool(m.ReklamniLinkUmisteni)},
-        {"MainWindowParts.ApplyPlacement", bool(m.ApplyPlacement)},
-        {"MainWindowParts.RecordPlacement", bool(m.RecordPlacement)},
-        {"MainWindowParts.BluetoothObrazovka", bool(m.BluetoothObrazovka)},
-        {"MainWindowParts.VychoziTextDleProcentBluetooth", bool(m.VychoziTextDleProcentBluetooth)},
-        {"MainWindowParts.ZahlaviManualniSynchronizace", bool(m.ZahlaviManualniSynchronizace)},
-    };
-    QStringList unset;
-    for (const THookState& hook : hooks)
-        if (!hook.set)
-            unset << QString::fromLatin1(hook.name);
-    return unset;
-}
+QStringList UnsetHooks() { return mq::UnsetHooks(); }

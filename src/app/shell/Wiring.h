@@ -16,4 +16,5 @@ void WireProgramForms();
 void UnwireProgramForms();
 // The names of the hooks still unset: a programming error, which the debug
 // build asserts against at start and a test of the running program checks.
+// Every hook joins the list where it is declared (common/Hooks.h).
 QStringList UnsetHooks();

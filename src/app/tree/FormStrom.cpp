@@ -461,8 +461,6 @@ TFstrom::TFstrom(QWidget* parent) : TForm(parent)
     Timer_Zkouseni = new QTimer(this);
     Timer_Zkouseni->setInterval(250);
     connect(Timer_Zkouseni, &QTimer::timeout, this, [this] { Timer_ZkouseniTimer(); });
-
-    ChooseImportFile = [this] { return QFileDialog::getOpenFileName(this); };
 }
 
 TFstrom::~TFstrom()
@@ -659,6 +657,27 @@ void TFstrom::SelectNode(int node)
     Tree_View1->setCurrentIndex(at);
     Tree_View1->scrollTo(at);
 }
+
+void TFstrom::SelectAndExpand(int node)
+{
+    SelectNode(node);
+    Tree_View1->expand(TreeModel->IndexOfNode(node));
+}
+
+TBranchPath TFstrom::SelectedOrFirstBranch() const
+{
+    TBranchPath path = Session->CurrentBranchPath();
+    if (path[0] == 0 && Tree.Count() > 0)
+        path[0] = 1;
+    return path;
+}
+
+bool TFstrom::HasBranch(const TBranchPath& path) const
+{
+    return TDMan::PathLevel(path) >= 0 && Tree.NodeOfPath(path) >= 0;
+}
+
+bool TFstrom::TestBuilding() const { return BuildRunning() || TestSelectionChanged == 1; }
 
 void TFstrom::RefreshCardList() { NaplnBunky(Session->CurrentBranchPath()); }
 
@@ -858,9 +877,10 @@ void TFstrom::DeleteNode(int node)
 
 void TFstrom::ImportForeignTextExport()
 {
-    if (!Editable() || !ChooseImportFile)
+    if (!Editable())
         return;
-    const QString file = ChooseImportFile();
+    const QString file =
+        mq::Choose(mq::Choice::OpenFile, QString(), [this] { return QFileDialog::getOpenFileName(this); });
     if (file.isEmpty())
         return;
     DMan->ImportTextFile(Session->CurrentBranchPath(), file);

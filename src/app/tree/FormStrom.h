@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Hooks.h"
+
 #include "app/session/DatabaseSession.h"
 #include "app/session/EditorScreen.h"
 #include "app/tree/FolderTreeModel.h"
@@ -142,6 +144,8 @@ public:
     void NegaceNastavVetveProObrZk();
     void Timer_ZkouseniTimer();
     bool BuildRunning() const { return BuildRunningFlag != 0; }
+    // A build under way, or a pick not built yet.
+    bool TestBuilding() const;
     // Another start (Daily practice, the card list) takes over: no build runs
     // on until the pick screen opens again.
     void StopTestBuilder();
@@ -165,6 +169,12 @@ public:
     // --- selection
     int SelectedNode() const;
     void SelectNode(int node);
+    // Selects a node and opens it, so that its sub-folders show (after the tree changed).
+    void SelectAndExpand(int node);
+    // The folder selected; with none selected yet, the first top-level one
+    // (where imports and new cards go).
+    TBranchPath SelectedOrFirstBranch() const;
+    bool HasBranch(const TBranchPath& path) const;
     void RefreshCardList();
     // The card list refilled for the selected folder, as a mouse-up in the
     // tree does; not while a card is being made or edited.
@@ -249,23 +259,21 @@ public:
 
     // Hooks of the forms around the tree, joined by the wiring unit: the card
     // list refills itself for a folder.
-    std::function<void(const TBranchPath&)> NaplnBunky;
-    // The file of a foreign text export to import; empty when none was chosen.
-    std::function<QString()> ChooseImportFile;
+    mq::Hook<void(const TBranchPath&)> NaplnBunky{"TFstrom.NaplnBunky"};
     // The card being typed on a card screen is kept or let go before the tree
     // takes a click; false when the user stays with it.
-    std::function<bool()> LeaveUnsavedCard;
+    mq::Hook<bool()> LeaveUnsavedCard{"TFstrom.LeaveUnsavedCard"};
     // A folder put on the pick screen's list of folders to test; an empty
     // name (node -1) starts the list afresh on the pick screen.
-    std::function<void(const QString& name, int node)> PickBranchForTest;
+    mq::Hook<void(const QString& name, int node)> PickBranchForTest{"TFstrom.PickBranchForTest"};
     // The picked folders' cards built into the test queue, as the chosen test
     // type asks for them.
-    std::function<void(const std::vector<TBranchPath>&)> BuildTest;
+    mq::Hook<void(const std::vector<TBranchPath>&)> BuildTest{"TFstrom.BuildTest"};
     // The built test listed for the user, the pump between items guarded by
     // `stillValid`; the count listed, or -1 when the list was given up.
-    std::function<int(const std::function<bool()>& stillValid)> ListBuiltTest;
+    mq::Hook<int(const std::function<bool()>& stillValid)> ListBuiltTest{"TFstrom.ListBuiltTest"};
     // Cards of the card list dropped on a folder.
-    std::function<void(const TBranchPath&)> MoveCardsTo;
+    mq::Hook<void(const TBranchPath&)> MoveCardsTo{"TFstrom.MoveCardsTo"};
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -26,39 +26,18 @@ namespace {
 
 // Starts and stops the program in one working folder, the welcome board left
 // to the test.
-class Welcome : public ::testing::Test {
+class Welcome : public RunningProgram {
 protected:
-    void SetUp() override
-    {
-        mq::SetHotKeyDisplay(QString());
-        dir_ = std::make_unique<mqtest::TempWorkDir>();
-        // The main window closes between the starts; the test process goes on.
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void TearDown() override
-    {
-        Stop();
-        QApplication::setQuitOnLastWindowClosed(true);
-    }
+    Welcome() : RunningProgram(false) {}
 
-    static void Start()
-    {
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        QApplication::processEvents();
-    }
+    static void Start() { RunningProgram::Start(StartAs::WelcomeBoardUp); }
+    // The main window closed by its close box, as a user leaves.
     static void Stop()
     {
-        if (!FMain)
-            return;
-        FMain->close();
-        FreeProgramForms();
-        FreeProgramObjects();
+        if (FMain)
+            FMain->close();
+        RunningProgram::Stop();
     }
-
-    std::unique_ptr<mqtest::TempWorkDir> dir_;
-    mq::PreparedAnswers answers_;
 };
 
 TEST_F(Welcome, GreetsEveryStartUntilItsBoxIsUnticked)
@@ -115,7 +94,9 @@ TEST_F(Welcome, AnUntickedBoxHoldsAfterEitherWayOut)
         QTest::mouseClick(board->BOk, Qt::LeftButton);
         if (exit) {
             answers_.push(mq::IdYes);
+            mqtest::ProgramEnd end;
             FMain->Konec1Click();
+            EXPECT_EQ(end.code(), 0);
             FreeProgramForms();
             FreeProgramObjects();
         } else {

@@ -1,4 +1,5 @@
 #include "MenuClicks.h"
+#include "RunningProgram.h"
 #include "ShownWindows.h"
 #include "app/dialogs/FOpen.h"
 #include "app/dialogs/UDialogAnoNe.h"
@@ -112,29 +113,20 @@ void Pick(QComboBox* box, int code)
     box->setCurrentIndex(index);
 }
 
-class Databases : public ::testing::Test {
+class Databases : public RunningProgram {
 protected:
-    void SetUp() override
-    {
-        mq::SetHotKeyDisplay(QString());
-        dir_ = std::make_unique<TempWorkDir>();
-    }
+    // Each test lays out its database files first, then starts the program.
+    Databases() : RunningProgram(false) {}
 
     void TearDown() override
     {
-        if (FMain) {
-            FreeProgramForms();
-            FreeProgramObjects();
-        }
+        RunningProgram::TearDown();
         Settle();
     }
 
     void Start()
     {
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        DismissWelcomeBoard();
+        RunningProgram::Start();
         Settle();
     }
 
@@ -190,8 +182,6 @@ protected:
     }
 
     TempWorkDir& dir() { return *dir_; }
-    std::unique_ptr<TempWorkDir> dir_;
-    mq::PreparedAnswers answers_; // a question nobody expected fails the test
 };
 
 // Runs `act` once the next modal dialog is up.

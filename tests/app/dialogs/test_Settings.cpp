@@ -1,6 +1,7 @@
 // The settings dialog driven as a user does, and the diagnostic window behind
 // its two access codes.
 #include "MenuClicks.h"
+#include "RunningProgram.h"
 #include "ShownWindows.h"
 #include "app/dialogs/UDiagnostika01R.h"
 #include "app/dialogs/UNastaveni.h"
@@ -53,26 +54,19 @@ void Key(QWidget* widget, int key)
     QApplication::sendEvent(widget, &press);
 }
 
-class SettingsDialog : public ::testing::Test {
+class SettingsDialog : public RunningProgram {
 protected:
     void SetUp() override
     {
-        mq::SetHotKeyDisplay(QString());
         mq::SetKeyboardDisplay(QString());
-        dir_ = std::make_unique<mqtest::TempWorkDir>();
         Application.DiagnosticFirstCode = false;
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        QApplication::processEvents();
-        DismissWelcomeBoard();
+        RunningProgram::SetUp();
     }
 
     void TearDown() override
     {
         delete Diagnostika01R;
-        FreeProgramForms();
-        FreeProgramObjects();
+        RunningProgram::TearDown();
     }
 
     // The dialog as the Settings menu opens it.
@@ -99,9 +93,6 @@ protected:
         FEditor->UlozNastaveni();
         return dir_->read(QStringLiteral("settings.dat"));
     }
-
-    std::unique_ptr<mqtest::TempWorkDir> dir_;
-    mq::PreparedAnswers answers_;
 };
 
 TEST_F(SettingsDialog, TheMenuCommandIsThereAndTheFirstTabComesFirst)
@@ -162,17 +153,13 @@ TEST_F(SettingsDialog, FontsAndColoursGoBackOnOkOnly)
 {
     EditorFonts[1].Name = QStringLiteral("Arial Unicode MS"); // a face Debian lacks stays as named
     EditorFonts[1].CharSet = 238;
+    QFont serif(QStringLiteral("DejaVu Serif"), 14);
+    serif.setBold(true);
+    serif.setItalic(true);
+    const QString colour = QColor(0x11, 0x22, 0x33).name();
     auto dialog = Open();
-    dialog->ChooseFont = [](QFont& font) {
-        font = QFont(QStringLiteral("DejaVu Serif"), 14);
-        font.setBold(true);
-        font.setItalic(true);
-        return true;
-    };
-    dialog->ChooseColour = [](QColor& colour) {
-        colour = QColor(0x11, 0x22, 0x33);
-        return true;
-    };
+    answers_.pushChoice(serif.toString());
+    answers_.pushChoice(colour);
     dialog->FontPisma->click(); // test font
     dialog->BitBtn3->click();   // error colour
     EXPECT_EQ(dialog->UkazkaZkouseni->font().pointSize(), 14);
@@ -187,19 +174,11 @@ TEST_F(SettingsDialog, FontsAndColoursGoBackOnOkOnly)
     EXPECT_EQ(EditorSettings.WrongColor, settingsBefore.WrongColor);
 
     dialog = Open();
-    dialog->ChooseFont = [](QFont& font) {
-        font = QFont(QStringLiteral("DejaVu Serif"), 14);
-        font.setBold(true);
-        font.setItalic(true);
-        return true;
-    };
-    dialog->ChooseColour = [](QColor& colour) {
-        colour = QColor(0x11, 0x22, 0x33);
-        return true;
-    };
+    answers_.pushChoice(serif.toString());
+    answers_.pushChoice(colour);
+    answers_.pushChoice(QString()); // a font dialog cancelled
     dialog->FontPisma->click();
-    dialog->BitBtn7->click();                          // editing colour
-    dialog->ChooseFont = [](QFont&) { return false; }; // a font dialog cancelled
+    dialog->BitBtn7->click(); // editing colour
     dialog->BitBtn4->click();
     dialog->OK->click();
     EXPECT_EQ(EditorFonts[2].Name, QStringLiteral("DejaVu Serif"));

@@ -1,3 +1,4 @@
+#include "RunningProgram.h"
 #include "ShownWindows.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/UEditor.h"
@@ -163,27 +164,15 @@ TEST(CardListTexts, FolderStatistics)
 }
 
 // The running program with a database of cards in folders 1 and 2.
-class Cards : public ::testing::Test {
+class Cards : public RunningProgram {
 protected:
     void SetUp() override
     {
-        mq::SetHotKeyDisplay(QString());
-        dir_ = std::make_unique<mqtest::TempWorkDir>();
         clock_ = std::make_unique<mq::ScopedClock>(kToday + 0.5);
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        QApplication::processEvents();
-        DismissWelcomeBoard();
+        RunningProgram::SetUp();
         DatabaseOpen = 1;
         EditorSettings.ConfirmDelete = 1;
         Session->SelectFolder({1});
-    }
-
-    void TearDown() override
-    {
-        FreeProgramForms();
-        FreeProgramObjects();
     }
 
     static int Add(const QString& question, const QString& answer, std::uint8_t folder = 1, std::uint8_t state = 0)
@@ -208,9 +197,7 @@ protected:
     static int CardCount() { return int(DMan->CardTable.size()); }
     static void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
 
-    std::unique_ptr<mqtest::TempWorkDir> dir_;
     std::unique_ptr<mq::ScopedClock> clock_;
-    mq::PreparedAnswers answers_;
 };
 
 TEST_F(Cards, FillListsTheFolderAndItsStatistics)

@@ -2,6 +2,7 @@
 // controls on the offscreen platform: the step sequences of both drill
 // screens, grading by buttons and keys, the end of a run, the pick screen's
 // start, the navigation bar's save guard and the test options.
+#include "RunningProgram.h"
 #include "ShownWindows.h"
 #include "app/dialogs/UDialog_NavratNaDatabazi.h"
 #include "app/dialogs/UInfoBoards.h"
@@ -78,28 +79,14 @@ template <class D> void WhenModal(std::function<void(D*)> act, int tries = 200)
     });
 }
 
-class Drill : public ::testing::Test {
+class Drill : public RunningProgram {
 protected:
     void SetUp() override
     {
-        mq::SetHotKeyDisplay(QString());
         mq::SetRandomSource([](int) { return 0; });
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        QApplication::processEvents();
-        DismissWelcomeBoard();
+        RunningProgram::SetUp();
     }
 
-    void TearDown() override
-    {
-        FreeProgramForms();
-        FreeProgramObjects();
-        mq::SetRandomSource({});
-        TestSelectionChanged = 0;
-    }
-
-    // An open database of `count` new cards "q<i>" / "a<i>" in one folder.
     void OpenCards(int count, int state = 0, int due = 0)
     {
         DMan->Header.Name = QStringLiteral("Words");
@@ -152,8 +139,6 @@ protected:
     const TVocabulary& Card(int i) const { return DMan->CardTable[std::size_t(i)]; }
 
     mq::ScopedClock clock_{kToday + 0.5};
-    TempWorkDir dir_;
-    mq::PreparedAnswers answers_;
     TBranchPath path_{};
 };
 
@@ -780,30 +765,31 @@ TEST_F(Drill, EveryWayOutOfATypedCardAsks)
         const char* name;
         std::function<void(mq::PreparedAnswers&)> leave;
         bool databaseSaved; // the way out saves the database (else the card stays in memory)
+        bool endsProgram;
     } ways[] = {
-        {"close database", [](mq::PreparedAnswers&) { FMain->Zavritdatabazi1->trigger(); }, true},
-        {"close the window", [](mq::PreparedAnswers&) { FMain->close(); }, true},
+        {"close database", [](mq::PreparedAnswers&) { FMain->Zavritdatabazi1->trigger(); }, true, false},
+        {"close the window", [](mq::PreparedAnswers&) { FMain->close(); }, true, true},
         {"synchronize",
          [](mq::PreparedAnswers& a) {
              a.push(mq::IdNo); // not now: "close the database and start the synchronization?"
              FMain->SynchronizaceBluetooth1->trigger();
          },
-         false},
+         false, false},
         {"exit",
          [](mq::PreparedAnswers& a) {
              a.push(mq::IdYes); // "Do you really want to exit the application?"
              FMain->Konec1Click();
          },
-         true},
+         true, true},
     };
     for (const auto& way : ways) {
         for (const bool save : {false, true}) {
             SCOPED_TRACE(std::string(way.name) + (save ? ", yes" : ", cancel"));
             TearDown();
             SetUp();
-            QDir().mkpath(dir_.file(QStringLiteral("DATA/VCL")));
-            QFile::remove(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
-            DatabasePath = dir_.file(QStringLiteral("DATA/VCL/V001"));
+            QDir().mkpath(dir_->file(QStringLiteral("DATA/VCL")));
+            QFile::remove(dir_->file(QStringLiteral("DATA/VCL/V001.VCB")));
+            DatabasePath = dir_->file(QStringLiteral("DATA/VCL/V001"));
             OpenCards(1);
             EditorSettings.UzavreniDatab = 0;
             FEditor->NastavVzhled(TEditorScreen::NewCard);
@@ -814,16 +800,15 @@ TEST_F(Drill, EveryWayOutOfATypedCardAsks)
                 QTest::mouseClick(save ? d->Ano : d->Storno, Qt::LeftButton);
             });
             mq::PreparedAnswers answers;
+            mqtest::ProgramEnd end;
             way.leave(answers);
-            // An exit told to an application whose loop is not running waits
-            // for its loop: the loop runs and ends, as in the program.
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-            QCoreApplication::exec();
             EXPECT_TRUE(asked);
+            // Only a way out of the program ends it, and only once the card is safe.
+            EXPECT_EQ(end.ended(), save && way.endsProgram);
             if (save) {
                 TDMan stored;
                 if (way.databaseSaved)
-                    stored.LoadFromFile(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
+                    stored.LoadFromFile(dir_->file(QStringLiteral("DATA/VCL/V001.VCB")));
                 const TDMan& cards = way.databaseSaved ? stored : *DMan;
                 ASSERT_EQ(cards.CardTable.size(), 2u);
                 EXPECT_EQ(cards.CardTable[1].Question, QStringLiteral("souris"));
@@ -835,7 +820,7 @@ TEST_F(Drill, EveryWayOutOfATypedCardAsks)
                 EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris"));
                 EXPECT_EQ(DMan->CardTable.size(), 1u);
                 EXPECT_TRUE(FMain->isVisible());
-                EXPECT_FALSE(dir_.exists(QStringLiteral("DATA/VCL/V001.VCB")));
+                EXPECT_FALSE(dir_->exists(QStringLiteral("DATA/VCL/V001.VCB")));
             }
         }
     }
@@ -877,9 +862,9 @@ TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
             SCOPED_TRACE(std::string(way.from) + ", " + a.name);
             TearDown();
             SetUp();
-            QDir().mkpath(dir_.file(QStringLiteral("DATA/VCL")));
-            QFile::remove(dir_.file(QStringLiteral("DATA/VCL/V001.VCB")));
-            DatabasePath = dir_.file(QStringLiteral("DATA/VCL/V001"));
+            QDir().mkpath(dir_->file(QStringLiteral("DATA/VCL")));
+            QFile::remove(dir_->file(QStringLiteral("DATA/VCL/V001.VCB")));
+            DatabasePath = dir_->file(QStringLiteral("DATA/VCL/V001"));
             OpenCards(2);
             EditorSettings.UzavreniDatab = a.ask;
             bool dialogShown = false;
@@ -895,7 +880,7 @@ TEST_F(Drill, ClosingTheDatabaseAsksTheCloseDialog)
             EXPECT_EQ(DatabaseOpen, a.open ? 1 : 0);
             EXPECT_EQ(DMan->CardTable.size(), a.open ? 2u : 0u);
             EXPECT_EQ(FEditor->Screen, a.open ? TEditorScreen::CardList : TEditorScreen::DatabaseList);
-            EXPECT_EQ(dir_.exists(QStringLiteral("DATA/VCL/V001.VCB")), a.saved);
+            EXPECT_EQ(dir_->exists(QStringLiteral("DATA/VCL/V001.VCB")), a.saved);
             EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
             if (a.open) {
                 EXPECT_EQ(FNavigacni->DrawnState(TFNavigacni::kSeznam), TFNavigacni::kSelected);
@@ -969,7 +954,7 @@ TEST_F(Drill, MethodSwitchOffersTheOtherMethodWithItsHelpAndPicture)
         const QString file = QStringLiteral("images/navigacni/") + QLatin1String(name) + QStringLiteral(".bmp");
         QFile picture(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/") + file);
         ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
-        dir_.write(file, picture.readAll());
+        dir_->write(file, picture.readAll());
     }
     const auto showing = [](const char* name) {
         const QImage expected =
@@ -1081,9 +1066,9 @@ TEST_F(Drill, TestOptionsRoundTripThroughSettingsWithForeignBytes)
         options.RandomOrder = c.random;
         options.Switch = c.swap;
         options.Flag139 = 0x5A; // a byte this form does not own
-        WriteSettingsFile(dir_.file(QStringLiteral("settings.dat")), settings, options);
+        WriteSettingsFile(dir_->file(QStringLiteral("settings.dat")), settings, options);
         TestOptions = {};
-        ReadSettingsFile(dir_.file(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
+        ReadSettingsFile(dir_->file(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
         NastaveniZkouseni_NEW->NactiNastaveniZk();
         EXPECT_EQ(NastaveniZkouseni_NEW->StudyOnlyNew, c.expectOnlyNew);
         EXPECT_EQ(NastaveniZkouseni_NEW->StudyRandomOrder, c.expectRandom);
@@ -1095,8 +1080,8 @@ TEST_F(Drill, TestOptionsRoundTripThroughSettingsWithForeignBytes)
         EXPECT_EQ(TestOptions.OnlyNew, c.expectOnlyNew ^ 1);
         EXPECT_EQ(TestOptions.RandomOrder, c.expectRandom);
         EXPECT_EQ(TestOptions.Switch, c.expectSwap);
-        WriteSettingsFile(dir_.file(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
-        const QByteArray bytes = dir_.read(QStringLiteral("settings.dat"));
+        WriteSettingsFile(dir_->file(QStringLiteral("settings.dat")), EditorSettings, TestOptions);
+        const QByteArray bytes = dir_->read(QStringLiteral("settings.dat"));
         EXPECT_EQ(quint8(bytes[128]), c.expectOnlyNew ^ 1);
         EXPECT_EQ(quint8(bytes[129]), c.expectRandom);
         EXPECT_EQ(quint8(bytes[132]), c.expectSwap);

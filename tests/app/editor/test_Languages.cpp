@@ -1,5 +1,6 @@
 // The languages of the card sides in the work form: the boxes, the language
 // and speaker menus, the keyboard following the field typed in, and speech.
+#include "RunningProgram.h"
 #include "ShownWindows.h"
 #include "TestServer.h"
 #include "UrlCatcher.h"
@@ -49,44 +50,28 @@ constexpr std::int32_t kCzechLayout = 0x04050405;
 constexpr std::int32_t kRussianLayout = 0x04190419;
 constexpr int kEnglish = 0, kFrench = 2, kRussian = 6, kCzech = 8;
 
-class EditorLanguages : public ::testing::Test {
+class EditorLanguages : public RunningProgram {
 protected:
+    // Each test writes the keyboard and speech files first, then starts the program.
+    EditorLanguages() : RunningProgram(false) {}
+
     void SetUp() override
     {
-        mq::SetHotKeyDisplay(QString());
         mq::SetKeyboardDisplay(QString());
         mq::LanguageKeyboardLayouts.fill(-1);
         for (int i = 0; i < TMSpeech::kLanguages; ++i)
             TMSpeech::SetAlwaysSpeak(i, 0);
-        dir_ = std::make_unique<mqtest::TempWorkDir>();
+        RunningProgram::SetUp();
     }
 
     void TearDown() override
     {
-        Stop();
+        RunningProgram::TearDown();
         mq::LanguageKeyboardLayouts.fill(-1);
         for (int i = 0; i < TMSpeech::kLanguages; ++i)
             TMSpeech::SetAlwaysSpeak(i, 0);
     }
 
-    void Start()
-    {
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        QApplication::processEvents();
-        DismissWelcomeBoard();
-    }
-
-    void Stop()
-    {
-        if (!FMain)
-            return;
-        FreeProgramForms();
-        FreeProgramObjects();
-    }
-
-    // A database of Czech (language 1) and English (language 2) with three cards.
     void OpenCards()
     {
         DMan->Header.Language1 = kCzech;
@@ -103,9 +88,6 @@ protected:
     }
 
     static int Tag(QWidget* memo) { return memo->property("tag").toInt(); }
-
-    std::unique_ptr<mqtest::TempWorkDir> dir_;
-    mq::PreparedAnswers answers_;
 };
 
 TEST_F(EditorLanguages, KeyboardFileIsReadAtStartAndWrittenAtClose)

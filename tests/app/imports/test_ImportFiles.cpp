@@ -45,19 +45,19 @@ TEST_F(ImportFiles, AFileTooLargeOrNoFileAtAllIsRefusedWithItsReason)
     } imports[] = {
         {"word list", kMaxWordListFileBytes,
          [&](const QString& path) {
-             wordList->AskFileName = [path] { return path; };
+             answers_.pushChoice(path);
              wordList->ZeSouboruClick();
          },
          "this import takes files of up to 4 MB"},
         {"collection", kMaxCollectionFileBytes,
          [&](const QString& path) {
-             FEditor->AskImportFileName = [path] { return path; };
+             answers_.pushChoice(path);
              FEditor->MenuImportSupermemoXMLClick();
          },
          "this import takes files of up to 64 MB"},
         {"text export", kMaxTextExportFileBytes,
          [&](const QString& path) {
-             Fstrom->ChooseImportFile = [path] { return path; };
+             answers_.pushChoice(path);
              Fstrom->ImportForeignTextExport();
          },
          "this import takes files of up to 32 MB"},

@@ -166,7 +166,7 @@ TEST_F(WordListImport, FilesAreReadAsUtf8OrTheEightBitCodePage)
         const char* file;
     } cases[] = {{"imports/wordlist-utf8.txt"}, {"imports/wordlist-utf8-bom.txt"}, {"imports/wordlist-1252.txt"}};
     for (const auto& c : cases) {
-        form_->AskFileName = [&] { return mqtest::FixturePath(QString::fromLatin1(c.file)); };
+        answers_.pushChoice(mqtest::FixturePath(QString::fromLatin1(c.file)));
         QTest::mouseClick(form_->ZeSouboru, Qt::LeftButton);
         const Rows rows = Preview();
         ASSERT_GE(rows.size(), 2u) << c.file;
@@ -175,7 +175,7 @@ TEST_F(WordListImport, FilesAreReadAsUtf8OrTheEightBitCodePage)
     }
     EXPECT_EQ(Preview().back().second, QString::fromUtf8("coffee \xe2\x80\x93 hot"));
     // A cancelled dialog changes nothing.
-    form_->AskFileName = [] { return QString(); };
+    answers_.pushChoice(QString());
     QTest::mouseClick(form_->ZeSouboru, Qt::LeftButton);
     EXPECT_EQ(Preview().size(), 2u);
 }
@@ -190,6 +190,7 @@ TEST_F(WordListImport, TheFileDialogKeepsWhatItRemembersInTheProgramsFolder)
             dialog->reject();
     });
     cancel.start(20);
+    answers_.letDialogsShow();
     QTest::mouseClick(form_->ZeSouboru, Qt::LeftButton);
     EXPECT_TRUE(dir_->exists(QStringLiteral("QtProject.conf")));
     EXPECT_TRUE(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName().startsWith(dir_->path()));

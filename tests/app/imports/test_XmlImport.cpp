@@ -20,10 +20,7 @@ class XmlImport : public RunningProgram {
 protected:
     void SetUp() override { RunningProgram::SetUp(); }
 
-    void Choose(const QString& path)
-    {
-        FEditor->AskImportFileName = [path] { return path; };
-    }
+    void Choose(const QString& path) { answers_.pushChoice(path); }
 };
 
 TEST_F(XmlImport, TopicsBecomeFoldersAfterTheTreesOwnAndItemsCards)

@@ -1,4 +1,5 @@
 #include "../online/OnlineTestSupport.h"
+#include "RunningProgram.h"
 #include "ShownWindows.h"
 #include "app/editor/UEditor.h"
 #include "app/online/AccountStore.h"
@@ -50,17 +51,16 @@ struct ServerWords {
 // The whole program around the forms: a database open on the card-list
 // screen, the program's server client talking to the test server, and the
 // user's answers to the server's words recorded and given.
-class OnlineForms : public ::testing::Test, public ServerFixture {
+class OnlineForms : public RunningProgram, public ServerFixture {
 protected:
+    OnlineForms() : RunningProgram(false) {}
+
     void SetUp() override
     {
-        mq::SetHotKeyDisplay(QString());
+        RunningProgram::SetUp();
+        dir_->write(QStringLiteral("server.ini"), work.read(QStringLiteral("server.ini"))); // the test server
         server->AddAccount(QStringLiteral("Ann"), kEmail, kPassword);
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        QApplication::processEvents();
-        DismissWelcomeBoard();
+        Start();
         Communication->ReadTimeoutMs = client.ReadTimeoutMs;
         Communication->ExchangeDeadlineMs = client.ExchangeDeadlineMs;
         AccountStore.AccountEmail = kEmail;
@@ -71,28 +71,21 @@ protected:
         DMan->Header.Language2 = 9;
         FEditor->NastavVzhled(TEditorScreen::CardList);
         db = std::make_unique<ProgramDatabase>(ProgramDatabase{{}, Fstrom->Tree, *DMan});
-        ServerMessageProc = [this](const QString& e, const QString& m, const QString& s, const QString& f) {
-            said.push_back({e, m, s, f});
-            // Waits for an answer only while the wait window is gone.
-            EXPECT_EQ(Waiting, nullptr);
-            return answers.empty() ? 1 : [&] {
-                const int a = answers.front();
-                answers.erase(answers.begin());
-                return a;
-            }();
-        };
+        // The server's words wait for an answer only while the wait window is gone.
+        answers_.watch([](const mq::MessageRequest& r) {
+            if (r.ownWindow) {
+                EXPECT_EQ(Waiting, nullptr);
+            }
+        });
     }
     void TearDown() override
     {
-        ServerMessageProc = nullptr;
         delete FInternetBrowser;
         delete Upload;
         delete Autorizace;
         delete FRegNoveho;
         db.reset();
-        FreeProgramForms();
-        FreeProgramObjects();
-        DeleteLeftoverWindows();
+        RunningProgram::TearDown();
     }
 
     // The folder selected in the program's tree.
@@ -123,9 +116,26 @@ protected:
         server->AddSet(set);
     }
 
+    // The server's words in its message window, and the message boxes, since
+    // the request numbered `from`.
+    std::vector<ServerWords> Said() const
+    {
+        std::vector<ServerWords> said;
+        for (const mq::MessageRequest& r : answers_.asked())
+            if (r.ownWindow)
+                said.push_back({r.detail, r.text, r.noText, r.yesText});
+        return said;
+    }
+    std::vector<mq::MessageRequest> Boxes(std::size_t from = 0) const
+    {
+        std::vector<mq::MessageRequest> boxes;
+        for (std::size_t i = from; i < answers_.asked().size(); ++i)
+            if (!answers_.asked()[i].ownWindow)
+                boxes.push_back(answers_.asked()[i]);
+        return boxes;
+    }
+
     std::unique_ptr<ProgramDatabase> db;
-    std::vector<ServerWords> said;
-    std::vector<int> answers;
 };
 
 // ---------------------------------------------------------------- download
@@ -135,17 +145,18 @@ TEST_F(OnlineForms, DownloadFillsTheSelectedFolderAndOffersToFollow)
     ShareAnimals();
     Select(db->Folder(-1, QStringLiteral("Mine")));
     TDownloadObject download;
+    answers_.push(mq::IdYes); // follow the author
     download.Download(1000);
     const QStringList got = db->Snapshot();
     EXPECT_EQ(got.mid(0, 5),
               (QStringList{QStringLiteral("Mine"), QStringLiteral(" Animals"), QStringLiteral("  Mammals"),
                            QStringLiteral("   Cats"), QStringLiteral("  Birds")}));
     EXPECT_EQ(db->Store.CardTable.size(), 5u);
-    ASSERT_EQ(said.size(), 2u);
-    EXPECT_EQ(said[0].message, QStringLiteral("Author: Ann"));
-    EXPECT_EQ(said[0].first, QStringLiteral("Follow"));
-    EXPECT_EQ(said[0].second, QStringLiteral("Don't follow"));
-    EXPECT_EQ(said[1].message, QStringLiteral("You now follow the author of flashcards 1000."));
+    ASSERT_EQ(Said().size(), 2u);
+    EXPECT_EQ(Said()[0].message, QStringLiteral("Author: Ann"));
+    EXPECT_EQ(Said()[0].first, QStringLiteral("Follow"));
+    EXPECT_EQ(Said()[0].second, QStringLiteral("Don't follow"));
+    EXPECT_EQ(Said()[1].message, QStringLiteral("You now follow the author of flashcards 1000."));
     // The catalogue window's closing after the download is seen with the real
     // browser (test_catalogue_xvfb).
     EXPECT_EQ(Waiting, nullptr);
@@ -157,7 +168,8 @@ TEST_F(OnlineForms, DownloadWithNothingSelectedGoesIntoTheDownloadedFolder)
     ShareAnimals();
     db->Folder(-1, QStringLiteral("Mine"));
     TDownloadObject download;
-    answers = {2}; // don't follow
+    answers_.push(mq::IdNo); // don't follow, either time
+    answers_.push(mq::IdNo);
     download.Download(1000);
     download.Download(1000);
     EXPECT_EQ(db->Tree.ChildCount(-1), 2);
@@ -172,12 +184,13 @@ TEST_F(OnlineForms, FollowWithoutAnAccountOpensTheSignUpFormInFollowMode)
     AccountStore.AccountPassword.clear();
     Select(db->Folder(-1, QStringLiteral("Mine")));
     TDownloadObject download;
+    answers_.push(mq::IdYes); // follow the author
     download.Download(1000);
     ASSERT_NE(FRegNoveho, nullptr);
     EXPECT_EQ(FRegNoveho->Mode, 1);
     EXPECT_EQ(FRegNoveho->Target, 1000);
     EXPECT_EQ(FRegNoveho->Uploadovat->text(), QStringLiteral("Sign up and Follow"));
-    EXPECT_EQ(said.size(), 1u); // nothing more than the question
+    EXPECT_EQ(Said().size(), 1u); // nothing more than the question
 }
 
 // Escape leaves the sign-up form from any of its fields, as its title bar's
@@ -207,15 +220,15 @@ TEST_F(OnlineForms, DownloadTooDeepOrUnknownChangesNothing)
         node = db->Folder(node, QStringLiteral("L%1").arg(i));
     Select(node); // level 5: 5 + 3 = 8
     const QStringList before = db->Snapshot();
-    mq::PreparedAnswers boxes;
+    const std::size_t mark = answers_.asked().size();
     TDownloadObject download;
     download.Download(1000);
     EXPECT_EQ(download.Stop, 1);
     download.Download(4242);
     EXPECT_EQ(db->Snapshot(), before);
-    ASSERT_EQ(boxes.asked().size(), 2u);
-    EXPECT_EQ(boxes.asked()[0].text, UiTexts::DownloadTooDeep);
-    EXPECT_EQ(boxes.asked()[1].text, QStringLiteral("Flashcards with this ID do not exist"));
+    ASSERT_EQ(Boxes(mark).size(), 2u);
+    EXPECT_EQ(Boxes(mark)[0].text, UiTexts::DownloadTooDeep);
+    EXPECT_EQ(Boxes(mark)[1].text, QStringLiteral("Flashcards with this ID do not exist"));
     EXPECT_EQ(Waiting, nullptr);
 }
 
@@ -227,15 +240,15 @@ TEST_F(OnlineForms, ServerFaultShowsTheFirewallBoxAndChangesNothing)
     for (const char* step : {"greeting", "set", "status"}) {
         SCOPED_TRACE(step);
         server->SetFault({testserver::TFaultKind::Close, QString::fromLatin1(step)});
-        mq::PreparedAnswers boxes;
+        const std::size_t mark = answers_.asked().size();
         TDownloadObject download;
         download.Download(1000);
         EXPECT_EQ(db->Snapshot(), before);
-        ASSERT_EQ(boxes.asked().size(), 1u);
-        EXPECT_EQ(boxes.asked()[0].text,
+        ASSERT_EQ(Boxes(mark).size(), 1u);
+        EXPECT_EQ(Boxes(mark)[0].text,
                   QStringLiteral("Cannot connect to Memoquill server.\rCommunication on port 5432 is probably "
                                  "disabled in your firewall.\rEnable communication on port 5432 and try again."));
-        EXPECT_EQ(boxes.asked()[0].caption, QStringLiteral("Info"));
+        EXPECT_EQ(Boxes(mark)[0].caption, QStringLiteral("Info"));
         EXPECT_EQ(Waiting, nullptr);
     }
 }
@@ -249,15 +262,16 @@ TEST_F(OnlineForms, CanDownloadOnlyFromTheCardList)
     FEditor->NastavVzhled(TEditorScreen::DatabaseList);
     EXPECT_FALSE(download.CanDownload());
     FEditor->NastavVzhled(TEditorScreen::EditCard);
-    answers = {2};
+    answers_.push(mq::IdNo); // not now
+    answers_.push(mq::IdYes);
     EXPECT_FALSE(download.CanDownload());
     EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_TRUE(download.CanDownload()); // Yes: the card list comes first
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
-    ASSERT_EQ(said.size(), 4u);
-    EXPECT_EQ(said[0].message, UiTexts::DownloadFinishOther);
-    EXPECT_EQ(said[1].message, UiTexts::DownloadNoDatabase);
-    EXPECT_EQ(said[2].first, QStringLiteral("Yes"));
+    ASSERT_EQ(Said().size(), 4u);
+    EXPECT_EQ(Said()[0].message, UiTexts::DownloadFinishOther);
+    EXPECT_EQ(Said()[1].message, UiTexts::DownloadNoDatabase);
+    EXPECT_EQ(Said()[2].first, QStringLiteral("Yes"));
 }
 
 // ---------------------------------------------------------------- share
@@ -270,11 +284,11 @@ TEST_F(OnlineForms, ShareSendsTheFolderAndShowsTheServersAnswer)
     ASSERT_TRUE(form->start());
     EXPECT_EQ(form->Nazev->text(), QStringLiteral("Animals"));
     form->Klic->setText(QStringLiteral("a")); // one character asks first
-    mq::PreparedAnswers boxes({mq::IdYes});
+    answers_.push(mq::IdYes);
     form->UploadovatClick();
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].error, QStringLiteral("Your flashcards were shared."));
-    EXPECT_EQ(said[0].message, QStringLiteral("Their ID is 1000."));
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_EQ(Said()[0].error, QStringLiteral("Your flashcards were shared."));
+    EXPECT_EQ(Said()[0].message, QStringLiteral("Their ID is 1000."));
     testserver::TStoredSet set;
     ASSERT_TRUE(server->FindSet(1000, set));
     EXPECT_EQ(set.Keywords, QStringLiteral(" "));
@@ -293,16 +307,16 @@ TEST_F(OnlineForms, ShareRefusesAnEmptyOrTooDeepFolder)
     for (int i = 1; i < 5; ++i)
         deep = db->Folder(deep, QStringLiteral("D%1").arg(i));
     db->Card(deep, QStringLiteral("q"), QStringLiteral("a"));
-    mq::PreparedAnswers boxes;
+    const std::size_t mark = answers_.asked().size();
     for (int node : {empty, top}) {
         Select(node);
         auto* form = new TUpload();
         form->FormCreate();
         EXPECT_FALSE(form->start());
     }
-    ASSERT_EQ(boxes.asked().size(), 2u);
-    EXPECT_EQ(boxes.asked()[0].text, UiTexts::ShareNoCards);
-    EXPECT_EQ(boxes.asked()[1].text, UiTexts::ShareTooDeep);
+    ASSERT_EQ(Boxes(mark).size(), 2u);
+    EXPECT_EQ(Boxes(mark)[0].text, UiTexts::ShareNoCards);
+    EXPECT_EQ(Boxes(mark)[1].text, UiTexts::ShareTooDeep);
     EXPECT_EQ(server->Exchanges(), 0);
 }
 
@@ -314,10 +328,10 @@ TEST_F(OnlineForms, ShareFaultRestoresTheFormAndStoresNothing)
     form->FormCreate();
     ASSERT_TRUE(form->start());
     form->Klic->setText(QStringLiteral("animals"));
-    mq::PreparedAnswers boxes;
+    const std::size_t mark = answers_.asked().size();
     form->UploadovatClick();
-    ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0].text, ConnectionFailedText());
+    ASSERT_EQ(Boxes(mark).size(), 1u);
+    EXPECT_EQ(Boxes(mark)[0].text, ConnectionFailedText());
     EXPECT_TRUE(form->Uploadovat->isVisibleTo(form));
     EXPECT_TRUE(server->SetIds().empty());
 }
@@ -334,10 +348,10 @@ TEST_F(OnlineForms, LoginRightStoresTheAccountWrongKeepsTheFormOpen)
     Autorizace->Pass->setText(QStringLiteral("wrong"));
     Autorizace->overitClick();
     ASSERT_NE(Autorizace, nullptr);
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].message, QStringLiteral("The e-mail or the password is wrong."));
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_EQ(Said()[0].message, QStringLiteral("The e-mail or the password is wrong."));
     EXPECT_TRUE(AccountStore.AccountEmail.isEmpty());
-    EXPECT_FALSE(work.exists(QStringLiteral("account.dat")));
+    EXPECT_FALSE(dir_->exists(QStringLiteral("account.dat")));
 
     // The accepted handshake leaves the caption in the screens' one form.
     const QString title = FMain->windowTitle();
@@ -352,10 +366,10 @@ TEST_F(OnlineForms, LoginRightStoresTheAccountWrongKeepsTheFormOpen)
     LoadAccount(email, password);
     EXPECT_EQ(password, kPassword);
     struct stat info {};
-    ASSERT_EQ(::stat(work.file(QStringLiteral("account.dat")).toLocal8Bit().constData(), &info), 0);
+    ASSERT_EQ(::stat(dir_->file(QStringLiteral("account.dat")).toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    ASSERT_EQ(said.size(), 2u);
-    EXPECT_EQ(said[1].message, QStringLiteral("You are logged in as ann@example.org."));
+    ASSERT_EQ(Said().size(), 2u);
+    EXPECT_EQ(Said()[1].message, QStringLiteral("You are logged in as ann@example.org."));
 }
 
 TEST_F(OnlineForms, ValidateAndFollowShowsTheFollowReplyAboveTheMessage)
@@ -365,8 +379,8 @@ TEST_F(OnlineForms, ValidateAndFollowShowsTheFollowReplyAboveTheMessage)
     EXPECT_EQ(Autorizace->overit->text(), QStringLiteral("Validate and Follow"));
     Autorizace->overitClick();
     EXPECT_EQ(server->LastHandshake().Fresh, 0); // the stored credentials again
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].message,
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_EQ(Said()[0].message,
               QStringLiteral("You now follow the author of flashcards 1000.\r\rYou are logged "
                              "in as ann@example.org."));
 }
@@ -375,10 +389,10 @@ TEST_F(OnlineForms, LoginFailureShowsTheFirewallBox)
 {
     server->SetFault({testserver::TFaultKind::Close, QStringLiteral("result")});
     OpenLoginForm(0, 0);
-    mq::PreparedAnswers boxes;
+    const std::size_t mark = answers_.asked().size();
     Autorizace->overitClick();
-    ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0].text, ConnectionFailedText());
+    ASSERT_EQ(Boxes(mark).size(), 1u);
+    EXPECT_EQ(Boxes(mark)[0].text, ConnectionFailedText());
     EXPECT_NE(Autorizace, nullptr);
 }
 
@@ -426,7 +440,7 @@ TEST_F(OnlineForms, SignUpChecksItsFieldsInOrder)
         {"Bo", "a@b.cz", "1234", 0, 1, UiTexts::SignUpShortPassword},
         {"Bo", "a@b.cz", "12345", english, 1, UiTexts::SignUpLanguageTwice},
     };
-    mq::PreparedAnswers boxes;
+    const std::size_t mark = answers_.asked().size();
     for (const Case& c : cases) {
         form->Jmeno->setText(QString::fromLatin1(c.name));
         form->Email->setText(QString::fromLatin1(c.email));
@@ -438,12 +452,12 @@ TEST_F(OnlineForms, SignUpChecksItsFieldsInOrder)
     form->Rows[0].Level->setCurrentIndex(1);
     form->Rows[1].Language->setCurrentIndex(0);
     form->UploadovatClick();
-    ASSERT_EQ(boxes.asked().size(), 5u);
+    ASSERT_EQ(Boxes(mark).size(), 5u);
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(boxes.asked()[i].text, cases[i].expected);
-        EXPECT_EQ(boxes.asked()[i].caption, QStringLiteral("Sign up"));
+        EXPECT_EQ(Boxes(mark)[i].text, cases[i].expected);
+        EXPECT_EQ(Boxes(mark)[i].caption, QStringLiteral("Sign up"));
     }
-    EXPECT_EQ(boxes.asked()[4].text, UiTexts::SignUpNoNative);
+    EXPECT_EQ(Boxes(mark)[4].text, UiTexts::SignUpNoNative);
     EXPECT_EQ(server->Exchanges(), 0);
 }
 
@@ -465,17 +479,19 @@ TEST_F(OnlineForms, SignUpStoresTheNewAccountAndFollowsInFollowMode)
     ASSERT_TRUE(server->FindAccount(QStringLiteral("bob@example.org"), bob));
     EXPECT_EQ(bob.Languages, (std::vector<std::pair<std::int32_t, std::uint8_t>>{{0, 3}}));
     EXPECT_EQ(bob.Following, std::vector<std::int32_t>{1000});
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_TRUE(said[0].message.startsWith(QStringLiteral("You now follow the author of flashcards 1000.\r\r")));
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_TRUE(Said()[0].message.startsWith(QStringLiteral("You now follow the author of flashcards 1000.\r\r")));
 }
 
-TEST(OnlineCommands, RegistrationOrLoginOpensTheFormForTheStoredAccountAndShareWaitsForAFolder)
+// The program as it starts, its forms not shown: no server is asked.
+class OnlineCommands : public RunningProgram {
+protected:
+    OnlineCommands() : RunningProgram(false) {}
+};
+
+TEST_F(OnlineCommands, RegistrationOrLoginOpensTheFormForTheStoredAccountAndShareWaitsForAFolder)
 {
-    mq::SetHotKeyDisplay(QString());
-    TempWorkDir work;
-    mq::PreparedAnswers answers;
-    CreateProgramObjects();
-    CreateProgramForms();
+    Start(StartAs::FormsHidden);
     ASSERT_NE(Communication, nullptr);
     EXPECT_TRUE(FMain->Registraceuivatele1->isEnabled());
     FMain->Registraceuivatele1->trigger();
@@ -489,10 +505,8 @@ TEST(OnlineCommands, RegistrationOrLoginOpensTheFormForTheStoredAccountAndShareW
     delete Autorizace;
     emit FMain->Editace1->aboutToShow(); // the database list: nothing to share
     EXPECT_FALSE(FMain->MenuSdiletDatabazi->isEnabled());
-    FreeProgramForms();
-    FreeProgramObjects();
+    Stop();
     EXPECT_EQ(Communication, nullptr);
-    OnlineHooks = {};
 }
 
 TEST(EmailTest, AcceptsAnAtSignThenADotTwoLaterThenAnything)

@@ -1,4 +1,5 @@
 #include "../online/OnlineTestSupport.h"
+#include "RunningProgram.h"
 #include "ShownWindows.h"
 #include "UrlCatcher.h"
 #include "app/dialogs/UMessageForms.h"
@@ -61,22 +62,16 @@ QString TextOfWidth(int pixels)
 
 // The message window in the running program: it stands over the main window
 // and its links reach the program's catalogue.
-class MessageWindow : public ::testing::Test {
+class MessageWindow : public RunningProgram {
 protected:
+    MessageWindow() : RunningProgram(false) {}
+
     void SetUp() override
     {
-        mq::SetHotKeyDisplay(QString());
-        work_ = std::make_unique<TempWorkDir>();
-        CreateProgramObjects();
-        CreateProgramForms();
+        RunningProgram::SetUp();
+        Start(StartAs::FormsHidden);
+        answers_.letDialogsShow(); // these tests are of the window itself
     }
-    void TearDown() override
-    {
-        FreeProgramForms();
-        FreeProgramObjects();
-        work_.reset();
-    }
-    std::unique_ptr<TempWorkDir> work_;
 };
 
 TEST_F(MessageWindow, WidthFollowsTheMessageBetween250And600)
@@ -130,7 +125,6 @@ TEST_F(MessageWindow, ErrorLineAboveTheMessageAndTwoButtonsCentred)
 
 TEST_F(MessageWindow, ButtonsAnswerOneOrTwoAndClosingAnswersTwo)
 {
-    ServerMessageProc = nullptr;
     for (const char* press : {"BZnalost1", "BZnalost2", "escape"}) {
         SCOPED_TRACE(press);
         int answer = 0;
@@ -188,23 +182,20 @@ TEST_F(MessageWindow, EmptyMessageLinkClosesItAndTheLoginFormAndOpensSignUp)
 // ---------------------------------------------------------------- the explicit update
 
 // The running program's advertisement update against the test server.
-class AdUpdate : public ::testing::Test, public ServerFixture {
+class AdUpdate : public RunningProgram, public ServerFixture {
 protected:
+    AdUpdate() : RunningProgram(false) {}
+
     void SetUp() override
     {
-        mq::SetHotKeyDisplay(QString());
-        CreateProgramObjects();
-        CreateProgramForms();
+        RunningProgram::SetUp();
+        dir_->write(QStringLiteral("server.ini"), work.read(QStringLiteral("server.ini"))); // the test server
+        Start(StartAs::FormsHidden);
         Communication->ReadTimeoutMs = client.ReadTimeoutMs;
         Communication->ExchangeDeadlineMs = client.ExchangeDeadlineMs;
         AccountStore.AccountEmail = kEmail;
         AccountStore.AccountPassword = kPassword;
         Reklama->Ads.clear(); // none yet: what comes is the update's
-        ServerMessageProc = [this](const QString& e, const QString& m, const QString&, const QString& f) {
-            EXPECT_EQ(Waiting, nullptr);
-            said << e + QLatin1Char('|') + m + QLatin1Char('|') + f;
-            return 1;
-        };
         testserver::TAdOffer ad;
         ad.Id = 50;
         ad.Texts[0] = QStringLiteral("New advert");
@@ -213,16 +204,12 @@ protected:
     }
     void TearDown() override
     {
-        ServerMessageProc = nullptr;
         delete Autorizace;
         delete FRegNoveho;
-        FreeProgramForms();
-        FreeProgramObjects();
-        DeleteLeftoverWindows();
+        RunningProgram::TearDown();
         AccountStore.AccountEmail.clear();
         AccountStore.AccountPassword.clear();
     }
-    QStringList said;
 };
 
 TEST_F(AdUpdate, BringsTheItemsAndShowsNothingWhenTheServerSaysNothing)
@@ -231,8 +218,7 @@ TEST_F(AdUpdate, BringsTheItemsAndShowsNothingWhenTheServerSaysNothing)
     RunAdvertisementUpdate();
     ASSERT_EQ(Reklama->Ads.size(), 1u);
     EXPECT_EQ(Reklama->Ads[0].Texts[0], QStringLiteral("New advert"));
-    EXPECT_TRUE(said.isEmpty());
-    EXPECT_TRUE(boxes.asked().empty());
+    EXPECT_TRUE(boxes.asked().empty()); // no box, and no word of the server
     EXPECT_FALSE(Communication->Connected());
     EXPECT_EQ(server->LastHandshake().Kind, rkAdvertUpdate);
 }
@@ -242,7 +228,7 @@ TEST_F(AdUpdate, RefusalShowsTheServersWordsNotTheFirewallBox)
     mq::PreparedAnswers boxes;
     server->SetForcedRefusal(true, QStringLiteral("Try again tomorrow."));
     RunAdvertisementUpdate();
-    EXPECT_TRUE(said.isEmpty()); // the notice has its own window, without a modal loop
+    // The notice has its own window, without a modal loop.
     auto* notice = ShownWindow<TLogzprava>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->zprava->text(), QStringLiteral("Try again tomorrow."));

@@ -136,12 +136,16 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     Fstrom->SelectNode(mine);
     ASSERT_EQ(Fstrom->SelectedNode(), mine);
     Reklama->Value3 = 0;
-    QStringList said;
-    ServerMessageProc = [&](const QString&, const QString& m, const QString&, const QString&) {
-        said << m;
-        return 2; // don't follow
-    };
     mq::PreparedAnswers boxes;
+    for (int download = 0; download < 2; ++download)
+        boxes.push(mq::IdNo); // don't follow the author
+    const auto said = [&] {
+        QStringList words;
+        for (const mq::MessageRequest& r : boxes.asked())
+            if (r.ownWindow)
+                words << r.text;
+        return words;
+    };
 
     // A placement stored on a larger screen (or damaged) is fitted to this one.
     Reklama->CatalogueLeft = 3000;
@@ -180,7 +184,7 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     // The download link: the set comes into the selected folder and the page stays.
     const QUrl setPage = view->url();
     view->page()->runJavaScript(QStringLiteral("document.getElementById('download').click()"));
-    ASSERT_TRUE(WaitFor([&] { return db.Tree.Count() > 1 && !said.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return db.Tree.Count() > 1 && !said().isEmpty(); }));
     QTest::qWait(200);
     EXPECT_EQ(db.Snapshot().mid(0, 2), (QStringList{QStringLiteral("Mine"), QStringLiteral(" Animals")}));
     EXPECT_EQ(site.DownloadPageRequests(), 0);
@@ -237,7 +241,6 @@ TEST(XvfbCatalogueChild, BrowseCopyTheIdAndDownload)
     EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); }));
 
     delete window.data();
-    ServerMessageProc = nullptr;
     FreeProgramForms();
     FreeProgramObjects();
 }

@@ -1,3 +1,4 @@
+#include "RunningProgram.h"
 #include "ScreenStandIn.h"
 #include "ShownWindows.h"
 #include "app/editor/EditorSettings.h"
@@ -32,27 +33,9 @@
 
 namespace {
 
-class HostForms : public ::testing::Test {
+class HostForms : public RunningProgram {
 protected:
-    void SetUp() override
-    {
-        mq::SetHotKeyDisplay(QString());
-        dir_ = std::make_unique<mqtest::TempWorkDir>();
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        QApplication::processEvents();
-        DismissWelcomeBoard();
-    }
-    void TearDown() override
-    {
-        FreeProgramForms();
-        FreeProgramObjects();
-    }
     static QRect Geometry(QWidget* w) { return w->isHidden() ? QRect() : w->geometry(); }
-
-    std::unique_ptr<mqtest::TempWorkDir> dir_;
-    mq::PreparedAnswers answers_;
 };
 
 TEST_F(HostForms, LearningBarLaysOutEachMode)

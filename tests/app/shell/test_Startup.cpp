@@ -1,3 +1,4 @@
+#include "RunningProgram.h"
 #include "ShownWindows.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/UEditor.h"
@@ -80,32 +81,10 @@ QByteArray CardFileHeader(const QString& name)
     return VcbFile::Write(header, {});
 }
 
-class Startup : public ::testing::Test {
+class Startup : public RunningProgram {
 protected:
-    void SetUp() override
-    {
-        mq::SetHotKeyDisplay(QString());
-        dir_ = std::make_unique<TempWorkDir>();
-    }
-
-    void TearDown() override { Stop(); }
-
-    void Start()
-    {
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        QApplication::processEvents();
-        DismissWelcomeBoard();
-    }
-
-    void Stop()
-    {
-        if (!FMain)
-            return;
-        FreeProgramForms();
-        FreeProgramObjects();
-    }
+    // Each test lays out the working folder first, then starts the program.
+    Startup() : RunningProgram(false) {}
 
     // A fresh working folder, the program not running.
     void Fresh()
@@ -116,9 +95,6 @@ protected:
     }
 
     TempWorkDir& dir() { return *dir_; }
-
-    std::unique_ptr<TempWorkDir> dir_;
-    mq::PreparedAnswers answers_; // a question nobody expected fails the test
 };
 
 TEST_F(Startup, FirstStartShowsAnEmptyListAndSavesDefaultsAtClose)
@@ -149,18 +125,11 @@ TEST_F(Startup, FirstStartShowsAnEmptyListAndSavesDefaultsAtClose)
 // program ends.
 TEST_F(Startup, ClosingTheWindowUnderTheWelcomeBoardEndsTheProgram)
 {
-    CreateProgramObjects();
-    CreateProgramForms();
-    FMain->show();
-    QApplication::processEvents();
+    Start(StartAs::WelcomeBoardUp);
     ASSERT_NE(ShownWindow<TStartTabule>(), nullptr);
     EXPECT_FALSE(FMain->isEnabled());
-    QTimer::singleShot(0, FMain, [] { FMain->close(); });
-    QTimer neverEnded;
-    neverEnded.setSingleShot(true);
-    QObject::connect(&neverEnded, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    neverEnded.start(5000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    FMain->close();
+    EXPECT_EQ(end_.code(), 0);
     EXPECT_EQ(ShownWindow<TStartTabule>(), nullptr);
     EXPECT_FALSE(FMain->isVisible());
 }
@@ -525,10 +494,9 @@ TEST_F(Startup, UnwritableSettingsAreToldOnceAndEitherWayOutEnds)
                 full = std::make_unique<mq::ScopedWriteFailure>(0);
             if (c.exit) {
                 answers.push(mq::IdYes);
+                mqtest::ProgramEnd end;
                 EXPECT_NO_THROW(FMain->Konec1Click());
-                // The exit waits for the application's loop: it runs and ends.
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-                QCoreApplication::exec();
+                EXPECT_EQ(end.code(), 0);
             } else {
                 FMain->close();
                 EXPECT_FALSE(FMain->isVisible());

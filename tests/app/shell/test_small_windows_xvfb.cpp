@@ -372,9 +372,12 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
     visitor.Visit({"message-box", [] { Pick(FMain->Databaze1, FMain->Uloz1); }, Shown<QMessageBox>(), close});
 
     // A collection read from a file: its progress stays until its OK.
-    FEditor->AskImportFileName = [] { return mqtest::FixturePath(QStringLiteral("imports/collection.xml")); };
-    visitor.Visit({"xml-import-progress", [] { FMain->Supermemo1->trigger(); }, Shown<TImport_Prubeh>(),
-                   [](QWidget* w) { Click(static_cast<TImport_Prubeh*>(w)->OK); }});
+    {
+        mq::PreparedAnswers file;
+        file.pushChoice(mqtest::FixturePath(QStringLiteral("imports/collection.xml")));
+        visitor.Visit({"xml-import-progress", [] { FMain->Supermemo1->trigger(); }, Shown<TImport_Prubeh>(),
+                       [](QWidget* w) { Click(static_cast<TImport_Prubeh*>(w)->OK); }});
+    }
     FEditor->NastavVzhled(TEditorScreen::CardList);
     Fstrom->SelectNode(0);
     Settle();

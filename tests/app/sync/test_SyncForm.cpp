@@ -2,6 +2,7 @@
 // texts and buttons, and a whole exchange with the simulated phone through the
 // sync form on the stand-in stack of local sockets.
 #include "PhoneSim.h"
+#include "RunningProgram.h"
 #include "ShownWindows.h"
 #include "SyncTestSupport.h"
 #include "UrlCatcher.h"
@@ -51,40 +52,36 @@
 
 namespace {
 
-class SyncForm : public ::testing::Test {
+class SyncForm : public RunningProgram {
 protected:
+    // The phone's stack is chosen before the program starts.
+    SyncForm() : RunningProgram(false) {}
+
     void Start(bool radio)
     {
         state->radio = radio;
         state->listenPath = sockets.filePath(QStringLiteral("rfcomm"));
         auto s = state;
         TwlsBlueZLoader::SetStackFactory([s] { return std::make_unique<wlstest::FakeStack>(s); });
-        CreateProgramObjects();
-        CreateProgramForms();
-        FMain->show();
-        DismissWelcomeBoard();
+        RunningProgram::Start();
     }
     void TearDown() override
     {
-        if (FMain) {
-            FreeProgramForms();
-            FreeProgramObjects();
-        }
+        RunningProgram::TearDown();
         TwlsBlueZLoader::SetStackFactory(TwlsBlueZLoader::DefaultStackFactory());
     }
-    // The databases of DATA/VCL and their bytes.
     std::map<QString, QByteArray> PcFiles() const
     {
         std::map<QString, QByteArray> out;
-        const QDir vcl(dir.file(QStringLiteral("DATA/VCL")));
+        const QDir vcl(dir_->file(QStringLiteral("DATA/VCL")));
         for (const QString& name : vcl.entryList(QDir::Files))
-            out[name] = dir.read(QStringLiteral("DATA/VCL/") + name);
+            out[name] = dir_->read(QStringLiteral("DATA/VCL/") + name);
         return out;
     }
     void Databases(const QString& folder, const GenDb& db, const QString& base = QStringLiteral("V001"))
     {
-        dir.write(folder + QLatin1Char('/') + base + QStringLiteral(".VCB"), db.Vcb());
-        dir.write(folder + QLatin1Char('/') + base + QStringLiteral(".TRE"), db.Tre());
+        dir_->write(folder + QLatin1Char('/') + base + QStringLiteral(".VCB"), db.Vcb());
+        dir_->write(folder + QLatin1Char('/') + base + QStringLiteral(".TRE"), db.Tre());
     }
     // The sync started from the menu, the server listening.
     void Listen()
@@ -124,10 +121,8 @@ protected:
         return result;
     }
 
-    mqtest::TempWorkDir dir;
     QTemporaryDir sockets;
     std::shared_ptr<wlstest::FakeState> state = std::make_shared<wlstest::FakeState>();
-    mq::PreparedAnswers answers;
 };
 
 TEST_F(SyncForm, WithoutARadioTheCommandSaysSoAndHidesTheOverlay)
@@ -135,8 +130,8 @@ TEST_F(SyncForm, WithoutARadioTheCommandSaysSoAndHidesTheOverlay)
     Start(false);
     ASSERT_TRUE(FMain->SynchronizaceBluetooth1->isEnabled());
     FMain->SynchronizaceBluetooth1->trigger();
-    ASSERT_EQ(answers.asked().size(), 1u);
-    EXPECT_EQ(answers.asked()[0].text, UiTexts::SyncNoBluetoothDevice);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::SyncNoBluetoothDevice);
     EXPECT_FALSE(FMain->PrekryvaciPanel->isVisible());
     EXPECT_EQ(VCLSynchronizace->wlsServer->State(), 0);
 }
@@ -148,18 +143,18 @@ TEST_F(SyncForm, ARadioSwitchedOnAfterStartUpIsFoundWhenTheServerOpens)
     Start(false);
     state->radio = true;
     FMain->SynchronizaceBluetooth1->trigger();
-    EXPECT_TRUE(answers.asked().empty());
+    EXPECT_TRUE(answers_.asked().empty());
     ASSERT_TRUE(wlstest::PumpUntil([] { return VCLSynchronizace->wlsServer->State() == 2; }));
     EXPECT_EQ(VCLSynchronizace->lvRadios->topLevelItemCount(), 1);
 }
 
 TEST_F(SyncForm, APhoneSyncsThroughTheFormAndTheCloseButtonEndsIt)
 {
-    dir.write(QStringLiteral("server.ini"),
-              QByteArray("[Server]\r\nHost=127.0.0.1\r\nPort=1\r\nSite=https://site.example\r\n"));
+    dir_->write(QStringLiteral("server.ini"),
+                QByteArray("[Server]\r\nHost=127.0.0.1\r\nPort=1\r\nSite=https://site.example\r\n"));
     Start(true);
     FMain->SynchronizaceBluetooth1->trigger();
-    EXPECT_TRUE(answers.asked().empty());
+    EXPECT_TRUE(answers_.asked().empty());
     ASSERT_TRUE(wlstest::PumpUntil([] { return VCLSynchronizace->wlsServer->State() == 2; }));
     EXPECT_EQ(VCLSynchronizace->lvRadios->topLevelItem(0)->text(0), QStringLiteral("Microsoft"));
     ASSERT_EQ(state->records.size(), 1u);
@@ -179,7 +174,7 @@ TEST_F(SyncForm, APhoneSyncsThroughTheFormAndTheCloseButtonEndsIt)
 
     phonesim::Options o;
     o.Command = 3;
-    o.StoreFolder = dir.path() + QStringLiteral("/phone");
+    o.StoreFolder = dir_->path() + QStringLiteral("/phone");
     const phonesim::Result r = Phone(o);
     EXPECT_TRUE(r.Completed) << qPrintable(r.Error);
     EXPECT_EQ(r.PcPackageLength, 0); // no database: nothing but the length
@@ -244,7 +239,7 @@ TEST_F(SyncForm, TheMergesQuestionStandsCentredOnTheMainWindow)
     });
     watch.start(5);
     phonesim::Options o;
-    o.SendFolder = dir.file(QStringLiteral("phone"));
+    o.SendFolder = dir_->file(QStringLiteral("phone"));
     const phonesim::Result r = Phone(o);
     watch.stop();
     EXPECT_TRUE(r.Completed) << qPrintable(r.Error);
@@ -272,15 +267,15 @@ TEST_F(SyncForm, ClosingTheWindowMidSyncKeepsNothing)
             phone.Card(1)->Card.Question = QStringLiteral("from phone");
             phone.Card(1)->Card.TextsChanged = 1;
         }
-        QDir(dir.file(QStringLiteral("DATA"))).removeRecursively();
-        QFile::remove(dir.file(QStringLiteral("settings.dat")));
+        QDir(dir_->file(QStringLiteral("DATA"))).removeRecursively();
+        QFile::remove(dir_->file(QStringLiteral("settings.dat")));
         Databases(QStringLiteral("DATA/VCL"), pc);
         Databases(QStringLiteral("phone"), phone);
         const auto before = PcFiles();
         Start(true);
         Listen();
         phonesim::Options o;
-        o.SendFolder = dir.file(QStringLiteral("phone"));
+        o.SendFolder = dir_->file(QStringLiteral("phone"));
         o.TimeoutMs = 10000;
         if (!c.review)
             o.StallBeforeStep = phonesim::SendMergeAck;
@@ -297,9 +292,9 @@ TEST_F(SyncForm, ClosingTheWindowMidSyncKeepsNothing)
             EXPECT_NE(PcFiles(), before); // the merge is on disk, not yet acknowledged
         }
 
-        const std::size_t asked = answers.asked().size();
+        const std::size_t asked = answers_.asked().size();
         if (c.endProgram) {
-            TearDown();
+            Stop();
         } else {
             FMain->close();
             EXPECT_FALSE(FMain->isVisible());
@@ -310,12 +305,12 @@ TEST_F(SyncForm, ClosingTheWindowMidSyncKeepsNothing)
         EXPECT_TRUE(r.PcHungUp || r.Error.contains(QStringLiteral("hung up"))) << qPrintable(r.Error);
         EXPECT_FALSE(r.Completed);
         EXPECT_EQ(PcFiles(), before);
-        EXPECT_EQ(answers.asked().size(), asked); // the user ended it: nothing to tell
+        EXPECT_EQ(answers_.asked().size(), asked); // the user ended it: nothing to tell
         if (!c.endProgram) {
             // The review screen's database and settings are the sync's: not saved.
-            EXPECT_EQ(dir.exists(QStringLiteral("settings.dat")), !c.review);
+            EXPECT_EQ(dir_->exists(QStringLiteral("settings.dat")), !c.review);
         }
-        TearDown();
+        Stop();
     }
 }
 
@@ -356,7 +351,7 @@ TEST_F(SyncForm, ClosingTheOverlayDuringTheSendLeavesTheWindowUsable)
     for (QMenu* menu : {FMain->Databaze1, FMain->Synchronizace, FMain->Konfigurace1})
         EXPECT_TRUE(menu->menuAction()->isEnabled()) << qPrintable(menu->objectName());
     EXPECT_EQ(PcFiles(), before);
-    EXPECT_TRUE(answers.asked().empty());
+    EXPECT_TRUE(answers_.asked().empty());
 }
 
 // A phone that reads the PC's package slowly (64 bytes a second) holds up
@@ -410,7 +405,7 @@ TEST_F(SyncForm, ASlowPhoneLeavesTheWindowGoingAndTheCloseButtonEndsTheSync)
     for (QMenu* menu : {FMain->Databaze1, FMain->Synchronizace, FMain->Konfigurace1})
         EXPECT_TRUE(menu->menuAction()->isEnabled()) << qPrintable(menu->objectName());
     EXPECT_EQ(PcFiles(), before);
-    EXPECT_TRUE(answers.asked().empty());
+    EXPECT_TRUE(answers_.asked().empty());
 }
 
 // While the merge waits for the user to sort the cards, the bar shows the
@@ -425,10 +420,10 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
     } cases[] = {{"the user confirms the sorting", true}, {"the phone gives up while the user sorts", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(dir.file(QStringLiteral("DATA"))).removeRecursively();
-        QFile::remove(dir.file(QStringLiteral("settings.dat")));
+        QDir(dir_->file(QStringLiteral("DATA"))).removeRecursively();
+        QFile::remove(dir_->file(QStringLiteral("settings.dat")));
         // The skin as installed: the review screen is laid out on its slides.
-        mqtest::CopyTree(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images"), dir.file(QStringLiteral("images")));
+        mqtest::CopyTree(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images"), dir_->file(QStringLiteral("images")));
         // The first database merges on its own (progress 40 to 50), the second
         // stops for the user.
         Databases(QStringLiteral("DATA/VCL"), Known());
@@ -443,7 +438,7 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
 
         std::atomic<bool> givesUp{false};
         phonesim::Options o;
-        o.SendFolder = dir.file(QStringLiteral("phone"));
+        o.SendFolder = dir_->file(QStringLiteral("phone"));
         o.TimeoutMs = 10000;
         o.GivesUp = [&givesUp] { return givesUp.load(); };
         phonesim::Result r;
@@ -508,8 +503,8 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
             EXPECT_FALSE(r.Completed);
             EXPECT_EQ(FEditor->Screen, TEditorScreen::DatabaseList);
             EXPECT_EQ(PcFiles(), before);
-            ASSERT_FALSE(answers.asked().empty());
-            EXPECT_EQ(answers.asked().back().text, UiTexts::SyncConnectionLost);
+            ASSERT_FALSE(answers_.asked().empty());
+            EXPECT_EQ(answers_.asked().back().text, UiTexts::SyncConnectionLost);
             EXPECT_TRUE(bar->ProgressBar2->isHidden()); // gone with the sync, not with the overlay
             EXPECT_TRUE(bar->Image1->isHidden());
             ASSERT_TRUE(FMain->ICOKrizek->isVisible()); // the overlay waits for the next phone
@@ -519,7 +514,7 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
         }
         EXPECT_FALSE(bar->ProgressBar2->isVisible());
         EXPECT_FALSE(bar->Image1->isVisible());
-        TearDown();
+        Stop();
     }
 }
 
@@ -527,10 +522,10 @@ TEST_F(SyncForm, AnOpenDatabaseIsClosedOnlyWhenTheUserAgrees)
 {
     Start(true);
     DatabaseOpen = 1;
-    answers.push(mq::IdNo);
+    answers_.push(mq::IdNo);
     FMain->SynchronizaceBluetooth1->trigger();
-    ASSERT_EQ(answers.asked().size(), 1u);
-    EXPECT_EQ(answers.asked()[0].text, UiTexts::SyncCloseDatabaseFirst);
+    ASSERT_EQ(answers_.asked().size(), 1u);
+    EXPECT_EQ(answers_.asked()[0].text, UiTexts::SyncCloseDatabaseFirst);
     EXPECT_EQ(DatabaseOpen, 1);
     EXPECT_EQ(VCLSynchronizace->wlsServer->State(), 0);
     DatabaseOpen = 0;

@@ -1,5 +1,6 @@
 // The folder-tree form driven through its real widgets: clicks, keys, menu
 // commands, drags with the mouse, the pick tree and its test build, and closing.
+#include "RunningProgram.h"
 #include "ScreenStandIn.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/UEditor.h"
@@ -89,28 +90,19 @@ void WriteDatabase(const QString& base, const std::vector<std::pair<int, QString
     return ::testing::AssertionSuccess();
 }
 
-class TreeForm : public ::testing::Test {
+class TreeForm : public RunningProgram {
 protected:
+    TreeForm() : RunningProgram(false) {}
+
     void SetUp() override
     {
-        mq::SetHotKeyDisplay(QString());
-        dir_ = std::make_unique<TempWorkDir>();
-        CreateProgramObjects();
-        CreateProgramForms();
+        RunningProgram::SetUp();
+        Start(StartAs::FormsHidden);
         Fstrom->Timer_Zkouseni->stop(); // the tests run the build's ticks themselves
         Fstrom->resize(420, 560);
         Fstrom->show();
-        TestSelectionChanged = 0;
     }
 
-    void TearDown() override
-    {
-        mq::SetProcessMessagesHook(nullptr);
-        FreeProgramForms();
-        FreeProgramObjects();
-    }
-
-    // 0 A, 1 A1, 2 A2, 3 A2a, 4 B, 5 C
     void Open(const std::vector<std::pair<int, QString>>& folders = {{0, QStringLiteral("A")},
                                                                      {1, QStringLiteral("A1")},
                                                                      {1, QStringLiteral("A2")},
@@ -187,9 +179,7 @@ protected:
     }
     static void ClearList() { FEditor->CardList.ListView1->Model()->Clear(); }
 
-    std::unique_ptr<TempWorkDir> dir_;
     QString base_;
-    mq::PreparedAnswers answers_; // a question nobody expected fails the test
 };
 
 TEST_F(TreeForm, ViewsShowTheModelAndKeepTheirStateAcrossChanges)
@@ -437,7 +427,7 @@ TEST_F(TreeForm, NamedBranchesAndTheImportOfATextExport)
     QByteArray exported(1258, ' ');
     exported += "RTFName=dog\rRTFName=pes\r";
     dir_->write(QStringLiteral("export.txt"), exported);
-    Fstrom->ChooseImportFile = [this] { return dir_->file(QStringLiteral("export.txt")); };
+    answers_.pushChoice(dir_->file(QStringLiteral("export.txt")));
     ClearList();
     Fstrom->ImportTextExport1->trigger();
     ASSERT_EQ(DMan->CardTable.size(), 13u);
