@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -159,8 +160,34 @@ inline void PutString(QByteArray& out, const QString& text)
 constexpr int kRealEntries = 500000;
 constexpr int kRealHeadwords = kRealEntries - kRealEntries / 4;
 
-// Writes a dictionary file shaped like a real one (about 37 MB).
-inline void WriteRealShapedDictionary(const QString& path, std::mt19937& rng)
+// A dictionary file: the generated header, the alphabet with its group bytes,
+// then the entries as they are given.
+inline void WriteDictionary(const QString& path, const QString& alphabet, const std::vector<unsigned char>& groups,
+                            const std::vector<std::pair<QString, QString>>& entries)
+{
+    QByteArray file("pocketLex v1.0PC");
+    for (const char* h : {"Generated", "", "", "1"})
+        PutString(file, QString::fromLatin1(h));
+    PutString(file, alphabet);
+    file.append(reinterpret_cast<const char*>(groups.data()), static_cast<qsizetype>(groups.size()));
+    for (const auto& [word, translations] : entries) {
+        PutString(file, word);
+        PutString(file, translations);
+    }
+    WriteFile(path, file);
+}
+
+// The order a tool that knows nothing of the dictionary's collation writes:
+// by code units (capitals before small letters, accented letters after z),
+// entries of one headword together as they came.
+inline void PutInCodeUnitOrder(std::vector<std::pair<QString, QString>>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// Writes a dictionary file shaped like a real one (about 37 MB), in its
+// collation's order, or in code-unit order when `codeUnitOrder`.
+inline void WriteRealShapedDictionary(const QString& path, std::mt19937& rng, bool codeUnitOrder = false)
 {
     const std::vector<unsigned char> groups = AlphabetGroups();
     std::uniform_int_distribution<int> length(3, 12);
@@ -207,25 +234,129 @@ inline void WriteRealShapedDictionary(const QString& path, std::mt19937& rng)
         }
         return list;
     };
-    {
-        QByteArray file("pocketLex v1.0PC");
-        for (const char* h : {"Generated", "", "", "1"})
-            PutString(file, QString::fromLatin1(h));
-        PutString(file, kAlphabet);
-        file.append(reinterpret_cast<const char*>(groups.data()), static_cast<qsizetype>(groups.size()));
-        for (int i = 0; i < kRealHeadwords; ++i) {
-            const QString& head = heads[static_cast<std::size_t>(i)];
-            PutString(file, head);
-            PutString(file, translationOf(head, 0));
-            if (i % 3 == 0) {
-                PutString(file, head);
-                PutString(file, translationOf(head, 1));
-            }
-        }
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
-            std::abort();
+    std::vector<std::pair<QString, QString>> entries;
+    entries.reserve(kRealEntries);
+    for (int i = 0; i < kRealHeadwords; ++i) {
+        const QString& head = heads[static_cast<std::size_t>(i)];
+        entries.emplace_back(head, translationOf(head, 0));
+        if (i % 3 == 0)
+            entries.emplace_back(head, translationOf(head, 1));
     }
+    if (codeUnitOrder)
+        PutInCodeUnitOrder(entries);
+    WriteDictionary(path, kAlphabet, groups, entries);
+}
+
+// A German-English dictionary shaped like the free ones made from a word
+// list of that pair (about 20 MiB): German headwords, a third of them
+// capitalised nouns, many long compounds, umlauts and sharp s; a few
+// headwords written twice in a row, as homographs are; English translation
+// lists with blanks after the commas and quoted phrases. Its collation groups
+// each letter with its capital and its umlaut, and sharp s with s.
+constexpr int kGermanEntries = 465000;
+
+inline const QString kGermanAlphabet = QString::fromUtf16(
+    u" -Aa\u00c4\u00e4BbCcDdEeFfGgHhIiJjKkLlMmNnOo\u00d6\u00f6PpQqRrSs\u00dfTtUu\u00dc\u00fcVvWwXxYyZz");
+
+inline std::vector<unsigned char> GermanAlphabetGroups()
+{
+    std::vector<unsigned char> groups;
+    unsigned char group = 0;
+    for (qsizetype k = 0; k < kGermanAlphabet.size(); ++k) {
+        const QChar c = kGermanAlphabet[k];
+        // A new group starts at each capital and at the blank and the hyphen.
+        if (k > 0 && (c.isUpper() || c == u'-') && c.unicode() < 0x80)
+            ++group;
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+// Writes the German-English dictionary in its collation's order, or in
+// code-unit order when `codeUnitOrder`; gives its headwords.
+inline std::vector<QString> WriteGermanDictionary(const QString& path, std::mt19937& rng, bool codeUnitOrder)
+{
+    static const char16_t* const syllables[] = {
+        u"ab",        u"an",         u"auf",      u"aus",      u"be",        u"bei",       u"ein",       u"ent",
+        u"er",        u"ge",         u"her",      u"mit",      u"nach",      u"um",        u"un",        u"ver",
+        u"vor",       u"zer",        u"zu",       u"bau",      u"berg",      u"bild",      u"blatt",     u"buch",
+        u"dorf",      u"fahr",       u"feld",     u"flug",     u"gang",      u"geld",      u"haus",      u"hof",
+        u"kraft",     u"land",       u"lauf",     u"licht",    u"markt",     u"rat",       u"recht",     u"satz",
+        u"schaft",    u"schlag",     u"schrift",  u"spiel",    u"stadt",     u"stand",     u"stein",     u"stoff",
+        u"tag",       u"teil",       u"wald",     u"weg",      u"werk",      u"zeit",      u"zug",       u"ung",
+        u"heit",      u"keit",       u"lich",     u"ig",       u"isch",      u"bar",       u"los",       u"sam",
+        u"en",        u"er",         u"el",       u"\u00e4r",  u"\u00f6l",   u"\u00fcr",   u"m\u00e4",   u"b\u00f6",
+        u"f\u00fc",   u"gr\u00fc",   u"h\u00f6",  u"k\u00e4",  u"sch\u00f6", u"str\u00e4", u"\u00fcber", u"f\u00fcr",
+        u"gro\u00df", u"stra\u00df", u"fu\u00df", u"wei\u00df"};
+    static const char16_t* const english[] = {
+        u"house",        u"building", u"field",     u"light",     u"market",      u"to build",   u"to run",
+        u"to go",        u"to break", u"stone",     u"road",      u"way",         u"time",       u"part",
+        u"forest",       u"work",     u"train",     u"money",     u"book",        u"leaf",       u"sheet",
+        u"village",      u"court",    u"strength",  u"law",       u"right",       u"sentence",   u"game",
+        u"city",         u"state",    u"fabric",    u"day",       u"big",         u"white",      u"foot",
+        u"street",       u"green",    u"beautiful", u"to set up", u"to take off", u"to give up", u"to come across",
+        u"to look after"};
+    constexpr auto kSyllables = static_cast<int>(std::size(syllables));
+    constexpr auto kEnglish = static_cast<int>(std::size(english));
+    std::uniform_int_distribution<int> syllable(0, kSyllables - 1), word(0, kEnglish - 1), parts(2, 6), items(1, 5),
+        kind(0, 9), percent(0, 99);
+    auto headword = [&] {
+        QString w;
+        for (int n = parts(rng); n > 0; --n)
+            w += QString::fromUtf16(syllables[syllable(rng)]);
+        const int p = percent(rng);
+        if (p < 35)
+            w[0] = w[0].toUpper();
+        else if (p < 60)
+            w += QStringLiteral("en");
+        else if (p < 64)
+            w += QStringLiteral(" ") + QString::fromUtf16(syllables[syllable(rng)]);
+        return w;
+    };
+    auto translation = [&] {
+        QString list;
+        for (int n = items(rng), k = 0; k < n; ++k) {
+            if (k > 0)
+                list += QStringLiteral(", ");
+            QString item = QString::fromUtf16(english[word(rng)]);
+            if (kind(rng) < 4)
+                item += QStringLiteral(" ") + QString::fromUtf16(english[word(rng)]);
+            list += item.contains(u' ') ? QStringLiteral("\"") + item + QStringLiteral("\"") : item;
+        }
+        return list;
+    };
+    std::vector<QString> heads;
+    heads.reserve(kGermanEntries);
+    while (static_cast<int>(heads.size()) < kGermanEntries)
+        heads.push_back(headword());
+    const QString& alphabet = kGermanAlphabet;
+    const std::vector<unsigned char> groups = GermanAlphabetGroups();
+    auto weight = [&](QChar c) {
+        const auto at = alphabet.indexOf(c);
+        return at < 0 ? 255 : groups[static_cast<std::size_t>(at)];
+    };
+    std::sort(heads.begin(), heads.end(), [&](const QString& a, const QString& b) {
+        for (qsizetype k = 0; k < std::min(a.size(), b.size()); ++k) {
+            const int x = weight(a[k]), y = weight(b[k]);
+            if (x != y)
+                return x < y;
+        }
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        return a < b;
+    });
+    heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
+    std::vector<std::pair<QString, QString>> entries;
+    entries.reserve(heads.size() + heads.size() / 10);
+    for (const QString& head : heads) {
+        entries.emplace_back(head, translation());
+        if (percent(rng) < 6)
+            entries.emplace_back(head, translation());
+    }
+    if (codeUnitOrder)
+        PutInCodeUnitOrder(entries);
+    WriteDictionary(path, alphabet, groups, entries);
+    return heads;
 }
 
 } // namespace bench

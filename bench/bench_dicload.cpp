@@ -1,11 +1,14 @@
-// Loading a large sorted dictionary and looking words up in it. The load is
-// measured beside the bare work of reading the file and decoding its strings;
-// it should stay within five times of that. A look-up should take well under a
-// microsecond: the time of BM_Find divided by its 100,000 look-ups. Besides the
-// plain generated dictionary there is one shaped like a real one: 500,000
-// entries whose translation lists mostly hold blanks and quoted phrases, a
-// quarter of them repeating the headword before and merged into it. Its peak
-// memory while loading (a new process per load) should stay within 2.5 times
+// Loading large dictionaries and looking words up in them. The load is
+// measured beside the bare work of reading the file and decoding its strings
+// into one buffer; it should stay within three times of that. A look-up should
+// take well under a microsecond: the time of BM_Find divided by its 100,000
+// look-ups. Besides the plain generated dictionary there is one shaped like a
+// real one: 500,000 entries whose translation lists mostly hold blanks and
+// quoted phrases, a quarter of them repeating the headword before and merged
+// into it; and a German-English one of about 20 MiB shaped like the free
+// dictionaries of that pair. Each comes in its collation's order and in the
+// order of code units that a tool unaware of the collation writes. Their peak
+// memory while loading (a new process per load) should stay within 1.5 times
 // the file's size.
 #include "BenchData.h"
 #include "FreshProcess.h"
@@ -26,16 +29,17 @@
 namespace {
 
 constexpr int kEntries = 300000;
-constexpr int kRealEntries = bench::kRealEntries;
 constexpr int kRealHeadwords = bench::kRealHeadwords;
 constexpr int kFinds = 100000;
 
+// The dictionaries by the benchmarks' argument.
+enum Shape { kSorted, kShuffled, kReal, kRealCodeUnitOrder, kGerman, kGermanCodeUnitOrder, kShapes };
+
 struct Generated {
     QTemporaryDir dir;
-    QString path;
-    QString shuffledPath;
-    QString realPath;
+    QString paths[kShapes];
     std::vector<QString> words;
+    std::vector<QString> germanWords;
 };
 
 using bench::kAlphabet;
@@ -81,82 +85,111 @@ const Generated& Dictionary()
         std::vector<std::size_t> order(words.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        made.path = made.dir.filePath(QStringLiteral("sorted.dic"));
-        write(made.path, order);
+        for (int shape = 0; shape < kShapes; ++shape)
+            made.paths[shape] = made.dir.filePath(QStringLiteral("shape%1.dic").arg(shape));
+        write(made.paths[kSorted], order);
         std::shuffle(order.begin(), order.end(), rng);
-        made.shuffledPath = made.dir.filePath(QStringLiteral("shuffled.dic"));
-        write(made.shuffledPath, order);
+        write(made.paths[kShuffled], order);
 
-        made.realPath = made.dir.filePath(QStringLiteral("real.dic"));
-        bench::WriteRealShapedDictionary(made.realPath, rng);
+        std::mt19937 real(20261213);
+        bench::WriteRealShapedDictionary(made.paths[kReal], real);
+        real.seed(20261213);
+        bench::WriteRealShapedDictionary(made.paths[kRealCodeUnitOrder], real, true);
+        std::mt19937 german(20261214);
+        made.germanWords = bench::WriteGermanDictionary(made.paths[kGerman], german, false);
+        german.seed(20261214);
+        bench::WriteGermanDictionary(made.paths[kGermanCodeUnitOrder], german, true);
         made.words = std::move(words);
         return made;
     }();
     return g;
 }
 
-const QString& PathOf(const Generated& g, std::int64_t shape)
+const QString& PathOf(const Generated& g, std::int64_t shape) { return g.paths[shape]; }
+
+int HeadwordsOf(std::int64_t shape)
 {
-    return shape == 0 ? g.path : (shape == 1 ? g.shuffledPath : g.realPath);
+    if (shape == kReal || shape == kRealCodeUnitOrder)
+        return kRealHeadwords;
+    if (shape == kGerman || shape == kGermanCodeUnitOrder)
+        return static_cast<int>(Dictionary().germanWords.size());
+    return kEntries;
 }
 
-int HeadwordsOf(std::int64_t shape) { return shape == 2 ? kRealHeadwords : kEntries; }
+// Every dictionary, in the order of the shapes.
+void AllShapes(benchmark::internal::Benchmark* b)
+{
+    for (int shape = 0; shape < kShapes; ++shape)
+        b->Arg(shape);
+}
 
 // The floor: the file's bytes read and every string decoded, as the loader
-// reads them: five header strings, the alphabet's group bytes, then the
-// entries while more than four bytes remain.
+// reads them (five header strings, the alphabet's group bytes, then the
+// entries while more than four bytes remain), into one buffer made before the
+// loop: no string is a heap object of its own, and nothing is freed in the loop.
 void BM_ReadAndDecode(benchmark::State& state)
 {
     const Generated& g = Dictionary();
     const QString& path = PathOf(g, state.range(0));
+    const qint64 size = QFile(path).size();
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    // A UTF-8 byte never makes more than one UTF-16 unit.
+    std::vector<QChar> units(static_cast<std::size_t>(size));
     std::size_t decoded = 0;
     for (auto _ : state) {
         QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
+        if (!in.open(QIODevice::ReadOnly) || in.read(bytes.data(), size) != size)
             std::abort();
-        const QByteArray bytes = in.readAll();
         QStringDecoder utf8(QStringDecoder::Utf8,
                             QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-        std::vector<QString> strings;
-        strings.reserve(2 * kRealEntries + 5);
+        QChar* out = units.data();
+        std::size_t strings = 0;
         qsizetype pos = 16;
         auto readString = [&] {
-            const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + pos);
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
             const qsizetype n = (qsizetype(p[0]) << 8) | p[1];
-            if (bytes.size() - pos < 2 || bytes.size() - pos - 2 < n)
+            if (size - pos < 2 || size - pos - 2 < n)
                 std::abort();
-            strings.push_back(utf8.decode(QByteArrayView(bytes.constData() + pos + 2, n)));
+            QChar* const start = out;
+            out = utf8.appendToBuffer(out, QByteArrayView(bytes.data() + pos + 2, n));
             pos += 2 + n;
+            ++strings;
+            return out - start;
         };
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < 4; ++k)
             readString();
-        pos += strings.back().size();
-        while (bytes.size() - pos > 4) {
+        pos += readString();
+        while (size - pos > 4) {
             readString();
             readString();
         }
-        decoded = strings.size();
-        benchmark::DoNotOptimize(strings.data());
+        decoded = strings;
+        benchmark::DoNotOptimize(units.data());
     }
     state.counters["strings"] = static_cast<double>(decoded);
+    state.counters["fileMiB"] = static_cast<double>(size) / (1024.0 * 1024.0);
     state.SetItemsProcessed(state.iterations() * HeadwordsOf(state.range(0)));
 }
-// 0: the file in order; 1: the same entries shuffled; 2: the real-shaped one.
-BENCHMARK(BM_ReadAndDecode)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecode)->Apply(AllShapes)->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State& state)
 {
     const Generated& g = Dictionary();
     const QString& path = PathOf(g, state.range(0));
+    const int headwords = HeadwordsOf(state.range(0));
     for (auto _ : state) {
-        TDicLoad d(path);
-        if (d.Count() != HeadwordsOf(state.range(0)))
+        auto d = std::make_unique<TDicLoad>(path);
+        if (d->Count() != headwords)
             std::abort();
-        benchmark::DoNotOptimize(d.Count());
+        benchmark::DoNotOptimize(d->Count());
+        // Freeing the dictionary is no part of its load, as the floor frees nothing.
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * HeadwordsOf(state.range(0)));
+    state.SetItemsProcessed(state.iterations() * headwords);
 }
-BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Apply(AllShapes)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool registered = [] {
     fresh::Steps()["load"] = [](const std::string& path) {
@@ -175,18 +208,21 @@ void BM_FreshLoad(benchmark::State& state)
     const QString& path = PathOf(g, state.range(0));
     fresh::Measure(state, "load", path.toStdString(), static_cast<double>(QFile(path).size()));
 }
-BENCHMARK(BM_FreshLoad)->Arg(0)->Arg(2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshLoad)->Apply(AllShapes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// In the plain dictionary (0) and in the German one (4), whose long compounds
+// share long beginnings.
 void BM_Find(benchmark::State& state)
 {
     const Generated& g = Dictionary();
-    TDicLoad d(g.path);
+    TDicLoad d(PathOf(g, state.range(0)));
+    const std::vector<QString>& words = state.range(0) == kGerman ? g.germanWords : g.words;
     // Half headwords, half words that are not there.
     std::vector<QString> probes;
     std::mt19937 rng(7);
-    std::uniform_int_distribution<std::size_t> pick(0, g.words.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
     for (int i = 0; i < kFinds; ++i) {
-        const QString& w = g.words[pick(rng)];
+        const QString& w = words[pick(rng)];
         probes.push_back(i % 2 == 0 ? w : w + QStringLiteral("q"));
     }
     for (auto _ : state) {
@@ -199,7 +235,7 @@ void BM_Find(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kFinds);
 }
-BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Find)->Arg(kSorted)->Arg(kGerman)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,10 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,42 @@ QStringList Words(const TDicLoad& d)
     for (int i = 0; i < d.Count(); ++i)
         words << d.GetWord(i);
     return words;
+}
+
+using RawEntries = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// A file whose entries are any bytes, well-formed UTF-8 or not.
+QByteArray RawDicFile(const QString& alphabet, const QByteArray& groups, const RawEntries& entries)
+{
+    QByteArray file = DicFile(alphabet, groups, {});
+    for (const auto& [word, translations] : entries) {
+        for (const QByteArray& s : {word, translations}) {
+            file += static_cast<char>(s.size() >> 8);
+            file += static_cast<char>(s.size() & 0xFF);
+            file += s;
+        }
+    }
+    return file;
+}
+
+// A loaded file holds what its entries make when they are added one by one,
+// each string decoded on its own with every character kept.
+void ExpectLoadedAsAddedOneByOne(const QString& alphabet, const QByteArray& groups, const RawEntries& entries,
+                                 const std::string& what)
+{
+    TDicLoad added = Loaded(DicFile(alphabet, groups, {}));
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    for (const auto& [word, translations] : entries)
+        added.AddWord(utf8.decode(word), utf8.decode(translations));
+    TDicLoad loaded = Loaded(RawDicFile(alphabet, groups, entries));
+    ASSERT_EQ(Words(loaded), Words(added)) << what;
+    for (int i = 0; i < loaded.Count(); ++i) {
+        // A list added on its own is kept as given, a loaded one as the writer writes it.
+        EXPECT_EQ(loaded.GetTranslation(i), WriteCommaText(ReadCommaText(added.GetTranslation(i))))
+            << what << ": " << loaded.GetWord(i).toStdString();
+        EXPECT_EQ(loaded.Find(loaded.GetWord(i)), added.Find(loaded.GetWord(i))) << what;
+    }
 }
 
 } // namespace
@@ -238,6 +277,87 @@ TEST(DicSearch, FindGivesTheFirstOfEqualKeys)
             }
         }
     }
+}
+
+// Whatever the order of the entries, however long the words that share their
+// beginnings, however many entries a headword has, near or apart, and whatever
+// bytes the strings hold: the file loads as its entries added one by one.
+TEST(DicFormat, LoadedFileIsItsEntriesAddedOneByOne)
+{
+    std::mt19937 rng(43);
+    auto pick = [&rng](const std::vector<QByteArray>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+    };
+    // Syllables that make long words alike for many letters, with accented
+    // and capital letters, a character above the surrogates and one beyond
+    // them (which sorts before it by code units).
+    const std::vector<QByteArray> syllables = {"ab",           "Ab", "schaft", "\xc3\xa4u",    "\xc3\x84",
+                                               "stra\xc3\x9f", "e",  "en",     "\xee\x80\x80", "\xf0\x9f\x98\x80",
+                                               "ung"};
+    auto word = [&](int parts) {
+        QByteArray w;
+        for (int k = 0; k < parts; ++k)
+            w += pick(syllables);
+        return w;
+    };
+    // Lists as people write them, and bytes that are no UTF-8: cut or overlong
+    // sequences, surrogates, a code point beyond the last, stray bytes.
+    const std::vector<QByteArray> lists = {"a, b", "\"to go\" , x", "b,a", "", "\"\"", "x y", "a,,b , "};
+    const std::vector<QByteArray> damaged = {"\xff",
+                                             "\xfe",
+                                             "\x80",
+                                             "\xc3",
+                                             "\xc0\xaf",
+                                             "\xe0\x80\xaf",
+                                             "\xed\xa0\x80",
+                                             "\xf4\x90\x80\x80",
+                                             "\xf0\x9f",
+                                             "\xef\xbf\xbe",
+                                             "\xf4\x8f\xbf\xbf",
+                                             "\xef\xbb\xbf",
+                                             "a\xe2\x82",
+                                             "\xc3\xa1"};
+
+    RawEntries words;
+    for (int i = 0; i < 600; ++i) {
+        const QByteArray w = word(std::uniform_int_distribution<int>(1, 7)(rng));
+        words.emplace_back(w, pick(lists));
+        // Some headwords come again at once, some later.
+        if (i % 5 == 0)
+            words.emplace_back(w, pick(lists));
+        if (i % 7 == 0)
+            words.emplace_back(words[static_cast<std::size_t>(i / 2)].first, pick(lists));
+    }
+    RawEntries codeUnitOrder = words;
+    std::stable_sort(codeUnitOrder.begin(), codeUnitOrder.end(), [](const auto& a, const auto& b) {
+        return QString::fromUtf8(a.first) < QString::fromUtf8(b.first);
+    });
+    RawEntries broken;
+    for (int i = 0; i < 400; ++i)
+        broken.emplace_back(pick(damaged) + pick(damaged) + pick(syllables), pick(damaged) + pick(lists));
+    // A headword of very many entries, together and then apart.
+    RawEntries many;
+    for (int i = 0; i < 60; ++i)
+        many.emplace_back("many", QByteArray::number(i % 23) + ", " + QByteArray::number(i % 7));
+    for (int i = 0; i < 60; ++i) {
+        many.emplace_back("apart", QByteArray::number(i % 31));
+        many.emplace_back(word(2), "x");
+    }
+
+    const QString german = QString::fromUtf16(u"Aa\u00c4\u00e4BbEeGgNnRrSs\u00dfTtUu");
+    const QByteArray germanGroups = mqtest::Hex("00 00 00 00 01 01 02 02 03 03 04 04 05 05 06 06 06 07 07 08 08");
+    const struct {
+        const char* what;
+        bool collated;
+        const RawEntries& entries;
+    } cases[] = {
+        {"in the file's order, collated", true, words},        {"in the file's order, by code units", false, words},
+        {"in code-unit order, collated", true, codeUnitOrder}, {"damaged strings, collated", true, broken},
+        {"damaged strings, by code units", false, broken},     {"a headword of many entries", true, many},
+    };
+    for (const auto& c : cases)
+        ExpectLoadedAsAddedOneByOne(c.collated ? german : QString(), c.collated ? germanGroups : QByteArray(),
+                                    c.entries, c.what);
 }
 
 TEST(DicSearch, EntriesInAnyOrderEndSorted)

@@ -46,7 +46,9 @@ void TLogzprava::SetTexts(const QString& error, const QString& message, const QS
     ZpravaStart();
 }
 
-void ShowServerNotice(const QString& error, const QString& message, const QString& link)
+namespace {
+
+TLogzprava* ShowMessageWindow(const QString& error, const QString& message, const QString& link)
 {
     auto* box = new TLogzprava();
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -55,6 +57,19 @@ void ShowServerNotice(const QString& error, const QString& message, const QStrin
     CentreOnMainWindow(box);
     box->show();
     box->raise();
+    return box;
+}
+
+} // namespace
+
+void ShowServerNotice(const QString& error, const QString& message, const QString& link)
+{
+    ShowMessageWindow(error, message, link);
+}
+
+void ShowNotice(const QString& caption, const QString& message)
+{
+    ShowMessageWindow(QString(), message, QString())->setWindowTitle(caption);
 }
 
 void TLogzprava::ZpravaStart()

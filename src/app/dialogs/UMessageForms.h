@@ -38,6 +38,8 @@ private:
 // The server's message in its own window, without a modal loop: the main
 // window waits until its OK. It deletes itself once closed.
 void ShowServerNotice(const QString& error, const QString& message, const QString& link);
+// A notice of the program's own in the same window, under its caption.
+void ShowNotice(const QString& caption, const QString& message);
 
 // "This flashcard is not saved. Do you want to save it?": 1 yes, 2 no,
 // 3 cancel or closed.

@@ -2,6 +2,7 @@
 #include "app/editor/CardListModel.h"
 #include "app/editor/MainWindowParts.h"
 #include "app/editor/UEditor.h"
+#include "app/editor/UNavigacni_New.h"
 #include "app/layout/UBoxVocabulary.h"
 #include "app/layout/Upaint.h"
 #include "app/session/DatabaseSession.h"
@@ -108,6 +109,13 @@ bool TFEditor::TabOverload(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
+    // Escape in a card's memo leaves the editor as the navigation bar's back
+    // arrow does, asking about a card not yet stored on the way.
+    if (key == Qt::Key_Escape && (watched == CardEdit.MCesky || watched == CardEdit.MAnglicky)
+        && QApplication::focusWidget() == watched && IsCardEditing(Screen) && Navigacni_New) {
+        Navigacni_New->SipkaZpetUp();
+        return true;
+    }
     if (key != Qt::Key_Tab && key != Qt::Key_Backtab) // Shift+Tab is the Tab key too
         return false;
     // The question memo takes no tab: Tab goes on to the answer, as its help line says.

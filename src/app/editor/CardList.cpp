@@ -1,5 +1,6 @@
 // The work form's card list (screen 1): the cards of the folder selected in the
 // tree, the folder's statistics, and the commands on the selected cards.
+#include "app/dialogs/UMessageForms.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/MainWindowParts.h"
 #include "app/editor/UEditor.h"
@@ -125,13 +126,16 @@ void TFEditor::VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, in
 void TFEditor::PlaceEmptyBranchHint()
 {
     QLabel* hint = CardList.PrazdnaVetev;
-    const QWidget* list = CardList.ListView1;
+    QWidget* list = CardList.ListView1;
     const QSize size = hint->sizeHint();
-    if (EmptyBranch != 1 || !list->isVisible() || list->width() <= size.width()
-        || hint->parentWidget() != list->parentWidget()) {
+    if (EmptyBranch != 1 || !list->isVisible() || list->width() <= size.width() || !list->parentWidget()) {
         hint->hide();
         return;
     }
+    // The list may stand in a framed box of its own: the hint goes along, so
+    // that it is drawn over the list and not behind the box.
+    if (hint->parentWidget() != list->parentWidget())
+        hint->setParent(list->parentWidget());
     // Centred on the list, a little below the middle where the header does not cover it.
     const QRect r = list->geometry();
     hint->setGeometry(r.left() + r.width() / 2 - size.width() / 2 + 6,
@@ -372,7 +376,9 @@ void TFEditor::ZobrazSeznamClick()
                                                                     : TEditorScreen::CardList);
 }
 
-void TFEditor::Oznaitvce1Click() { Info(UiTexts::SelectMoreHelp); }
+// The hint waits in a window of its own with the main window disabled,
+// until its OK.
+void TFEditor::Oznaitvce1Click() { ShowNotice(UiTexts::CaptionInfo, UiTexts::SelectMoreHelp); }
 
 void TFEditor::ConnectCardList()
 {

@@ -152,6 +152,8 @@ QString TFEditor::SiteAddress() { return LoadServerAddress().Site; }
 
 void TFEditor::SetUpStartPanel()
 {
+    if (PaintEngine)
+        PaintEngine->Controls().SearchLink = TestStart.StahujDatabZWebu(); // the start board shows it
     auto* mouse = new PanelMouse(this);
     for (QLabel* label :
          {TestStart.StartDT(), TestStart.StartUceni(), TestStart.StartUprava(), TestStart.StartInternet(), Label4,

@@ -35,7 +35,6 @@ TTestStartScreen::TTestStartScreen(QWidget* form)
 
 void TTestStartScreen::SetUp()
 {
-    searchLink_->setText(UiTexts::MenuDownloadFlashcardsFrom + UiTexts::WebSiteName);
     label5_->setText(UiTexts::ProcessingDots);
     for (int i = 0; i < 3; ++i) {
         tiles_[i] = new QLabel(typesPanel_);
@@ -48,6 +47,7 @@ void TTestStartScreen::SetUp()
 
 void TTestStartScreen::Localise()
 {
+    searchLink_->setText(UiTexts::SearchLinkCaption + UiTexts::WebSiteName);
     label1_->setText(UiTexts::StudyNew);
     label2_->setText(UiTexts::StudyStudiedBefore);
     label3_->setText(UiTexts::WorstKnownStudiedBefore);

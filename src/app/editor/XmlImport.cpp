@@ -48,9 +48,11 @@ void TFEditor::MenuImportSupermemoXMLClick()
         const QString text = DecodeImportText(ReadImportFile(name, kMaxCollectionFileBytes));
         result = ImportSuperMemoXML2004(text, Fstrom->Tree, *DMan, EditorSeams.CurrentBranchPath(),
                                         [progress](int percent) { progress->ProgressBar1->setValue(percent); });
-    } catch (...) {
+    } catch (const Exception& e) {
+        // The menu's command ends here: the reason is told, nothing escapes the click.
         progress->close();
-        throw;
+        mq::MessageBox(e.message(), QStringLiteral("SuperMemo"), mq::Buttons::Ok, mq::Icon::Error);
+        return;
     }
     progress->ListBox1->addItem(UiTexts::ImportedFolders + QString::number(result.Folders));
     progress->ListBox1->addItem(UiTexts::ImportedFlashcards + QString::number(result.Cards));

@@ -933,6 +933,22 @@ void TPaint::LayoutStartBoard()
     PlaceIn(feedback, slide,
             QRect(s.width() - fs.width() - 34, s.height() - fs.height() - 26, fs.width(), fs.height()));
     feedback->show();
+    // The search for other users' cards on the web stands left of the feedback
+    // link, on the same line and clear of the buttons' column: a narrow board
+    // shortens its text rather than putting it over a button.
+    if (QLabel* search = controls_.SearchLink) {
+        if (!search->property("fullText").isValid())
+            search->setProperty("fullText", search->text());
+        const QString full = search->property("fullText").toString();
+        const int left = buttons[0].right() + 20;
+        const int right = feedback->x() - 30;
+        const QFontMetrics metrics(search->font());
+        const QString shown = metrics.elidedText(full, Qt::ElideRight, std::max(right - left, 0));
+        search->setText(shown);
+        const QSize ss = search->sizeHint().expandedTo(QSize(1, 1));
+        PlaceIn(search, slide, QRect(right - ss.width(), feedback->y(), ss.width(), ss.height()));
+        search->setVisible(shown.size() > 1); // more than the ellipsis alone
+    }
     // No database is open: nothing is planned yet.
     ShowIf(controls_.DueCountLabel, false);
     slide->show();
@@ -1374,10 +1390,40 @@ void TPaint::SizeCardEdit()
         PlaceIn(daily, barHost, QRect(QPoint(bar.x(), bar.y() + (bar.height() - d.height()) / 2), d));
         controls_.EditBar->setGeometry(bar.x() + room, bar.y(), std::max(bar.width() - room, 0), bar.height());
     }
+    if (screen == TEditorScreen::NewCard && !controls_.CardEditForm)
+        PlaceCopyButtons(barRoom);
     if (BoxVocabulary) {
         BoxVocabulary->LayOutPlainBoxes();
         BoxVocabulary->LayOutMemoBoxes();
     }
+}
+
+void TPaint::PlaceCopyButtons(int barRoom)
+{
+    // "Create + copy" and "Create + switch" make a row of their own over the
+    // Daily-practice switch, "Create next" and "Done", as wide as those; the
+    // boxes give up the room.
+    QWidget* const work = controls_.WorkForm;
+    QWidget* const bar = controls_.EditBar;
+    QWidget* const daily = screens_.TestStart.PouzitVDT();
+    QWidget* const buttons[2] = {screens_.CardEdit.VlozitKop, screens_.CardEdit.VlozitRev};
+    if (!work || !bar || bar->parentWidget() != work->parentWidget())
+        return;
+    const int rowHeight = Compact() ? 26 : 32;
+    const int gap = Compact() ? 4 : 8;
+    const int between = Compact() ? 10 : 20;
+    QRect at = bar->geometry();
+    if (daily && daily->parentWidget() == bar->parentWidget())
+        at.setLeft(std::min(at.left(), daily->x()));
+    at.translate(-work->pos());
+    const int top = at.top() - gap - rowHeight;
+    const int half = R((at.width() - between) / 2.0);
+    for (int i = 0; i < 2; ++i) {
+        buttons[i]->setGeometry(at.left() + i * (half + between), top, half, rowHeight);
+        buttons[i]->show();
+        buttons[i]->raise();
+    }
+    ReserveBarRoom(std::max(barRoom, work->height() - top + gap));
 }
 
 void TPaint::LayoutCardEdit(int editKind, int visibility)

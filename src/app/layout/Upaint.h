@@ -210,6 +210,7 @@ struct TPaintControls {
     QWidget* WorkForm = nullptr; // the work form itself
     // start board
     QWidget* DueCountLabel = nullptr; // shows DueCountText
+    QLabel* SearchLink = nullptr;     // StahujDatabZWebu, beside the feedback link
     // open database
     QLabel* LZ_DenniProcviceni = nullptr;
     QLabel* LZ_Uceni = nullptr;
@@ -353,6 +354,7 @@ private:
     void PlaceSlide(int set, int index, const QRect& rect);
     void SizeCardListSlide();
     void SizeCardEdit();
+    void PlaceCopyButtons(int barRoom);
     void ClosePictureHint();
     void Boxes(const QVector<QWidget*>& controls);
     // Keeps `height` pixels at the foot of the work form free of boxes.

@@ -1,10 +1,5 @@
 #include "store/format/DicFile.h"
 
-#include "common/Exceptions.h"
-
-#include <QDir>
-
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -15,19 +10,13 @@ constexpr qsizetype kSmallestFile = 26;
 constexpr int kHeaderTexts = 4;
 // What is left after the last entry when the file is whole.
 constexpr qsizetype kTrailerBytes = 4;
-constexpr qsizetype kPieceBytes = 256 * 1024;
 
 } // namespace
 
 namespace DicFile {
 
-TDicFileReader::TDicFileReader(const QByteArray& bytes)
-    : begin_(bytes.constData()), end_(bytes.constData() + bytes.size())
-{
-    isDictionary_ = CheckMagic();
-}
-
-TDicFileReader::TDicFileReader(QIODevice& device, const QString& path) : device_(&device), path_(path)
+TDicFileReader::TDicFileReader(QByteArrayView bytes)
+    : start_(bytes.data()), begin_(bytes.data()), end_(bytes.data() + bytes.size())
 {
     isDictionary_ = CheckMagic();
 }
@@ -40,34 +29,7 @@ bool TDicFileReader::CheckMagic()
     return true;
 }
 
-bool TDicFileReader::Refill(qsizetype n)
-{
-    const qsizetype keep = end_ - begin_;
-    const qsizetype size = std::max(n, kPieceBytes);
-    if (buffer_.size() < size) {
-        QByteArray bigger(size, Qt::Uninitialized);
-        if (keep > 0)
-            std::memcpy(bigger.data(), begin_, static_cast<std::size_t>(keep));
-        buffer_.swap(bigger);
-    } else if (keep > 0) {
-        std::memmove(buffer_.data(), begin_, static_cast<std::size_t>(keep));
-    }
-    qsizetype filled = keep;
-    while (filled < buffer_.size()) {
-        const qint64 got = device_->read(buffer_.data() + filled, buffer_.size() - filled);
-        if (got < 0)
-            throw EInOutError(
-                QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(path_), device_->errorString()));
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    begin_ = buffer_.constData();
-    end_ = begin_ + filled;
-    return filled >= n;
-}
-
-bool TDicFileReader::ReadString(QString& out)
+bool TDicFileReader::ReadBytes(QByteArrayView& out)
 {
     if (!Ensure(2))
         return false;
@@ -75,8 +37,17 @@ bool TDicFileReader::ReadString(QString& out)
     const qsizetype count = (qsizetype(p[0]) << 8) | p[1];
     if (!Ensure(2 + count))
         return false;
-    out = utf8_.decode(QByteArrayView(begin_ + 2, count));
+    out = QByteArrayView(begin_ + 2, count);
     begin_ += 2 + count;
+    return true;
+}
+
+bool TDicFileReader::ReadString(QString& out)
+{
+    QByteArrayView bytes;
+    if (!ReadBytes(bytes))
+        return false;
+    out = utf8_.decode(bytes);
     return true;
 }
 
@@ -106,12 +77,14 @@ bool TDicFileReader::ReadAlphabet(QString& alphabet, QByteArray& groups)
     return true;
 }
 
-bool TDicFileReader::ReadEntry(QString& word, QString& translations)
+bool TDicFileReader::ReadEntry(QByteArrayView& word, QByteArrayView& translations)
 {
     if (!Ensure(kTrailerBytes + 1))
         return false;
-    if (ReadString(word) && ReadString(translations))
+    const char* const at = begin_;
+    if (ReadBytes(word) && ReadBytes(translations))
         return true;
+    begin_ = at;
     broken_ = true;
     return false;
 }

@@ -7,45 +7,45 @@
 // damage starts, keeping what was read before.
 
 #include <QByteArray>
-#include <QIODevice>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
 
 namespace DicFile {
 
-// Reads a dictionary part by part, in file order, so that its entries go
-// straight into the dictionary: each Read gives false, reading nothing, where
-// the file ends or its damage starts.
+// Reads a dictionary's bytes part by part, in file order: each Read gives
+// false, reading nothing, where the bytes end or their damage starts.
 class TDicFileReader {
 public:
-    explicit TDicFileReader(const QByteArray& bytes);
-    // Reads the device a piece at a time, so that a dictionary never holds its
-    // whole file beside its entries. EInOutError when a read fails.
-    TDicFileReader(QIODevice& device, const QString& path);
+    explicit TDicFileReader(QByteArrayView bytes);
     // False when the bytes are shorter than the smallest dictionary or are not one.
     bool IsDictionary() const { return isDictionary_; }
     // The four texts at the head of the file.
     bool ReadHeader(QStringList& texts);
     // The alphabet and the group of each of its characters.
     bool ReadAlphabet(QString& alphabet, QByteArray& groups);
-    bool ReadEntry(QString& word, QString& translations);
+    // The next entry's two strings as they stand in the bytes (UTF-8, not
+    // checked); each is preceded by its two count bytes.
+    bool ReadEntry(QByteArrayView& word, QByteArrayView& translations);
     // True once a read has failed with bytes left that are more than the
     // file's trailer: the file is cut or damaged there.
     bool Broken() const { return broken_; }
+    // Where the next read starts, from the first byte; a reader set back to
+    // where it was reads the same again.
+    qsizetype Offset() const { return begin_ - start_; }
+    void SetOffset(qsizetype offset) { begin_ = start_ + offset; }
 
 private:
     bool ReadString(QString& out);
-    // True when n bytes are at begin_; false when the bytes end before.
-    bool Ensure(qsizetype n) { return end_ - begin_ >= n || (device_ != nullptr && Refill(n)); }
-    bool Refill(qsizetype n);
+    bool ReadBytes(QByteArrayView& out);
+    // True when n bytes are at begin_.
+    bool Ensure(qsizetype n) const { return end_ - begin_ >= n; }
     bool CheckMagic();
 
+    const char* start_ = nullptr;
     const char* begin_ = nullptr;
     const char* end_ = nullptr;
-    QIODevice* device_ = nullptr;
-    QString path_;
-    QByteArray buffer_;
     bool isDictionary_ = false;
     bool broken_ = false;
     // Every string on its own, and every character kept: a plain UTF-8

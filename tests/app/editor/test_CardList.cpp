@@ -1,5 +1,6 @@
 #include "RunningProgram.h"
 #include "ShownWindows.h"
+#include "app/dialogs/UMessageForms.h"
 #include "app/editor/CardListModel.h"
 #include "app/editor/UEditor.h"
 #include "app/session/DatabaseSession.h"
@@ -16,13 +17,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -264,6 +268,22 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     TCardEditScreen& e = FEditor->CardEdit;
 
+    // "Create + copy" and "Create + switch" stand in a row of their own over
+    // "Create next" and "Done", below the answer's box.
+    const int answerBottom =
+        e.MAnglicky->parentWidget()->mapToGlobal(QPoint(0, 0)).y() + e.MAnglicky->parentWidget()->height();
+    const int barTop = e.Vlozit->mapToGlobal(QPoint(0, 0)).y();
+    for (QPushButton* button : {static_cast<QPushButton*>(e.VlozitKop), static_cast<QPushButton*>(e.VlozitRev)}) {
+        ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+        const int top = button->mapToGlobal(QPoint(0, 0)).y();
+        EXPECT_GE(top, answerBottom);
+        EXPECT_LE(top + button->height(), barTop);
+        EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
+    }
+    EXPECT_EQ(e.VlozitKop->text(), QStringLiteral("Create + copy"));
+    EXPECT_EQ(e.VlozitRev->text(), QStringLiteral("Create + switch"));
+    EXPECT_LT(e.VlozitKop->x() + e.VlozitKop->width(), e.VlozitRev->x());
+
     Type(e.MCesky, QStringLiteral("dog\nhound"));
     Type(e.MAnglicky, QString());
     Click(e.Vlozit); // "Create next"
@@ -305,15 +325,16 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
 TEST_F(Cards, BothMemosEmptyStoresNothing)
 {
     ShowList();
-    FEditor->NastavVzhled(TEditorScreen::NewCard);
-    EXPECT_FALSE(FEditor->KliknutiNaUlozSlovicko());
+    Click(FEditor->CardList.SeznamInfo); // "Create new"
+    ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
+    Click(FEditor->CardEdit.Vlozit); // "Create next" with nothing typed
     ASSERT_EQ(answers_.asked().size(), 1u);
     EXPECT_EQ(answers_.asked()[0].text,
               QStringLiteral("You have to fill in the question or the answer of the flashcard"));
     EXPECT_EQ(CardCount(), 0);
     EXPECT_EQ(FEditor->CardSavedInEditor, 0);
     // "Done" with nothing typed goes back without asking.
-    FEditor->BstornoClick();
+    Click(FEditor->CardEdit.Bstorno);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(answers_.asked().size(), 1u);
 }
@@ -327,14 +348,16 @@ TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
     Card(1).QuestionLanguage = 7;
     Card(1).AnswerLanguage = kLanguageUnset;
     ShowList();
-    List()->SelectOnly({1});
-    List()->setCurrentIndex(Model()->index(1, 0));
-    FEditor->KliknutiNaEditujSlovicko();
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(Model()->index(1, 2)).center());
+    Click(FEditor->CardList.SeznamEdituj); // "Edit"
     ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_EQ(FEditor->EditingExistingCard, 1);
     EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q1"));
+    // A card being edited is not created again: the creating buttons are gone.
+    EXPECT_FALSE(FEditor->CardEdit.VlozitKop->isVisible());
+    EXPECT_FALSE(FEditor->CardEdit.VlozitRev->isVisible());
     Type(FEditor->CardEdit.MAnglicky, QStringLiteral("new"));
-    FEditor->PouzitVDTClick(); // out of the daily practice: state 2 becomes 3
+    Click(FEditor->TestStart.PouzitVDT()); // out of the daily practice: state 2 becomes 3
     Click(FEditor->CardEdit.UlozeniSl);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(CardCount(), 2);
@@ -352,13 +375,98 @@ TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
     EXPECT_EQ(List()->currentIndex().row(), 1);
 }
 
+// Escape in a card's memo goes back as the navigation bar's back arrow does:
+// at once from a card with nothing typed, through the question about keeping
+// a typed one otherwise.
+TEST_F(Cards, EscapeInAMemoGoesBackAsTheBackArrowDoes)
+{
+    enum Answer { NotAsked, Yes, No, Cancel };
+    struct Case {
+        bool inAnswer;
+        const char* typed;
+        Answer answer;
+        TEditorScreen after;
+        int stored;
+    };
+    const Case cases[] = {
+        {false, "", NotAsked, TEditorScreen::CardList, 0},
+        {true, "pes", No, TEditorScreen::CardList, 0},
+        {false, "kos", Cancel, TEditorScreen::NewCard, 0},
+        {true, "pes", Yes, TEditorScreen::CardList, 1},
+    };
+    ShowList();
+    TCardEditScreen& e = FEditor->CardEdit;
+    for (const Case& c : cases) {
+        if (FEditor->Screen != TEditorScreen::NewCard)
+            Click(FEditor->CardList.SeznamInfo); // "Create new"
+        ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
+        e.MCesky->clear();
+        e.MAnglicky->clear();
+        QApplication::setActiveWindow(FMain);
+        TARichEdit* memo = c.inAnswer ? e.MAnglicky : e.MCesky;
+        memo->setFocus();
+        ASSERT_TRUE(memo->hasFocus());
+        QTest::keyClicks(memo, QString::fromLatin1(c.typed));
+        Answer asked = NotAsked;
+        QTimer answering;
+        answering.setInterval(5);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            auto* question = dynamic_cast<TDialog_UlozSlovicko*>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            asked = c.answer;
+            (c.answer == Yes ? question->Ano : c.answer == No ? question->Ne : question->Storno)->click();
+        });
+        answering.start();
+        QTest::keyClick(memo, Qt::Key_Escape);
+        answering.stop();
+        EXPECT_EQ(asked, c.answer) << c.typed;
+        EXPECT_EQ(FEditor->Screen, c.after) << c.typed;
+        EXPECT_EQ(CardCount(), c.stored) << c.typed;
+        if (c.after == TEditorScreen::NewCard) { // the card stays on screen as typed
+            EXPECT_EQ(memo->toPlainText(), QString::fromLatin1(c.typed));
+        }
+    }
+}
+
+// "Select more" explains itself in a message window of its own, over the
+// main window, which waits until its OK.
+TEST_F(Cards, SelectMoreExplainsInAWindowOverTheMainWindow)
+{
+    Add(QStringLiteral("q0"), QStringLiteral("a0"));
+    ShowList();
+    QWidget* viewport = List()->viewport();
+    const QPoint at = List()->visualRect(Model()->index(0, 2)).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menuEvent);
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* selectMore = FEditor->CardList.Oznaitvce1;
+    ASSERT_EQ(selectMore->text(), QStringLiteral("Select more"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectMore).center());
+    QApplication::processEvents();
+
+    auto* notice = ShownWindow<TLogzprava>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->windowTitle(), QStringLiteral("Info"));
+    EXPECT_TRUE(notice->zprava->text().startsWith(
+        QStringLiteral("To select more flashcards press and hold the ctrl or the shift key")));
+    EXPECT_FALSE(FMain->isEnabled());
+    EXPECT_TRUE(answers_.asked().empty());
+    QTest::mouseClick(notice->BZnalost1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ShownWindow<TLogzprava>(), nullptr);
+    EXPECT_TRUE(FMain->isEnabled());
+}
+
 TEST_F(Cards, DoneWithoutChangesAddsNoCopy)
 {
     Add(QStringLiteral("q0"), QStringLiteral("a0"), 1, 0);
     ShowList();
     List()->SelectOnly({0});
-    FEditor->KliknutiNaEditujSlovicko();
-    FEditor->BstornoClick();
+    Click(FEditor->CardList.SeznamEdituj); // "Edit"
+    Click(FEditor->CardEdit.Bstorno);      // "Done"
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).TextsChanged, 0);
@@ -370,8 +478,8 @@ TEST_F(Cards, NothingSelected)
     Add(QStringLiteral("q0"), QStringLiteral("a0"));
     ShowList();
     List()->clearSelection();
-    FEditor->KliknutiNaEditujSlovicko();
-    FEditor->SeznamSmazClick();
+    Click(FEditor->CardList.SeznamEdituj);
+    Click(FEditor->CardList.SeznamSmaz);
     ASSERT_EQ(answers_.asked().size(), 2u);
     for (const auto& asked : answers_.asked()) {
         EXPECT_EQ(asked.text, QStringLiteral("No flashcard selected."));
@@ -384,7 +492,7 @@ TEST_F(Cards, NothingSelected)
     QApplication::sendEvent(FEditor->CardList.SeznamSmaz, &enter);
     EXPECT_EQ(FMain->HelpLabel->Caption().trimmed(), QStringLiteral("Delete selected flashcards"));
     Session->SelectFolder({});
-    FEditor->SeznamInfoClick();
+    Click(FEditor->CardList.SeznamInfo);
     EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Please choose the folder for the created flashcard."));
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
@@ -398,13 +506,13 @@ TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
 
     // From the editor, answered No then Yes.
     List()->SelectOnly({0});
-    FEditor->KliknutiNaEditujSlovicko();
+    Click(FEditor->CardList.SeznamEdituj);
     answers_.push(mq::IdNo);
-    FEditor->BSmazClick();
+    Click(FEditor->CardEdit.BSmaz);
     EXPECT_EQ(CardCount(), 6);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     answers_.push(mq::IdYes);
-    FEditor->BSmazClick();
+    Click(FEditor->CardEdit.BSmaz);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(CardCount(), 5);
     EXPECT_EQ(Card(0).Question, QStringLiteral("q1"));
@@ -414,7 +522,7 @@ TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
     ASSERT_EQ(Model()->rowCount(), 4);
     List()->SelectOnly({1, 3});
     answers_.push(mq::IdYes);
-    FEditor->SeznamSmazClick();
+    Click(FEditor->CardList.SeznamSmaz);
     EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Do you really want to delete selected flashcards?"));
     QStringList left;
     for (const TVocabulary& c : DMan->CardTable)
@@ -443,7 +551,7 @@ TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
     Card(1).KnowledgeLevel = 20000;
     ShowList();
     List()->SelectOnly({1, 2});
-    FEditor->OtocVybrane();
+    FEditor->CardList.Prohoditotzkaodpov1->trigger(); // the list's menu: "Switch question<->answer"
     EXPECT_EQ(Card(1).Question, QStringLiteral("a1"));
     EXPECT_EQ(Card(1).Answer, QStringLiteral("q1"));
     EXPECT_EQ(Card(1).QuestionLanguage, 7);
@@ -453,7 +561,7 @@ TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
     EXPECT_EQ(List()->SelectedRows(), (std::vector<int>{1, 2}));
     EXPECT_EQ(Cell(1, 2), QStringLiteral("a1"));
 
-    FEditor->KopirujVybraneDoStejneSlozky();
+    FEditor->CardList.Vytvorkopii->trigger(); // "Create a copy"
     ASSERT_EQ(CardCount(), 5);
     EXPECT_EQ(Card(3).Question, QStringLiteral("a1"));
     EXPECT_EQ(Card(3).LearningState, 1); // keeps the daily-practice switch, new again
@@ -467,7 +575,7 @@ TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
 TEST_F(Cards, MemosKeepWithinTheCardFileLimit)
 {
     ShowList();
-    FEditor->NastavVzhled(TEditorScreen::NewCard);
+    Click(FEditor->CardList.SeznamInfo); // "Create new"
     TARichEdit* memo = FEditor->CardEdit.MCesky;
     memo->setFocus();
     QApplication::clipboard()->setText(QString(1000, QLatin1Char('x')));
@@ -475,13 +583,14 @@ TEST_F(Cards, MemosKeepWithinTheCardFileLimit)
     QTextCursor at = memo->textCursor();
     at.setPosition(1);
     memo->setTextCursor(at);
-    FEditor->Vloit1Click();
+    FEditor->CardEdit.Vloit1->trigger(); // the memo's menu: paste
     EXPECT_EQ(memo->toPlainText().size(), kMaxCardTextUnits);
     EXPECT_TRUE(memo->toPlainText().startsWith(QLatin1Char('a')));
     EXPECT_TRUE(memo->toPlainText().endsWith(QLatin1Char('b'))); // the typed text stays whole
     FEditor->CardEdit.MAnglicky->setPlainText(QString(2000, QLatin1Char('y')));
     EXPECT_EQ(FEditor->CardEdit.MAnglicky->toPlainText().size(), kMaxCardTextUnits);
-    ASSERT_TRUE(FEditor->KliknutiNaUlozSlovicko());
+    Click(FEditor->CardEdit.Vlozit); // "Create next"
+    ASSERT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).Question.size(), kMaxCardTextUnits);
     EXPECT_EQ(Card(0).Answer.size(), kMaxCardTextUnits);
 }
@@ -495,9 +604,9 @@ TEST_F(Cards, ALongFolderKeepsItsRowAfterARefill)
     List()->SelectOnly({3500});
     List()->setCurrentIndex(Model()->index(3500, 0));
     const int card = Model()->CardIndex(3500);
-    FEditor->KliknutiNaEditujSlovicko();
+    Click(FEditor->CardList.SeznamEdituj);
     Type(FEditor->CardEdit.MCesky, QStringLiteral("changed"));
-    FEditor->UlozeniSlClick();
+    Click(FEditor->CardEdit.UlozeniSl);
     ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(Card(card).Question, QStringLiteral("changed"));
     EXPECT_EQ(List()->SelectedRows(), std::vector<int>{3500});

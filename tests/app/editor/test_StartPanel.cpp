@@ -66,6 +66,42 @@ protected:
     UrlCatcher browser_;
 };
 
+// The start board's links to the site: the search for other users' cards
+// stands beside the feedback link and opens the site's search page.
+TEST_F(StartPanel, TheStartBoardLinksToTheSearchForCards)
+{
+    FEditor->NastavVzhled(TEditorScreen::DatabaseList);
+    QLabel* search = FEditor->TestStart.StahujDatabZWebu();
+    QLabel* feedback = FEditor->DatabaseList.pisteRediteli();
+    ASSERT_TRUE(search->isVisible());
+    ASSERT_TRUE(feedback->isVisible());
+    EXPECT_EQ(search->text(), QStringLiteral("Find flashcards on the Memoquill web"));
+    EXPECT_EQ(search->parentWidget(), feedback->parentWidget());
+    EXPECT_EQ(search->y(), feedback->y());
+    EXPECT_LT(search->x() + search->width(), feedback->x());
+    EXPECT_GE(search->x(), 0);
+    EXPECT_GE(search->width(), search->sizeHint().width());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(search, &enter);
+    EXPECT_EQ(FMain->HelpLabel->Caption().trimmed(), UiTexts::SearchLinkHint);
+    QTest::mouseClick(search, Qt::LeftButton, {}, search->rect().center());
+    EXPECT_EQ(browser_.opened, QStringList{TFEditor::SiteAddress() + "/search"});
+    // On the smallest window it keeps clear of the buttons' column, shortened.
+    FMain->resize(530, 400);
+    QApplication::processEvents();
+    ASSERT_TRUE(search->isVisible());
+    const QRect link(search->mapToGlobal(QPoint(0, 0)), search->size());
+    for (QWidget* button : {static_cast<QWidget*>(FEditor->DatabaseList.ButOpen()),
+                            static_cast<QWidget*>(FEditor->DatabaseList.ButDel())})
+        EXPECT_FALSE(link.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+    EXPECT_LT(search->x() + search->width(), feedback->x());
+    EXPECT_TRUE(search->text().startsWith(QStringLiteral("Find flashcards"))) << search->text().toStdString();
+    EXPECT_TRUE(search->text().endsWith(QChar(0x2026))) << search->text().toStdString();
+    // The open database's screens have their own links.
+    FEditor->NastavVzhled(TEditorScreen::CardList);
+    EXPECT_FALSE(search->isVisible());
+}
+
 TEST_F(StartPanel, PollButtonsStoreTheAnswerAndGoOnWithTheTest)
 {
     Reklama->Polls.push_back(Poll());

@@ -1,6 +1,7 @@
 // The files the imports read (a word list, an exported collection, a text
 // export): one too large to take on the GUI thread, or something that is no
 // file at all, is refused with its reason, imports nothing and holds nothing up.
+#include "MenuClicks.h"
 #include "RunningProgram.h"
 
 #include "app/imports/importPrubeh.h"
@@ -37,28 +38,41 @@ TEST_F(ImportFiles, AFileTooLargeOrNoFileAtAllIsRefusedWithItsReason)
     Tpajcovat* wordList = WordListForm();
     ASSERT_NE(wordList, nullptr);
     const QString source = wordList->zdroj->toPlainText();
+    // What each import tells the user of a file it refuses: the word list and
+    // the text export raise it to the click's handler, the collection import
+    // says it itself.
+    const auto raised = [](const std::function<void()>& import) {
+        try {
+            import();
+        } catch (const EFileUnusable& e) {
+            return e.message();
+        }
+        return QString();
+    };
     const struct {
         const char* import;
         qint64 limit;
-        std::function<void(const QString&)> run;
+        std::function<QString(const QString&)> run;
         const char* tooLarge;
     } imports[] = {
         {"word list", kMaxWordListFileBytes,
          [&](const QString& path) {
              answers_.pushChoice(path);
-             wordList->ZeSouboruClick();
+             return raised([&] { wordList->ZeSouboruClick(); });
          },
          "this import takes files of up to 4 MB"},
         {"collection", kMaxCollectionFileBytes,
          [&](const QString& path) {
              answers_.pushChoice(path);
-             FEditor->MenuImportSupermemoXMLClick();
+             const std::size_t before = answers_.asked().size();
+             EXPECT_TRUE(ClickMenuItem(FMain, FMain->Supermemo1));
+             return answers_.asked().size() > before ? answers_.asked().back().text : QString();
          },
          "this import takes files of up to 64 MB"},
         {"text export", kMaxTextExportFileBytes,
          [&](const QString& path) {
              answers_.pushChoice(path);
-             Fstrom->ImportForeignTextExport();
+             return raised([&] { Fstrom->ImportForeignTextExport(); });
          },
          "this import takes files of up to 32 MB"},
     };
@@ -75,13 +89,10 @@ TEST_F(ImportFiles, AFileTooLargeOrNoFileAtAllIsRefusedWithItsReason)
             else
                 QDir().mkdir(path);
             const char* reason = kind == TooLarge ? i.tooLarge : kind == Pipe ? "Is a named pipe" : "Is a directory";
-            try {
-                i.run(path);
-                ADD_FAILURE() << "the file was read";
-            } catch (const EFileUnusable& e) {
-                EXPECT_TRUE(e.message().contains(QString::fromLatin1(reason))) << e.message().toStdString();
-                EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
-            }
+            const QString told = i.run(path);
+            EXPECT_FALSE(told.isEmpty()) << "the file was read";
+            EXPECT_TRUE(told.contains(QString::fromLatin1(reason))) << told.toStdString();
+            EXPECT_TRUE(told.contains(path)) << told.toStdString();
             EXPECT_EQ(DMan->CardTable.size(), 0u);
             EXPECT_EQ(Fstrom->Tree.Count(), 1);
             EXPECT_EQ(wordList->zdroj->toPlainText(), source);

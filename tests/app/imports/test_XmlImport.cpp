@@ -61,6 +61,7 @@ TEST_F(XmlImport, TopicsBecomeFoldersAfterTheTreesOwnAndItemsCards)
 TEST_F(XmlImport, OverflowIsToldOnceAndCancelOrNoDatabaseDoNothing)
 {
     OpenDatabase();
+    FEditor->NastavVzhled(TEditorScreen::CardList);
     QString text = "<SuperMemoElement><Type>Item</Type><Question>q</Question><Answer>a</Answer></SuperMemoElement>";
     for (int level = 0; level < 10; ++level)
         text = "<SuperMemoElement><Title>L</Title><Type>Topic</Type>" + text + "</SuperMemoElement>";
@@ -70,27 +71,31 @@ TEST_F(XmlImport, OverflowIsToldOnceAndCancelOrNoDatabaseDoNothing)
     f.write(text.toUtf8());
     f.close();
     Choose(path);
-    FEditor->MenuImportSupermemoXMLClick();
+    ASSERT_TRUE(ClickMenuItem(FMain, FMain->Supermemo1));
     EXPECT_EQ(Fstrom->Tree.Count(), 1 + 8);
     EXPECT_EQ(answers_.asked().size(), 1u);
     EXPECT_TRUE(Asked(UiTexts::XmlImportOverflow));
 
     Choose(QString());
-    FEditor->MenuImportSupermemoXMLClick();
+    ASSERT_TRUE(ClickMenuItem(FMain, FMain->Supermemo1));
     EXPECT_EQ(DMan->CardTable.size(), 1u);
 
-    // A file that cannot be read takes its progress window away with the error.
+    // A file that cannot be read takes its progress window away and tells why.
     ShownWindow<TImport_Prubeh>()->close();
     QApplication::processEvents();
     Choose(dir_->path() + "/missing.xml");
-    EXPECT_THROW(FEditor->MenuImportSupermemoXMLClick(), EInOutError);
+    ASSERT_TRUE(ClickMenuItem(FMain, FMain->Supermemo1));
     EXPECT_EQ(ShownWindow<TImport_Prubeh>(), nullptr);
-
-    DatabaseOpen = 0;
-    Choose(path);
-    FEditor->MenuImportSupermemoXMLClick();
+    ASSERT_EQ(answers_.asked().size(), 2u);
+    EXPECT_TRUE(answers_.asked().back().text.contains(QStringLiteral("missing.xml")))
+        << answers_.asked().back().text.toStdString();
     EXPECT_EQ(DMan->CardTable.size(), 1u);
-    EXPECT_TRUE(Asked(UiTexts::NoDatabaseOpen));
+
+    // Without a database there is nothing to import into: the item is not offered.
+    Session->Close(false);
+    const std::size_t filesAsked = answers_.chosen().size();
+    EXPECT_FALSE(ClickMenuItem(FMain, FMain->Supermemo1));
+    EXPECT_EQ(answers_.chosen().size(), filesAsked);
 }
 
 } // namespace

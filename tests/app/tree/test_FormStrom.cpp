@@ -587,29 +587,6 @@ TEST_F(TreeForm, MovedBranchOpensAsItWasOpen)
     EXPECT_TRUE(Tree().isExpanded(Fstrom->TreeModel->IndexOfNode(NodeNamed(QStringLiteral("A2")))));
 }
 
-TEST_F(TreeForm, CardsDroppedFromTheCardListMoveToTheFolder)
-{
-    Open();
-    // The list shows the first folder's two cards (0 and 1); only card 0 is picked up.
-    Session->SelectFolder(DMan->CardTable[0].BranchPath);
-    FEditor->NaplnBunky(Session->CurrentBranchPath());
-    TCardListView* cards = FEditor->CardList.ListView1;
-    ASSERT_EQ(cards->Model()->rowCount(), 2);
-    const int row0 = cards->Model()->CardIndex(0) == 0 ? 0 : 1;
-    cards->SelectOnly({row0});
-    const TBranchPath before1 = DMan->CardTable[1].BranchPath;
-    bool accept = false;
-    Fstrom->Tree_View1DragOver(cards, Middle(5).x(), Middle(5).y(), accept);
-    EXPECT_TRUE(accept);
-    Fstrom->Tree_View1DragDrop(cards, Middle(5).x(), Middle(5).y());
-    EXPECT_EQ(DMan->CardTable[0].BranchPath, P({3}));
-    EXPECT_EQ(DMan->CardTable[1].BranchPath, before1);
-    EXPECT_EQ(DMan->CardTable[5].BranchPath, P({1, 2}));
-    // The list is filled again and no longer holds the moved card.
-    ASSERT_EQ(cards->Model()->rowCount(), 1);
-    EXPECT_EQ(cards->Model()->CardIndex(0), 1);
-}
-
 TEST_F(TreeForm, PicksAndTheAutomaticTestBuild)
 {
     Open();

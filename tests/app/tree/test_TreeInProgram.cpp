@@ -10,10 +10,13 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTreeView>
+
+#include <cstdlib>
 
 namespace {
 
@@ -107,6 +110,29 @@ TEST_F(TreeInProgram, TheListShowsTheFolderTheTreeSelects)
     QApplication::processEvents();
     EXPECT_EQ(Session->CurrentBranchPath(), Path({3}));
     EXPECT_TRUE(Listed().isEmpty());
+}
+
+// A folder without cards says so over the empty list; the folder beside it
+// with a card shows the card and no such word.
+TEST_F(TreeInProgram, AnEmptyFolderSaysSoOverTheList)
+{
+    const int empty = Fstrom->Tree.NewRootBranch(QStringLiteral("Empty"));
+    QLabel* hint = FEditor->CardList.PrazdnaVetev;
+    QWidget* list = FEditor->CardList.ListView1;
+    EXPECT_FALSE(hint->isVisible());
+    LeftClick(empty);
+    ASSERT_TRUE(Listed().isEmpty());
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("(no flashcards)"));
+    // Over the list, about its middle, and not behind anything of its box.
+    const QRect onList(list->mapToGlobal(QPoint(0, 0)), list->size());
+    const QRect shown(hint->mapToGlobal(QPoint(0, 0)), hint->size());
+    EXPECT_TRUE(onList.contains(shown)) << shown.x() << "," << shown.y() << " in " << onList.x() << "," << onList.y();
+    EXPECT_LT(std::abs(shown.center().x() - onList.center().x()), 20);
+    EXPECT_EQ(hint->parentWidget()->childAt(hint->geometry().center()), hint);
+    LeftClick(0);
+    EXPECT_EQ(Listed(), QStringList{"uno"});
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(TreeInProgram, ThePictureHintGoesWhenTheUserWorksElsewhere)
