@@ -286,38 +286,6 @@ void TFEditor::FocusIfVisible(QWidget* control)
         control->setFocus();
 }
 
-void TFEditor::ShowDrillBar(std::initializer_list<QWidget*> shown)
-{
-    // With the skin the learning bar holds the drill's buttons: this bar keeps
-    // only what is left to say, in the work form's lower right corner, clear
-    // of the boxes' captions. The test can be ended from every step, besides
-    // the navigation bar's close icon, and a grade not yet applied can be
-    // taken back.
-    const bool skin = SkinInUse();
-    const auto listed = [&shown](QWidget* button) {
-        return std::find(shown.begin(), shown.end(), button) != shown.end();
-    };
-    bool any = false;
-    for (QWidget* button : Drill.DrillBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const bool visible = listed(button) || button == Drill.UkonciZk();
-        button->setVisible(visible);
-        any = any || visible;
-    }
-    // The skin's learning slide holds the end and back buttons in its band.
-    if (Drill.UkonciZk()->parentWidget() != Drill.DrillBar()) {
-        Drill.UkonciZk()->show();
-        Drill.Zpet()->setVisible(listed(Drill.Zpet()));
-    }
-    if (!skin)
-        return;
-    Drill.DrillBar()->setVisible(any);
-    if (any) {
-        Drill.DrillBar()->adjustSize();
-        Drill.DrillBar()->move(width() - Drill.DrillBar()->width() - 4, height() - Drill.DrillBar()->height() - 4);
-        Drill.DrillBar()->raise();
-    }
-}
-
 void TFEditor::DrillLayout(bool answerShown, bool written)
 {
     QTextEdit* question = written ? Drill.MPisZKC() : Drill.MZKC();
@@ -343,7 +311,7 @@ void TFEditor::DrillLayout(bool answerShown, bool written)
     for (QWidget* box : std::initializer_list<QWidget*>{Drill.MZKC(), Drill.MZKA(), Drill.MPisZKC(), Drill.MPisZKA()})
         box->setVisible(box == question || (box == answer && (answerShown || written)));
     if (SkinInUse())
-        return; // the bar shows with what it holds (ShowDrillBar)
+        return; // the bar shows with what it holds (TDrillScreen::ShowBar)
     Drill.DrillBar()->show();
     Drill.DrillBar()->raise();
 }
@@ -377,7 +345,7 @@ void TFEditor::DrillSelfGraded(TTestStep subMode)
     case TTestStep::Question:
         Drill.MZKA()->clear();
         DrillLayout(false, false);
-        ShowDrillBar({Drill.BtnZobrazOdpoved(), Drill.PrepniTypZkouseni()});
+        Drill.ShowBar({Drill.BtnZobrazOdpoved(), Drill.PrepniTypZkouseni()}, SkinInUse());
         MetodaprepinaciTl(false);
         Loc->HelpText = UiTexts::HelpTryToRecall;
         mq::HelpBar(Loc->HelpText);
@@ -400,7 +368,7 @@ void TFEditor::DrillSelfGraded(TTestStep subMode)
             NaplnJazyky(true, EditedCardIndex);
         }
         DrillLayout(true, false);
-        ShowDrillBar({Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3()});
+        Drill.ShowBar({Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3()}, SkinInUse());
         TFrontSummary summary;
         Zkouseni->FrontSummary(summary);
         Drill.ShowFigures(TEditorScreen::SelfGradedDrill, TTestStep::Answer, summary);
@@ -434,7 +402,7 @@ void TFEditor::DrillWritten(TTestStep subMode)
         Drill.MPisZKA()->selectAll();
         Drill.MPisZKA()->setReadOnly(false);
         DrillLayout(false, true);
-        ShowDrillBar({Drill.BtnPotvrdOdpoved(), Drill.VypniPisemneZkouseni()});
+        Drill.ShowBar({Drill.BtnPotvrdOdpoved(), Drill.VypniPisemneZkouseni()}, SkinInUse());
         MetodaprepinaciTl(true);
         Drill.BtnPotvrdOdpoved()->setEnabled(true);
         FocusIfVisible(Drill.MPisZKA());
@@ -458,7 +426,7 @@ void TFEditor::DrillWritten(TTestStep subMode)
         Drill.ShowFigures(TEditorScreen::WrittenDrill, TTestStep::Right, summary);
         DrillLayout(true, true);
         // The answer may be typed again before a grade is given.
-        ShowDrillBar({Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3(), Drill.Zpet()});
+        Drill.ShowBar({Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3(), Drill.Zpet()}, SkinInUse());
         FocusIfVisible(Drill.BZnalost1());
         WrongFlag = 0;
         break;
@@ -477,7 +445,7 @@ void TFEditor::DrillWritten(TTestStep subMode)
         Drill.ShowFigures(TEditorScreen::WrittenDrill, TTestStep::Wrong, summary);
         DrillLayout(true, true);
         // The answer may be typed again before a grade is given.
-        ShowDrillBar({Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3(), Drill.Zpet()});
+        Drill.ShowBar({Drill.BZnalost1(), Drill.BZnalost2(), Drill.BZnalost3(), Drill.Zpet()}, SkinInUse());
         FocusIfVisible(Drill.BZnalost3());
         break;
     }
@@ -545,7 +513,7 @@ void TFEditor::GradeStep(TEditorScreen screen)
     if (Zkouseni->PreviewGrade(Drill.CurrentGrade(), preview))
         Drill.ShowFigures(screen, TTestStep::Graded, preview);
     // Nothing is applied before Continue: back leads to another grade.
-    ShowDrillBar({Drill.Pokracuj(), Drill.Zpet()});
+    Drill.ShowBar({Drill.Pokracuj(), Drill.Zpet()}, SkinInUse());
     FocusIfVisible(Drill.Pokracuj());
 }
 

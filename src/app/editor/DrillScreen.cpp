@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <initializer_list>
 
 using namespace screen_controls;
@@ -98,6 +99,37 @@ void TDrillScreen::SetUp(QStatusBar* bar)
         // The card's lines get the room: in a small window a thick margin
         // would cost a whole line of a two-line answer.
         box->document()->setDocumentMargin(1);
+    }
+}
+
+void TDrillScreen::ShowBar(std::initializer_list<QWidget*> shown, bool skin)
+{
+    // With the skin the learning bar holds the drill's buttons: this bar keeps
+    // only what is left to say, in the work form's lower right corner, clear
+    // of the boxes' captions. The test can be ended from every step, besides
+    // the navigation bar's close icon, and a grade not yet applied can be
+    // taken back.
+    const auto listed = [&shown](QWidget* button) {
+        return std::find(shown.begin(), shown.end(), button) != shown.end();
+    };
+    bool any = false;
+    for (QWidget* button : bar_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool visible = listed(button) || button == end_;
+        button->setVisible(visible);
+        any = any || visible;
+    }
+    // The skin's learning slide holds the end and back buttons in its band.
+    if (end_->parentWidget() != bar_) {
+        end_->show();
+        back_->setVisible(listed(back_));
+    }
+    if (!skin)
+        return;
+    bar_->setVisible(any);
+    if (any) {
+        bar_->adjustSize();
+        bar_->move(form_->width() - bar_->width() - 4, form_->height() - bar_->height() - 4);
+        bar_->raise();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <initializer_list>
 
 class QLabel;
 class QStatusBar;
@@ -31,6 +32,10 @@ public:
     // the status line `bar`; the boxes read-only.
     void SetUp(QStatusBar* bar);
     void Localise();
+
+    // The bar with only `shown` and the end button; with the skin it keeps
+    // what the learning bar does not hold, in the form's lower right corner.
+    void ShowBar(std::initializer_list<QWidget*> shown, bool skin);
 
     // The card's figures on the status line: an empty panel gives its room to
     // the others, and all of them fit the line's width.

@@ -379,7 +379,6 @@ private:
     void EditStatus();
     void ApplyGradeAndDrop();
     void DrillLayout(bool answerShown, bool written);
-    void ShowDrillBar(std::initializer_list<QWidget*> shown);
     void ShowWrongAnswer();
     void SetUpDrill();
     void SetUpTestStart();
