@@ -870,6 +870,8 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
     dir().write(QStringLiteral("Dict/English-Czech_rev.dic"), dictionary);
     Select(2);
     FEditor->ButOpenClick();
+    // The dictionaries are read on a worker: the open never waits for them.
+    Session->DictionaryLoader()->Finish();
     EXPECT_EQ(Session->Dictionaries().Loaded, 1);
     EXPECT_EQ(Session->Dictionaries().SourceLanguage, 0);
     answers_.push(mq::IdYes);
