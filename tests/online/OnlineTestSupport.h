@@ -97,6 +97,10 @@ public:
         work.write(QStringLiteral("server.ini"),
                    QStringLiteral("[Server]\r\nHost=127.0.0.1\r\nPort=%1\r\n").arg(port).toUtf8());
         client.State = &state;
+        // This client talks to the server beside the program's own, whose
+        // hooks the program's start checks: it has no window to tell.
+        client.OnHandshake = [](bool) {};
+        client.OnBeep = [] {};
         client.ReadTimeoutMs = 400;
         client.ExchangeDeadlineMs = 20000;
         server->SetStallMs(900);
