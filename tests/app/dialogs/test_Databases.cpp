@@ -182,6 +182,13 @@ protected:
     }
 
     TempWorkDir& dir() { return *dir_; }
+
+    // The balloons' frames, as scripts/run copies the skin.
+    void InstallBorderPictures()
+    {
+        mqtest::CopyTree(QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border")),
+                         dir_->path() + QStringLiteral("/images/border"));
+    }
 };
 
 // Runs `act` once the next modal dialog is up.
@@ -384,10 +391,7 @@ TEST_F(Databases, AnOpenShowsTheStudySlideAndTheFirstTimeBalloon)
 {
     Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Words"), 3));
     // The balloon draws its border from the skin.
-    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
-    for (const QString& name : QDir(skin).entryList(QDir::Files))
-        dir().write(QStringLiteral("images/border/") + name,
-                    mq::ReadWholeFile(skin + QLatin1Char('/') + name, mq::kMaxPictureFileBytes));
+    InstallBorderPictures();
     Start();
     EditorSettings.FirstTimeBalloon = 1;
     Select(0);
@@ -418,10 +422,7 @@ TEST_F(Databases, AnOpenShowsTheStudySlideAndTheFirstTimeBalloon)
 TEST_F(Databases, APressInThePickTreeEndsTheFirstTimeBalloon)
 {
     Put(QStringLiteral("V001"), MakeDatabase(QStringLiteral("Words"), 3));
-    const QString skin = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border"));
-    for (const QString& name : QDir(skin).entryList(QDir::Files))
-        dir().write(QStringLiteral("images/border/") + name,
-                    mq::ReadWholeFile(skin + QLatin1Char('/') + name, mq::kMaxPictureFileBytes));
+    InstallBorderPictures();
     Start();
     EditorSettings.FirstTimeBalloon = 1;
     Select(0);
@@ -909,10 +910,7 @@ TEST_F(Databases, OpeningWithoutLanguagesAsksForThemAndMissingDictionariesDoNotS
 
 TEST_F(Databases, OpeningShowsTheHintBalloons)
 {
-    const QString border = QDir::cleanPath(QStringLiteral(MQ_FIXTURES_DIR "/../../assets/images/border/"));
-    for (const char* picture : {"formSipka.png", "formSipka180.png"})
-        dir().write(QStringLiteral("images/border/") + QLatin1String(picture),
-                    mq::ReadWholeFile(border + QLatin1Char('/') + QLatin1String(picture), mq::kMaxPictureFileBytes));
+    InstallBorderPictures();
     TDMan store;
     TFolderTree tree;
     store.Header.Name = QStringLiteral("Due");
