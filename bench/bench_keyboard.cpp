@@ -55,7 +55,7 @@ void BM_FocusToGroupLocked(benchmark::State& state)
     mq::SetLanguageKeyboard(6, 0x04190419); // Russian
     FEditor->NastavVzhled(TEditorScreen::EditCard);
     FEditor->NaplnJazykyPrimo(true, 8, 6); // a Czech question, a Russian answer
-    QTextEdit* fields[] = {FEditor->CardEdit.MCesky, FEditor->CardEdit.MAnglicky};
+    QTextEdit* fields[] = {FEditor->CardEdit.MCesky(), FEditor->CardEdit.MAnglicky()};
     for (QTextEdit* field : fields)
         field->show();
 

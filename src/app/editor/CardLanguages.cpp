@@ -174,8 +174,8 @@ void TCardLanguages::Connect()
 
     for (QWidget* memo : CardMemos())
         memo->installEventFilter(this);
-    for (QWidget* memo : std::initializer_list<QWidget*>{edit_.MCesky, edit_.MAnglicky, drill_.MZKC(), drill_.MZKA(),
-                                                         drill_.MPisZKC(), drill_.MPisZKA()})
+    for (QWidget* memo : std::initializer_list<QWidget*>{edit_.MCesky(), edit_.MAnglicky(), drill_.MZKC(),
+                                                         drill_.MZKA(), drill_.MPisZKC(), drill_.MPisZKA()})
         memo->setProperty("tag", -1);
     // A layout the user picks while typing a card side is remembered for its
     // language: the notice goes to the focused card field as the window
@@ -189,7 +189,10 @@ void TCardLanguages::Connect()
             });
 }
 
-std::array<QWidget*, 3> TCardLanguages::CardMemos() const { return {edit_.MCesky, edit_.MAnglicky, drill_.MPisZKA()}; }
+std::array<QWidget*, 3> TCardLanguages::CardMemos() const
+{
+    return {edit_.MCesky(), edit_.MAnglicky(), drill_.MPisZKA()};
+}
 
 QWidget* TCardLanguages::FocusedCardMemo() const
 {
@@ -256,9 +259,9 @@ void TCardLanguages::NaplnJazykyPrimo(bool withAnswer, int questionCode, int ans
         if (focused && shown >= 0)
             NastavKlavesniceVMemu(shown);
     };
-    show(0, questionCode, {edit_.MCesky, drill_.MZKC(), drill_.MPisZKC()});
+    show(0, questionCode, {edit_.MCesky(), drill_.MZKC(), drill_.MPisZKC()});
     if (withAnswer)
-        show(1, answerCode, {edit_.MAnglicky, drill_.MZKA(), drill_.MPisZKA()});
+        show(1, answerCode, {edit_.MAnglicky(), drill_.MZKA(), drill_.MPisZKA()});
 }
 
 void TCardLanguages::NastavKlavesniceVMemu(int code) { mq::ActivateLanguageKeyboard(std::int16_t(code)); }
@@ -275,16 +278,16 @@ void TCardLanguages::langCH()
     if (language < 0 || layout == 0)
         return; // a layout we cannot name could never be switched back to
     mq::SetLanguageKeyboard(std::int16_t(language), std::int32_t(layout));
-    NaplnJazykyPrimo(true, MemoLanguage(edit_.MCesky), MemoLanguage(edit_.MAnglicky));
+    NaplnJazykyPrimo(true, MemoLanguage(edit_.MCesky()), MemoLanguage(edit_.MAnglicky()));
 }
 
 void TCardLanguages::MemoEnter(QWidget* memo)
 {
     // The Tab key's help belongs to the card editor's two fields; the typed
     // answer of a test keeps the help of the step it is part of.
-    if (memo == edit_.MCesky)
+    if (memo == edit_.MCesky())
         mq::HelpBar(UiTexts::HelpQuestionMemo);
-    else if (memo == edit_.MAnglicky)
+    else if (memo == edit_.MAnglicky())
         mq::HelpBar(UiTexts::HelpAnswerMemo);
     else
         mq::HelpBar(Loc->HelpText);

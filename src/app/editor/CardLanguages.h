@@ -15,7 +15,7 @@ class QEvent;
 class QLabel;
 class QMenu;
 class QWidget;
-struct TCardEditScreen;
+class TCardEditScreen;
 class TDrillScreen;
 
 // The languages of the card sides in the work form's fields: the language each

@@ -222,7 +222,7 @@ void TFEditor::KliknutiNaEditujSlovicko()
     }
     EditedCardIndex = list->Model()->CardIndex(row);
     EditedRow = row;
-    EditingExistingCard = 1;
+    CardEdit.SetEditingExistingCard(true);
     RowToRestore = row;
     NastavVzhled(TEditorScreen::EditCard);
 }
@@ -354,8 +354,7 @@ void TFEditor::MenuPridejSlovicko()
 {
     // A card that could not be stored stays on screen rather than being
     // replaced by a blank one.
-    if ((Screen == TEditorScreen::NewCard || Screen == TEditorScreen::EditCard)
-        && (!CardEdit.MCesky->toPlainText().isEmpty() || !CardEdit.MAnglicky->toPlainText().isEmpty())
+    if ((Screen == TEditorScreen::NewCard || Screen == TEditorScreen::EditCard) && !CardEdit.IsEmpty()
         && !KliknutiNaUlozSlovicko())
         return;
     SeznamInfoClick();

@@ -774,5 +774,5 @@ void TFEditor::EditFromDrill()
     ReturnMode = Screen == TEditorScreen::SelfGradedDrill ? 3 : 5;
     EditedCardIndex = Zkouseni->FrontIndex();
     NastavVzhled(TEditorScreen::EditCard);
-    CardEdit.MCesky->setFocus();
+    CardEdit.MCesky()->setFocus();
 }

@@ -14,8 +14,8 @@ void TFEditor::NewCardWithTexts(const QString& question, const QString& answer)
     MenuPridejSlovicko();
     if (Screen != TEditorScreen::NewCard)
         return;
-    CardEdit.MCesky->setPlainText(question);
-    CardEdit.MAnglicky->setPlainText(answer);
+    CardEdit.MCesky()->setPlainText(question);
+    CardEdit.MAnglicky()->setPlainText(answer);
 }
 
 void TFEditor::ShowCardListInFront()

@@ -81,9 +81,8 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     const bool cardScreen = screen == TEditorScreen::CardList || screen == TEditorScreen::NewCard
         || screen == TEditorScreen::EditCard || screen == TEditorScreen::SyncReview;
     if (!cardScreen) {
-        EditorWasOpen = 0;
-        for (QWidget* w : std::initializer_list<QWidget*>{CardList.ListView1, CardList.PrazdnaVetev, CardEdit.MCesky,
-                                                          CardEdit.MAnglicky, TestStart.PouzitVDT()})
+        CardEdit.SetShown(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{CardList.ListView1, CardList.PrazdnaVetev})
             w->hide();
     }
 

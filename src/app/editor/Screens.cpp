@@ -43,16 +43,3 @@ TCardListScreen::TCardListScreen(QWidget* form)
     LanguageMenu->addSeparator();
     LanguageMenu->addAction(ZmenitJazykyOt);
 }
-
-TCardEditScreen::TCardEditScreen(QWidget* form)
-    : MCesky(Make<TARichEdit>(form, "MCesky")), MAnglicky(Make<TARichEdit>(form, "MAnglicky")),
-      LCesky(Make<QLabel>(form, "LCesky")), LAnglicky(Make<QLabel>(form, "LAnglicky")),
-      Vrstva(Make<QTextEdit>(form, "Vrstva")), DateTimePicker1(Make<QDateTimeEdit>(form, "DateTimePicker1")),
-      PocetOpak(Make<QLineEdit>(form, "PocetOpak")), Znalost(Make<QLineEdit>(form, "Znalost")),
-      Vlozit(Make<TSmoothButton>(form, "Vlozit")), VlozitKop(MakeButton(form, "VlozitKop")),
-      VlozitRev(MakeButton(form, "VlozitRev")), Bstorno(Make<TSmoothButton>(form, "Bstorno")),
-      UlozeniSl(Make<TSmoothButton>(form, "UlozeniSl")), BSmaz(Make<TSmoothButton>(form, "BSmaz")),
-      MemoMenu(new QMenu(form)), Koprovat1(MakeAction(MemoMenu, "Koprovat1")), Vloit1(MakeAction(MemoMenu, "Vloit1")),
-      Oznaitve1(MakeAction(MemoMenu, "Oznaitve1"))
-{
-}

@@ -2,6 +2,7 @@
 
 // The smooth buttons and rich edits are whole types here: every screen's user
 // calls into them.
+#include "app/editor/CardEditScreen.h"
 #include "app/editor/DatabaseListScreen.h"
 #include "app/editor/DrillScreen.h"
 #include "app/editor/SyncReviewScreen.h"
@@ -55,29 +56,6 @@ struct TCardListScreen {
     QAction* const OdpovedLang2;
     QAction* const ZmenitJazykyOd;
     QAction* const ZmenitJazykyOt;
-};
-
-// Screens 2 and 3: a new card, an edited card.
-struct TCardEditScreen {
-    explicit TCardEditScreen(QWidget* form);
-    TARichEdit* const MCesky;    // question
-    TARichEdit* const MAnglicky; // answer
-    QLabel* const LCesky;
-    QLabel* const LAnglicky;
-    QTextEdit* const Vrstva;
-    QDateTimeEdit* const DateTimePicker1;
-    QLineEdit* const PocetOpak;
-    QLineEdit* const Znalost;
-    TSmoothButton* const Vlozit;
-    TShapeButton* const VlozitKop;
-    TShapeButton* const VlozitRev;
-    TSmoothButton* const Bstorno;
-    TSmoothButton* const UlozeniSl;
-    TSmoothButton* const BSmaz;
-    QMenu* const MemoMenu; // the memos' pop-up menu
-    QAction* const Koprovat1;
-    QAction* const Vloit1;
-    QAction* const Oznaitve1;
 };
 
 // Every screen of the work form; the layout engine is made over them.

@@ -27,9 +27,8 @@ TTestStartScreen::TTestStartScreen(QWidget* form)
       cards_(MakeList(form, "ListView3", 3)), folders_(MakeList(form, "ListView2", 1)),
       start_(MakeButton(form, "Zkousej")), dailyButton_(MakeButton(form, "BtnDailyTraining")),
       drillOptions_(MakeButton(form, "BtnEditDrill")), testMenu_(Make<QFrame>(form, "SeznamMenuZkouseni")),
-      optionsHost_(Make<QFrame>(form, "FrMenuZk1")), dailySwitch_(MakeButton(form, "PouzitVDT")),
-      foldersPanel_(Make<QFrame>(form, "PCVetveKeZK")), typesPanel_(Make<QFrame>(form, "panelTypuZkouseni")),
-      searchLink_(Make<QLabel>(form, "StahujDatabZWebu"))
+      optionsHost_(Make<QFrame>(form, "FrMenuZk1")), foldersPanel_(Make<QFrame>(form, "PCVetveKeZK")),
+      typesPanel_(Make<QFrame>(form, "panelTypuZkouseni")), searchLink_(Make<QLabel>(form, "StahujDatabZWebu"))
 {
 }
 

@@ -52,7 +52,6 @@ public:
     TShapeButton* BtnEditDrill() const { return drillOptions_; }
     QFrame* SeznamMenuZkouseni() const { return testMenu_; }
     QFrame* FrMenuZk1() const { return optionsHost_; }
-    TShapeButton* PouzitVDT() const { return dailySwitch_; }
     QFrame* PCVetveKeZK() const { return foldersPanel_; }
     QFrame* panelTypuZkouseni() const { return typesPanel_; }
     // The test-type tiles (0..2) and the options frame.
@@ -77,7 +76,6 @@ private:
     TShapeButton* const drillOptions_;
     QFrame* const testMenu_;
     QFrame* const optionsHost_;
-    TShapeButton* const dailySwitch_;
     QFrame* const foldersPanel_;
     QFrame* const typesPanel_;
     QLabel* const searchLink_;

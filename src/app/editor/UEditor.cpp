@@ -25,8 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
-#include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -196,12 +194,7 @@ void TFEditor::FormCreate()
     PaintEngine->ResetRegistration();
     RegisterWithPaintEngine();
     // The card editor starts empty, dated today.
-    CardEdit.DateTimePicker1->setDateTime(QDateTime::currentDateTime());
-    CardEdit.PocetOpak->setText(QStringLiteral("0"));
-    CardEdit.Znalost->setText(QStringLiteral("0"));
-    CardEdit.MAnglicky->clear();
-    CardEdit.MCesky->clear();
-    CardEdit.Vrstva->clear();
+    CardEdit.Reset();
     // A second grab of Ctrl+Q fails while the main window holds it; that is expected.
     HotKeyId = mq::GlobalAddAtom(QStringLiteral("Hotkey1"));
     if (AccountStore.UseGlobalHotKeys)
@@ -235,13 +228,7 @@ void TFEditor::Localise()
     CardList.ZmenitJazykyOd->setText(UiTexts::ChangeLanguages);
     CardList.ZmenitJazykyOt->setText(UiTexts::ChangeLanguages);
     Drill.Localise();
-    CardEdit.Vlozit->SetCaption(UiTexts::CreateNext);
-    CardEdit.Vlozit->setToolTip(UiTexts::KeyShortcutTab);
-    CardEdit.VlozitKop->setText(UiTexts::CreateAndCopy);
-    CardEdit.VlozitRev->setText(UiTexts::CreateAndSwitch);
-    CardEdit.Bstorno->SetCaption(UiTexts::BtnDone);
-    CardEdit.UlozeniSl->SetCaption(UiTexts::BtnOkCard);
-    CardEdit.BSmaz->SetCaption(UiTexts::BtnDelete);
+    CardEdit.Localise();
     PollPanel->Localise();
     SyncReview.Localise();
     CardList.mJazykKarticek->setText(UiTexts::LanguageOfFlashcards);
@@ -275,14 +262,13 @@ void TFEditor::WMHotKey(int id)
     if (id != HotKeyId || Session->DatabaseOpenedOnce() == 0 || !Session->IsOpen()
         || (Screen != TEditorScreen::NewCard && Screen != TEditorScreen::EditCard))
         return;
-    if (CardEdit.MCesky->toPlainText().isEmpty() && CardEdit.MAnglicky->toPlainText().isEmpty())
+    if (CardEdit.IsEmpty())
         return;
     if (!KliknutiNaUlozSlovicko())
         return;
     NastavVzhled(TEditorScreen::NewCard);
-    CardEdit.MCesky->setFocus();
-    CardEdit.MCesky->clear();
-    CardEdit.MAnglicky->clear();
+    CardEdit.MCesky()->setFocus();
+    CardEdit.Clear();
 }
 
 void TFEditor::FormActivate()
@@ -325,13 +311,13 @@ void TFEditor::RegisterWithPaintEngine()
     };
     const Row rows[] = {
         {PollPanel->Anketa(), 0, 0, 0, 0, 201, 100, 100, 26, 121, 0, 0, 0, UiTexts::OpinionPoll},
-        {CardEdit.LCesky, 0, 2, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
-        {CardEdit.LAnglicky, 0, 2, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {CardEdit.LCesky(), 0, 2, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
+        {CardEdit.LAnglicky(), 0, 2, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
         {Drill.LCeskyPis(), 0, 52, 25, 0, 1, 40, 49, 0, 50, 0, 0, 4, {}},
         {Drill.LAnglickyPis(), 0, 52, 25, 51, 1, 40, 49, 0, 50, 0, 0, 4, {}},
         {Drill.LOprava(), 0, 2, 25, 90, 1, 96, 8, 0, 50, 0, 0, 0, {}},
-        {CardEdit.VlozitKop, 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
-        {CardEdit.VlozitRev, 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
+        {CardEdit.VlozitKop(), 2, 0, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
+        {CardEdit.VlozitRev(), 2, 50, 25, 0, 1, 48, 40, 2, 50, 36, sb + 88, 0, {}},
         {Drill.separe(), 0, 94, 0, 0, 2, 5, 5, 0, 0, 0, 0, 0, {}},
         {Drill.PrepinaciTlacImag(), 0, 90, 2, 0, 2, 8, 8, 0, 0, 0, 0, 0, {}},
         {PollPanel->ANKETNI(0), 3, 0, 0, 0, 1, 48, 4, 10, 0, 32, sb + 46, 4, {}},
@@ -355,7 +341,7 @@ void TFEditor::RegisterWithPaintEngine()
         {zalozka1, 3, 0, 2, 0, 100, 100, 100, 1, 43, 0, 0, 0, {}},
         {zalozka2, 3, 0, 2, 0, 100, 100, 100, 1, 43, 0, 0, 0, UiTexts::MyFlashcardsDatabases},
         {TestStart.FrMenuZk1(), 0, 0, 25, 0, 1, 100, 100, 0, 50, 0, 0, 0, UiTexts::StudyingSettings},
-        {TestStart.PouzitVDT(), 0, 2, 0, 0, 2, 10, 10, 0, 0, 0, sb + 40, 0, {}},
+        {CardEdit.PouzitVDT(), 0, 2, 0, 0, 2, 10, 10, 0, 0, 0, sb + 40, 0, {}},
         {TestStart.PCVetveKeZK(), 0, 0, 25, 0, 1, 60, 100, 0, 50, 0, 0, 0, {}},
         {TestStart.panelTypuZkouseni(), 0, 60, 25, 0, 1, 40, 100, 0, 50, 0, 0, 0, {}},
         {CardList.PrazdnaVetev, 0, 30, 0, 45, 2, 40, 10, 0, 0, 0, 0, 0, {}},
@@ -431,7 +417,7 @@ void TFEditor::VychoziStavConfForm()
 void TFEditor::VisualNastaveni()
 {
     EditorSettings.ConfirmDelete = 1;
-    for (QWidget* memo : {CardEdit.MCesky, CardEdit.MAnglicky})
+    for (QWidget* memo : {CardEdit.MCesky(), CardEdit.MAnglicky()})
         ApplyLook(memo, EditorFonts[1], EditorSettings.EditColor);
     for (QTextEdit* box :
          {Drill.MZKC(), Drill.MZKA(), Drill.MPisZKC(), static_cast<QTextEdit*>(Drill.MPisZKA()), PollPanel->Anketa()})
@@ -479,8 +465,8 @@ void TFEditor::ShowNewSettings()
     VisualNastaveni(); // the hint switch too
     for (QWidget* field : {static_cast<QWidget*>(Drill.MPisZKA()), static_cast<QWidget*>(Drill.MPisZKC()),
                            static_cast<QWidget*>(Drill.MZKA()), static_cast<QWidget*>(Drill.MZKC()),
-                           static_cast<QWidget*>(PollPanel->Anketa()), static_cast<QWidget*>(CardEdit.MCesky),
-                           static_cast<QWidget*>(CardEdit.MAnglicky)})
+                           static_cast<QWidget*>(PollPanel->Anketa()), static_cast<QWidget*>(CardEdit.MCesky()),
+                           static_cast<QWidget*>(CardEdit.MAnglicky())})
         field->update();
     mq::ProcessMessages();
     // A test shows its question again, in the new look.

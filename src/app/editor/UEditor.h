@@ -137,7 +137,9 @@ public:
     void Oznaitvce1Click();
     void PlaceEmptyBranchHint();
 
-    // Card editing (editor/CardEditing.cpp).
+    // Card editing (editor/CardEditing.cpp): these decide what is stored, asked
+    // and shown next; the editor's controls and what it keeps while open are
+    // `CardEdit`'s (editor/CardEditScreen).
     bool KliknutiNaUlozSlovicko();
     void VlozitClick();
     void VlozitKopClick();
@@ -150,14 +152,10 @@ public:
     // `testMethod` (1 self-graded, 2 written) asks the next one.
     void DeleteAskedCard(quint8 testMethod);
     void PouzitVDTClick();
-    void Koprovat1Click();
-    void Vloit1Click();
-    void Oznaitve1Click();
     // The card screens' part of the screen switch: 1 list, 2 new card, 3 edit card.
     void CardScreens(TEditorScreen screen);
 
     int RememberedCardIndex = -1;
-    quint8 EditorWasOpen = 0;     // the last card screen switched to was 2 or 3
     QString SelectedQuestionText; // the selected card's texts as they were when it was selected
     QString SelectedAnswerText;
     // What the wiring unit joins to other forms: the word-list import of a folder,
@@ -329,19 +327,14 @@ public:
     quint8 Closing = 0;
 
     // --- what the card list and the card editor keep between events
-    int EditedRow = 0;              // card-list row of the card being edited
-    quint8 EditFromTest = 0;        // 0 card list, 1 self-graded test, 2 written test
-    quint8 EditingExistingCard = 0; // 1 while the editor stores over an existing card
-    quint8 CardSavedInEditor = 0;   // 1 once a card was stored since the editor opened
-    QString LastQuestionText;       // the texts of the card stored last
-    QString LastAnswerText;
+    int EditedRow = 0;       // card-list row of the card being edited
+    quint8 EditFromTest = 0; // 0 card list, 1 self-graded test, 2 written test
     int ListedCardCount = 0;
     quint8 EmptyBranch = 0;
     int RowToRestore = -1; // list row to focus after the next fill, -1 none
     quint8 DeletingCards = 0;
     quint8 ListDragging = 0;
-    quint8 CardListRefillPending = 0;    // 1: the card list is filled again when the main window is activated
-    std::array<quint8, 8> EditorState{}; // byte 0: the edited card's daily-practice switch
+    quint8 CardListRefillPending = 0; // 1: the card list is filled again when the main window is activated
     // --- what the drill and the screen switch keep
     quint8 ScreenSwitchDone = 1; // 0 while a screen switch runs
 

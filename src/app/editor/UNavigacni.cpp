@@ -434,19 +434,13 @@ void TFNavigacni::LeaveDrill()
 bool TFNavigacni::CardUnsaved() const
 {
     TFEditor* e = FEditor;
-    const QString question = e->CardEdit.MCesky->toPlainText();
-    const QString answer = e->CardEdit.MAnglicky->toPlainText();
-    if (question.isEmpty() && answer.isEmpty())
+    if (e->CardEdit.IsEmpty())
         return false;
     const int index = e->EditedCardIndex;
     if (!DMan || index < 0 || std::size_t(index) >= DMan->CardTable.size())
         return true;
     const TVocabulary& card = DMan->CardTable[std::size_t(index)];
-    // Typed and stored texts compared in the form the card table keeps.
-    if (TDMan::StoredCardText(question) != TDMan::StoredCardText(card.Question)
-        || TDMan::StoredCardText(answer) != TDMan::StoredCardText(card.Answer))
-        return true;
-    if ((FEditor->EditorState[0] != 0) != ((card.LearningState & 1) == 0))
+    if (!e->CardEdit.Matches(card))
         return true;
     const auto code = [](std::uint16_t stored) { return stored == kLanguageUnset ? -1 : int(stored); };
     return code(card.QuestionLanguage) != e->Languages.CurrentQuestionLanguage()
@@ -468,7 +462,7 @@ bool TFNavigacni::KeepUnsavedCard()
     // The queue's copy of the card being asked takes the saved texts;
     // grading would otherwise write the old ones back.
     if (Zkouseni && FEditor->EditFromTest != 0 && Zkouseni->FrontIndex() == e->EditedCardIndex)
-        Zkouseni->SetFrontTexts(e->CardEdit.MCesky->toPlainText(), e->CardEdit.MAnglicky->toPlainText());
+        Zkouseni->SetFrontTexts(e->CardEdit.QuestionText(), e->CardEdit.AnswerText());
     return true;
 }
 
@@ -492,7 +486,8 @@ quint8 TFNavigacni::DotazKUlozeni(int returnMode, TEditorScreen targetScreen)
         e->DailyPracticeRunning = 0;
     e->NastavVzhled(targetScreen);
     // Leaving new cards behind is worth a word, once.
-    if (before == TEditorScreen::NewCard && FEditor->CardSavedInEditor == 1 && Reklama && Reklama->PictureBoard1 == 0)
+    if (before == TEditorScreen::NewCard && FEditor->CardEdit.CardSavedInEditor() == 1 && Reklama
+        && Reklama->PictureBoard1 == 0)
         e->ShowPictureBoard(UiTexts::NewFlashcardsCongratulation,
                             mq::ResolvePath(QStringLiteral("images/pozadi/") + UiTexts::NewFlashcardsPicture));
     return 1;

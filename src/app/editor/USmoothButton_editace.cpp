@@ -25,8 +25,8 @@ void TFSmoothButton_editace::Buttons(TSmoothButton* (&out)[9]) const
 {
     const TCardEditScreen& e = FEditor->CardEdit;
     const TCardListScreen& l = FEditor->CardList;
-    TSmoothButton* const all[9] = {e.Vlozit,       e.Bstorno,      e.UlozeniSl,
-                                   e.BSmaz,        l.SeznamImport, l.SeznamSmaz,
+    TSmoothButton* const all[9] = {e.Vlozit(),     e.Bstorno(),    e.UlozeniSl(),
+                                   e.BSmaz(),      l.SeznamImport, l.SeznamSmaz,
                                    l.SeznamEdituj, l.SeznamInfo,   FEditor->SyncReview.PotvrdSynch()};
     std::copy(std::begin(all), std::end(all), std::begin(out));
 }
@@ -57,10 +57,10 @@ void TFSmoothButton_editace::Actualize(int mode)
     const TCardListScreen& l = FEditor->CardList;
     switch (mode) {
     case 1:
-        shown = {e.Vlozit, e.Bstorno};
+        shown = {e.Vlozit(), e.Bstorno()};
         break;
     case 2:
-        shown = {e.UlozeniSl, e.BSmaz};
+        shown = {e.UlozeniSl(), e.BSmaz()};
         break;
     case 3:
         shown = {l.SeznamEdituj, l.SeznamSmaz, l.SeznamInfo, l.SeznamImport};

@@ -875,8 +875,8 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
         {screens_.CardList.ListView1, 4, 0, 0, 0, 68},
     };
     const std::pair<QWidget*, int> memo[] = {
-        {screens_.CardEdit.MCesky, 0}, {screens_.CardEdit.MAnglicky, 1}, {screens_.Drill.MZKC(), 0},
-        {screens_.Drill.MZKA(), 1},    {screens_.Drill.MPisZKC(), 0},    {screens_.Drill.MPisZKA(), 1},
+        {screens_.CardEdit.MCesky(), 0}, {screens_.CardEdit.MAnglicky(), 1}, {screens_.Drill.MZKC(), 0},
+        {screens_.Drill.MZKA(), 1},      {screens_.Drill.MPisZKC(), 0},      {screens_.Drill.MPisZKA(), 1},
     };
     BoxVocabulary->DeactivateAll();
     for (QWidget* c : controls) {
@@ -1383,7 +1383,7 @@ void TPaint::SizeCardEdit()
     // The Daily-practice switch leads the edit bar's row, clear of the answer
     // box and its captions: the bar's buttons share what is left of the row.
     QWidget* barHost = controls_.EditBar ? controls_.EditBar->parentWidget() : nullptr;
-    if (QWidget* daily = screens_.TestStart.PouzitVDT(); daily && barHost) {
+    if (QWidget* daily = screens_.CardEdit.PouzitVDT(); daily && barHost) {
         const QRect bar = controls_.EditBar->geometry();
         const QSize d(48, 24); // the switch picture's size
         const int room = d.width() + (Compact() ? 6 : 12);
@@ -1405,8 +1405,8 @@ void TPaint::PlaceCopyButtons(int barRoom)
     // boxes give up the room.
     QWidget* const work = controls_.WorkForm;
     QWidget* const bar = controls_.EditBar;
-    QWidget* const daily = screens_.TestStart.PouzitVDT();
-    QWidget* const buttons[2] = {screens_.CardEdit.VlozitKop, screens_.CardEdit.VlozitRev};
+    QWidget* const daily = screens_.CardEdit.PouzitVDT();
+    QWidget* const buttons[2] = {screens_.CardEdit.VlozitKop(), screens_.CardEdit.VlozitRev()};
     if (!work || !bar || bar->parentWidget() != work->parentWidget())
         return;
     const int rowHeight = Compact() ? 26 : 32;
@@ -1454,7 +1454,7 @@ void TPaint::LayoutCardEdit(int editKind, int visibility)
         sp->setHandleWidth(editKind == 3 ? 1 : 25);
     SizeCardListSlide();
     SizeCardEdit();
-    Boxes({editKind == 3 ? nullptr : controls_.Tree_View1, screens_.CardEdit.MCesky, screens_.CardEdit.MAnglicky});
+    Boxes({editKind == 3 ? nullptr : controls_.Tree_View1, screens_.CardEdit.MCesky(), screens_.CardEdit.MAnglicky()});
     ShowIf(controls_.EditBar, true);
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(editKind == 1 ? 1 : 2);

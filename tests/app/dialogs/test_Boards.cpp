@@ -134,10 +134,10 @@ protected:
     {
         FEditor->NastavVzhled(TEditorScreen::NewCard);
         TCardEditScreen& e = FEditor->CardEdit;
-        e.MCesky->setPlainText(question);
-        e.MAnglicky->setPlainText(QStringLiteral("answer"));
-        QTest::mouseClick(e.Vlozit, Qt::LeftButton);
-        QTest::mouseClick(e.Bstorno, Qt::LeftButton);
+        e.MCesky()->setPlainText(question);
+        e.MAnglicky()->setPlainText(QStringLiteral("answer"));
+        QTest::mouseClick(e.Vlozit(), Qt::LeftButton);
+        QTest::mouseClick(e.Bstorno(), Qt::LeftButton);
     }
 };
 
@@ -178,7 +178,23 @@ TEST_F(PictureBoard, NewCardsOfTheEditorCongratulateUntilTheBoardIsTickedAway)
 TEST_F(PictureBoard, LeavingWithoutANewCardShowsNone)
 {
     FEditor->NastavVzhled(TEditorScreen::NewCard);
-    QTest::mouseClick(FEditor->CardEdit.Bstorno, Qt::LeftButton);
+    QTest::mouseClick(FEditor->CardEdit.Bstorno(), Qt::LeftButton);
+    EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
+    EXPECT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr);
+}
+
+// The editor counts the cards stored since it was opened: opened again, it
+// has stored none until a card is stored, however many it stored before.
+TEST_F(PictureBoard, AnEditorOpenedAgainCountsOnlyItsOwnCards)
+{
+    CreateCardAndFinish(QStringLiteral("dog"));
+    auto* board = ShownWindow<TTabuleSObrazkem>();
+    ASSERT_NE(board, nullptr);
+    QTest::mouseClick(board->BOk, Qt::LeftButton);
+    ASSERT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr);
+    FEditor->NastavVzhled(TEditorScreen::NewCard);
+    EXPECT_EQ(FEditor->CardEdit.CardSavedInEditor(), 0);
+    QTest::mouseClick(FEditor->CardEdit.Bstorno(), Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr);
 }
@@ -232,19 +248,19 @@ TEST_F(PictureBoard, DailyPracticeSwitchShowsItsStateUnderThePointer)
     const auto showing = [](const char* name) {
         const QImage expected =
             LoadSkinPicture(QStringLiteral("images/navigacni/") + QLatin1String(name) + QStringLiteral(".bmp"));
-        return !expected.isNull() && FEditor->TestStart.PouzitVDT()->MainBitmap() == expected;
+        return !expected.isNull() && FEditor->CardEdit.PouzitVDT()->MainBitmap() == expected;
     };
     const auto hover = [](bool in) {
         QEvent e(in ? QEvent::Enter : QEvent::Leave);
-        QApplication::sendEvent(FEditor->TestStart.PouzitVDT(), &e);
+        QApplication::sendEvent(FEditor->CardEdit.PouzitVDT(), &e);
     };
     FEditor->NastavVzhled(TEditorScreen::NewCard);
-    FEditor->EditorState[0] = 1;
+    FEditor->CardEdit.SetDailyPractice(true);
     hover(true);
     EXPECT_TRUE(showing("StavDTEnableMouse"));
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::IncludeInDailyTraining + " ");
-    FEditor->TestStart.PouzitVDT()->click();
-    EXPECT_EQ(FEditor->EditorState[0], 0);
+    FEditor->CardEdit.PouzitVDT()->click();
+    EXPECT_FALSE(FEditor->CardEdit.DailyPractice());
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::DontIncludeInDailyTraining + " ");
     hover(true);
     EXPECT_TRUE(showing("StavDTDisableMouse"));

@@ -190,7 +190,7 @@ TEST_F(SettingsDialog, FontsAndColoursGoBackOnOkOnly)
     EXPECT_EQ(EditorSettings.EditColor, 0x332211);
     // The look is applied to the work form at once.
     EXPECT_EQ(FEditor->Drill.MZKC()->font().pointSize(), 14);
-    EXPECT_EQ(FEditor->CardEdit.MCesky->palette().color(QPalette::Base), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(FEditor->CardEdit.MCesky()->palette().color(QPalette::Base), QColor(0x11, 0x22, 0x33));
     const QByteArray file = SavedSettings();
     EXPECT_EQ(file.mid(12, 4), QByteArray("\x11\x22\x33\x00", 4));
 }

@@ -243,16 +243,16 @@ TEST_F(Cards, TabInTheQuestionMovesToTheAnswer)
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     TCardEditScreen& e = FEditor->CardEdit;
     QApplication::setActiveWindow(FMain);
-    e.MCesky->setFocus();
-    ASSERT_TRUE(e.MCesky->hasFocus());
-    QTest::keyClicks(e.MCesky, QStringLiteral("dog"));
-    QTest::keyClick(e.MCesky, Qt::Key_Tab);
-    EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("dog"));
-    EXPECT_TRUE(e.MAnglicky->hasFocus());
+    e.MCesky()->setFocus();
+    ASSERT_TRUE(e.MCesky()->hasFocus());
+    QTest::keyClicks(e.MCesky(), QStringLiteral("dog"));
+    QTest::keyClick(e.MCesky(), Qt::Key_Tab);
+    EXPECT_EQ(e.MCesky()->toPlainText(), QStringLiteral("dog"));
+    EXPECT_TRUE(e.MAnglicky()->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pes"));
-    EXPECT_EQ(e.MAnglicky->toPlainText(), QStringLiteral("pes"));
+    EXPECT_EQ(e.MAnglicky()->toPlainText(), QStringLiteral("pes"));
     // Tab in the answer stores the card, as before.
-    QTest::keyClick(e.MAnglicky, Qt::Key_Tab);
+    QTest::keyClick(e.MAnglicky(), Qt::Key_Tab);
     ASSERT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).Question, QStringLiteral("dog"));
     EXPECT_EQ(Card(0).Answer, QStringLiteral("pes"));
@@ -271,22 +271,22 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     // "Create + copy" and "Create + switch" stand in a row of their own over
     // "Create next" and "Done", below the answer's box.
     const int answerBottom =
-        e.MAnglicky->parentWidget()->mapToGlobal(QPoint(0, 0)).y() + e.MAnglicky->parentWidget()->height();
-    const int barTop = e.Vlozit->mapToGlobal(QPoint(0, 0)).y();
-    for (QPushButton* button : {static_cast<QPushButton*>(e.VlozitKop), static_cast<QPushButton*>(e.VlozitRev)}) {
+        e.MAnglicky()->parentWidget()->mapToGlobal(QPoint(0, 0)).y() + e.MAnglicky()->parentWidget()->height();
+    const int barTop = e.Vlozit()->mapToGlobal(QPoint(0, 0)).y();
+    for (QPushButton* button : {static_cast<QPushButton*>(e.VlozitKop()), static_cast<QPushButton*>(e.VlozitRev())}) {
         ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
         const int top = button->mapToGlobal(QPoint(0, 0)).y();
         EXPECT_GE(top, answerBottom);
         EXPECT_LE(top + button->height(), barTop);
         EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
     }
-    EXPECT_EQ(e.VlozitKop->text(), QStringLiteral("Create + copy"));
-    EXPECT_EQ(e.VlozitRev->text(), QStringLiteral("Create + switch"));
-    EXPECT_LT(e.VlozitKop->x() + e.VlozitKop->width(), e.VlozitRev->x());
+    EXPECT_EQ(e.VlozitKop()->text(), QStringLiteral("Create + copy"));
+    EXPECT_EQ(e.VlozitRev()->text(), QStringLiteral("Create + switch"));
+    EXPECT_LT(e.VlozitKop()->x() + e.VlozitKop()->width(), e.VlozitRev()->x());
 
-    Type(e.MCesky, QStringLiteral("dog\nhound"));
-    Type(e.MAnglicky, QString());
-    Click(e.Vlozit); // "Create next"
+    Type(e.MCesky(), QStringLiteral("dog\nhound"));
+    Type(e.MAnglicky(), QString());
+    Click(e.Vlozit()); // "Create next"
     ASSERT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).Question, QStringLiteral("dog\u00B6hound"));
     EXPECT_EQ(Card(0).Answer, QStringLiteral(" "));
@@ -294,31 +294,31 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     EXPECT_EQ(Card(0).BranchPath, (TBranchPath{1}));
     EXPECT_EQ(Card(0).QuestionLanguage, 5); // the database's: asked in the language learnt
     EXPECT_EQ(Card(0).AnswerLanguage, 3);
-    EXPECT_TRUE(e.MCesky->toPlainText().isEmpty());
-    EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
-    EXPECT_EQ(FEditor->CardSavedInEditor, 1);
+    EXPECT_TRUE(e.MCesky()->toPlainText().isEmpty());
+    EXPECT_TRUE(e.MAnglicky()->toPlainText().isEmpty());
+    EXPECT_EQ(FEditor->CardEdit.CardSavedInEditor(), 1);
 
-    Click(FEditor->TestStart.PouzitVDT()); // out of the daily practice
-    Type(e.MCesky, QStringLiteral("cat"));
-    Type(e.MAnglicky, QStringLiteral("kočka"));
-    Click(e.VlozitKop); // "Create + copy"
+    Click(FEditor->CardEdit.PouzitVDT()); // out of the daily practice
+    Type(e.MCesky(), QStringLiteral("cat"));
+    Type(e.MAnglicky(), QStringLiteral("kočka"));
+    Click(e.VlozitKop()); // "Create + copy"
     ASSERT_EQ(CardCount(), 2);
     EXPECT_EQ(Card(1).LearningState, 1);
-    EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("cat"));
-    EXPECT_EQ(e.MAnglicky->toPlainText(), QStringLiteral("kočka"));
+    EXPECT_EQ(e.MCesky()->toPlainText(), QStringLiteral("cat"));
+    EXPECT_EQ(e.MAnglicky()->toPlainText(), QStringLiteral("kočka"));
 
-    Click(e.VlozitRev); // "Create + switch"
+    Click(e.VlozitRev()); // "Create + switch"
     ASSERT_EQ(CardCount(), 3);
     EXPECT_EQ(Card(2).Question, QStringLiteral("cat"));
-    EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("kočka"));
-    EXPECT_EQ(e.MAnglicky->toPlainText(), QStringLiteral("cat"));
+    EXPECT_EQ(e.MCesky()->toPlainText(), QStringLiteral("kočka"));
+    EXPECT_EQ(e.MAnglicky()->toPlainText(), QStringLiteral("cat"));
 
     // A kept side that was empty comes back empty, not as the stored space.
-    Type(e.MCesky, QStringLiteral("only"));
-    Type(e.MAnglicky, QString());
-    Click(e.VlozitKop);
-    EXPECT_EQ(e.MCesky->toPlainText(), QStringLiteral("only"));
-    EXPECT_TRUE(e.MAnglicky->toPlainText().isEmpty());
+    Type(e.MCesky(), QStringLiteral("only"));
+    Type(e.MAnglicky(), QString());
+    Click(e.VlozitKop());
+    EXPECT_EQ(e.MCesky()->toPlainText(), QStringLiteral("only"));
+    EXPECT_TRUE(e.MAnglicky()->toPlainText().isEmpty());
     EXPECT_EQ(Model()->rowCount(), 4);
 }
 
@@ -327,14 +327,14 @@ TEST_F(Cards, BothMemosEmptyStoresNothing)
     ShowList();
     Click(FEditor->CardList.SeznamInfo); // "Create new"
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
-    Click(FEditor->CardEdit.Vlozit); // "Create next" with nothing typed
+    Click(FEditor->CardEdit.Vlozit()); // "Create next" with nothing typed
     ASSERT_EQ(answers_.asked().size(), 1u);
     EXPECT_EQ(answers_.asked()[0].text,
               QStringLiteral("You have to fill in the question or the answer of the flashcard"));
     EXPECT_EQ(CardCount(), 0);
-    EXPECT_EQ(FEditor->CardSavedInEditor, 0);
+    EXPECT_EQ(FEditor->CardEdit.CardSavedInEditor(), 0);
     // "Done" with nothing typed goes back without asking.
-    Click(FEditor->CardEdit.Bstorno);
+    Click(FEditor->CardEdit.Bstorno());
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(answers_.asked().size(), 1u);
 }
@@ -351,14 +351,14 @@ TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(Model()->index(1, 2)).center());
     Click(FEditor->CardList.SeznamEdituj); // "Edit"
     ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard);
-    EXPECT_EQ(FEditor->EditingExistingCard, 1);
-    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q1"));
+    EXPECT_EQ(FEditor->CardEdit.EditingExistingCard(), 1);
+    EXPECT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("q1"));
     // A card being edited is not created again: the creating buttons are gone.
-    EXPECT_FALSE(FEditor->CardEdit.VlozitKop->isVisible());
-    EXPECT_FALSE(FEditor->CardEdit.VlozitRev->isVisible());
-    Type(FEditor->CardEdit.MAnglicky, QStringLiteral("new"));
-    Click(FEditor->TestStart.PouzitVDT()); // out of the daily practice: state 2 becomes 3
-    Click(FEditor->CardEdit.UlozeniSl);
+    EXPECT_FALSE(FEditor->CardEdit.VlozitKop()->isVisible());
+    EXPECT_FALSE(FEditor->CardEdit.VlozitRev()->isVisible());
+    Type(FEditor->CardEdit.MAnglicky(), QStringLiteral("new"));
+    Click(FEditor->CardEdit.PouzitVDT()); // out of the daily practice: state 2 becomes 3
+    Click(FEditor->CardEdit.UlozeniSl());
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(CardCount(), 2);
     EXPECT_EQ(Card(1).Answer, QStringLiteral("new"));
@@ -400,10 +400,10 @@ TEST_F(Cards, EscapeInAMemoGoesBackAsTheBackArrowDoes)
         if (FEditor->Screen != TEditorScreen::NewCard)
             Click(FEditor->CardList.SeznamInfo); // "Create new"
         ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
-        e.MCesky->clear();
-        e.MAnglicky->clear();
+        e.MCesky()->clear();
+        e.MAnglicky()->clear();
         QApplication::setActiveWindow(FMain);
-        TARichEdit* memo = c.inAnswer ? e.MAnglicky : e.MCesky;
+        TARichEdit* memo = c.inAnswer ? e.MAnglicky() : e.MCesky();
         memo->setFocus();
         ASSERT_TRUE(memo->hasFocus());
         QTest::keyClicks(memo, QString::fromLatin1(c.typed));
@@ -466,7 +466,7 @@ TEST_F(Cards, DoneWithoutChangesAddsNoCopy)
     ShowList();
     List()->SelectOnly({0});
     Click(FEditor->CardList.SeznamEdituj); // "Edit"
-    Click(FEditor->CardEdit.Bstorno);      // "Done"
+    Click(FEditor->CardEdit.Bstorno());    // "Done"
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).TextsChanged, 0);
@@ -508,11 +508,11 @@ TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
     List()->SelectOnly({0});
     Click(FEditor->CardList.SeznamEdituj);
     answers_.push(mq::IdNo);
-    Click(FEditor->CardEdit.BSmaz);
+    Click(FEditor->CardEdit.BSmaz());
     EXPECT_EQ(CardCount(), 6);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     answers_.push(mq::IdYes);
-    Click(FEditor->CardEdit.BSmaz);
+    Click(FEditor->CardEdit.BSmaz());
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     ASSERT_EQ(CardCount(), 5);
     EXPECT_EQ(Card(0).Question, QStringLiteral("q1"));
@@ -576,23 +576,62 @@ TEST_F(Cards, MemosKeepWithinTheCardFileLimit)
 {
     ShowList();
     Click(FEditor->CardList.SeznamInfo); // "Create new"
-    TARichEdit* memo = FEditor->CardEdit.MCesky;
+    TARichEdit* memo = FEditor->CardEdit.MCesky();
     memo->setFocus();
     QApplication::clipboard()->setText(QString(1000, QLatin1Char('x')));
     memo->setPlainText(QStringLiteral("ab"));
     QTextCursor at = memo->textCursor();
     at.setPosition(1);
     memo->setTextCursor(at);
-    FEditor->CardEdit.Vloit1->trigger(); // the memo's menu: paste
+    FEditor->CardEdit.Vloit1()->trigger(); // the memo's menu: paste
     EXPECT_EQ(memo->toPlainText().size(), kMaxCardTextUnits);
     EXPECT_TRUE(memo->toPlainText().startsWith(QLatin1Char('a')));
     EXPECT_TRUE(memo->toPlainText().endsWith(QLatin1Char('b'))); // the typed text stays whole
-    FEditor->CardEdit.MAnglicky->setPlainText(QString(2000, QLatin1Char('y')));
-    EXPECT_EQ(FEditor->CardEdit.MAnglicky->toPlainText().size(), kMaxCardTextUnits);
-    Click(FEditor->CardEdit.Vlozit); // "Create next"
+    FEditor->CardEdit.MAnglicky()->setPlainText(QString(2000, QLatin1Char('y')));
+    EXPECT_EQ(FEditor->CardEdit.MAnglicky()->toPlainText().size(), kMaxCardTextUnits);
+    Click(FEditor->CardEdit.Vlozit()); // "Create next"
     ASSERT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).Question.size(), kMaxCardTextUnits);
     EXPECT_EQ(Card(0).Answer.size(), kMaxCardTextUnits);
+}
+
+// The memos' pop-up menu works on the memo in focus: copy takes its selection
+// with the line breaks as typed, paste goes over the selection, and select all
+// selects the question, wherever the focus is.
+TEST_F(Cards, TheMemoMenuCopiesPastesAndSelectsInTheFocusedMemo)
+{
+    ShowList();
+    Click(FEditor->CardList.SeznamInfo); // "Create new"
+    const TCardEditScreen& e = FEditor->CardEdit;
+    QApplication::setActiveWindow(FMain);
+    e.MAnglicky()->setPlainText(QStringLiteral("one\ntwo"));
+    e.MAnglicky()->setFocus();
+    ASSERT_TRUE(e.MAnglicky()->hasFocus());
+    e.MAnglicky()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    e.Koprovat1()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
+
+    e.MCesky()->setPlainText(QStringLiteral("dog"));
+    e.MCesky()->setFocus();
+    e.MCesky()->selectAll();
+    e.Vloit1()->trigger();
+    EXPECT_EQ(e.MCesky()->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(e.MAnglicky()->toPlainText(), QStringLiteral("one\ntwo"));
+
+    // A copy from a control that is not a memo leaves the clipboard alone.
+    FEditor->CardList.ListView1->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    e.Koprovat1()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+
+    QTextCursor answerCursor = e.MAnglicky()->textCursor();
+    answerCursor.clearSelection();
+    e.MAnglicky()->setTextCursor(answerCursor);
+    e.MAnglicky()->setFocus();
+    e.Oznaitve1()->trigger();
+    EXPECT_EQ(e.MCesky()->textCursor().selectedText(), QStringLiteral("one\u2029two"));
+    EXPECT_FALSE(e.MAnglicky()->textCursor().hasSelection());
 }
 
 TEST_F(Cards, ALongFolderKeepsItsRowAfterARefill)
@@ -605,8 +644,8 @@ TEST_F(Cards, ALongFolderKeepsItsRowAfterARefill)
     List()->setCurrentIndex(Model()->index(3500, 0));
     const int card = Model()->CardIndex(3500);
     Click(FEditor->CardList.SeznamEdituj);
-    Type(FEditor->CardEdit.MCesky, QStringLiteral("changed"));
-    Click(FEditor->CardEdit.UlozeniSl);
+    Type(FEditor->CardEdit.MCesky(), QStringLiteral("changed"));
+    Click(FEditor->CardEdit.UlozeniSl());
     ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(Card(card).Question, QStringLiteral("changed"));
     EXPECT_EQ(List()->SelectedRows(), std::vector<int>{3500});

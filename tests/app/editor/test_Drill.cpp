@@ -530,7 +530,7 @@ TEST_F(Drill, ShrinkingAndEnlargingTheWindowKeepsTheTextsShown)
     FNavigacni->ICOKrizekMouseUp();
     FEditor->NastavVzhled(TEditorScreen::NewCard);
     QApplication::processEvents();
-    QTextEdit* card = FEditor->CardEdit.MCesky;
+    QTextEdit* card = FEditor->CardEdit.MCesky();
     card->setPlainText(QStringLiteral("one\ntwo\nthree"));
     QApplication::processEvents();
     ASSERT_TRUE(shown(card));
@@ -592,8 +592,8 @@ TEST_F(Drill, TypedLineBreaksAreStoredAsPilcrowsAndAnUnchangedCardIsSaved)
     ASSERT_EQ(Zkouseni->FrontIndex(), 0);
     FMain->Editujslovicko1->trigger();
     ASSERT_EQ(Step(), std::make_pair(3, 0));
-    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("line one\nline two"));
-    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
+    EXPECT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("line one\nline two"));
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky()->toPlainText().isEmpty());
     ASSERT_FALSE(FNavigacni->CardUnsaved());
     QTest::mouseClick(FNavigacni->ICOKrizek, Qt::LeftButton);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
@@ -602,7 +602,7 @@ TEST_F(Drill, TypedLineBreaksAreStoredAsPilcrowsAndAnUnchangedCardIsSaved)
     // Edited: the save guard stores the texts with pilcrows, the table and the
     // test's own copy alike.
     FMain->Editujslovicko1->trigger();
-    FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("line one\nline two\nthree"));
+    FEditor->CardEdit.MCesky()->setPlainText(QStringLiteral("line one\nline two\nthree"));
     bool asked = false;
     WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
         asked = true;
@@ -666,7 +666,7 @@ TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
         while (DMan->CardTable.size() > 1)
             DMan->DeleteWord(int(DMan->CardTable.size()) - 1);
         FEditor->NastavVzhled(TEditorScreen::NewCard);
-        QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("typed"));
+        QTest::keyClicks(FEditor->CardEdit.MCesky(), QStringLiteral("typed"));
         QString asked;
         WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
             asked = d->windowTitle() + QLatin1Char('|') + d->Label1->text();
@@ -683,10 +683,10 @@ TEST_F(Drill, SaveGuardBeforeASwitchAsksTheSaveCardDialog)
         EXPECT_EQ(FEditor->Screen, c.screenAfter);
         EXPECT_EQ(DMan->CardTable.size(), c.cardsAfter);
         if (c.screenAfter == TEditorScreen::NewCard) {
-            EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("typed")); // still on screen
+            EXPECT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("typed")); // still on screen
             EXPECT_EQ(FNavigacni->SelectedMode(), TFNavigacni::kSeznam);
         }
-        FEditor->CardEdit.MCesky->clear();
+        FEditor->CardEdit.MCesky()->clear();
     }
     EXPECT_EQ(Card(1).Question, QStringLiteral("typed"));
     EXPECT_TRUE(answers_.asked().empty()); // the dialog, never a message box
@@ -727,16 +727,16 @@ TEST_F(Drill, BackArrowAsksBeforeLeavingATypedCard)
             StartTest();
             FMain->Editujslovicko1->trigger();
             ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard);
-            FEditor->CardEdit.MCesky->clear();
+            FEditor->CardEdit.MCesky()->clear();
         } else {
             FEditor->NastavVzhled(TEditorScreen::NewCard);
         }
         if (FEditor->PaintEngine->LayoutMode != 5)
             FEditor->PaintEngine->LayoutCardEdit(c.fromDrill ? 3 : 1, 0);
         ASSERT_EQ(FEditor->PaintEngine->LayoutMode, 5);
-        FEditor->CardEdit.MCesky->setFocus();
-        QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("souris"));
-        FEditor->CardEdit.MAnglicky->setPlainText(QStringLiteral("mouse"));
+        FEditor->CardEdit.MCesky()->setFocus();
+        QTest::keyClicks(FEditor->CardEdit.MCesky(), QStringLiteral("souris"));
+        FEditor->CardEdit.MAnglicky()->setPlainText(QStringLiteral("mouse"));
         bool asked = false;
         WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
             asked = true;
@@ -750,7 +750,7 @@ TEST_F(Drill, BackArrowAsksBeforeLeavingATypedCard)
             found = found || card.Question == QStringLiteral("souris");
         EXPECT_EQ(found, c.stored);
         if (IsCardEditing(c.screenAfter)) {
-            EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris")); // still on screen
+            EXPECT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("souris")); // still on screen
         }
         EXPECT_TRUE(answers_.asked().empty());
     }
@@ -793,7 +793,7 @@ TEST_F(Drill, EveryWayOutOfATypedCardAsks)
             OpenCards(1);
             EditorSettings.UzavreniDatab = 0;
             FEditor->NastavVzhled(TEditorScreen::NewCard);
-            QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("souris"));
+            QTest::keyClicks(FEditor->CardEdit.MCesky(), QStringLiteral("souris"));
             bool asked = false;
             WhenModal<TDialog_UlozSlovicko>([&](TDialog_UlozSlovicko* d) {
                 asked = true;
@@ -817,7 +817,7 @@ TEST_F(Drill, EveryWayOutOfATypedCardAsks)
                 EXPECT_LE(answers.asked().size(), 1u); // at most the exit's own question
                 EXPECT_EQ(DatabaseOpen, 1);
                 EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
-                EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("souris"));
+                EXPECT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("souris"));
                 EXPECT_EQ(DMan->CardTable.size(), 1u);
                 EXPECT_TRUE(FMain->isVisible());
                 EXPECT_FALSE(dir_->exists(QStringLiteral("DATA/VCL/V001.VCB")));
@@ -1186,10 +1186,10 @@ TEST_F(Drill, BackFromEditingTheAskedCardTheDrillLooksAsBefore)
     FMain->Editujslovicko1->trigger();
     ASSERT_EQ(Step(), std::make_pair(3, 0));
     // The card asked is there to edit, out of the learning slide.
-    EXPECT_TRUE(FEditor->CardEdit.MCesky->isVisible());
-    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->isVisible());
-    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q0"));
-    FEditor->CardEdit.UlozeniSl->Click();
+    EXPECT_TRUE(FEditor->CardEdit.MCesky()->isVisible());
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky()->isVisible());
+    EXPECT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("q0"));
+    FEditor->CardEdit.UlozeniSl()->Click();
     QApplication::processEvents();
     ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill);
     ASSERT_TRUE(d.MZKC()->isVisible());
@@ -1223,7 +1223,7 @@ TEST_F(Drill, BackFromEditingBeforeTheTypedAnswerTheQuestionWaitsForIt)
     const QString caption = FNavigacni->Popis->text();
     FMain->Editujslovicko1->trigger();
     ASSERT_EQ(Step(), std::make_pair(3, 0));
-    FEditor->CardEdit.UlozeniSl->Click();
+    FEditor->CardEdit.UlozeniSl()->Click();
     QApplication::processEvents();
     ASSERT_EQ(Step(), std::make_pair(5, 1));
     EXPECT_EQ(d.MPisZKC()->toPlainText(), asked);
@@ -1270,8 +1270,8 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
         FMain->Editujslovicko1->trigger();
         EXPECT_EQ(Step(), std::make_pair(3, 0));
         EXPECT_EQ(FEditor->EditedCardIndex, expected);
-        EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q%1").arg(expected));
-        EXPECT_EQ(FEditor->CardEdit.MAnglicky->toPlainText(), QStringLiteral("a%1").arg(expected));
+        EXPECT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("q%1").arg(expected));
+        EXPECT_EQ(FEditor->CardEdit.MAnglicky()->toPlainText(), QStringLiteral("a%1").arg(expected));
         // The drill's question boxes are gone; the editor's are shown.
         EXPECT_FALSE(FEditor->Drill.MZKC()->isVisible());
         EXPECT_FALSE(FEditor->Drill.MPisZKC()->isVisible());
@@ -1373,7 +1373,7 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
     list->SelectOnly({1, 3});
     FMain->Editujslovicko1->trigger();
     ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard);
-    const QString edited = FEditor->CardEdit.MCesky->toPlainText();
+    const QString edited = FEditor->CardEdit.MCesky()->toPlainText();
     answers_.push(mq::IdYes);
     FMain->Smazslovicko1->trigger();
     ASSERT_EQ(DMan->CardTable.size(), 3u);
@@ -1477,12 +1477,12 @@ TEST_F(Drill, WorkFormHotKeyStoresTheTypedCard)
         Fstrom->SelectNode(0);
         if (c.screen == TEditorScreen::EditCard) {
             FEditor->EditedCardIndex = 0;
-            FEditor->EditingExistingCard = 1;
+            FEditor->CardEdit.SetEditingExistingCard(true);
         }
         FEditor->NastavVzhled(c.screen);
         if (c.screen != TEditorScreen::CardList) {
-            FEditor->CardEdit.MCesky->setPlainText(QString::fromLatin1(c.question));
-            FEditor->CardEdit.MAnglicky->setPlainText(c.question[0] ? QStringLiteral("dog") : QString());
+            FEditor->CardEdit.MCesky()->setPlainText(QString::fromLatin1(c.question));
+            FEditor->CardEdit.MAnglicky()->setPlainText(c.question[0] ? QStringLiteral("dog") : QString());
         }
         mq::HotKeyEvent press(c.otherId ? mq::GlobalAddAtom(QStringLiteral("Hotkey2")) : FEditor->HotKeyId);
         QApplication::sendEvent(FEditor, &press);
@@ -1493,8 +1493,8 @@ TEST_F(Drill, WorkFormHotKeyStoresTheTypedCard)
         EXPECT_EQ(DMan->CardTable.size(), c.stored && c.screen == TEditorScreen::NewCard ? 2u : 1u);
         if (c.stored) {
             EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
-            EXPECT_TRUE(FEditor->CardEdit.MCesky->toPlainText().isEmpty());
-            EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
+            EXPECT_TRUE(FEditor->CardEdit.MCesky()->toPlainText().isEmpty());
+            EXPECT_TRUE(FEditor->CardEdit.MAnglicky()->toPlainText().isEmpty());
             EXPECT_EQ(FEditor->EditedCardIndex, int(DMan->CardTable.size()));
         } else {
             EXPECT_EQ(FEditor->Screen, c.screen);

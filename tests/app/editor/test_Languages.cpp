@@ -116,11 +116,11 @@ TEST_F(EditorLanguages, BoxesShowTheSidesLanguagesAndKeyboards)
     mq::SetLanguageKeyboard(kCzech, kCzechLayout);
     FEditor->NastavVzhled(TEditorScreen::EditCard);
     // The boxes of the editor exist once its layout has been shown.
-    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MCesky, 0);
-    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MAnglicky, 1);
+    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MCesky(), 0);
+    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MAnglicky(), 1);
     FEditor->NaplnJazyky(true, 1);
-    const TBoxRecord* question = BoxVocabulary->Find(FEditor->CardEdit.MCesky);
-    const TBoxRecord* answer = BoxVocabulary->Find(FEditor->CardEdit.MAnglicky);
+    const TBoxRecord* question = BoxVocabulary->Find(FEditor->CardEdit.MCesky());
+    const TBoxRecord* answer = BoxVocabulary->Find(FEditor->CardEdit.MAnglicky());
     EXPECT_EQ(question->LanguageName->text(), QStringLiteral("Czech"));
     EXPECT_EQ(question->KeyboardCode->text(), QStringLiteral("[CS]"));
     EXPECT_FALSE(question->SpeakerEnabled); // no voice has Czech's language identifier
@@ -131,8 +131,8 @@ TEST_F(EditorLanguages, BoxesShowTheSidesLanguagesAndKeyboards)
 
     FEditor->NaplnJazykyPrimo(true, 68, -1);
     EXPECT_EQ(question->LanguageName->text(), UiTexts::NotDefined);
-    EXPECT_EQ(Tag(FEditor->CardEdit.MCesky), -1);
-    EXPECT_EQ(Tag(FEditor->CardEdit.MAnglicky), -1);
+    EXPECT_EQ(Tag(FEditor->CardEdit.MCesky()), -1);
+    EXPECT_EQ(Tag(FEditor->CardEdit.MAnglicky()), -1);
 }
 
 TEST_F(EditorLanguages, SwitchOptionExchangesTheSidesOfTestsButNotOfDailyPractice)
@@ -173,7 +173,7 @@ TEST_F(EditorLanguages, LanguageMenusOfTheEditorSetTheCurrentAndNewCardLanguages
     FEditor->Languages.Menujazyk2()->trigger();
     EXPECT_EQ(FEditor->Languages.CurrentQuestionLanguage(), kEnglish);
     EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), kEnglish);
-    EXPECT_EQ(Tag(FEditor->CardEdit.MCesky), kEnglish);
+    EXPECT_EQ(Tag(FEditor->CardEdit.MCesky()), kEnglish);
     FEditor->Languages.MenuJazyk1Odp()->trigger();
     EXPECT_EQ(FEditor->Languages.CurrentAnswerLanguage(), kCzech);
     EXPECT_EQ(FEditor->Languages.NewCardAnswerLanguage(), kCzech);
@@ -204,7 +204,7 @@ TEST_F(EditorLanguages, NewCardAsksInTheLanguageLearnt)
     FEditor->NastavVzhled(TEditorScreen::NewCard);
     EXPECT_EQ(FEditor->Languages.CurrentQuestionLanguage(), kEnglish);
     EXPECT_EQ(FEditor->Languages.CurrentAnswerLanguage(), kCzech);
-    EXPECT_EQ(Tag(FEditor->CardEdit.MCesky), kEnglish);
+    EXPECT_EQ(Tag(FEditor->CardEdit.MCesky()), kEnglish);
     FEditor->NastavJazykyDatabaze(); // as an open sets them: the same pair
     EXPECT_EQ(FEditor->Languages.NewCardQuestionLanguage(), kEnglish);
     EXPECT_EQ(FEditor->Languages.NewCardAnswerLanguage(), kCzech);
@@ -262,8 +262,8 @@ TEST_F(EditorLanguages, SpeakerMenuTogglesSpeakingAutomaticallyAndOffersAMissing
     Start();
     OpenCards();
     FEditor->NastavVzhled(TEditorScreen::EditCard);
-    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MCesky, 0);
-    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MAnglicky, 1);
+    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MCesky(), 0);
+    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MAnglicky(), 1);
     FEditor->NaplnJazykyPrimo(true, kFrench, kRussian);
     if (!Speech->EnumeratorReady())
         GTEST_SKIP() << "no speech synthesiser data";
@@ -326,12 +326,12 @@ TEST_F(EditorLanguages, SpeakerOfALanguageWithoutAVoiceStillOffersItsMenu)
     Start();
     OpenCards();
     FEditor->NastavVzhled(TEditorScreen::EditCard);
-    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MCesky, 0);
-    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MAnglicky, 1);
+    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MCesky(), 0);
+    BoxVocabulary->AddMemoBox(FEditor->CardEdit.MAnglicky(), 1);
     Speech->Engines().clear(); // no voice installed
     FEditor->NaplnJazykyPrimo(true, kCzech, kRussian);
-    const TBoxRecord* question = BoxVocabulary->Find(FEditor->CardEdit.MCesky);
-    const TBoxRecord* answer = BoxVocabulary->Find(FEditor->CardEdit.MAnglicky);
+    const TBoxRecord* question = BoxVocabulary->Find(FEditor->CardEdit.MCesky());
+    const TBoxRecord* answer = BoxVocabulary->Find(FEditor->CardEdit.MAnglicky());
     EXPECT_FALSE(question->SpeakerEnabled);
     EXPECT_TRUE(answer->SpeakerEnabled);
 
@@ -378,19 +378,19 @@ TEST_F(EditorLanguages, SpeakerClickSpeaksTheSideOrLooksForItsVoiceAgain)
         return true;
     });
     FEditor->NaplnJazykyPrimo(true, kCzech, kFrench);
-    FEditor->CardEdit.MAnglicky->setPlainText(QStringLiteral("Bonjour"));
-    FEditor->onclickPovoleneRepro(FEditor->CardEdit.MAnglicky);
+    FEditor->CardEdit.MAnglicky()->setPlainText(QStringLiteral("Bonjour"));
+    FEditor->onclickPovoleneRepro(FEditor->CardEdit.MAnglicky());
     EXPECT_GT(samples, 1000);
 
     // Czech has no voice at all: nothing is spoken and nothing offered.
     samples = 0;
-    FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("Dobry den"));
-    FEditor->onclickPovoleneRepro(FEditor->CardEdit.MCesky);
+    FEditor->CardEdit.MCesky()->setPlainText(QStringLiteral("Dobry den"));
+    FEditor->onclickPovoleneRepro(FEditor->CardEdit.MCesky());
     EXPECT_EQ(samples, 0);
 
     // A voice missing at start is found when the engines are looked at again.
     Speech->Engines().clear();
-    FEditor->onclickPovoleneRepro(FEditor->CardEdit.MAnglicky);
+    FEditor->onclickPovoleneRepro(FEditor->CardEdit.MAnglicky());
     EXPECT_GT(samples, 1000);
     EXPECT_TRUE(answers_.asked().empty());
 }
@@ -473,7 +473,7 @@ TEST_F(XvfbEditorKeyboard, ALayoutChangeToldToTheContainerFormIsRememberedForThe
     FMain->activateWindow();
     FEditor->NastavVzhled(TEditorScreen::EditCard);
     FEditor->NaplnJazyky(true, 0);
-    QTextEdit* answer = FEditor->CardEdit.MAnglicky;
+    QTextEdit* answer = FEditor->CardEdit.MAnglicky();
     Focus(answer); // English: no layout remembered yet
     // The program's own lock is not reported by the keyboard's notifier.
     mq::ActivateKeyboardLayout(std::uint32_t(kRussianLayout), 0);
@@ -495,8 +495,8 @@ TEST_F(XvfbEditorKeyboard, FocusSwitchesTheLayoutAndAHandSwitchIsRemembered)
     FEditor->NastavVzhled(TEditorScreen::EditCard);
     mq::SetLanguageKeyboard(kCzech, kCzechLayout);
     FEditor->NaplnJazyky(true, 0);
-    QTextEdit* question = FEditor->CardEdit.MCesky;
-    QTextEdit* answer = FEditor->CardEdit.MAnglicky;
+    QTextEdit* question = FEditor->CardEdit.MCesky();
+    QTextEdit* answer = FEditor->CardEdit.MAnglicky();
 
     Focus(question);
     EXPECT_EQ(Group(), 1);

@@ -397,7 +397,7 @@ TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
     // the card on screen and opens nothing. (The catalogue window itself needs
     // its browser engine: the command census opens it.)
     FEditor->NastavVzhled(TEditorScreen::NewCard);
-    QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("unsaved"));
+    QTest::keyClicks(FEditor->CardEdit.MCesky(), QStringLiteral("unsaved"));
     bool asked = false;
     QTimer::singleShot(0, [&asked] {
         if (auto* dialog = dynamic_cast<TDialog_UlozSlovicko*>(QApplication::activeModalWidget())) {
@@ -410,7 +410,7 @@ TEST_F(StartPanel, LinksOpenTheSitesPagesAndTheCatalogue)
     EXPECT_TRUE(asked);
     EXPECT_EQ(FInternetBrowser, nullptr); // no catalogue window was made
     EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
-    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("unsaved"));
+    EXPECT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("unsaved"));
 
     // The board's "Make flashcards" leads to the card list; the typed card
     // is given up on the way to the board.

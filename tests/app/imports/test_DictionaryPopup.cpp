@@ -63,7 +63,7 @@ protected:
     static std::pair<QString, QString> NewCard()
     {
         EXPECT_EQ(FEditor->Screen, TEditorScreen::NewCard);
-        return {FEditor->CardEdit.MCesky->toPlainText(), FEditor->CardEdit.MAnglicky->toPlainText()};
+        return {FEditor->CardEdit.MCesky()->toPlainText(), FEditor->CardEdit.MAnglicky()->toPlainText()};
     }
 
     THledaniPolozek* popup_ = nullptr;
@@ -245,8 +245,8 @@ TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOther
     EXPECT_EQ(popup_->ListView2->topLevelItem(0)->text(1), "maison | bleue");
     popup_->JakoNovouKartClick();
     EXPECT_EQ(NewCard(), (std::pair<QString, QString>{"maison\nbleue", "house"}));
-    FEditor->CardEdit.MCesky->clear();
-    FEditor->CardEdit.MAnglicky->clear();
+    FEditor->CardEdit.MCesky()->clear();
+    FEditor->CardEdit.MAnglicky()->clear();
     FEditor->NastavVzhled(TEditorScreen::CardList);
 
     // Going to the card selects its folder in the tree and the card in the list,
@@ -258,7 +258,7 @@ TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOther
     EXPECT_EQ(Session->CurrentBranchPath(), Path({1, 1}));
     EXPECT_EQ(FEditor->SelectedCardIndices(), std::vector<int>{0});
     FEditor->MenuPridejSlovicko();
-    QTest::keyClicks(FEditor->CardEdit.MCesky, "door");
+    QTest::keyClicks(FEditor->CardEdit.MCesky(), "door");
     ASSERT_TRUE(FEditor->KliknutiNaUlozSlovicko());
     EXPECT_EQ(DMan->CardTable.back().BranchPath, Path({1, 1}));
     FEditor->NastavVzhled(TEditorScreen::CardList);

@@ -170,8 +170,8 @@ struct Board : ::testing::Test {
     QWidget* learningBar = new QWidget(&central);
     QWidget* editBar = new QWidget(&central);
     QWidget* cardEdit = new QWidget(&central);
-    QTextEdit* mcesky = Adopt(screens.CardEdit.MCesky, cardEdit);
-    QTextEdit* manglicky = Adopt(screens.CardEdit.MAnglicky, cardEdit);
+    QTextEdit* mcesky = Adopt(screens.CardEdit.MCesky(), cardEdit);
+    QTextEdit* manglicky = Adopt(screens.CardEdit.MAnglicky(), cardEdit);
     QLabel* nav[4] = {new QLabel(&central), new QLabel(&central), new QLabel(&central), new QLabel(&central)};
     TBoxVocabulary boxes;
     TPaint paint{screens};

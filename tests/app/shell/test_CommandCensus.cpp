@@ -215,7 +215,7 @@ Snapshot Take()
             s.controls << Describe(w);
     s.clipboard = QApplication::clipboard()->text();
     s.controls << QStringLiteral("help ") + FMain->HelpLabel->Caption();
-    for (quint8 byte : FEditor->EditorState)
+    for (quint8 byte : FEditor->CardEdit.EditorState())
         s.controls << QStringLiteral("state %1").arg(byte);
     return s;
 }
@@ -244,9 +244,9 @@ std::vector<std::pair<QMenu*, QWidget*>> Menus()
     add(Fstrom->PopupMenu1, Fstrom->Tree_View1);
     add(Fstrom->PopupMenu2, Fstrom->Tree_View1);
     add(FEditor->CardList.CardMenu, static_cast<QWidget*>(FEditor->CardList.ListView1));
-    add(FEditor->Languages.jazykyPopUp(), FEditor->CardEdit.MCesky);
-    add(FEditor->Languages.jazykyPopMenuOdpoved(), FEditor->CardEdit.MAnglicky);
-    add(FEditor->CardEdit.MemoMenu, FEditor->CardEdit.MCesky);
+    add(FEditor->Languages.jazykyPopUp(), FEditor->CardEdit.MCesky());
+    add(FEditor->Languages.jazykyPopMenuOdpoved(), FEditor->CardEdit.MAnglicky());
+    add(FEditor->CardEdit.MemoMenu(), FEditor->CardEdit.MCesky());
     add(FEditor->DatabaseList.DatabaseMenu(), static_cast<QWidget*>(FEditor->DatabaseList.LDatabaze()));
     return menus;
 }

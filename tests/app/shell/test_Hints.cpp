@@ -44,7 +44,7 @@ protected:
 TEST_F(Hints, FloatingHintsFollowTheSettingsSwitch)
 {
     FEditor->NastavVzhled(TEditorScreen::DatabaseList);
-    QWidget* grade = FEditor->CardEdit.Vlozit; // "Key shortcut: Tabulator"
+    QWidget* grade = FEditor->CardEdit.Vlozit(); // "Key shortcut: Tabulator"
     grade->show();
     Rest(grade);
     EXPECT_TRUE(QToolTip::isVisible());

@@ -88,15 +88,15 @@ TEST_F(HostForms, EditingBarLaysOutEachMode)
         std::vector<QRect> at;
     };
     const Case cases[] = {
-        {1, {e.Vlozit, e.Bstorno}, {QRect(0, 0, 240, 44), QRect(260, 0, 240, 44)}},
-        {2, {e.UlozeniSl, e.BSmaz}, {QRect(0, 0, 240, 44), QRect(260, 0, 240, 44)}},
+        {1, {e.Vlozit(), e.Bstorno()}, {QRect(0, 0, 240, 44), QRect(260, 0, 240, 44)}},
+        {2, {e.UlozeniSl(), e.BSmaz()}, {QRect(0, 0, 240, 44), QRect(260, 0, 240, 44)}},
         {3,
          {l.SeznamEdituj, l.SeznamSmaz, l.SeznamInfo, l.SeznamImport},
          {QRect(0, 0, 110, 44), QRect(130, 0, 110, 44), QRect(260, 0, 110, 44), QRect(390, 0, 110, 44)}},
         {4, {FEditor->SyncReview.PotvrdSynch()}, {QRect(0, 0, 500, 44)}},
     };
-    const std::vector<QWidget*> all = {e.Vlozit,       e.Bstorno,      e.UlozeniSl,
-                                       e.BSmaz,        l.SeznamImport, l.SeznamSmaz,
+    const std::vector<QWidget*> all = {e.Vlozit(),     e.Bstorno(),    e.UlozeniSl(),
+                                       e.BSmaz(),      l.SeznamImport, l.SeznamSmaz,
                                        l.SeznamEdituj, l.SeznamInfo,   FEditor->SyncReview.PotvrdSynch()};
     for (const Case& c : cases) {
         bar->Actualize(c.mode);
@@ -110,10 +110,10 @@ TEST_F(HostForms, EditingBarLaysOutEachMode)
     }
     bar->Actualize(1);
     QApplication::setActiveWindow(bar);
-    e.Bstorno->setFocus();
+    e.Bstorno()->setFocus();
     bar->AutomaticFocusColor();
-    EXPECT_EQ(e.Bstorno->Color(), 0x008000);
-    EXPECT_EQ(e.Vlozit->Color(), 0x808080);
+    EXPECT_EQ(e.Bstorno()->Color(), 0x008000);
+    EXPECT_EQ(e.Vlozit()->Color(), 0x808080);
     bar->hide();
 }
 

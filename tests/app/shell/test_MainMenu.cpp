@@ -33,7 +33,7 @@ TEST_F(MainMenu, ManageTheDatabaseShowsTheCardListUnlessTheUserKeepsAnUnsavedCar
     Fstrom->SelectNode(0);
     FEditor->NastavVzhled(TEditorScreen::NewCard);
     ASSERT_TRUE(FMain->Zobrazseznamdatabaze1->isEnabled());
-    QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("unsaved"));
+    QTest::keyClicks(FEditor->CardEdit.MCesky(), QStringLiteral("unsaved"));
 
     answers_.push(mq::IdNo); // keep editing
     FMain->Zobrazseznamdatabaze1->trigger();

@@ -575,8 +575,8 @@ protected:
         FEditor->NastavVzhled(TEditorScreen::CardList);
         FEditor->CardList.ListView1->SelectRow(0);
         FEditor->EditedRow = 0;
-        FEditor->CardEdit.MAnglicky->show();
-        FEditor->CardEdit.MCesky->show();
+        FEditor->CardEdit.MAnglicky()->show();
+        FEditor->CardEdit.MCesky()->show();
     }
 
     // Tab pressed in a field that has the focus.
@@ -592,26 +592,26 @@ protected:
 TEST_F(TabKey, OnTheEditScreenStoresAndOpensTheNextRow)
 {
     FEditor->NastavVzhled(TEditorScreen::EditCard);
-    Tab(FEditor->CardEdit.MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky());
     EXPECT_EQ(FEditor->EditedRow, 1);
     EXPECT_EQ(FEditor->EditedCardIndex, 20);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
-    Tab(FEditor->CardEdit.MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky());
     EXPECT_EQ(FEditor->EditedCardIndex, 30);
-    Tab(FEditor->CardEdit.MAnglicky); // the last row: back to the list, where the last card is selected
+    Tab(FEditor->CardEdit.MAnglicky()); // the last row: back to the list, where the last card is selected
     EXPECT_EQ(FEditor->EditedRow, 2);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
-    EXPECT_FALSE(FEditor->CardEdit.MAnglicky->toPlainText().contains(QLatin1Char('\t')));
+    EXPECT_FALSE(FEditor->CardEdit.MAnglicky()->toPlainText().contains(QLatin1Char('\t')));
 }
 
 TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
 {
     FEditor->NastavVzhled(TEditorScreen::EditCard);
     FEditor->EditFromTest = 1;
-    Tab(FEditor->CardEdit.MAnglicky);
+    Tab(FEditor->CardEdit.MAnglicky());
     EXPECT_EQ(FEditor->EditedRow, 0);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
-    EXPECT_TRUE(FEditor->CardEdit.MAnglicky->toPlainText().isEmpty());
+    EXPECT_TRUE(FEditor->CardEdit.MAnglicky()->toPlainText().isEmpty());
 }
 
 // The question field's help line says "Press the Tab key to switch to the
@@ -619,11 +619,11 @@ TEST_F(TabKey, IsSwallowedButDoesNothingWhenEditingFromATest)
 TEST_F(TabKey, InTheQuestionFieldSwitchesToTheAnswer)
 {
     FEditor->NastavVzhled(TEditorScreen::EditCard);
-    Tab(FEditor->CardEdit.MCesky);
+    Tab(FEditor->CardEdit.MCesky());
     EXPECT_EQ(FEditor->EditedRow, 0);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::EditCard);
-    EXPECT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("q10"));
-    EXPECT_EQ(QApplication::focusWidget(), FEditor->CardEdit.MAnglicky);
+    EXPECT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("q10"));
+    EXPECT_EQ(QApplication::focusWidget(), FEditor->CardEdit.MAnglicky());
 }
 
 TEST_F(Startup, OverlayCoversTheWindowAndLocksTheMenus)

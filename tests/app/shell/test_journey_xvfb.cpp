@@ -292,12 +292,12 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     FEditor->CardList.SeznamInfo->Click();
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     for (int i = 0; i < kCards; ++i) {
-        QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("perro%1").arg(i));
-        QTest::keyClicks(FEditor->CardEdit.MAnglicky, QStringLiteral("dog%1").arg(i));
-        FEditor->CardEdit.Vlozit->Click();
+        QTest::keyClicks(FEditor->CardEdit.MCesky(), QStringLiteral("perro%1").arg(i));
+        QTest::keyClicks(FEditor->CardEdit.MAnglicky(), QStringLiteral("dog%1").arg(i));
+        FEditor->CardEdit.Vlozit()->Click();
     }
     j.Shoot("3-new-card");
-    FEditor->CardEdit.Bstorno->Click();
+    FEditor->CardEdit.Bstorno()->Click();
     Settle();
     ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
     // New cards are congratulated; the user reads the board and goes on.

@@ -306,14 +306,14 @@ const QWidget* BoxOf(QWidget* memo)
 void ExpectCardEditorReadable(const QString& where)
 {
     const TCardEditScreen& e = FEditor->CardEdit;
-    ExpectBoxReadable(e.MCesky, where);
-    ExpectBoxReadable(e.MAnglicky, where);
-    QWidget* daily = FEditor->TestStart.PouzitVDT();
+    ExpectBoxReadable(e.MCesky(), where);
+    ExpectBoxReadable(e.MAnglicky(), where);
+    QWidget* daily = FEditor->CardEdit.PouzitVDT();
     ExpectReadable({QStringLiteral("daily switch"), daily, 20}, where);
-    const QWidget* boxes[] = {BoxOf(e.MCesky), BoxOf(e.MAnglicky)};
+    const QWidget* boxes[] = {BoxOf(e.MCesky()), BoxOf(e.MAnglicky())};
     ExpectApart(boxes[0], boxes[1], where);
-    for (QWidget* b : {static_cast<QWidget*>(e.Vlozit), static_cast<QWidget*>(e.Bstorno),
-                       static_cast<QWidget*>(e.UlozeniSl), static_cast<QWidget*>(e.BSmaz), daily}) {
+    for (QWidget* b : {static_cast<QWidget*>(e.Vlozit()), static_cast<QWidget*>(e.Bstorno()),
+                       static_cast<QWidget*>(e.UlozeniSl()), static_cast<QWidget*>(e.BSmaz()), daily}) {
         if (!b->isVisible())
             continue;
         if (b != daily) {
@@ -434,15 +434,15 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
 
         // 2: a new card.
         FEditor->NastavVzhled(TEditorScreen::NewCard);
-        FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("die Katze"));
-        FEditor->CardEdit.MAnglicky->setPlainText(QStringLiteral("the cat"));
+        FEditor->CardEdit.MCesky()->setPlainText(QStringLiteral("die Katze"));
+        FEditor->CardEdit.MAnglicky()->setPlainText(QStringLiteral("the cat"));
         shots.Shoot(QStringLiteral("2-new-card"));
         {
             const QString w = shots.Where(QStringLiteral("2-new-card"));
             ExpectCardEditorReadable(w);
         }
-        FEditor->CardEdit.MCesky->clear();
-        FEditor->CardEdit.MAnglicky->clear();
+        FEditor->CardEdit.MCesky()->clear();
+        FEditor->CardEdit.MAnglicky()->clear();
 
         // 3: a card opened for editing.
         FEditor->NastavVzhled(TEditorScreen::CardList);
@@ -469,13 +469,13 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
                 if (i > 0)
                     ExpectApart(FEditor->Drill.StatusPanel(i - 1), panel, w);
                 for (const QWidget* other :
-                     {BoxOf(FEditor->CardEdit.MAnglicky), static_cast<const QWidget*>(FEditor->CardEdit.UlozeniSl),
-                      static_cast<const QWidget*>(FEditor->TestStart.PouzitVDT())})
+                     {BoxOf(FEditor->CardEdit.MAnglicky()), static_cast<const QWidget*>(FEditor->CardEdit.UlozeniSl()),
+                      static_cast<const QWidget*>(FEditor->CardEdit.PouzitVDT())})
                     ExpectApart(panel, other, w);
             }
             // At the first start's size an answer of two lines shows both.
             if (pass.size.height() >= 540) {
-                QTextEdit* answer = FEditor->CardEdit.MAnglicky;
+                QTextEdit* answer = FEditor->CardEdit.MAnglicky();
                 answer->setPlainText(QStringLiteral("the dog\nthe hound"));
                 Settle();
                 const int line = QFontMetrics(answer->document()->defaultFont()).lineSpacing();
@@ -680,8 +680,8 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             const QString w = shots.Where(QStringLiteral("3-edit-from-drill"));
             ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard) << w.toStdString();
             ExpectCardEditorReadable(w);
-            EXPECT_GE(Global(BoxOf(FEditor->CardEdit.MCesky)).width(), FMain->width() * 4 / 5) << w.toStdString();
-            QTest::mouseClick(FEditor->CardEdit.UlozeniSl, Qt::LeftButton);
+            EXPECT_GE(Global(BoxOf(FEditor->CardEdit.MCesky())).width(), FMain->width() * 4 / 5) << w.toStdString();
+            QTest::mouseClick(FEditor->CardEdit.UlozeniSl(), Qt::LeftButton);
             Settle();
             ASSERT_EQ(FEditor->Screen, TEditorScreen::SelfGradedDrill) << w.toStdString();
         }

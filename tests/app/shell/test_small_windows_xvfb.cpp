@@ -448,11 +448,11 @@ TEST(XvfbSmallWindowsChild, EveryWindowFitsTheScreen)
     // database itself.
     Pick(FMain->Editace1, FMain->PridejSlovicko1);
     Settle();
-    FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("die Katze"));
+    FEditor->CardEdit.MCesky()->setPlainText(QStringLiteral("die Katze"));
     visitor.Visit({"save-card-question", [] { Pick(FMain->Databaze1, FMain->Zavritdatabazi1); },
                    Shown<TDialog_UlozSlovicko>(),
                    [](QWidget* w) { Click(static_cast<TDialog_UlozSlovicko*>(w)->Storno); }});
-    FEditor->CardEdit.MCesky->clear();
+    FEditor->CardEdit.MCesky()->clear();
     if (DatabaseOpen == 1) {
         FEditor->NastavVzhled(TEditorScreen::CardList);
         EditorSettings.UzavreniDatab = 1;

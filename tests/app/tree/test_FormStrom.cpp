@@ -263,7 +263,7 @@ TEST_F(TreeForm, UnsavedCardAsksBeforeTheTreeTakesTheClick)
     Open();
     Click(Viewport(), Middle(4));
     TScreenOwnerForSingleFormTests::Set(TEditorScreen::NewCard);
-    FEditor->CardEdit.MCesky->setPlainText(QStringLiteral("half a card"));
+    FEditor->CardEdit.MCesky()->setPlainText(QStringLiteral("half a card"));
     answers_.push(mq::IdNo);
     Click(Viewport(), Middle(5));
     EXPECT_EQ(Fstrom->SelectedNode(), 4); // stays with the remembered folder
@@ -303,7 +303,7 @@ TEST_F(TreeForm, TheFolderLeftForIsListedThoughTheQuestionTookTheRelease)
         ASSERT_EQ(Listed(), (QStringList{"B#1", "B#2"}));
         FEditor->EditedCardIndex = 8;
         FEditor->NastavVzhled(TEditorScreen::EditCard);
-        QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral(" changed"));
+        QTest::keyClicks(FEditor->CardEdit.MCesky(), QStringLiteral(" changed"));
         answers_.push(mq::IdYes);
         c.press();
         EXPECT_EQ(answers_.asked().back().text, UiTexts::CardNotSavedLeaveQuestion);
@@ -324,7 +324,7 @@ TEST_F(TreeForm, AnUnchangedCardIsLeftWithoutAQuestion)
     DMan->CardTable[0].Answer = QStringLiteral(" ");
     FEditor->EditedCardIndex = 0;
     FEditor->NastavVzhled(TEditorScreen::EditCard);
-    ASSERT_EQ(FEditor->CardEdit.MCesky->toPlainText(), QStringLiteral("line one\nline two"));
+    ASSERT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("line one\nline two"));
     Click(Viewport(), Middle(5));
     EXPECT_TRUE(answers_.asked().empty());
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
@@ -703,7 +703,7 @@ TEST_F(TreeForm, ClosingAsksSavesAndEmptiesEverything)
 
     FEditor->EditedCardIndex = 0;
     FEditor->NastavVzhled(TEditorScreen::EditCard);
-    QTest::keyClicks(FEditor->CardEdit.MCesky, QStringLiteral("more"));
+    QTest::keyClicks(FEditor->CardEdit.MCesky(), QStringLiteral("more"));
     answers_.push(mq::IdNo); // stays with the card
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_EQ(answers_.asked().back().text, UiTexts::CardNotSavedLeaveQuestion);
