@@ -218,12 +218,6 @@ bool TCardEditScreen::Matches(const TVocabulary& card) const
         && DailyPractice() == ((card.LearningState & 1) == 0);
 }
 
-void TCardEditScreen::SetDailyPractice(bool on)
-{
-    state_[0] = on ? 1 : 0;
-    ShowDailySwitch();
-}
-
 void TCardEditScreen::ShowDailySwitch()
 {
     dailySwitch_->setChecked(DailyPractice());

@@ -62,7 +62,6 @@ public:
 
     // The Daily-practice switch of the card being typed (the editor state's byte 0).
     bool DailyPractice() const { return state_[0] != 0; }
-    void SetDailyPractice(bool on);
     // The switch shows its state, not hot.
     void ShowDailySwitch();
     // The user's click on the switch: the other state, shown hot while still

@@ -255,7 +255,8 @@ TEST_F(PictureBoard, DailyPracticeSwitchShowsItsStateUnderThePointer)
         QApplication::sendEvent(FEditor->CardEdit.PouzitVDT(), &e);
     };
     FEditor->NastavVzhled(TEditorScreen::NewCard);
-    FEditor->CardEdit.SetDailyPractice(true);
+    if (!FEditor->CardEdit.DailyPractice())
+        FEditor->CardEdit.PouzitVDT()->click();
     hover(true);
     EXPECT_TRUE(showing("StavDTEnableMouse"));
     EXPECT_EQ(FMain->HelpLabel->Caption(), UiTexts::IncludeInDailyTraining + " ");
