@@ -127,7 +127,7 @@ bool TFEditor::TabOverload(QObject* watched, QEvent* event)
         return false;
     if (Screen == TEditorScreen::NewCard)
         VlozitClick();
-    const TCardListModel* listed = CardList.ListView1->Model();
+    const TCardListModel* listed = CardList.ListView1()->Model();
     if (EditFromTest == 0 && Screen == TEditorScreen::EditCard && listed->rowCount() > 0) {
         ++EditedRow;
         KliknutiNaUlozSlovicko();
@@ -364,11 +364,11 @@ void TFEditor::CardScreens(TEditorScreen screen)
         for (QWidget* w : {static_cast<QWidget*>(CardEdit.MCesky), static_cast<QWidget*>(CardEdit.MAnglicky),
                            static_cast<QWidget*>(TestStart.PouzitVDT())})
             w->hide();
-        CardList.ListView1->show();
+        CardList.SetShown(true);
         if (SkinInUse())
             PaintEngine->LayoutCardList(screen == TEditorScreen::SyncReview);
         else
-            CardList.ListView1->setGeometry(rect().adjusted(0, 0, 0, -StatusBar1->sizeHint().height()));
+            CardList.ListView1()->setGeometry(rect().adjusted(0, 0, 0, -StatusBar1->sizeHint().height()));
         NastaveniSloupcuListView();
         NaplnBunky(Session->CurrentBranchPath());
         if (screen == TEditorScreen::SyncReview)
@@ -377,8 +377,7 @@ void TFEditor::CardScreens(TEditorScreen screen)
     }
     if (!wasEditing)
         CardSavedInEditor = 0;
-    CardList.ListView1->hide();
-    CardList.PrazdnaVetev->hide();
+    CardList.SetShown(false);
     const int kind = screen == TEditorScreen::NewCard ? 1 : EditFromTest != 0 ? 3 : 2;
     if (SkinInUse())
         PaintEngine->LayoutCardEdit(kind, 0);

@@ -82,8 +82,8 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
         || screen == TEditorScreen::EditCard || screen == TEditorScreen::SyncReview;
     if (!cardScreen) {
         EditorWasOpen = 0;
-        for (QWidget* w : std::initializer_list<QWidget*>{CardList.ListView1, CardList.PrazdnaVetev, CardEdit.MCesky,
-                                                          CardEdit.MAnglicky, TestStart.PouzitVDT()})
+        CardList.SetShown(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{CardEdit.MCesky, CardEdit.MAnglicky, TestStart.PouzitVDT()})
             w->hide();
     }
 

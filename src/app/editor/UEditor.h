@@ -107,14 +107,13 @@ public:
     static QString DatabaseFolder();
     int FirstFilledFolder = -1; // node selected by the last open, -1 for none
 
-    // The card list (editor/CardList.cpp). NaplnBunky is the refresh that the
-    // folder tree calls when a folder is selected or cards were dropped on one.
+    // The card list (editor/CardList.cpp): these decide, the list's screen
+    // (TCardListScreen) shows. NaplnBunky is the refresh that the folder tree
+    // calls when a folder is selected or cards were dropped on one.
     void NaplnBunky(const TBranchPath& path);
     void VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, int& newCards, int& inDailyPractice,
                           int& averageKnowledge);
     void NastaveniSloupcuListView();
-    // Card-table indices of the selected rows, in list order (the tree moves them).
-    std::vector<int> SelectedCardIndices() const;
     // Cards dropped on a folder of the tree: the selected cards move there.
     void MoveSelectedCardsTo(const TBranchPath& path);
     void ListView1SelectItem(int row);
@@ -135,7 +134,6 @@ public:
     // card has been let go.
     void ZobrazSeznamClick();
     void Oznaitvce1Click();
-    void PlaceEmptyBranchHint();
 
     // Card editing (editor/CardEditing.cpp).
     bool KliknutiNaUlozSlovicko();
@@ -156,10 +154,7 @@ public:
     // The card screens' part of the screen switch: 1 list, 2 new card, 3 edit card.
     void CardScreens(TEditorScreen screen);
 
-    int RememberedCardIndex = -1;
-    quint8 EditorWasOpen = 0;     // the last card screen switched to was 2 or 3
-    QString SelectedQuestionText; // the selected card's texts as they were when it was selected
-    QString SelectedAnswerText;
+    quint8 EditorWasOpen = 0; // the last card screen switched to was 2 or 3
     // What the wiring unit joins to other forms: the word-list import of a folder,
     // the picture board (text, picture file), the test layout rebuilt after an
     // edit from a test.
@@ -335,12 +330,6 @@ public:
     quint8 CardSavedInEditor = 0;   // 1 once a card was stored since the editor opened
     QString LastQuestionText;       // the texts of the card stored last
     QString LastAnswerText;
-    int ListedCardCount = 0;
-    quint8 EmptyBranch = 0;
-    int RowToRestore = -1; // list row to focus after the next fill, -1 none
-    quint8 DeletingCards = 0;
-    quint8 ListDragging = 0;
-    quint8 CardListRefillPending = 0;    // 1: the card list is filled again when the main window is activated
     std::array<quint8, 8> EditorState{}; // byte 0: the edited card's daily-practice switch
     // --- what the drill and the screen switch keep
     quint8 ScreenSwitchDone = 1; // 0 while a screen switch runs

@@ -1054,7 +1054,7 @@ TEST_F(Databases, RevertFromTheMainMenuListsTheSavedDatabasesFirstFolder)
     EXPECT_EQ(Fstrom->Tree.Count(), 2);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(Fstrom->SelectedNode(), 0);
-    EXPECT_EQ(FEditor->ListedCardCount, 2);
+    EXPECT_EQ(FEditor->CardList.ListedCardCount(), 2);
     EXPECT_EQ(Zkouseni->QueueLength(), 0);
 }
 
