@@ -650,4 +650,23 @@ TEST_F(Cards, RowsOfCardsGoneSinceTheFillShowNothing)
     EXPECT_TRUE(FEditor->CardList.SelectedCardIndices().empty());
 }
 
+// Cards that change while another window is in front (a download's catalogue)
+// show once the main window comes back.
+TEST_F(Cards, ChangesBehindAnotherWindowShowWhenTheMainWindowComesBack)
+{
+    Add(QStringLiteral("q0"), QStringLiteral("a0"));
+    ShowList();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(FMain->isActiveWindow());
+    FEditor->RefillAfterDownload();
+    ASSERT_EQ(Model()->rowCount(), 1);
+    Add(QStringLiteral("q1"), QStringLiteral("a1"));
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(FMain, &activated);
+    EXPECT_EQ(Model()->rowCount(), 2);
+}
+
 } // namespace
