@@ -366,8 +366,6 @@ private:
     class TabFilter;
     class DrillKeys;
     // Parts of the screen switch (editor/ScreenSwitch.cpp, editor/Drill.cpp).
-    void SwitchTree(TEditorScreen screen);
-    void SwitchNavigation(TEditorScreen screen);
     void SwitchSponsor(TEditorScreen screen, bool adShown);
     // One pass of the layout engine over the registered controls for a screen.
     void LayoutPass(TEditorScreen screen);
