@@ -92,7 +92,7 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     switch (screen) {
     case TEditorScreen::DatabaseList: {
         DailyPracticeRunning = 0;
-        prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
+        prohledaniDatabazi(TDatabaseSession::Folder());
         DatabaseList.ShowHelp();
         if (SkinInUse())
             PaintEngine->LayoutStartBoard();

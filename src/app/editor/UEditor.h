@@ -103,8 +103,6 @@ public:
     // the open dialog.
     void ShowNewDialog(int mode);
     void ShowOpenDialog();
-    // The absolute DATA/VCL folder.
-    static QString DatabaseFolder();
     int FirstFilledFolder = -1; // node selected by the last open, -1 for none
 
     // The card list (editor/CardList.cpp). NaplnBunky is the refresh that the
