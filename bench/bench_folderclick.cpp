@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     FMain->resize(1024, 768);
     FMain->show();
     CloseWelcomeBoard();
-    FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+    FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
     if (!FEditor->OtevriDatabazi(QStringLiteral("V001"), QStringLiteral("Large")))
         return 1;
     // The card-list screen, as its menu item (Ctrl+T) shows it.

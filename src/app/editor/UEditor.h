@@ -103,8 +103,6 @@ public:
     // the open dialog.
     void ShowNewDialog(int mode);
     void ShowOpenDialog();
-    // The absolute DATA/VCL folder.
-    static QString DatabaseFolder();
     int FirstFilledFolder = -1; // node selected by the last open, -1 for none
 
     // The card list (editor/CardList.cpp): these decide, the list's screen
@@ -355,8 +353,6 @@ private:
     class TabFilter;
     class DrillKeys;
     // Parts of the screen switch (editor/ScreenSwitch.cpp, editor/Drill.cpp).
-    void SwitchTree(TEditorScreen screen);
-    void SwitchNavigation(TEditorScreen screen);
     void SwitchSponsor(TEditorScreen screen, bool adShown);
     // One pass of the layout engine over the registered controls for a screen.
     void LayoutPass(TEditorScreen screen);

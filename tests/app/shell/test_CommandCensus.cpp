@@ -426,7 +426,7 @@ protected:
         DismissWelcomeBoard();
         // Another program left text on the clipboard.
         QApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
-        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
         if (screen == TEditorScreen::DatabaseList) {
             // The user picks the database in the list.
             QTreeWidget* list = FEditor->DatabaseList.LDatabaze();
