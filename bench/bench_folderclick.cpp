@@ -71,7 +71,7 @@ void Click(QWidget* viewport, QPoint at)
 void BM_FolderClickToPaintedList(benchmark::State& state)
 {
     QWidget* tree = Fstrom->Tree_View1->viewport();
-    const TCardListView* view = FEditor->CardList.ListView1;
+    const TCardListView* view = FEditor->CardList.ListView1();
     QObject* list = view->viewport();
     const Rows rows = FolderRows();
     PaintCounter counter;
@@ -112,7 +112,7 @@ void BM_FloorLookUpAndPaintRows(benchmark::State& state)
     std::map<TBranchPath, std::vector<int>> byFolder;
     for (std::size_t i = 0; i < DMan->CardTable.size(); ++i)
         byFolder[DMan->CardTable[i].BranchPath].push_back(int(i));
-    const TCardListView* view = FEditor->CardList.ListView1;
+    const TCardListView* view = FEditor->CardList.ListView1();
     const int visible = view->viewport()->height() / std::max(1, view->rowHeight(0)) + 1;
     QImage canvas(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     const int lineHeight = view->rowHeight(0);
@@ -153,13 +153,13 @@ int main(int argc, char** argv)
     FMain->resize(1024, 768);
     FMain->show();
     CloseWelcomeBoard();
-    FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+    FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
     if (!FEditor->OtevriDatabazi(QStringLiteral("V001"), QStringLiteral("Large")))
         return 1;
     // The card-list screen, as its menu item (Ctrl+T) shows it.
     FMain->Zobrazseznamdatabaze1->trigger();
     QApplication::processEvents();
-    if (FEditor->Screen != TEditorScreen::CardList || !FEditor->CardList.ListView1->isVisible())
+    if (FEditor->Screen != TEditorScreen::CardList || !FEditor->CardList.ListView1()->isVisible())
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

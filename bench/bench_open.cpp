@@ -70,7 +70,7 @@ const Folders& TheFolders()
         CreateProgramForms();
         FMain->show();
         CloseWelcomeBoard();
-        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
         QApplication::processEvents();
     };
     fresh::Steps()["open"] = [](const std::string&) {

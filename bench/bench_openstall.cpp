@@ -112,7 +112,7 @@ private:
         CreateProgramForms();
         FMain->show();
         CloseWelcomeBoard();
-        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
         QApplication::processEvents();
     };
     // The open posted as a click posts it; the loop runs until the backup is

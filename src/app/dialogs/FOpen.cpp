@@ -52,7 +52,7 @@ TFOtevriD::TFOtevriD() : TDialogForm({460, 320, 245, false, false, false})
 void TFOtevriD::FormCreate()
 {
     ListView1->clear();
-    const QString folder = TFEditor::DatabaseFolder();
+    const QString folder = TDatabaseSession::Folder();
     for (const QString& file : DatabaseCardFiles(folder))
         new QTreeWidgetItem(ListView1,
                             {ListedDatabaseCaption(folder + QLatin1Char('/') + file, file.left(4)),

@@ -141,7 +141,7 @@ bool AcceptDatabaseName(const QString& name)
 
 bool AcceptNameInUse(const QString& name, const QString& ownName)
 {
-    if (name == ownName || !DatabaseNamesInUse(TFEditor::DatabaseFolder()).contains(name))
+    if (name == ownName || !DatabaseNamesInUse(TDatabaseSession::Folder()).contains(name))
         return true;
     return mq::MessageBox(UiTexts::DatabaseNameInUse.arg(name), UiTexts::CaptionInfo, mq::Buttons::YesNo,
                           mq::Icon::Question)

@@ -3,7 +3,6 @@
 #include "app/dialogs/FOpen.h"
 
 #include "app/dialogs/UNew.h"
-#include "app/editor/UEditor.h"
 #include "app/session/DatabaseSession.h"
 #include "common/Exceptions.h"
 #include "common/FileIo.h"
@@ -78,7 +77,7 @@ void TFPrejmenuj::OKClick()
     const QString name = Edit1->text();
     if (!AcceptDatabaseName(name) || !AcceptNameInUse(name, name_))
         return;
-    const QString basePath = TFEditor::DatabaseFolder() + QLatin1Char('/') + base_;
+    const QString basePath = TDatabaseSession::Folder() + QLatin1Char('/') + base_;
     // A save cut off earlier is finished first, or it would bring the old name back.
     CompletePairSave(basePath);
     // A file that cannot be renamed leaves the dialog in front, open.

@@ -1,7 +1,7 @@
 #include "app/dialogs/uBackUpDialog.h"
 
 #include "app/dialogs/UDialogAnoNe.h"
-#include "app/editor/UEditor.h"
+#include "app/session/DatabaseSession.h"
 #include "common/Messages.h"
 #include "store/DatabasePair.h"
 #include "store/UHardDiskSync.h"
@@ -58,7 +58,7 @@ void TBackUpDialog::AnoClick()
     if (AskAnoNe(UiTexts::RestoreAskText, UiTexts::RestoreAskCaption, UiTexts::BtnYes, UiTexts::BtnNo) != 1)
         return;
     // A save cut off earlier would otherwise be finished over the restored files at the next open.
-    CompletePairSave(TFEditor::DatabaseFolder() + QLatin1Char('/') + fileName_);
+    CompletePairSave(TDatabaseSession::Folder() + QLatin1Char('/') + fileName_);
     HardDiskSync->RestoreBackup(fileName_, QString::number(point->data(0, Qt::UserRole).toInt()));
     BringMainWindowForward();
     done(1);

@@ -58,7 +58,7 @@ bool TFEditor::TabOverload(QObject* watched, QEvent* event)
         return false;
     if (Screen == TEditorScreen::NewCard)
         VlozitClick();
-    const TCardListModel* listed = CardList.ListView1->Model();
+    const TCardListModel* listed = CardList.ListView1()->Model();
     if (EditFromTest == 0 && Screen == TEditorScreen::EditCard && listed->rowCount() > 0) {
         ++EditedRow;
         KliknutiNaUlozSlovicko();
@@ -240,19 +240,18 @@ void TFEditor::CardScreens(TEditorScreen screen)
     if (listScreen) {
         StatusBar1->hide();
         CardEdit.SetShown(false);
-        CardList.ListView1->show();
+        CardList.SetShown(true);
         if (SkinInUse())
             PaintEngine->LayoutCardList(screen == TEditorScreen::SyncReview);
         else
-            CardList.ListView1->setGeometry(rect().adjusted(0, 0, 0, -StatusBar1->sizeHint().height()));
+            CardList.ListView1()->setGeometry(rect().adjusted(0, 0, 0, -StatusBar1->sizeHint().height()));
         NastaveniSloupcuListView();
         NaplnBunky(Session->CurrentBranchPath());
         if (screen == TEditorScreen::SyncReview)
             SyncReview.Focus();
         return;
     }
-    CardList.ListView1->hide();
-    CardList.PrazdnaVetev->hide();
+    CardList.SetShown(false);
     const int kind = screen == TEditorScreen::NewCard ? 1 : EditFromTest != 0 ? 3 : 2;
     if (SkinInUse())
         PaintEngine->LayoutCardEdit(kind, 0);

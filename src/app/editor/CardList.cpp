@@ -12,15 +12,9 @@
 #include "store/UDman.h"
 #include "store/UZkouseni.h"
 #include "store/uloc.h"
-#include "widgets/HelpBar.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMenu>
-#include <QScrollBar>
 #include <QStatusBar>
 
 namespace {
@@ -44,72 +38,27 @@ private:
     const TCardListView& view_;
 };
 
-// Shows a text in the main window's help bar while the mouse is over a control.
-class THelpOnHover : public QObject {
-public:
-    THelpOnHover(QObject* parent, QString text) : QObject(parent), text_(std::move(text)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (!MainWindowParts.Window)
-            return false;
-        if (event->type() == QEvent::Enter)
-            mq::HelpBar(text_);
-        else if (event->type() == QEvent::Leave)
-            mq::HelpBar(Loc ? Loc->HelpText : QString());
-        return false;
-    }
-
-private:
-    QString text_;
-};
-
-bool ValidCard(int index) { return DMan && index >= 0 && static_cast<std::size_t>(index) < DMan->CardTable.size(); }
-
 } // namespace
 
 // --- filling ------------------------------------------------------------------
 
 void TFEditor::NaplnBunky(const TBranchPath& path)
 {
-    TCardListView* const list = CardList.ListView1;
-    TCardListModel* const model = list->Model();
-    // 1-3. The model's reset repaints the rows, and nothing else of the list:
-    // updates are not switched off and on around it, which would repaint the
-    // whole list and everything behind its frame.
-    ListedCardCount = 0;
-    model->SetStore([] { return static_cast<const TDMan*>(DMan); });
-    ListedCardCount = model->Fill(path);
-    const int editedRow = model->RowOfCard(EditedCardIndex);
-    if (editedRow >= 0)
-        list->SelectRow(editedRow);
-    if (RememberedCardIndex >= 0) {
-        const int row = model->RowOfCard(RememberedCardIndex);
-        if (row >= 0)
-            RowToRestore = row;
-    }
-    EmptyBranch = ListedCardCount == 0 ? 1 : 0;
+    // 1-3. The folder's cards, the one being edited selected.
+    CardList.Fill(path);
+    CardList.SelectCard(EditedCardIndex);
     // 4. The status bar's figures follow the list.
     Session->NoteCardsChanged();
-    PlaceEmptyBranchHint();
+    CardList.PlaceEmptyBranchHint();
     // 5. The folder's name heads the list.
     if (PaintEngine && Fstrom) {
         const int node = Fstrom->Tree.NodeOfPath(path);
         if (node >= 0)
             PaintEngine->SetBoardCaption(Fstrom->Tree.Node(node).Name);
     }
-    // 6
-    model->ClearMarks();
-    if (RowToRestore != -1 && Screen == TEditorScreen::CardList && ListedCardCount > RowToRestore) {
-        const QModelIndex at = model->index(RowToRestore, CardList::ColQuestion);
-        list->SelectOnly({RowToRestore});
+    // 6. The row restored on the list's screen takes the work form's focus.
+    if (CardList.RestoreRow(Screen == TEditorScreen::CardList))
         setFocus();
-        list->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
-        list->ShowRow(RowToRestore);
-        RowToRestore = -1;
-        RememberedCardIndex = -1;
-    } else if (RowToRestore == -1 || Screen == TEditorScreen::CardList) {
-        RowToRestore = -1;
-    }
 }
 
 void TFEditor::VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, int& newCards, int& inDailyPractice,
@@ -123,153 +72,91 @@ void TFEditor::VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, in
     averageKnowledge = s.AverageKnowledge;
 }
 
-void TFEditor::PlaceEmptyBranchHint()
-{
-    QLabel* hint = CardList.PrazdnaVetev;
-    QWidget* list = CardList.ListView1;
-    const QSize size = hint->sizeHint();
-    if (EmptyBranch != 1 || !list->isVisible() || list->width() <= size.width() || !list->parentWidget()) {
-        hint->hide();
-        return;
-    }
-    // The list may stand in a framed box of its own: the hint goes along, so
-    // that it is drawn over the list and not behind the box.
-    if (hint->parentWidget() != list->parentWidget())
-        hint->setParent(list->parentWidget());
-    // Centred on the list, a little below the middle where the header does not cover it.
-    const QRect r = list->geometry();
-    hint->setGeometry(r.left() + r.width() / 2 - size.width() / 2 + 6,
-                      r.top() + r.height() / 2 - size.height() / 2 + 30, size.width(), size.height());
-    hint->show();
-    hint->raise();
-}
-
-void TFEditor::NastaveniSloupcuListView()
-{
-    TCardListView* const list = CardList.ListView1;
-    list->setColumnWidth(0, 0);
-    list->setColumnWidth(1, 18);
-    // The figures' columns keep their widths, or are as wide as their
-    // headers where the font needs more: a header is never cut.
-    int figures = 0;
-    const std::pair<int, int> widths[] = {{4, 70}, {5, 35}, {6, 45}};
-    for (const auto& [column, width] : widths) {
-        const QString header = list->model()->headerData(column, Qt::Horizontal).toString();
-        const int w = std::max(width, list->horizontalHeader()->fontMetrics().horizontalAdvance(header) + 12);
-        list->setColumnWidth(column, w);
-        figures += w;
-    }
-    const int rest = list->viewport()->width() - (0 + 18 + figures) - 4;
-    const int half = std::max(rest / 2, 80);
-    list->setColumnWidth(2, half - 7);
-    list->setColumnWidth(3, half - 6);
-    PlaceEmptyBranchHint();
-}
+void TFEditor::NastaveniSloupcuListView() { CardList.SetColumns(); }
 
 // --- selection ----------------------------------------------------------------
 
-std::vector<int> TFEditor::SelectedCardIndices() const
-{
-    std::vector<int> cards;
-    const TCardListView* list = CardList.ListView1;
-    for (int row : list->SelectedRows()) {
-        const int index = list->Model()->CardIndex(row);
-        if (ValidCard(index))
-            cards.push_back(index);
-    }
-    return cards;
-}
-
 void TFEditor::MoveSelectedCardsTo(const TBranchPath& path)
 {
-    const std::vector<int> cards = SelectedCardIndices();
+    const std::vector<int> cards = CardList.SelectedCardIndices();
     if (cards.empty())
         return;
     DMan->MoveCardsTo(cards, path);
-    ListDragging = 0;
+    CardList.EndDrag();
     NaplnBunky(Session->CurrentBranchPath());
 }
 
 void TFEditor::ListView1SelectItem(int row)
 {
-    if (DeletingCards == 1 || !DMan || DMan->CardTable.empty())
+    if (CardList.DeletingCards() || !DMan || DMan->CardTable.empty())
         return;
-    const int index = CardList.ListView1->Model()->CardIndex(row);
-    if (!ValidCard(index))
+    const int index = CardList.CardIndex(row);
+    if (index < 0)
         return;
     if (Screen == TEditorScreen::CardList)
         EditedRow = row;
     EditedCardIndex = index;
     const TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(index)];
-    SelectedQuestionText = card.Question;
-    SelectedAnswerText = card.Answer;
+    CardList.KeepSelectedTexts(card.Question, card.Answer);
 }
 
 // --- commands on the selected cards ---------------------------------------------
 
 void TFEditor::KliknutiNaEditujSlovicko()
 {
-    TCardListView* const list = CardList.ListView1;
-    const QModelIndex current = list->currentIndex();
-    int row = current.isValid() && list->RowSelected(current.row()) ? current.row() : -1;
-    if (row < 0) {
-        const std::vector<int> rows = list->SelectedRows();
-        row = rows.empty() ? -1 : rows.front();
-    }
-    if (!DMan || DMan->CardTable.empty() || row < 0 || !ValidCard(list->Model()->CardIndex(row))) {
+    const int row = CardList.ChosenRow();
+    if (!DMan || DMan->CardTable.empty() || row < 0 || CardList.CardIndex(row) < 0) {
         Info(UiTexts::NoFlashcardSelected);
         return;
     }
-    EditedCardIndex = list->Model()->CardIndex(row);
+    EditedCardIndex = CardList.CardIndex(row);
     EditedRow = row;
     CardEdit.SetEditingExistingCard(true);
-    RowToRestore = row;
+    CardList.SetRowToRestore(row);
     NastavVzhled(TEditorScreen::EditCard);
 }
 
 void TFEditor::KliknutiNaSmaz()
 {
-    TCardListView* const list = CardList.ListView1;
-    const std::vector<int> rows = list->SelectedRows();
+    const std::vector<int> rows = CardList.SelectedRows();
     if (rows.empty() || !DMan) {
         Info(UiTexts::NoFlashcardSelected);
         return;
     }
     if (EditorSettings.ConfirmDelete == 1 && !Confirm(UiTexts::DeleteSelectedFlashcardsQuestion))
         return;
-    const QModelIndex current = list->currentIndex();
-    const int selected = current.isValid() && list->RowSelected(current.row()) ? current.row() : rows.front();
-    const int remaining = ListedCardCount - static_cast<int>(rows.size());
+    const int selected = CardList.ChosenRow();
+    const int remaining = CardList.ListedCardCount() - static_cast<int>(rows.size());
     // The row of the deleted card, or the one before when nothing follows it.
-    RowToRestore = std::max(
+    CardList.SetRowToRestore(std::max(
         std::min(selected
                      - static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < selected; })),
                  remaining - 1),
-        remaining > 0 ? 0 : -1);
-    DeletingCards = 1;
+        remaining > 0 ? 0 : -1));
+    TCardListView* const list = CardList.ListView1();
+    CardList.SetDeletingCards(true);
     try {
-        DMan->DeleteSelectedWords(TListItems(*list), ListedCardCount);
+        DMan->DeleteSelectedWords(TListItems(*list), CardList.ListedCardCount());
     } catch (...) {
-        DeletingCards = 0;
-        RowToRestore = -1;
+        CardList.SetDeletingCards(false);
+        CardList.SetRowToRestore(-1);
         throw;
     }
     list->clearSelection();
     EditedCardIndex = -1;
     NaplnBunky(Session->CurrentBranchPath());
-    DeletingCards = 0;
+    CardList.SetDeletingCards(false);
 }
 
 void TFEditor::ChangeSelectedCards(const std::function<void(TVocabulary&)>& change)
 {
-    TCardListView* const list = CardList.ListView1;
-    const std::vector<int> rows = list->SelectedRows();
+    const std::vector<int> rows = CardList.SelectedRows();
     if (rows.empty() || !DMan)
         return;
-    const int top = list->TopRow();
+    const int top = CardList.TopRow();
     for (int row : rows) {
-        const int index = list->Model()->CardIndex(row);
-        if (!ValidCard(index))
+        const int index = CardList.CardIndex(row);
+        if (index < 0)
             continue;
         TVocabulary& card = DMan->CardTable[static_cast<std::size_t>(index)];
         change(card);
@@ -277,9 +164,7 @@ void TFEditor::ChangeSelectedCards(const std::function<void(TVocabulary&)>& chan
     }
     // The list is filled again with the same cards selected and in view.
     NaplnBunky(Session->CurrentBranchPath());
-    list->SelectOnly(rows);
-    list->ScrollToTopRow(top);
-    list->setFocus();
+    CardList.Reselect(rows, top);
 }
 
 void TFEditor::OtocVybrane()
@@ -298,11 +183,10 @@ void TFEditor::SetSelectedLanguages(bool answerSide, std::uint16_t language)
 
 void TFEditor::KopirujVybraneDoStejneSlozky()
 {
-    TCardListView* const list = CardList.ListView1;
-    const std::vector<int> cards = SelectedCardIndices();
+    const std::vector<int> cards = CardList.SelectedCardIndices();
     if (cards.empty())
         return;
-    const int oldCount = ListedCardCount;
+    const int oldCount = CardList.ListedCardCount();
     for (int index : cards) {
         TVocabulary copy = DMan->CardTable[static_cast<std::size_t>(index)];
         copy.LearningState = copy.LearningState % 2;
@@ -310,16 +194,7 @@ void TFEditor::KopirujVybraneDoStejneSlozky()
     }
     EditedCardIndex = -1;
     NaplnBunky(Session->CurrentBranchPath());
-    std::vector<int> copies;
-    for (int row = oldCount; row < ListedCardCount; ++row)
-        copies.push_back(row);
-    list->SelectOnly(copies);
-    if (ListedCardCount > 0) {
-        const QModelIndex last = list->Model()->index(ListedCardCount - 1, CardList::ColQuestion);
-        list->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
-        list->ShowRow(ListedCardCount - 1);
-    }
-    list->setFocus();
+    CardList.SelectFrom(oldCount);
 }
 
 // --- small handlers -------------------------------------------------------------
@@ -337,7 +212,7 @@ void TFEditor::SeznamEditujClick() { KliknutiNaEditujSlovicko(); }
 
 void TFEditor::SeznamSmazClick()
 {
-    CardList.ListView1->setFocus();
+    CardList.ListView1()->setFocus();
     KliknutiNaSmaz();
 }
 
@@ -381,36 +256,23 @@ void TFEditor::Oznaitvce1Click() { ShowNotice(UiTexts::CaptionInfo, UiTexts::Sel
 
 void TFEditor::ConnectCardList()
 {
-    TCardListView* const list = CardList.ListView1;
-    list->Model()->SetStore([] { return static_cast<const TDMan*>(DMan); });
-    list->Model()->SetHeaders({UiTexts::ColumnIndex, QString(), UiTexts::ColumnQuestion, UiTexts::ColumnAnswer,
-                               UiTexts::ColumnDailyTraining, UiTexts::ColumnKnowledge, UiTexts::ColumnStudied});
-    list->setColumnHidden(0, true);
+    // The list's own part first: its model, pop-up menu and drag flag.
+    CardList.SetUp();
+    TCardListView* const list = CardList.ListView1();
     list->OnSelect = [this](int row) { ListView1SelectItem(row); };
     list->OnActivate = [this] { KliknutiNaEditujSlovicko(); };
     list->OnDeleteKey = [this] { KliknutiNaSmaz(); };
-    list->OnLeftDown = [this] { ListDragging = 1; };
-    list->OnDragEnd = [this] { ListDragging = 0; };
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, this,
-            [this, list](const QPoint& at) { CardList.CardMenu->popup(list->viewport()->mapToGlobal(at)); });
     const TCardListScreen& s = CardList;
-    connect(s.SeznamEdituj, &TSmoothButton::clicked, this, [this] { SeznamEditujClick(); });
-    connect(s.SeznamSmaz, &TSmoothButton::clicked, this, [this] { SeznamSmazClick(); });
-    connect(s.SeznamInfo, &TSmoothButton::clicked, this, [this] { SeznamInfoClick(); });
-    connect(s.SeznamImport, &TSmoothButton::clicked, this, [this] { SeznamImportClick(); });
-    // The help bar tells what the list's buttons do while the mouse is over them.
-    const std::pair<QWidget*, const QString*> helps[] = {{s.SeznamSmaz, &UiTexts::HintDeleteSelectedFlashcards},
-                                                         {s.SeznamEdituj, &UiTexts::HintEditFlashcard},
-                                                         {s.SeznamInfo, &UiTexts::HintCreateNewFlashcards}};
-    for (const auto& [button, text] : helps)
-        button->installEventFilter(new THelpOnHover(button, *text));
-    connect(s.MenEditovat, &QAction::triggered, this, [this] { KliknutiNaEditujSlovicko(); });
-    connect(s.PUSmaz, &QAction::triggered, this, [this] { SeznamSmazClick(); });
-    connect(s.PUPridejNove, &QAction::triggered, this, [this] { SeznamInfoClick(); });
-    connect(s.Oznaitvce1, &QAction::triggered, this, [this] { Oznaitvce1Click(); });
-    connect(s.Prohoditotzkaodpov1, &QAction::triggered, this, [this] { OtocVybrane(); });
-    connect(s.Vytvorkopii, &QAction::triggered, this, [this] { KopirujVybraneDoStejneSlozky(); });
+    connect(s.SeznamEdituj(), &TSmoothButton::clicked, this, [this] { SeznamEditujClick(); });
+    connect(s.SeznamSmaz(), &TSmoothButton::clicked, this, [this] { SeznamSmazClick(); });
+    connect(s.SeznamInfo(), &TSmoothButton::clicked, this, [this] { SeznamInfoClick(); });
+    connect(s.SeznamImport(), &TSmoothButton::clicked, this, [this] { SeznamImportClick(); });
+    connect(s.MenEditovat(), &QAction::triggered, this, [this] { KliknutiNaEditujSlovicko(); });
+    connect(s.PUSmaz(), &QAction::triggered, this, [this] { SeznamSmazClick(); });
+    connect(s.PUPridejNove(), &QAction::triggered, this, [this] { SeznamInfoClick(); });
+    connect(s.Oznaitvce1(), &QAction::triggered, this, [this] { Oznaitvce1Click(); });
+    connect(s.Prohoditotzkaodpov1(), &QAction::triggered, this, [this] { OtocVybrane(); });
+    connect(s.Vytvorkopii(), &QAction::triggered, this, [this] { KopirujVybraneDoStejneSlozky(); });
     if (MainWindowParts.Window) {
         connect(MainWindowParts.Editujslovicko1, &QAction::triggered, this, [this] { Editujslovicko1Click(); });
         connect(MainWindowParts.Smazslovicko1, &QAction::triggered, this, [this] { Smazslovicko1Click(); });

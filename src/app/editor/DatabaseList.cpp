@@ -70,8 +70,6 @@ void TFEditor::ConnectDatabaseList()
     SyncReview.Connect();
 }
 
-QString TFEditor::DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
-
 void TFEditor::prohledaniDatabazi(const QString& folder) { DatabaseList.prohledaniDatabazi(folder); }
 
 void TFEditor::ButOpenClick() { DatabaseList.ButOpenClick(); }

@@ -34,8 +34,6 @@ void NoDatabaseSelected()
     mq::MessageBox(UiTexts::NoDatabaseSelected, UiTexts::CaptionInfo, mq::Buttons::Ok, mq::Icon::Information);
 }
 
-QString DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
-
 } // namespace
 
 TDatabaseListScreen::TDatabaseListScreen(QWidget* form)
@@ -144,7 +142,7 @@ void TDatabaseListScreen::prohledaniDatabazi(const QString& folder)
 
 void TDatabaseListScreen::ListDatabases(const QString& selectName)
 {
-    prohledaniDatabazi(DatabaseFolder());
+    prohledaniDatabazi(TDatabaseSession::Folder());
     for (int i = 0; !selectName.isEmpty() && i < list_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list_->topLevelItem(i);
         if (item->text(0) == selectName) {

@@ -21,26 +21,22 @@ int CodeOf(std::uint16_t stored) { return stored == kLanguageUnset ? -1 : int(st
 void TFEditor::SetUpLanguages()
 {
     Languages.Connect();
-    for (QAction* change : {CardList.ZmenitJazykyOt, CardList.ZmenitJazykyOd})
+    for (QAction* change : {CardList.ZmenitJazykyOt(), CardList.ZmenitJazykyOd()})
         connect(change, &QAction::triggered, this, [this] { ShowNewDialog(0); });
     // The card list's pop-up sets the languages of the selected cards.
-    connect(CardList.CardMenu, &QMenu::aboutToShow, this, [this] {
-        const QString first = NameOf(DMan ? CodeOf(DMan->Header.Language1) : -1);
-        const QString second = NameOf(DMan ? CodeOf(DMan->Header.Language2) : -1);
-        CardList.OtazkaLang1->setText(first);
-        CardList.OtazkaLang2->setText(second);
-        CardList.OdpovedLang1->setText(first);
-        CardList.OdpovedLang2->setText(second);
+    connect(CardList.CardMenu(), &QMenu::aboutToShow, this, [this] {
+        CardList.NameLanguages(NameOf(DMan ? CodeOf(DMan->Header.Language1) : -1),
+                               NameOf(DMan ? CodeOf(DMan->Header.Language2) : -1));
     });
     const auto setLanguages = [this](bool answerSide, int which) {
         if (!DMan)
             return;
         SetSelectedLanguages(answerSide, which == 1 ? DMan->Header.Language1 : DMan->Header.Language2);
     };
-    connect(CardList.OtazkaLang1, &QAction::triggered, this, [setLanguages] { setLanguages(false, 1); });
-    connect(CardList.OtazkaLang2, &QAction::triggered, this, [setLanguages] { setLanguages(false, 2); });
-    connect(CardList.OdpovedLang1, &QAction::triggered, this, [setLanguages] { setLanguages(true, 1); });
-    connect(CardList.OdpovedLang2, &QAction::triggered, this, [setLanguages] { setLanguages(true, 2); });
+    connect(CardList.OtazkaLang1(), &QAction::triggered, this, [setLanguages] { setLanguages(false, 1); });
+    connect(CardList.OtazkaLang2(), &QAction::triggered, this, [setLanguages] { setLanguages(false, 2); });
+    connect(CardList.OdpovedLang1(), &QAction::triggered, this, [setLanguages] { setLanguages(true, 1); });
+    connect(CardList.OdpovedLang2(), &QAction::triggered, this, [setLanguages] { setLanguages(true, 2); });
 }
 
 void TFEditor::NaplnComboJazyky(QComboBox* combo) { TCardLanguages::NaplnComboJazyky(combo); }

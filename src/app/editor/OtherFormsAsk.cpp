@@ -33,7 +33,7 @@ void TFEditor::RefillAfterDownload()
     // Now, and again when the main window comes back from behind the catalogue.
     NaplnBunky(Session->CurrentBranchPath());
     QMainWindow* window = MainWindowParts.Window;
-    CardListRefillPending = window && !window->isActiveWindow() ? 1 : 0;
+    CardList.SetRefillPending(window && !window->isActiveWindow());
     if (window)
         window->update();
 }

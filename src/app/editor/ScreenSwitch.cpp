@@ -68,8 +68,10 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     if ((screen == TEditorScreen::CardList || screen == TEditorScreen::SyncReview) && Session->IsOpen() && DMan)
         DueTodayCount = DMan->CountDueWords();
     SwitchSponsor(screen, adShown);
-    SwitchTree(screen);
-    SwitchNavigation(screen);
+    if (Fstrom)
+        Fstrom->FollowScreen(screen);
+    if (FNavigacni)
+        FNavigacni->FollowScreen(screen, DueTodayCount >= 1, DailyPracticeRunning != 0);
     StatusBar1->setVisible(screen == TEditorScreen::EditCard || drill);
     DatabaseList.SetShown(screen == TEditorScreen::DatabaseList);
     if (!drill)
@@ -81,15 +83,14 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     const bool cardScreen = screen == TEditorScreen::CardList || screen == TEditorScreen::NewCard
         || screen == TEditorScreen::EditCard || screen == TEditorScreen::SyncReview;
     if (!cardScreen) {
+        CardList.SetShown(false);
         CardEdit.SetShown(false);
-        for (QWidget* w : std::initializer_list<QWidget*>{CardList.ListView1, CardList.PrazdnaVetev})
-            w->hide();
     }
 
     switch (screen) {
     case TEditorScreen::DatabaseList: {
         DailyPracticeRunning = 0;
-        prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
+        prohledaniDatabazi(TDatabaseSession::Folder());
         DatabaseList.ShowHelp();
         if (SkinInUse())
             PaintEngine->LayoutStartBoard();
@@ -186,62 +187,6 @@ void TFEditor::SwitchSponsor(TEditorScreen screen, bool adShown)
     if (show && Reklama && !Reklama->Text1.isEmpty())
         MainWindowParts.LabelFriend->setText(Reklama->Text1);
     MainWindowParts.LabelFriend->setVisible(show);
-}
-
-void TFEditor::SwitchTree(TEditorScreen screen)
-{
-    if (Fstrom)
-        Fstrom->FollowScreen(screen);
-}
-
-void TFEditor::SwitchNavigation(TEditorScreen screen)
-{
-    TFNavigacni* bar = FNavigacni;
-    if (!bar)
-        return;
-    const quint8 due = DueTodayCount >= 1 ? 1 : 0;
-    switch (screen) {
-    case TEditorScreen::DatabaseList:
-        // Nothing is open to name.
-        bar->Popis->clear();
-        bar->SkryjIkony();
-        break;
-    case TEditorScreen::CardList:
-        bar->Popis->setText(UiTexts::NavCardList);
-        bar->ZobrazIkony();
-        bar->NavigIcoSpravaSel(TFNavigacni::kSeznam);
-        bar->PovoleneIkony(1, 1, 1, due, 0, 1);
-        break;
-    case TEditorScreen::NewCard:
-        bar->Popis->setText(UiTexts::NavNewCard);
-        bar->ZobrazIkony();
-        bar->NavigIcoSpravaSel(TFNavigacni::kSeznam);
-        bar->PovoleneIkony(1, 1, 1, due, 0, 1);
-        break;
-    case TEditorScreen::EditCard:
-        bar->Popis->setText(UiTexts::NavEditCard);
-        break;
-    case TEditorScreen::SelfGradedDrill:
-    case TEditorScreen::WrittenDrill:
-        // Screen 4 names the drill too: coming back from editing the asked
-        // card the bar would still say the card is being edited.
-        bar->Popis->setText(DailyPracticeRunning ? UiTexts::NavDailyPractice : UiTexts::NavLearning);
-        bar->ZobrazIkony();
-        bar->NavigIcoSpravaSel(DailyPracticeRunning ? TFNavigacni::kDt : TFNavigacni::kVyberZk);
-        bar->PovoleneIkony(1, 1, 1, due, DailyPracticeRunning ? 0 : 1, 1);
-        break;
-    case TEditorScreen::TestPick:
-        bar->ZobrazIkony();
-        bar->NavigIcoSpravaSel(TFNavigacni::kVyberZk);
-        bar->PovoleneIkony(1, 1, 1, due, 0, 1);
-        break;
-    case TEditorScreen::SyncReview:
-        for (int mode : {TFNavigacni::kSeznam, TFNavigacni::kVyberZk, TFNavigacni::kDt, TFNavigacni::kKrizek})
-            bar->Icon(mode)->hide();
-        break;
-    default:
-        break;
-    }
 }
 
 void TFEditor::EditStatus()

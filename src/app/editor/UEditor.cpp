@@ -76,8 +76,8 @@ private:
 
 TFEditor::TFEditor(QWidget* parent)
     : TForm(parent), TEditorScreens(this),
-      Languages(this, CardEdit, Drill, CardList.ZmenitJazykyOt, CardList.ZmenitJazykyOd), Screen(ScreenOwner->screen_),
-      SubMode(ScreenOwner->step_)
+      Languages(this, CardEdit, Drill, CardList.ZmenitJazykyOt(), CardList.ZmenitJazykyOd()),
+      Screen(ScreenOwner->screen_), SubMode(ScreenOwner->step_)
 {
     setObjectName(QStringLiteral("FEditor"));
     Languages.EditingAskedCard = [this] { return EditFromTest != 0; };
@@ -213,27 +213,12 @@ void TFEditor::FormCreate()
 void TFEditor::Localise()
 {
     DatabaseList.Localise();
-    CardList.PrazdnaVetev->setText(UiTexts::NoFlashcardsInFolder);
-    CardList.SeznamEdituj->SetCaption(UiTexts::BtnEdit);
-    CardList.MenEditovat->setText(UiTexts::BtnEdit);
-    CardList.SeznamSmaz->SetCaption(UiTexts::BtnDelete);
-    CardList.PUSmaz->setText(UiTexts::BtnDelete);
-    CardList.SeznamInfo->SetCaption(UiTexts::BtnCreateNew);
-    CardList.PUPridejNove->setText(UiTexts::BtnCreateNew);
-    CardList.SeznamImport->SetCaption(UiTexts::BtnImport);
-    CardList.Oznaitvce1->setText(UiTexts::SelectMore);
-    CardList.Prohoditotzkaodpov1->setText(UiTexts::SwitchQuestionAnswer);
-    CardList.Vytvorkopii->setText(UiTexts::CreateACopy);
+    CardList.Localise();
     TestStart.Localise();
-    CardList.ZmenitJazykyOd->setText(UiTexts::ChangeLanguages);
-    CardList.ZmenitJazykyOt->setText(UiTexts::ChangeLanguages);
     Drill.Localise();
     CardEdit.Localise();
     PollPanel->Localise();
     SyncReview.Localise();
-    CardList.mJazykKarticek->setText(UiTexts::LanguageOfFlashcards);
-    CardList.mJazykOtazek->setText(UiTexts::LanguageOfQuestions);
-    CardList.mJazykOdpovedi->setText(UiTexts::LanguageOfAnswers);
 }
 
 void TFEditor::SetUpCardList()
@@ -344,7 +329,7 @@ void TFEditor::RegisterWithPaintEngine()
         {CardEdit.PouzitVDT(), 0, 2, 0, 0, 2, 10, 10, 0, 0, 0, sb + 40, 0, {}},
         {TestStart.PCVetveKeZK(), 0, 0, 25, 0, 1, 60, 100, 0, 50, 0, 0, 0, {}},
         {TestStart.panelTypuZkouseni(), 0, 60, 25, 0, 1, 40, 100, 0, 50, 0, 0, 0, {}},
-        {CardList.PrazdnaVetev, 0, 30, 0, 45, 2, 40, 10, 0, 0, 0, 0, 0, {}},
+        {CardList.PrazdnaVetev(), 0, 30, 0, 45, 2, 40, 10, 0, 0, 0, 0, 0, {}},
     };
     for (const Row& r : rows) {
         const tumisteni p = tumisteni::Make(r.lm, r.lp, r.tm, r.tp, r.kind, r.wp, r.hp, r.rm, r.bm, r.fixed, r.anchor,
@@ -422,12 +407,12 @@ void TFEditor::VisualNastaveni()
     for (QTextEdit* box :
          {Drill.MZKC(), Drill.MZKA(), Drill.MPisZKC(), static_cast<QTextEdit*>(Drill.MPisZKA()), PollPanel->Anketa()})
         ApplyLook(box, EditorFonts[2], EditorSettings.TestColor);
-    ApplyLook(CardList.ListView1, EditorFonts[0], mq::clWhite);
+    ApplyLook(CardList.ListView1(), EditorFonts[0], mq::clWhite);
     DatabaseList.SetListLook(EditorFonts[0].toQFont(), mq::ColorToQColor(EditorFonts[0].Color),
                              mq::ColorToQColor(mq::clWhite));
     Fstrom->ApplyListLook(EditorFonts[0].toQFont(), mq::ColorToQColor(EditorFonts[0].Color),
                           mq::ColorToQColor(mq::clWhite));
-    CardList.ListView1->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));
+    CardList.ListView1()->Model()->SetTextColour(mq::ColorToQColor(EditorFonts[0].Color));
     MainWindowParts.StatusBar1->setVisible(EditorSettings.ZStatusB != 0);
     Application.ShowHint = EditorSettings.PlovouciNap != 0;
 }

@@ -103,18 +103,15 @@ public:
     // the open dialog.
     void ShowNewDialog(int mode);
     void ShowOpenDialog();
-    // The absolute DATA/VCL folder.
-    static QString DatabaseFolder();
     int FirstFilledFolder = -1; // node selected by the last open, -1 for none
 
-    // The card list (editor/CardList.cpp). NaplnBunky is the refresh that the
-    // folder tree calls when a folder is selected or cards were dropped on one.
+    // The card list (editor/CardList.cpp): these decide, the list's screen
+    // (TCardListScreen) shows. NaplnBunky is the refresh that the folder tree
+    // calls when a folder is selected or cards were dropped on one.
     void NaplnBunky(const TBranchPath& path);
     void VyhodnoceniVetve(std::int32_t knowledgeLimit, int& belowLimit, int& newCards, int& inDailyPractice,
                           int& averageKnowledge);
     void NastaveniSloupcuListView();
-    // Card-table indices of the selected rows, in list order (the tree moves them).
-    std::vector<int> SelectedCardIndices() const;
     // Cards dropped on a folder of the tree: the selected cards move there.
     void MoveSelectedCardsTo(const TBranchPath& path);
     void ListView1SelectItem(int row);
@@ -135,7 +132,6 @@ public:
     // card has been let go.
     void ZobrazSeznamClick();
     void Oznaitvce1Click();
-    void PlaceEmptyBranchHint();
 
     // Card editing (editor/CardEditing.cpp): these decide what is stored, asked
     // and shown next; the editor's controls and what it keeps while open are
@@ -155,9 +151,6 @@ public:
     // The card screens' part of the screen switch: 1 list, 2 new card, 3 edit card.
     void CardScreens(TEditorScreen screen);
 
-    int RememberedCardIndex = -1;
-    QString SelectedQuestionText; // the selected card's texts as they were when it was selected
-    QString SelectedAnswerText;
     // What the wiring unit joins to other forms: the word-list import of a folder,
     // the picture board (text, picture file), the test layout rebuilt after an
     // edit from a test.
@@ -329,12 +322,6 @@ public:
     // --- what the card list and the card editor keep between events
     int EditedRow = 0;       // card-list row of the card being edited
     quint8 EditFromTest = 0; // 0 card list, 1 self-graded test, 2 written test
-    int ListedCardCount = 0;
-    quint8 EmptyBranch = 0;
-    int RowToRestore = -1; // list row to focus after the next fill, -1 none
-    quint8 DeletingCards = 0;
-    quint8 ListDragging = 0;
-    quint8 CardListRefillPending = 0; // 1: the card list is filled again when the main window is activated
     // --- what the drill and the screen switch keep
     quint8 ScreenSwitchDone = 1; // 0 while a screen switch runs
 
@@ -359,8 +346,6 @@ private:
     class TabFilter;
     class DrillKeys;
     // Parts of the screen switch (editor/ScreenSwitch.cpp, editor/Drill.cpp).
-    void SwitchTree(TEditorScreen screen);
-    void SwitchNavigation(TEditorScreen screen);
     void SwitchSponsor(TEditorScreen screen, bool adShown);
     // One pass of the layout engine over the registered controls for a screen.
     void LayoutPass(TEditorScreen screen);

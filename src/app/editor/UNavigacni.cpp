@@ -536,3 +536,50 @@ void TFNavigacni::StartButtonLook(bool highlighted)
     else
         paint->PaintStartButton(2, 1);
 }
+
+void TFNavigacni::FollowScreen(TEditorScreen screen, bool cardsDue, bool dailyPractice)
+{
+    const quint8 due = cardsDue ? 1 : 0;
+    switch (screen) {
+    case TEditorScreen::DatabaseList:
+        // Nothing is open to name.
+        Popis->clear();
+        SkryjIkony();
+        break;
+    case TEditorScreen::CardList:
+        Popis->setText(UiTexts::NavCardList);
+        ZobrazIkony();
+        NavigIcoSpravaSel(kSeznam);
+        PovoleneIkony(1, 1, 1, due, 0, 1);
+        break;
+    case TEditorScreen::NewCard:
+        Popis->setText(UiTexts::NavNewCard);
+        ZobrazIkony();
+        NavigIcoSpravaSel(kSeznam);
+        PovoleneIkony(1, 1, 1, due, 0, 1);
+        break;
+    case TEditorScreen::EditCard:
+        Popis->setText(UiTexts::NavEditCard);
+        break;
+    case TEditorScreen::SelfGradedDrill:
+    case TEditorScreen::WrittenDrill:
+        // Screen 4 names the drill too: coming back from editing the asked
+        // card the bar would still say the card is being edited.
+        Popis->setText(dailyPractice ? UiTexts::NavDailyPractice : UiTexts::NavLearning);
+        ZobrazIkony();
+        NavigIcoSpravaSel(dailyPractice ? kDt : kVyberZk);
+        PovoleneIkony(1, 1, 1, due, dailyPractice ? 0 : 1, 1);
+        break;
+    case TEditorScreen::TestPick:
+        ZobrazIkony();
+        NavigIcoSpravaSel(kVyberZk);
+        PovoleneIkony(1, 1, 1, due, 0, 1);
+        break;
+    case TEditorScreen::SyncReview:
+        for (int mode : {kSeznam, kVyberZk, kDt, kKrizek})
+            Icon(mode)->hide();
+        break;
+    default:
+        break;
+    }
+}

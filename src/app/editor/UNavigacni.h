@@ -35,6 +35,10 @@ public:
     void NavigIcoSpravaSel(int mode);
     void NavigIcoSpravaDown(int mode);
     void NavigIcoSpravaMouse(int mode);
+    // The icons and caption of a screen the work form switched to: the Daily
+    // practice icon is offered only while cards are due, and a Daily practice
+    // run names itself in place of the learning.
+    void FollowScreen(TEditorScreen screen, bool cardsDue, bool dailyPractice);
     // Save-before-switch guard of the card screens: 1 when the switch happened.
     quint8 DotazKUlozeni(int returnMode, TEditorScreen targetScreen);
     // Leaves the card editor for where it was entered from (the card list or

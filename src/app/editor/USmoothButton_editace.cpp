@@ -25,9 +25,9 @@ void TFSmoothButton_editace::Buttons(TSmoothButton* (&out)[9]) const
 {
     const TCardEditScreen& e = FEditor->CardEdit;
     const TCardListScreen& l = FEditor->CardList;
-    TSmoothButton* const all[9] = {e.Vlozit(),     e.Bstorno(),    e.UlozeniSl(),
-                                   e.BSmaz(),      l.SeznamImport, l.SeznamSmaz,
-                                   l.SeznamEdituj, l.SeznamInfo,   FEditor->SyncReview.PotvrdSynch()};
+    TSmoothButton* const all[9] = {e.Vlozit(),       e.Bstorno(),      e.UlozeniSl(),
+                                   e.BSmaz(),        l.SeznamImport(), l.SeznamSmaz(),
+                                   l.SeznamEdituj(), l.SeznamInfo(),   FEditor->SyncReview.PotvrdSynch()};
     std::copy(std::begin(all), std::end(all), std::begin(out));
 }
 
@@ -63,7 +63,7 @@ void TFSmoothButton_editace::Actualize(int mode)
         shown = {e.UlozeniSl(), e.BSmaz()};
         break;
     case 3:
-        shown = {l.SeznamEdituj, l.SeznamSmaz, l.SeznamInfo, l.SeznamImport};
+        shown = {l.SeznamEdituj(), l.SeznamSmaz(), l.SeznamInfo(), l.SeznamImport()};
         break;
     case 4:
         shown = {FEditor->SyncReview.PotvrdSynch()};

@@ -872,7 +872,7 @@ void TPaint::Boxes(const QVector<QWidget*>& controls)
     const PlainBox plain[] = {
         {screens_.DatabaseList.LDatabaze(), 3, 180, 25, 45, 19}, {controls_.TreeView1, 4, 0, 0, 0, 0},
         {screens_.TestStart.ListView3(), 4, 0, 0, 0, 0},         {controls_.Tree_View1, 5, 0, 0, 0, 0},
-        {screens_.CardList.ListView1, 4, 0, 0, 0, 68},
+        {screens_.CardList.ListView1(), 4, 0, 0, 0, 68},
     };
     const std::pair<QWidget*, int> memo[] = {
         {screens_.CardEdit.MCesky(), 0}, {screens_.CardEdit.MAnglicky(), 1}, {screens_.Drill.MZKC(), 0},
@@ -1332,7 +1332,7 @@ void TPaint::LayoutCardList(bool syncReview)
         }
     }
     SizeCardListSlide();
-    Boxes({screens_.CardList.ListView1, controls_.Tree_View1});
+    Boxes({screens_.CardList.ListView1(), controls_.Tree_View1});
     ShowIf(controls_.EditBar, true);
     if (controls_.EditBarActualize)
         controls_.EditBarActualize(syncReview ? 4 : 3);

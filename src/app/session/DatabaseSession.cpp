@@ -29,8 +29,6 @@ bool IsDatabaseBase(const QString& base)
     return pattern.match(base).hasMatch();
 }
 
-QString DatabaseFolder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
-
 // A backup that cannot be made (a read-only backup folder, a full disk) does
 // not keep the user from a healthy database: the user is told why, and the
 // database opens. It is written while the user goes on.
@@ -67,6 +65,8 @@ TDatabaseSession::~TDatabaseSession() { loader_->Drop(); }
 int TDatabaseSession::Language1() const { return IsOpen() && DMan ? DMan->Header.Language1 : -1; }
 
 int TDatabaseSession::Language2() const { return IsOpen() && DMan ? DMan->Header.Language2 : -1; }
+
+QString TDatabaseSession::Folder() { return mq::ResolvePath(QStringLiteral("DATA/VCL")); }
 
 int TDatabaseSession::DueCount() const { return IsOpen() && DMan ? DMan->CountDueWords() : 0; }
 
@@ -164,12 +164,12 @@ bool TDatabaseSession::Open(const QString& base, const QString& name)
         WorkingScope working(this);
         mq::ProcessMessages();
         // A save cut off earlier is finished before anything is read.
-        CompletePairSave(DatabaseFolder() + QLatin1Char('/') + base);
+        CompletePairSave(TDatabaseSession::Folder() + QLatin1Char('/') + base);
         Reklama->CountUsage(0, true);
         openedOnce_ = 1;
         *DMan = TDMan();
         DMan->Header.Name = name;
-        ::KliknutiNaOtevriDatabazi(Fstrom->Tree, *DMan, DatabaseFolder() + QLatin1Char('/') + base);
+        ::KliknutiNaOtevriDatabazi(Fstrom->Tree, *DMan, TDatabaseSession::Folder() + QLatin1Char('/') + base);
         // Only a database that could be read is copied: the copies of a file
         // that turns out damaged would push the good copies of earlier periods
         // out of the ten kept, the very ones the user is told to restore.
@@ -332,7 +332,7 @@ bool TDatabaseSession::Delete(const QString& base, const QString& name)
                        mq::Icon::Information);
         return false;
     }
-    const QString basePath = DatabaseFolder() + QLatin1Char('/') + base;
+    const QString basePath = TDatabaseSession::Folder() + QLatin1Char('/') + base;
     if (IsOpen() && DatabasePath.compare(basePath, Qt::CaseInsensitive) == 0) {
         mq::MessageBox(UiTexts::DatabaseIsOpenRefusal.arg(name), UiTexts::CaptionInfo, mq::Buttons::Ok,
                        mq::Icon::Information);

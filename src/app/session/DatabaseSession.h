@@ -37,6 +37,8 @@ public:
     ~TDatabaseSession() override;
 
     bool IsOpen() const { return DatabaseOpen == 1; }
+    // The absolute folder every database of the program lives in.
+    static QString Folder();
     // The open database's folder and base name, without extension.
     const QString& BasePath() const { return DatabasePath; }
     const QString& CurrentDatabaseName() const { return name_; }

@@ -33,5 +33,5 @@ void TForm4::FormCreate()
                        mq::Icon::Warning);
     }
     // The list is kept sorted by caption, letter case aside.
-    FEditor->prohledaniDatabazi(mq::ResolvePath(QStringLiteral("DATA/VCL")));
+    FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
 }

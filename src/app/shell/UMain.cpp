@@ -709,10 +709,8 @@ void TFMain::FormActivate()
     if (Fstrom)
         Fstrom->update();
     // Cards changed while another window was in front: the list shows them now.
-    if (FEditor->CardListRefillPending == 1 && FEditor) {
-        FEditor->CardListRefillPending = 0;
+    if (FEditor && FEditor->CardList.TakeRefillPending())
         FEditor->NaplnBunky(Session->CurrentBranchPath());
-    }
 }
 
 void TFMain::ApplyPlacement(int left, int top, int width, int height, bool maximized)

@@ -57,7 +57,7 @@ void WireEditorSeams()
     // The dictionary pop-up's go-to-card: the delayed hint after an open must
     // not fire over the card, and the list selects the card once refilled.
     EditorSeams.StopPendingTimer = [] { FEditor->Timer_HintaPoOtevreniDatabaze->stop(); };
-    EditorSeams.ShowCard = [](int cardIndex) { FEditor->RememberedCardIndex = cardIndex; };
+    EditorSeams.ShowCard = [](int cardIndex) { FEditor->CardList.RememberCard(cardIndex); };
     EditorSeams.NewCardWithTexts = [](const QString& question, const QString& answer) {
         FEditor->NewCardWithTexts(question, answer);
     };

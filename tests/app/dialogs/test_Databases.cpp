@@ -145,7 +145,7 @@ protected:
         QDir(dir().file(QStringLiteral("DATA"))).removeRecursively();
         Put(QStringLiteral("V001"), image);
         spoil(dir());
-        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
     }
 
     void Select(int row)
@@ -299,7 +299,7 @@ TEST_F(Databases, ANewUserCreatesOpensClosesRenamesRestoresAndDeletes)
     Settle();
     EXPECT_EQ(BackUpDialog, nullptr);
     // The whole file comes back, the name it had then included.
-    FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+    FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("Spanish/V001")});
     Select(0);
     FEditor->ButOpenClick();
@@ -508,7 +508,7 @@ TEST_F(Databases, DamagedFilesLeaveNothingOpen)
             QFile::remove(dir().file(QStringLiteral("DATA/VCL/V001.TRE")));
         else
             dir().write(QStringLiteral("DATA/VCL/V001.TRE"), c.tre);
-        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
         EXPECT_EQ(Rows(), QStringList{QString::fromLatin1(c.listed) + QStringLiteral("/V001")});
         Select(0);
         const std::size_t before = answers_.asked().size();
@@ -675,7 +675,7 @@ TEST_F(Databases, AFileNoDatabaseCanHaveIsRefusedAndSaysSo)
         ASSERT_TRUE(big.resize(qint64(2) << 30)); // sparse
         if (!FMain)
             Start();
-        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
         Select(0);
         FEditor->ButOpenClick();
         ASSERT_FALSE(answers_.asked().empty());
@@ -1054,7 +1054,7 @@ TEST_F(Databases, RevertFromTheMainMenuListsTheSavedDatabasesFirstFolder)
     EXPECT_EQ(Fstrom->Tree.Count(), 2);
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(Fstrom->SelectedNode(), 0);
-    EXPECT_EQ(FEditor->ListedCardCount, 2);
+    EXPECT_EQ(FEditor->CardList.ListedCardCount(), 2);
     EXPECT_EQ(Zkouseni->QueueLength(), 0);
 }
 

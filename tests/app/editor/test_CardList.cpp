@@ -189,7 +189,7 @@ protected:
         return DMan->AddWord(c);
     }
     static TVocabulary& Card(int i) { return DMan->CardTable.at(std::size_t(i)); }
-    static TCardListView* List() { return FEditor->CardList.ListView1; }
+    static TCardListView* List() { return FEditor->CardList.ListView1(); }
     static TCardListModel* Model() { return List()->Model(); }
     static QString Cell(int row, int column) { return Model()->index(row, column).data().toString(); }
     static void ShowList() { FEditor->NastavVzhled(TEditorScreen::CardList); }
@@ -214,8 +214,8 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
     Card(0).TimesTested = 4;
     ShowList();
     ASSERT_EQ(Model()->rowCount(), 2);
-    EXPECT_EQ(FEditor->ListedCardCount, 2);
-    EXPECT_EQ(FEditor->EmptyBranch, 0);
+    EXPECT_EQ(FEditor->CardList.ListedCardCount(), 2);
+    EXPECT_FALSE(FEditor->CardList.EmptyBranch());
     const QString row0[] = {"0", "", "a | b", "x", "! in -1 day", "99%", "4x"};
     for (int col = 0; col < 7; ++col)
         EXPECT_EQ(Cell(0, col), row0[col]) << col;
@@ -231,7 +231,7 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
     Session->SelectFolder({3});
     FEditor->NaplnBunky(Session->CurrentBranchPath());
     EXPECT_EQ(Model()->rowCount(), 0);
-    EXPECT_EQ(FEditor->EmptyBranch, 1);
+    EXPECT_TRUE(FEditor->CardList.EmptyBranch());
 }
 
 // "Press the Tab key to switch to the answer": Tab in the question moves on
@@ -239,7 +239,7 @@ TEST_F(Cards, FillListsTheFolderAndItsStatistics)
 TEST_F(Cards, TabInTheQuestionMovesToTheAnswer)
 {
     ShowList();
-    Click(FEditor->CardList.SeznamInfo); // "Create new"
+    Click(FEditor->CardList.SeznamInfo()); // "Create new"
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     TCardEditScreen& e = FEditor->CardEdit;
     QApplication::setActiveWindow(FMain);
@@ -264,7 +264,7 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
     DMan->Header.Language1 = 3;
     DMan->Header.Language2 = 5;
     ShowList();
-    Click(FEditor->CardList.SeznamInfo); // "Create new"
+    Click(FEditor->CardList.SeznamInfo()); // "Create new"
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     TCardEditScreen& e = FEditor->CardEdit;
 
@@ -325,7 +325,7 @@ TEST_F(Cards, CreateNextCopyAndSwitch)
 TEST_F(Cards, BothMemosEmptyStoresNothing)
 {
     ShowList();
-    Click(FEditor->CardList.SeznamInfo); // "Create new"
+    Click(FEditor->CardList.SeznamInfo()); // "Create new"
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     Click(FEditor->CardEdit.Vlozit()); // "Create next" with nothing typed
     ASSERT_EQ(answers_.asked().size(), 1u);
@@ -349,7 +349,7 @@ TEST_F(Cards, EditAndOkUpdatesTheCardInPlace)
     Card(1).AnswerLanguage = kLanguageUnset;
     ShowList();
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(Model()->index(1, 2)).center());
-    Click(FEditor->CardList.SeznamEdituj); // "Edit"
+    Click(FEditor->CardList.SeznamEdituj()); // "Edit"
     ASSERT_EQ(FEditor->Screen, TEditorScreen::EditCard);
     EXPECT_EQ(FEditor->CardEdit.EditingExistingCard(), 1);
     EXPECT_EQ(FEditor->CardEdit.MCesky()->toPlainText(), QStringLiteral("q1"));
@@ -398,7 +398,7 @@ TEST_F(Cards, EscapeInAMemoGoesBackAsTheBackArrowDoes)
     TCardEditScreen& e = FEditor->CardEdit;
     for (const Case& c : cases) {
         if (FEditor->Screen != TEditorScreen::NewCard)
-            Click(FEditor->CardList.SeznamInfo); // "Create new"
+            Click(FEditor->CardList.SeznamInfo()); // "Create new"
         ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
         e.MCesky()->clear();
         e.MAnglicky()->clear();
@@ -442,7 +442,7 @@ TEST_F(Cards, SelectMoreExplainsInAWindowOverTheMainWindow)
     QApplication::processEvents();
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    QAction* selectMore = FEditor->CardList.Oznaitvce1;
+    QAction* selectMore = FEditor->CardList.Oznaitvce1();
     ASSERT_EQ(selectMore->text(), QStringLiteral("Select more"));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectMore).center());
     QApplication::processEvents();
@@ -465,8 +465,8 @@ TEST_F(Cards, DoneWithoutChangesAddsNoCopy)
     Add(QStringLiteral("q0"), QStringLiteral("a0"), 1, 0);
     ShowList();
     List()->SelectOnly({0});
-    Click(FEditor->CardList.SeznamEdituj); // "Edit"
-    Click(FEditor->CardEdit.Bstorno());    // "Done"
+    Click(FEditor->CardList.SeznamEdituj()); // "Edit"
+    Click(FEditor->CardEdit.Bstorno());      // "Done"
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
     EXPECT_EQ(CardCount(), 1);
     EXPECT_EQ(Card(0).TextsChanged, 0);
@@ -478,8 +478,8 @@ TEST_F(Cards, NothingSelected)
     Add(QStringLiteral("q0"), QStringLiteral("a0"));
     ShowList();
     List()->clearSelection();
-    Click(FEditor->CardList.SeznamEdituj);
-    Click(FEditor->CardList.SeznamSmaz);
+    Click(FEditor->CardList.SeznamEdituj());
+    Click(FEditor->CardList.SeznamSmaz());
     ASSERT_EQ(answers_.asked().size(), 2u);
     for (const auto& asked : answers_.asked()) {
         EXPECT_EQ(asked.text, QStringLiteral("No flashcard selected."));
@@ -489,10 +489,10 @@ TEST_F(Cards, NothingSelected)
     EXPECT_EQ(CardCount(), 1);
     // The help bar tells what a list button does while the mouse is over it.
     QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(FEditor->CardList.SeznamSmaz, &enter);
+    QApplication::sendEvent(FEditor->CardList.SeznamSmaz(), &enter);
     EXPECT_EQ(FMain->HelpLabel->Caption().trimmed(), QStringLiteral("Delete selected flashcards"));
     Session->SelectFolder({});
-    Click(FEditor->CardList.SeznamInfo);
+    Click(FEditor->CardList.SeznamInfo());
     EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Please choose the folder for the created flashcard."));
     EXPECT_EQ(FEditor->Screen, TEditorScreen::CardList);
 }
@@ -506,7 +506,7 @@ TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
 
     // From the editor, answered No then Yes.
     List()->SelectOnly({0});
-    Click(FEditor->CardList.SeznamEdituj);
+    Click(FEditor->CardList.SeznamEdituj());
     answers_.push(mq::IdNo);
     Click(FEditor->CardEdit.BSmaz());
     EXPECT_EQ(CardCount(), 6);
@@ -522,13 +522,13 @@ TEST_F(Cards, DeleteOneFromTheEditorAndSeveralFromTheList)
     ASSERT_EQ(Model()->rowCount(), 4);
     List()->SelectOnly({1, 3});
     answers_.push(mq::IdYes);
-    Click(FEditor->CardList.SeznamSmaz);
+    Click(FEditor->CardList.SeznamSmaz());
     EXPECT_EQ(answers_.asked().back().text, QStringLiteral("Do you really want to delete selected flashcards?"));
     QStringList left;
     for (const TVocabulary& c : DMan->CardTable)
         left << c.Question;
     EXPECT_EQ(left, (QStringList{"q1", "q2", "q4"}));
-    EXPECT_EQ(FEditor->DeletingCards, 0);
+    EXPECT_FALSE(FEditor->CardList.DeletingCards());
     ASSERT_EQ(Model()->rowCount(), 2);
 
     // Deleting the last row focuses the row before it.
@@ -551,7 +551,7 @@ TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
     Card(1).KnowledgeLevel = 20000;
     ShowList();
     List()->SelectOnly({1, 2});
-    FEditor->CardList.Prohoditotzkaodpov1->trigger(); // the list's menu: "Switch question<->answer"
+    FEditor->CardList.Prohoditotzkaodpov1()->trigger(); // the list's menu: "Switch question<->answer"
     EXPECT_EQ(Card(1).Question, QStringLiteral("a1"));
     EXPECT_EQ(Card(1).Answer, QStringLiteral("q1"));
     EXPECT_EQ(Card(1).QuestionLanguage, 7);
@@ -561,7 +561,7 @@ TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
     EXPECT_EQ(List()->SelectedRows(), (std::vector<int>{1, 2}));
     EXPECT_EQ(Cell(1, 2), QStringLiteral("a1"));
 
-    FEditor->CardList.Vytvorkopii->trigger(); // "Create a copy"
+    FEditor->CardList.Vytvorkopii()->trigger(); // "Create a copy"
     ASSERT_EQ(CardCount(), 5);
     EXPECT_EQ(Card(3).Question, QStringLiteral("a1"));
     EXPECT_EQ(Card(3).LearningState, 1); // keeps the daily-practice switch, new again
@@ -575,7 +575,7 @@ TEST_F(Cards, TurnRoundAndDuplicateTheSelectedCards)
 TEST_F(Cards, MemosKeepWithinTheCardFileLimit)
 {
     ShowList();
-    Click(FEditor->CardList.SeznamInfo); // "Create new"
+    Click(FEditor->CardList.SeznamInfo()); // "Create new"
     TARichEdit* memo = FEditor->CardEdit.MCesky();
     memo->setFocus();
     QApplication::clipboard()->setText(QString(1000, QLatin1Char('x')));
@@ -601,7 +601,7 @@ TEST_F(Cards, MemosKeepWithinTheCardFileLimit)
 TEST_F(Cards, TheMemoMenuCopiesPastesAndSelectsInTheFocusedMemo)
 {
     ShowList();
-    Click(FEditor->CardList.SeznamInfo); // "Create new"
+    Click(FEditor->CardList.SeznamInfo()); // "Create new"
     const TCardEditScreen& e = FEditor->CardEdit;
     QApplication::setActiveWindow(FMain);
     e.MAnglicky()->setPlainText(QStringLiteral("one\ntwo"));
@@ -620,7 +620,7 @@ TEST_F(Cards, TheMemoMenuCopiesPastesAndSelectsInTheFocusedMemo)
     EXPECT_EQ(e.MAnglicky()->toPlainText(), QStringLiteral("one\ntwo"));
 
     // A copy from a control that is not a memo leaves the clipboard alone.
-    FEditor->CardList.ListView1->setFocus();
+    FEditor->CardList.ListView1()->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("kept"));
     e.Koprovat1()->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
@@ -643,7 +643,7 @@ TEST_F(Cards, ALongFolderKeepsItsRowAfterARefill)
     List()->SelectOnly({3500});
     List()->setCurrentIndex(Model()->index(3500, 0));
     const int card = Model()->CardIndex(3500);
-    Click(FEditor->CardList.SeznamEdituj);
+    Click(FEditor->CardList.SeznamEdituj());
     Type(FEditor->CardEdit.MCesky(), QStringLiteral("changed"));
     Click(FEditor->CardEdit.UlozeniSl());
     ASSERT_EQ(FEditor->Screen, TEditorScreen::CardList);
@@ -651,7 +651,7 @@ TEST_F(Cards, ALongFolderKeepsItsRowAfterARefill)
     EXPECT_EQ(List()->SelectedRows(), std::vector<int>{3500});
     EXPECT_EQ(List()->currentIndex().row(), 3500);
     EXPECT_TRUE(List()->viewport()->rect().intersects(List()->visualRect(Model()->index(3500, 2))));
-    EXPECT_EQ(FEditor->RowToRestore, -1);
+    EXPECT_EQ(FEditor->CardList.RowToRestore(), -1);
 }
 
 TEST_F(Cards, DragCarriesTheSelectedCards)
@@ -660,9 +660,9 @@ TEST_F(Cards, DragCarriesTheSelectedCards)
     Add(QStringLiteral("q1"), QStringLiteral("a1"));
     ShowList();
     List()->SelectOnly({1});
-    EXPECT_EQ(FEditor->SelectedCardIndices(), std::vector<int>{1});
+    EXPECT_EQ(FEditor->CardList.SelectedCardIndices(), std::vector<int>{1});
     QTest::mousePress(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(Model()->index(0, 2)).center());
-    EXPECT_EQ(FEditor->ListDragging, 1);
+    EXPECT_TRUE(FEditor->CardList.ListDragging());
     std::unique_ptr<QMimeData> data(Model()->mimeData({Model()->index(1, 0)}));
     EXPECT_EQ(data->data(Model()->mimeTypes().front()), QByteArray("1"));
     QTest::mouseRelease(List()->viewport(), Qt::LeftButton);
@@ -675,7 +675,7 @@ TEST_F(Cards, DragCarriesTheSelectedCards)
     EXPECT_EQ(Card(0).BranchPath, (TBranchPath{1}));
     EXPECT_NE(DMan->TableGeneration(), generation);
     EXPECT_EQ(Model()->rowCount(), 1);
-    EXPECT_EQ(FEditor->ListDragging, 0);
+    EXPECT_FALSE(FEditor->CardList.ListDragging());
 }
 
 TEST_F(Cards, RowsOfCardsGoneSinceTheFillShowNothing)
@@ -686,7 +686,26 @@ TEST_F(Cards, RowsOfCardsGoneSinceTheFillShowNothing)
     DMan->CardTable.pop_back();
     EXPECT_FALSE(Model()->index(1, 2).data().isValid());
     List()->SelectOnly({1});
-    EXPECT_TRUE(FEditor->SelectedCardIndices().empty());
+    EXPECT_TRUE(FEditor->CardList.SelectedCardIndices().empty());
+}
+
+// Cards that change while another window is in front (a download's catalogue)
+// show once the main window comes back.
+TEST_F(Cards, ChangesBehindAnotherWindowShowWhenTheMainWindowComesBack)
+{
+    Add(QStringLiteral("q0"), QStringLiteral("a0"));
+    ShowList();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(FMain->isActiveWindow());
+    FEditor->RefillAfterDownload();
+    ASSERT_EQ(Model()->rowCount(), 1);
+    Add(QStringLiteral("q1"), QStringLiteral("a1"));
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(FMain, &activated);
+    EXPECT_EQ(Model()->rowCount(), 2);
 }
 
 } // namespace

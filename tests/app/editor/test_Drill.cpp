@@ -1254,7 +1254,7 @@ TEST_F(Drill, EditFlashcardMenuOpensTheListedOrTheAskedCard)
         int expected = 2;
         if (c.screen == TEditorScreen::CardList) {
             FEditor->NaplnBunky(path_);
-            TCardListView* list = FEditor->CardList.ListView1;
+            TCardListView* list = FEditor->CardList.ListView1();
             list->SelectOnly({2});
             list->setCurrentIndex(list->Model()->index(2, 0));
             expected = list->Model()->CardIndex(2);
@@ -1316,7 +1316,7 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
         TearDown();
         SetUp();
         OpenCards(4);
-        TCardListView* list = FEditor->CardList.ListView1;
+        TCardListView* list = FEditor->CardList.ListView1();
         list->SelectOnly({3});
         list->setCurrentIndex(list->Model()->index(3, 0));
         BuildTest();
@@ -1368,7 +1368,7 @@ TEST_F(Drill, DeleteFlashcardMenuDeletesTheAskedOrEditedCard)
     SetUp();
     OpenCards(4);
     FEditor->NaplnBunky(path_);
-    TCardListView* list = FEditor->CardList.ListView1;
+    TCardListView* list = FEditor->CardList.ListView1();
     list->setCurrentIndex(list->Model()->index(1, 0));
     list->SelectOnly({1, 3});
     FMain->Editujslovicko1->trigger();

@@ -256,7 +256,7 @@ TEST_F(DictionaryPopup, GoingToACardSelectsItsFolderAndSwitchingSearchesTheOther
     EXPECT_FALSE(popup_->isVisible());
     EXPECT_EQ(Fstrom->SelectedNode(), 1);
     EXPECT_EQ(Session->CurrentBranchPath(), Path({1, 1}));
-    EXPECT_EQ(FEditor->SelectedCardIndices(), std::vector<int>{0});
+    EXPECT_EQ(FEditor->CardList.SelectedCardIndices(), std::vector<int>{0});
     FEditor->MenuPridejSlovicko();
     QTest::keyClicks(FEditor->CardEdit.MCesky(), "door");
     ASSERT_TRUE(FEditor->KliknutiNaUlozSlovicko());

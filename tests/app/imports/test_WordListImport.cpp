@@ -136,7 +136,7 @@ TEST_F(WordListImport, DelimiterChoicesSplitTheLinesAndImportGoesToTheSelectedFo
     EXPECT_EQ(c.LearningState, 0);
     EXPECT_EQ(DMan->CardTable[2].Answer, " "); // an empty side is stored as the store keeps it
     // The card list shows the folder's new cards.
-    EXPECT_EQ(FEditor->ListedCardCount, 3);
+    EXPECT_EQ(FEditor->CardList.ListedCardCount(), 3);
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(ShownWindow<TTabuleSObrazkem>(), nullptr); // only three cards
 }

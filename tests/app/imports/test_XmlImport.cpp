@@ -40,7 +40,7 @@ TEST_F(XmlImport, TopicsBecomeFoldersAfterTheTreesOwnAndItemsCards)
     // The first imported folder is selected and its cards listed.
     EXPECT_EQ(Fstrom->SelectedNode(), 1);
     EXPECT_EQ(Session->CurrentBranchPath(), Path({2}));
-    EXPECT_EQ(FEditor->ListedCardCount, 2);
+    EXPECT_EQ(FEditor->CardList.ListedCardCount(), 2);
     EXPECT_TRUE(answers_.asked().empty());
 
     // The progress window stays with what came in until its OK.

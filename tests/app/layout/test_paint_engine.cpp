@@ -164,7 +164,7 @@ struct Board : ::testing::Test {
     QWidget* sidePanel1 = new QWidget;
     QWidget* sidePanel2 = new QWidget;
     QTreeWidget* tree = new QTreeWidget(&central);
-    QTableView* cards = Adopt(screens.CardList.ListView1, work);
+    QTableView* cards = Adopt(screens.CardList.ListView1(), work);
     QTextEdit* mzkc = Adopt(screens.Drill.MZKC(), work);
     QTextEdit* mzka = Adopt(screens.Drill.MZKA(), work);
     QWidget* learningBar = new QWidget(&central);

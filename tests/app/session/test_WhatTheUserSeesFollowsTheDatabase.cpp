@@ -58,7 +58,7 @@ protected:
         }
         dir_->write(QStringLiteral("DATA/VCL/V001.VCB"), store.SaveToBytes());
         dir_->write(QStringLiteral("DATA/VCL/V001.TRE"), tree.SaveToBytes(store));
-        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
         QTreeWidget* list = FEditor->DatabaseList.LDatabaze();
         ASSERT_EQ(list->topLevelItemCount(), 1);
         list->setCurrentItem(list->topLevelItem(0));

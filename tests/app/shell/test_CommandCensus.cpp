@@ -243,7 +243,7 @@ std::vector<std::pair<QMenu*, QWidget*>> Menus()
             add(a->menu(), FMain->menuBar());
     add(Fstrom->PopupMenu1, Fstrom->Tree_View1);
     add(Fstrom->PopupMenu2, Fstrom->Tree_View1);
-    add(FEditor->CardList.CardMenu, static_cast<QWidget*>(FEditor->CardList.ListView1));
+    add(FEditor->CardList.CardMenu(), static_cast<QWidget*>(FEditor->CardList.ListView1()));
     add(FEditor->Languages.jazykyPopUp(), FEditor->CardEdit.MCesky());
     add(FEditor->Languages.jazykyPopMenuOdpoved(), FEditor->CardEdit.MAnglicky());
     add(FEditor->CardEdit.MemoMenu(), FEditor->CardEdit.MCesky());
@@ -301,7 +301,7 @@ std::vector<Command> MenuCommands()
             QWidget* const where = host;
             const bool tree =
                 menu == Fstrom->PopupMenu1 || menu->parent() == Fstrom->PopupMenu1 || menu == Fstrom->PopupMenu2;
-            const bool cards = where == FEditor->CardList.ListView1;
+            const bool cards = where == FEditor->CardList.ListView1();
             commands.push_back({ActionName(a),
                                 [a, where, tree, cards, menus] {
                                     if (!where->isVisible() || !a->isVisible())
@@ -310,7 +310,7 @@ std::vector<Command> MenuCommands()
                                         OpenTreePopup();
                                     // The right click that opens the card pop-up selects the card under it.
                                     if (cards)
-                                        FEditor->CardList.ListView1->SelectRow(0);
+                                        FEditor->CardList.ListView1()->SelectRow(0);
                                     const std::vector<QMenu*> chain = Chain(a, menus);
                                     for (QMenu* m : chain) {
                                         emit m->aboutToShow();
@@ -426,7 +426,7 @@ protected:
         DismissWelcomeBoard();
         // Another program left text on the clipboard.
         QApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
-        FEditor->prohledaniDatabazi(TFEditor::DatabaseFolder());
+        FEditor->prohledaniDatabazi(TDatabaseSession::Folder());
         if (screen == TEditorScreen::DatabaseList) {
             // The user picks the database in the list.
             QTreeWidget* list = FEditor->DatabaseList.LDatabaze();
@@ -444,7 +444,7 @@ protected:
             FEditor->MenuPridejSlovicko();
             break;
         case TEditorScreen::EditCard:
-            FEditor->CardList.ListView1->SelectRow(0);
+            FEditor->CardList.ListView1()->SelectRow(0);
             FEditor->KliknutiNaEditujSlovicko();
             break;
         case TEditorScreen::SelfGradedDrill:

@@ -91,13 +91,13 @@ TEST_F(HostForms, EditingBarLaysOutEachMode)
         {1, {e.Vlozit(), e.Bstorno()}, {QRect(0, 0, 240, 44), QRect(260, 0, 240, 44)}},
         {2, {e.UlozeniSl(), e.BSmaz()}, {QRect(0, 0, 240, 44), QRect(260, 0, 240, 44)}},
         {3,
-         {l.SeznamEdituj, l.SeznamSmaz, l.SeznamInfo, l.SeznamImport},
+         {l.SeznamEdituj(), l.SeznamSmaz(), l.SeznamInfo(), l.SeznamImport()},
          {QRect(0, 0, 110, 44), QRect(130, 0, 110, 44), QRect(260, 0, 110, 44), QRect(390, 0, 110, 44)}},
         {4, {FEditor->SyncReview.PotvrdSynch()}, {QRect(0, 0, 500, 44)}},
     };
-    const std::vector<QWidget*> all = {e.Vlozit(),     e.Bstorno(),    e.UlozeniSl(),
-                                       e.BSmaz(),      l.SeznamImport, l.SeznamSmaz,
-                                       l.SeznamEdituj, l.SeznamInfo,   FEditor->SyncReview.PotvrdSynch()};
+    const std::vector<QWidget*> all = {e.Vlozit(),       e.Bstorno(),      e.UlozeniSl(),
+                                       e.BSmaz(),        l.SeznamImport(), l.SeznamSmaz(),
+                                       l.SeznamEdituj(), l.SeznamInfo(),   FEditor->SyncReview.PotvrdSynch()};
     for (const Case& c : cases) {
         bar->Actualize(c.mode);
         for (QWidget* w : all) {

@@ -573,7 +573,7 @@ protected:
         }
         Session->SelectFolder({1});
         FEditor->NastavVzhled(TEditorScreen::CardList);
-        FEditor->CardList.ListView1->SelectRow(0);
+        FEditor->CardList.ListView1()->SelectRow(0);
         FEditor->EditedRow = 0;
         FEditor->CardEdit.MAnglicky()->show();
         FEditor->CardEdit.MCesky()->show();

@@ -289,7 +289,7 @@ TEST(XvfbJourneyChild, ANewUsersFirstDays)
     Settle();
 
     // Thirty cards typed into the memos, each stored by "Create next".
-    FEditor->CardList.SeznamInfo->Click();
+    FEditor->CardList.SeznamInfo()->Click();
     ASSERT_EQ(FEditor->Screen, TEditorScreen::NewCard);
     for (int i = 0; i < kCards; ++i) {
         QTest::keyClicks(FEditor->CardEdit.MCesky(), QStringLiteral("perro%1").arg(i));

@@ -398,7 +398,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         shots.Shoot(QStringLiteral("1-card-list"));
         {
             const QString w = shots.Where(QStringLiteral("1-card-list"));
-            auto* list = FEditor->CardList.ListView1;
+            auto* list = FEditor->CardList.ListView1();
             ExpectReadable({QStringLiteral("list"), list, 0}, w);
             EXPECT_GE(list->viewport()->height(), 3 * list->rowHeight(0)) << w.toStdString();
             // The figures' headers whole.
@@ -409,8 +409,8 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
             }
             ExpectReadable({QStringLiteral("tree"), Fstrom->Tree_View1, 60}, w);
             const TCardListScreen& l = FEditor->CardList;
-            for (QWidget* b : {static_cast<QWidget*>(l.SeznamEdituj), static_cast<QWidget*>(l.SeznamSmaz),
-                               static_cast<QWidget*>(l.SeznamInfo), static_cast<QWidget*>(l.SeznamImport)}) {
+            for (QWidget* b : {static_cast<QWidget*>(l.SeznamEdituj()), static_cast<QWidget*>(l.SeznamSmaz()),
+                               static_cast<QWidget*>(l.SeznamInfo()), static_cast<QWidget*>(l.SeznamImport())}) {
                 ExpectReadable({b->objectName(), b, 20}, w);
                 ExpectApart(b, list, w);
             }
@@ -423,7 +423,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         {
             const QString w = shots.Where(QStringLiteral("7-sync-review"));
             EXPECT_EQ(FEditor->Screen, TEditorScreen::SyncReview) << w.toStdString();
-            auto* list = FEditor->CardList.ListView1;
+            auto* list = FEditor->CardList.ListView1();
             ExpectReadable({QStringLiteral("list"), list, 0}, w);
             EXPECT_GE(list->viewport()->height(), 3 * list->rowHeight(0)) << w.toStdString();
             ExpectReadable({QStringLiteral("confirm"), FEditor->SyncReview.PotvrdSynch(), 20}, w);
@@ -447,7 +447,7 @@ TEST(XvfbSmallScreensChild, EveryScreenAtBothSizes)
         // 3: a card opened for editing.
         FEditor->NastavVzhled(TEditorScreen::CardList);
         Fstrom->RefreshCardList();
-        FEditor->CardList.ListView1->setCurrentIndex(FEditor->CardList.ListView1->model()->index(0, 0));
+        FEditor->CardList.ListView1()->setCurrentIndex(FEditor->CardList.ListView1()->model()->index(0, 0));
         FEditor->KliknutiNaEditujSlovicko();
         Settle();
         shots.Shoot(QStringLiteral("3-edit-card"));

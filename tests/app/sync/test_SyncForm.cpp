@@ -456,7 +456,7 @@ TEST_F(SyncForm, ManualSortingKeepsTheSyncInTheBar)
             // confirm button clear of them, all of it inside the window.
             const auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
             const QRect window = global(FMain->centralWidget());
-            const QRect tree = global(Fstrom->Tree_View1), list = global(FEditor->CardList.ListView1),
+            const QRect tree = global(Fstrom->Tree_View1), list = global(FEditor->CardList.ListView1()),
                         confirm = global(FEditor->SyncReview.PotvrdSynch());
             EXPECT_TRUE(Fstrom->Tree_View1->isVisible());
             EXPECT_GE(tree.height(), 3 * Fstrom->Tree_View1->fontMetrics().height());

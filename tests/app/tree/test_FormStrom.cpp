@@ -173,11 +173,11 @@ protected:
     static QStringList Listed()
     {
         QStringList questions;
-        for (int index : FEditor->CardList.ListView1->Model()->Rows())
+        for (int index : FEditor->CardList.ListView1()->Model()->Rows())
             questions << DMan->CardTable[std::size_t(index)].Question;
         return questions;
     }
-    static void ClearList() { FEditor->CardList.ListView1->Model()->Clear(); }
+    static void ClearList() { FEditor->CardList.ListView1()->Model()->Clear(); }
 
     QString base_;
 };

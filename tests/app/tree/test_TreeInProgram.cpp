@@ -74,7 +74,7 @@ protected:
     static QStringList Listed()
     {
         QStringList questions;
-        for (int index : FEditor->CardList.ListView1->Model()->Rows())
+        for (int index : FEditor->CardList.ListView1()->Model()->Rows())
             questions << DMan->CardTable[std::size_t(index)].Question;
         return questions;
     }
@@ -117,8 +117,8 @@ TEST_F(TreeInProgram, TheListShowsTheFolderTheTreeSelects)
 TEST_F(TreeInProgram, AnEmptyFolderSaysSoOverTheList)
 {
     const int empty = Fstrom->Tree.NewRootBranch(QStringLiteral("Empty"));
-    QLabel* hint = FEditor->CardList.PrazdnaVetev;
-    QWidget* list = FEditor->CardList.ListView1;
+    QLabel* hint = FEditor->CardList.PrazdnaVetev();
+    QWidget* list = FEditor->CardList.ListView1();
     EXPECT_FALSE(hint->isVisible());
     LeftClick(empty);
     ASSERT_TRUE(Listed().isEmpty());
@@ -147,7 +147,7 @@ TEST_F(TreeInProgram, ThePictureHintGoesWhenTheUserWorksElsewhere)
     EXPECT_EQ(FRightClick_Sipka->pos(), Viewport()->mapToGlobal(Middle(other_)) - QPoint(65, 72));
 
     // The card list's pop-up, opened with the mouse.
-    QWidget* list = FEditor->CardList.ListView1->viewport();
+    QWidget* list = FEditor->CardList.ListView1()->viewport();
     QTest::mouseClick(list, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
     QApplication::processEvents();
     EXPECT_FALSE(FRightClick_Sipka->isVisible());
@@ -157,7 +157,7 @@ TEST_F(TreeInProgram, ThePictureHintGoesWhenTheUserWorksElsewhere)
     // A key typed anywhere else.
     LeftClick(0);
     ASSERT_TRUE(FRightClick_Sipka->isVisible());
-    QTest::keyClick(FEditor->CardList.ListView1, Qt::Key_Down);
+    QTest::keyClick(FEditor->CardList.ListView1(), Qt::Key_Down);
     EXPECT_FALSE(FRightClick_Sipka->isVisible());
 }
 

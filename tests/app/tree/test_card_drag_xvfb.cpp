@@ -36,7 +36,7 @@ protected:
     static QStringList Listed()
     {
         QStringList questions;
-        for (int index : FEditor->CardList.ListView1->Model()->Rows())
+        for (int index : FEditor->CardList.ListView1()->Model()->Rows())
             questions << DMan->CardTable[std::size_t(index)].Question;
         return questions;
     }
@@ -59,7 +59,7 @@ TEST_F(CardDragChild, CardsDroppedOnAFolderMoveThere)
     ASSERT_EQ(Listed(), (QStringList{"uno", "dos"}));
 
     // The row of "uno" is taken by the mouse and let go over the folder "Other".
-    TCardListView* list = FEditor->CardList.ListView1;
+    TCardListView* list = FEditor->CardList.ListView1();
     QWidget* rows = list->viewport();
     const QPoint from = list->visualRect(list->Model()->index(0, 2)).center();
     QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, from);
@@ -89,7 +89,7 @@ TEST_F(CardDragChild, CardsDroppedOnAFolderMoveThere)
     EXPECT_EQ(DMan->CardTable[2].BranchPath, Path({2}));
     // The list of the folder left behind no longer holds the card.
     EXPECT_EQ(Listed(), QStringList{"dos"});
-    EXPECT_EQ(FEditor->ListDragging, 0);
+    EXPECT_FALSE(FEditor->CardList.ListDragging());
 }
 
 TEST(XvfbCardDrag, CardsDroppedOnAFolderMoveThere)
