@@ -102,6 +102,15 @@ void TDrillScreen::SetUp(QStatusBar* bar)
     }
 }
 
+void TDrillScreen::Hide(bool keepMethodSwitch)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{question_, answer_, writtenQuestion_, writtenAnswer_, bar_})
+        if (w)
+            w->hide();
+    if (!keepMethodSwitch)
+        methodSwitch_->hide();
+}
+
 void TDrillScreen::ShowBar(std::initializer_list<QWidget*> shown, bool skin)
 {
     // With the skin the learning bar holds the drill's buttons: this bar keeps

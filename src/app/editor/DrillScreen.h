@@ -36,6 +36,10 @@ public:
     // The bar with only `shown` and the end button; with the skin it keeps
     // what the learning bar does not hold, in the form's lower right corner.
     void ShowBar(std::initializer_list<QWidget*> shown, bool skin);
+    // The boxes and the bar gone, as on a screen other than the drill's or
+    // while a poll stands in their place; the method switch too unless
+    // `keepMethodSwitch`.
+    void Hide(bool keepMethodSwitch = false);
 
     // The card's figures on the status line: an empty panel gives its room to
     // the others, and all of them fit the line's width.

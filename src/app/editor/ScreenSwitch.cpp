@@ -75,9 +75,7 @@ void TFEditor::NastavVzhled(TEditorScreen screen, TTestStep subMode)
     StatusBar1->setVisible(screen == TEditorScreen::EditCard || drill);
     DatabaseList.SetShown(screen == TEditorScreen::DatabaseList);
     if (!drill)
-        for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC(), Drill.MZKA(), Drill.MPisZKC(), Drill.MPisZKA(),
-                                                          Drill.DrillBar(), Drill.PrepinaciTlacImag()})
-            w->hide();
+        Drill.Hide();
     if (screen != TEditorScreen::TestPick)
         TestStart.FrMenuZk1()->hide();
     const bool cardScreen = screen == TEditorScreen::CardList || screen == TEditorScreen::NewCard

@@ -280,9 +280,7 @@ void TFEditor::POKRACUJPOREKLAMEClick() { PollPanel->POKRACUJPOREKLAMEClick(); }
 
 void TFEditor::ShowPollStep()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Drill.MZKC(), Drill.MZKA(), Drill.MPisZKC(), Drill.MPisZKA(),
-                                                      Drill.DrillBar()})
-        w->hide();
+    Drill.Hide(true);
     if (PaintEngine && PaintEngine->Controls().LearningBar)
         PaintEngine->Controls().LearningBar->hide();
     if (BoxVocabulary) {
