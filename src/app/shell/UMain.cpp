@@ -28,6 +28,7 @@
 #include "platform/HotKeys.h"
 #include "platform/LanguageKeyboards.h"
 #include "platform/MSpeech.h"
+#include "platform/Termination.h"
 #include "store/UDman.h"
 #include "store/UReklama.h"
 #include "store/UZkouseni.h"
@@ -296,6 +297,7 @@ void TFMain::BuildOverlay()
 
 void TFMain::FormCreate()
 {
+    connect(new mq::TerminationWatch(this), &mq::TerminationWatch::Requested, this, [this] { EndOnRequest(); });
     connect(ScreenOwner, &TScreenOwner::Changed, this, [this] { setMenuActionState(); });
     connect(Session, &TDatabaseSession::Changed, this, [this] {
         setMenuActionState();
@@ -874,6 +876,33 @@ void TFMain::Konec1Click()
         return;
     SaveRestOnExit(true, false, told);
     terminating_ = true;
+    mq::EndProgram(0);
+}
+
+void TFMain::EndOnRequest()
+{
+    if (terminating_)
+        return;
+    terminating_ = true;
+    // A card typed but never stored stays out: storing it unasked could add a
+    // half-written card. On the sync review, or with a sync running, the
+    // database in memory is the sync's, as on a close.
+    const bool reviewing = FEditor && FEditor->Screen == TEditorScreen::SyncReview;
+    const bool syncing = VCLSynchronizace && VCLSynchronizace->Syncing();
+    if (syncing)
+        VCLSynchronizace->CloseServer();
+    if (!reviewing && !syncing) {
+        try {
+            if (Session->IsOpen())
+                Fstrom->KliknutiNaUlozStrom2(Session->BasePath());
+        } catch (const std::exception& e) {
+            qWarning("The database could not be saved as the program was ended: %s", e.what());
+        }
+    }
+    // Told already: no box waits for an answer that will not come.
+    SaveRestOnExit(!reviewing, true, true);
+    if (Speech)
+        Speech->Stop();
     mq::EndProgram(0);
 }
 

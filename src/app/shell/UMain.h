@@ -42,6 +42,10 @@ public:
     // False when the user keeps the window open after a failed database save.
     bool FormClose();
     void Konec1Click();
+    // The system or the session ends the program (a shutdown, a kill): nobody
+    // is there to answer, so nothing is asked. What the user stored is saved
+    // as closing the window saves it, and the program ends.
+    void EndOnRequest();
     void Uloz1Click();
     void Zavritdatabazi1Click();
     void Navratkulozene1Click();

@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -386,7 +387,7 @@ TEST_F(Startup, DatabaseListShowsTheNamesInTheCardFiles)
 
 TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
 {
-    enum Path { CloseWindow, CloseWorkForm, ExitYes, ExitNo };
+    enum Path { CloseWindow, CloseWorkForm, ExitYes, ExitNo, SystemEnds };
     const struct {
         const char* name;
         Path path;
@@ -408,6 +409,9 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
          "Do you really want to exit the application?"},
         {"exit refused", ExitNo, TEditorScreen::DatabaseList, 1, false, false, false,
          "Do you really want to exit the application? \rThe database will be saved automatically."},
+        // A shutdown or a kill: nobody answers, and nothing is asked.
+        {"the system ends it with a database", SystemEnds, TEditorScreen::DatabaseList, 1, true, true, true, ""},
+        {"the system ends it on the sync review", SystemEnds, TEditorScreen::SyncReview, 1, false, false, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,13 +438,22 @@ TEST_F(Startup, ClosingAndExitSaveWhatTheyShould)
             answers.push(mq::IdNo);
             FMain->Konec1Click();
             break;
+        case SystemEnds:
+            end_.forget();
+            ASSERT_EQ(::raise(SIGTERM), 0);
+            for (int i = 0; i < 500 && !end_.ended(); ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_TRUE(end_.ended());
+            break;
         }
         EXPECT_EQ(dir().exists(QStringLiteral("DATA/VCL/V001.VCB")), c.databaseSaved);
         EXPECT_EQ(dir().exists(QStringLiteral("DATA/VCL/V001.TRE")), c.databaseSaved);
         EXPECT_EQ(dir().exists(QStringLiteral("settings.dat")), c.settingsSaved);
         EXPECT_EQ(dir().exists(QStringLiteral("Font.ini")), c.settingsSaved);
         EXPECT_EQ(dir().exists(QStringLiteral("reklama.ini")), c.stateSaved);
-        if (c.question) {
+        if (c.question && !*c.question)
+            EXPECT_TRUE(answers.asked().empty());
+        else if (c.question) {
             ASSERT_EQ(answers.asked().size(), 1u);
             EXPECT_EQ(answers.asked()[0].text, QString::fromUtf8(c.question));
         }
