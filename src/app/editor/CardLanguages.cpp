@@ -305,14 +305,19 @@ void TCardLanguages::SpeakAutomatically(QWidget* memo)
     std::uint8_t notInstalled = 0;
     if (language < 0 || TMSpeech::AlwaysSpeak(language) != 1 || !EngineFor(language, engine, notInstalled))
         return;
-    auto* edit = qobject_cast<QTextEdit*>(memo);
     try {
-        Speech->SelectEngine(engine);
-        Speech->SetText(edit ? edit->toPlainText() : QString());
-        Speech->Speak();
+        SpeakMemo(memo, engine);
     } catch (const Exception&) {
         // Speaking by itself must not stop the typing with a message.
     }
+}
+
+void TCardLanguages::SpeakMemo(QWidget* memo, const QString& engine)
+{
+    auto* edit = qobject_cast<QTextEdit*>(memo);
+    Speech->SelectEngine(engine);
+    Speech->SetText(edit ? edit->toPlainText() : QString());
+    Speech->Speak();
 }
 
 void TCardLanguages::onclickPovoleneRepro(QWidget* memo)
@@ -331,11 +336,8 @@ void TCardLanguages::onclickPovoleneRepro(QWidget* memo)
             return;
         }
     }
-    auto* edit = qobject_cast<QTextEdit*>(memo);
     try {
-        Speech->SelectEngine(engine);
-        Speech->SetText(edit ? edit->toPlainText() : QString());
-        Speech->Speak();
+        SpeakMemo(memo, engine);
     } catch (const Exception& e) {
         mq::MessageBox(e.message(), Application.Title, mq::Buttons::Ok, mq::Icon::Error);
     }

@@ -99,6 +99,8 @@ private:
     void ToggleAlwaysSpeak(QAction* item);
     QWidget* SpeechMenuMemo(QMenu* menu) const;
     void SpeakAutomatically(QWidget* memo);
+    // Says the memo's text with the engine; throws what the speech layer throws.
+    void SpeakMemo(QWidget* memo, const QString& engine);
     // The fields a card side is typed into: question, answer, written answer.
     std::array<QWidget*, 3> CardMemos() const;
     QWidget* FocusedCardMemo() const;

@@ -547,13 +547,8 @@ void TFNavigacni::FollowScreen(TEditorScreen screen, bool cardsDue, bool dailyPr
         SkryjIkony();
         break;
     case TEditorScreen::CardList:
-        Popis->setText(UiTexts::NavCardList);
-        ZobrazIkony();
-        NavigIcoSpravaSel(kSeznam);
-        PovoleneIkony(1, 1, 1, due, 0, 1);
-        break;
     case TEditorScreen::NewCard:
-        Popis->setText(UiTexts::NavNewCard);
+        Popis->setText(screen == TEditorScreen::CardList ? UiTexts::NavCardList : UiTexts::NavNewCard);
         ZobrazIkony();
         NavigIcoSpravaSel(kSeznam);
         PovoleneIkony(1, 1, 1, due, 0, 1);

@@ -790,30 +790,40 @@ bool TFMain::FormClose()
     if (Fstrom)
         Fstrom->Timer_Zkouseni->stop();
     mq::ProcessMessages();
+    return SaveOnTheWayOut(true) || StayOpen();
+}
+
+bool TFMain::SaveOnTheWayOut(bool canAsk)
+{
     // On the sync review the database and the editor belong to the sync.
-    const bool reviewing = FEditor->Screen == TEditorScreen::SyncReview;
+    const bool reviewing = FEditor && FEditor->Screen == TEditorScreen::SyncReview;
     // A sync the phone has not acknowledged is undone, as a dropped connection
     // undoes it; the database in memory is then the sync's, not the user's.
     const bool syncing = VCLSynchronizace && VCLSynchronizace->Syncing();
     if (syncing)
         VCLSynchronizace->CloseServer();
     // Only the database's save stops the close, and only when the user says
-    // so: a full disk must not take the session's edits away unseen.
-    bool told = false;
-    if (!reviewing && !syncing && !SaveDatabaseOnExit(told))
-        return StayOpen();
+    // so: a full disk must not take the session's edits away unseen. With
+    // nobody to answer, no box waits for an answer.
+    bool told = !canAsk;
+    if (!reviewing && !syncing && !SaveDatabaseOnExit(told, canAsk))
+        return false;
     SaveRestOnExit(!reviewing, true, told);
     if (Speech)
         Speech->Stop(); // the component itself goes with the program-wide objects
     return true;
 }
 
-bool TFMain::SaveDatabaseOnExit(bool& told)
+bool TFMain::SaveDatabaseOnExit(bool& told, bool canAsk)
 {
     try {
         if (Session->IsOpen())
             Fstrom->KliknutiNaUlozStrom2(Session->BasePath());
     } catch (const std::exception& e) {
+        if (!canAsk) {
+            qWarning("The database could not be saved as the program was ended: %s", e.what());
+            return true;
+        }
         told = true;
         return CloseAfterFailedSave(QString::fromUtf8(e.what()));
     }
@@ -885,24 +895,8 @@ void TFMain::EndOnRequest()
         return;
     terminating_ = true;
     // A card typed but never stored stays out: storing it unasked could add a
-    // half-written card. On the sync review, or with a sync running, the
-    // database in memory is the sync's, as on a close.
-    const bool reviewing = FEditor && FEditor->Screen == TEditorScreen::SyncReview;
-    const bool syncing = VCLSynchronizace && VCLSynchronizace->Syncing();
-    if (syncing)
-        VCLSynchronizace->CloseServer();
-    if (!reviewing && !syncing) {
-        try {
-            if (Session->IsOpen())
-                Fstrom->KliknutiNaUlozStrom2(Session->BasePath());
-        } catch (const std::exception& e) {
-            qWarning("The database could not be saved as the program was ended: %s", e.what());
-        }
-    }
-    // Told already: no box waits for an answer that will not come.
-    SaveRestOnExit(!reviewing, true, true);
-    if (Speech)
-        Speech->Stop();
+    // half-written card.
+    SaveOnTheWayOut(false);
     mq::EndProgram(0);
 }
 

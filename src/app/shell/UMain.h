@@ -174,9 +174,14 @@ private:
     bool CloseAfterFailedSave(const QString& error);
     // The window stays after all: the tree's test builds go on.
     bool StayOpen();
+    // The saves of a close or of an end the system asks for: the open database
+    // (unless it is the sync's), then the rest. False when the database's
+    // save failed and the user keeps the program; `canAsk` false asks nothing
+    // and always goes on.
+    bool SaveOnTheWayOut(bool canAsk);
     // Saves the open database on the way out; false when it failed and the
     // user keeps the program.
-    bool SaveDatabaseOnExit(bool& told);
+    bool SaveDatabaseOnExit(bool& told, bool canAsk = true);
     // The saves after the database's on the way out: each on its own, and
     // what failed is told once, in one box (unless the user was `told` of a
     // failure already); the program ends all the same. The state store is
